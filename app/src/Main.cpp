@@ -1,0 +1,3 @@
+#include "ResonaraApp.h"
+
+wxIMPLEMENT_APP(ResonaraApp);

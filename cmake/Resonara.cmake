@@ -1,0 +1,158 @@
+# Build helpers shared by the project's libraries, the program and their tests.
+
+set(RESONARA_PROJECT_LIBRARIES utilsQZ wxQZ ResonaraModel ResonaraElements ResonaraMath wxgChart
+    CACHE INTERNAL "The project's shared libraries")
+
+# Embeds a file into a target as read-only data between the exported symbols
+# _binary_<name>[_<type>]_start and _binary_<name>[_<type>]_end. The bytes are written
+# into the generated assembler source itself, so compiler caches see every change.
+function(resonara_add_resource target name file)
+  set(type "${ARGN}")
+  if(type)
+    set(sym "_binary_${name}_${type}")
+  else()
+    set(sym "_binary_${name}")
+  endif()
+  file(READ "${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(REGEX REPLACE ",\n" "\n" bytes "${bytes}")
+  string(REGEX REPLACE ",$" "" bytes "${bytes}")
+  string(REGEX REPLACE "(^|\n)0x" "\\1    .byte 0x" bytes "${bytes}")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/resources/${target}_${sym}.S")
+  file(CONFIGURE OUTPUT "${out}" CONTENT
+"    .section .rodata
+    .balign 16
+    .global ${sym}_start
+    .type ${sym}_start, @object
+${sym}_start:
+${bytes}
+    .global ${sym}_end
+    .type ${sym}_end, @object
+${sym}_end:
+    .byte 0
+    .section .note.GNU-stack,\"\",@progbits
+" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
+
+# The INI version block that every module carries, read back by the framework's
+# version reader.
+function(resonara_add_version_block target description long_description)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    string(TIMESTAMP date "%Y-%m-%d %H:%M:%S +0000" UTC)
+  else()
+    execute_process(COMMAND date "+%Y-%m-%d %H:%M:%S %z" OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(fname "${target}")
+  else()
+    set(fname "lib${target}.so")
+  endif()
+  set(ini "${CMAKE_CURRENT_BINARY_DIR}/${target}.fileVersionInfo.ini")
+  file(CONFIGURE OUTPUT "${ini}" CONTENT
+"[040904B0]
+CompanyName=\"${RESONARA_COMPANY_NAME}\"
+ShortCompanyName=\"${RESONARA_SHORT_COMPANY_NAME}\"
+Author=\"${RESONARA_AUTHOR}\"
+Developer=\"${RESONARA_AUTHOR}\"
+LegalCopyright=\"${RESONARA_COPYRIGHT}\"
+Webpage=\"${RESONARA_WEBPAGE}\"
+Email=\"${RESONARA_EMAIL}\"
+ProductName=\"${RESONARA_PRODUCT_NAME}\"
+ProductVersion=\"${PROJECT_VERSION}\"
+FileVersion=\"${PROJECT_VERSION}\"
+ProductDate=\"${date}\"
+InternalName=\"${target}\"
+OriginalFilename=\"${fname}\"
+FileDescription=\"${description}\"
+LongDescription=\"${long_description}\"
+Translation=\"040904B0\"
+" @ONLY)
+  resonara_add_resource(${target} fileVersionInfo "${ini}")
+endfunction()
+
+# A shared library of the project.
+#   resonara_add_library(<name> [WX] [LINKS <project libs>...] [DEPS <other targets>...]
+#                        DESCRIPTION <text>)
+function(resonara_add_library name)
+  cmake_parse_arguments(ARG "WX" "DESCRIPTION" "LINKS;DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/*.c")
+  add_library(${name} SHARED ${sources})
+  string(TOUPPER "${name}" upper)
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "${upper}_BUILDING" LINKER_LANGUAGE CXX)
+  target_include_directories(${name}
+    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
+  if(ARG_WX)
+    target_link_libraries(${name} PUBLIC resonara_wx)
+    if(RESONARA_PCH)
+      target_precompile_headers(${name} PRIVATE <wx/wx.h>)
+    endif()
+  endif()
+  resonara_add_version_block(${name} "${ARG_DESCRIPTION}" "${ARG_DESCRIPTION}")
+  set(projectLinks "")
+  foreach(l IN LISTS ARG_LINKS)
+    if(l IN_LIST RESONARA_PROJECT_LIBRARIES)
+      list(APPEND projectLinks ${l})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," projectLinks "${projectLinks}")
+  set_property(GLOBAL APPEND PROPERTY RESONARA_LINK_RULES "${name}=${projectLinks}")
+endfunction()
+
+# The test executable of a library: every tests/*.cpp, one process per test case.
+#   resonara_add_tests(<lib> [GUI] [LINKS <targets>...])
+function(resonara_add_tests lib)
+  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(exe ${lib}_tests)
+  add_executable(${exe} ${sources})
+  if(ARG_GUI)
+    target_link_libraries(${exe} PRIVATE rtest_wx)
+    if(RESONARA_PCH)
+      target_precompile_headers(${exe} PRIVATE <wx/wx.h> <gtest/gtest.h>)
+    endif()
+  else()
+    target_link_libraries(${exe} PRIVATE rtest_core)
+  endif()
+  target_link_libraries(${exe} PRIVATE ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
+  target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  target_compile_definitions(${exe} PRIVATE
+    RESONARA_DATA_DIR="${RESONARA_BIN_DIR}"
+    RESONARA_LIB_DIR="${RESONARA_LIB_DIR}"
+    RESONARA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  add_dependencies(${exe} resonara_data)
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${lib}."
+    PROPERTIES TIMEOUT 120 LABELS "${lib}")
+endfunction()
+
+# One test per library that reads its NEEDED entries and fails on a project library
+# that the library may not link.
+function(resonara_add_link_checks)
+  get_property(rules GLOBAL PROPERTY RESONARA_LINK_RULES)
+  foreach(rule IN LISTS rules)
+    string(REPLACE "=" ";" parts "${rule}")
+    list(GET parts 0 name)
+    list(LENGTH parts n)
+    set(allowed "")
+    if(n GREATER 1)
+      list(GET parts 1 allowed)
+    endif()
+    string(REPLACE ";" "," all "${RESONARA_PROJECT_LIBRARIES}")
+    add_test(NAME ${name}.needed
+      COMMAND "${CMAKE_COMMAND}" "-DFILE=$<TARGET_FILE:${name}>" "-DALLOWED=${allowed}"
+              "-DPROJECT_LIBS=${all}" -P "${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake")
+    set_tests_properties(${name}.needed PROPERTIES LABELS "${name}")
+  endforeach()
+endfunction()

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and AddressSanitizer and runs each
+# for the given number of seconds (default 30), starting from its seed corpus.
+set -euo pipefail
+seconds=${1:-30}
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" clang libclang-rt-14-dev
+build=$root/build-fuzz
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRESONARA_FUZZ=ON -DRESONARA_PCH=OFF
+targets=$(cd "$root/fuzz" && ls *.cpp | grep -v ReplayMain | sed 's/\.cpp$//')
+for t in $targets; do
+  cmake --build "$build" --target "fuzz_$t" --parallel "$(nproc)"
+done
+for t in $targets; do
+  work=$build/fuzz-corpus/$t
+  mkdir -p "$work"
+  echo "== fuzzing $t for ${seconds}s"
+  (cd "$build" && "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+      "$work" "$root/fuzz/corpus/$t")
+done
