@@ -1,0 +1,40 @@
+#pragma once
+
+#include "wxQZ/Export.h"
+
+#include <wx/string.h>
+
+#include <functional>
+
+namespace wxQZ {
+
+// Every message box and question that library code puts to the user goes through
+// these two functions, so the program shows real dialogs while tests script the
+// answers.
+
+// style: wxOK / wxYES_NO / wxCANCEL / wxICON_* flags as for wxMessageBox; returns wxOK,
+// wxYES, wxNO or wxCANCEL.
+using PromptFunction = std::function<int(const wxString& message, const wxString& caption, long style)>;
+
+// Shows the message through the current prompt function. The default shows a
+// wxMessageBox while an application object exists; without one it writes caption and
+// message to standard error and returns the default answer (wxNO when wxNO_DEFAULT is
+// given, else wxYES for yes/no questions, else wxOK).
+WXQZ_API int Prompt(const wxString& message, const wxString& caption, long style);
+
+// Installs f as the prompt function and returns the previous one; an empty f restores
+// the default.
+WXQZ_API PromptFunction SetPromptFunction(PromptFunction f);
+
+// Asks for a line of text; returns false when cancelled. value holds the proposal on
+// entry and the answer on return. Default: wxGetTextFromUser while an application
+// object exists; without one the question is cancelled.
+using AskTextFunction = std::function<bool(const wxString& message, const wxString& caption, wxString& value)>;
+
+WXQZ_API bool AskText(const wxString& message, const wxString& caption, wxString& value);
+
+// Installs f as the text question and returns the previous one; an empty f restores the
+// default.
+WXQZ_API AskTextFunction SetAskTextFunction(AskTextFunction f);
+
+} // namespace wxQZ

@@ -1,0 +1,178 @@
+#include "wxQZ/Debug/StackPlatform.h"
+
+#include <dlfcn.h>
+#include <elfutils/libdwfl.h>
+#include <link.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <climits>
+#include <cstring>
+
+namespace wxQZ {
+
+StackPlatform::~StackPlatform() = default;
+
+namespace {
+
+// Names longer than this are cut, as the stack text has always shown them.
+constexpr std::size_t MaxExportName = 512;
+
+std::string ExecutablePath()
+{
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+struct ModuleSearch {
+    std::uintptr_t address;
+    std::string path;
+    bool found = false;
+};
+
+int FindModule(dl_phdr_info* info, size_t, void* data)
+{
+    auto* search = static_cast<ModuleSearch*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD)
+            continue;
+        std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+        if (search->address >= start && search->address - start < ph.p_memsz) {
+            search->found = true;
+            // The program itself is listed without a name.
+            search->path = info->dlpi_name && *info->dlpi_name ? info->dlpi_name : ExecutablePath();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+struct UnwindCollector {
+    std::vector<StackPlatform::UnwoundFrame>* frames;
+    std::size_t maxFrames;
+};
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data)
+{
+    auto* collector = static_cast<UnwindCollector*>(data);
+    if (collector->frames->size() >= collector->maxFrames)
+        return _URC_END_OF_STACK;
+    int beforeInstruction = 0;
+    std::uintptr_t pc = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (pc == 0)
+        return _URC_END_OF_STACK;
+    // At this point the unwinder's frame address is that of the frame just left, which
+    // is the stack pointer of the frame that pc lies in.
+    collector->frames->push_back({pc, static_cast<std::uintptr_t>(_Unwind_GetCFA(context))});
+    return _URC_NO_REASON;
+}
+
+class LiveStackPlatform final : public StackPlatform {
+public:
+    LiveStackPlatform()
+    {
+        m_dwfl = dwfl_begin(&M_callbacks);
+        if (!m_dwfl)
+            return;
+        dwfl_report_begin(m_dwfl);
+        bool reported = dwfl_linux_proc_report(m_dwfl, getpid()) == 0;
+        if (dwfl_report_end(m_dwfl, nullptr, nullptr) != 0 || !reported) {
+            dwfl_end(m_dwfl);
+            m_dwfl = nullptr;
+        }
+    }
+
+    ~LiveStackPlatform() override
+    {
+        if (m_dwfl)
+            dwfl_end(m_dwfl);
+    }
+
+    bool ReadMemory(std::uintptr_t address, void* buffer, std::size_t size) const override
+    {
+        // The kernel copies from our own address space and reports a hole instead of
+        // faulting, so a damaged frame chain cannot crash the walk.
+        iovec local{buffer, size};
+        iovec remote{reinterpret_cast<void*>(address), size};
+        return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+    }
+
+    std::string ModuleOf(std::uintptr_t address) const override
+    {
+        ModuleSearch search{address, {}};
+        dl_iterate_phdr(&FindModule, &search);
+        return search.path;
+    }
+
+    std::vector<UnwoundFrame> Unwind(std::size_t maxFrames) const override
+    {
+        std::vector<UnwoundFrame> frames;
+        frames.reserve(64);
+        UnwindCollector collector{&frames, maxFrames};
+        _Unwind_Backtrace(&CollectFrame, &collector);
+        return frames;
+    }
+
+    bool SymbolsReady() const override { return m_dwfl != nullptr; }
+
+    bool FunctionAt(std::uintptr_t address, std::string& name) const override
+    {
+        Dwfl_Module* module = moduleAt(address);
+        const char* found = module ? dwfl_module_addrname(module, address) : nullptr;
+        if (!found)
+            return false;
+        // Symbol versions ("name@@GLIBC_2.34") are the linker's business, not the reader's.
+        name.assign(found, std::strcspn(found, "@"));
+        return true;
+    }
+
+    bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const override
+    {
+        Dwfl_Module* module = moduleAt(address);
+        Dwfl_Line* record = module ? dwfl_module_getsrc(module, address) : nullptr;
+        if (!record)
+            return false;
+        int lineNumber = 0;
+        const char* source = dwfl_lineinfo(record, nullptr, &lineNumber, nullptr, nullptr, nullptr);
+        if (!source)
+            return false;
+        file = source;
+        line = lineNumber > 0 ? static_cast<unsigned>(lineNumber) : 0;
+        return true;
+    }
+
+    bool NearestExport(std::uintptr_t address, std::string& name) const override
+    {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_sname || !info.dli_saddr)
+            return false;
+        name.assign(info.dli_sname, strnlen(info.dli_sname, MaxExportName));
+        return true;
+    }
+
+private:
+    Dwfl_Module* moduleAt(std::uintptr_t address) const
+    {
+        return m_dwfl ? dwfl_addrmodule(m_dwfl, address) : nullptr;
+    }
+
+    static char* M_debugInfoPath;
+    static const Dwfl_Callbacks M_callbacks;
+    Dwfl* m_dwfl = nullptr;
+};
+
+char* LiveStackPlatform::M_debugInfoPath = nullptr;
+const Dwfl_Callbacks LiveStackPlatform::M_callbacks = {
+    dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &LiveStackPlatform::M_debugInfoPath};
+
+} // namespace
+
+std::unique_ptr<StackPlatform> StackPlatform::Live()
+{
+    return std::make_unique<LiveStackPlatform>();
+}
+
+} // namespace wxQZ
