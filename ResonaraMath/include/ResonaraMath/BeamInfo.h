@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ResonaraMath/Export.h"
+
+#include <complex>
+#include <limits>
+
+namespace ABCD {
+
+// Gaussian-beam quantities of one plane at one position, in display units. A field
+// without a value is a quiet NaN; a record whose radius is NaN marks a gap in a trace.
+struct BeamInfo {
+    double z = std::numeric_limits<double>::quiet_NaN();              // mm
+    double radius = std::numeric_limits<double>::quiet_NaN();         // µm
+    double intensity = std::numeric_limits<double>::quiet_NaN();      // W/cm², peak
+    double focusDistance = std::numeric_limits<double>::quiet_NaN();  // mm, positive when ahead
+    double focalWaist = std::numeric_limits<double>::quiet_NaN();     // µm
+    double focalIntensity = std::numeric_limits<double>::quiet_NaN(); // W/cm², peak at the focus
+    double divergence = std::numeric_limits<double>::quiet_NaN();     // mrad, far-field half-angle
+    double curvature = std::numeric_limits<double>::quiet_NaN();      // m
+};
+
+// Quantities of a reduced beam parameter q (1/q = 1/R + i·λ·M²/(π·w²)), SI units.
+// `lambda` is the plane's effective wavelength (vacuum wavelength times M²), `n` the
+// refractive index of the current medium.
+RESONARAMATH_API double getWaist(std::complex<double> q, double lambda);
+RESONARAMATH_API double getFocalDistance(std::complex<double> q, double n);
+RESONARAMATH_API double getFocalWaist(std::complex<double> q, double lambda);
+RESONARAMATH_API double getDivergence(std::complex<double> q, double lambda, double n);
+// Radius of curvature of the reduced parameter: the wavefront radius divided by the
+// index of the medium.
+RESONARAMATH_API double getCurvature(std::complex<double> q);
+// Peak intensity per watt of an elliptical Gaussian beam with radii w1 and w2.
+RESONARAMATH_API double getRelativeIntensity(double w1, double w2);
+RESONARAMATH_API double getIntensity(double power, double w1, double w2);
+
+// Fills BeamInfo records from beam parameters and interpolates between them.
+class RESONARAMATH_API BeamInfoCalculator {
+public:
+    BeamInfoCalculator();
+    ~BeamInfoCalculator();
+
+    // z in metres, stored in millimetres rounded to 1/10⁹ mm.
+    void assignZ(BeamInfo& info, double z) const;
+    // Leaves the record as it is when q describes no confined beam.
+    void tryComputeProperties(BeamInfo& info, std::complex<double> q, double lambda, double n) const;
+    // Both planes' records at one position, their radii and focal waists filled.
+    void computeIntensity(BeamInfo& sagittal, BeamInfo& tangential, double power) const;
+    // The values at z (mm) on the straight line between two records.
+    static BeamInfo TryGetInterpolated(double z, BeamInfo const& a, BeamInfo const& b);
+
+private:
+    double m_lengthScale;
+    double m_zResolution;
+    double m_radiusScale;
+    double m_angleScale;
+    double m_curvatureScale;
+    double m_intensityScale;
+};
+
+} // namespace ABCD

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ResonaraModel/ABCDMatrix.h"
+#include "ResonaraModel/Export.h"
+
+#include <wx/colour.h>
+
+#include <complex>
+#include <vector>
+
+namespace ABCD {
+
+class Element;
+
+// The beam that an optical set-up acts on: an ordered list of sub-beams, each with its
+// reduced complex beam parameter (1/q = 1/R + i·λ·M²/(π·w²), λ the vacuum wavelength)
+// and accumulated ray-transfer matrix per plane. Lengths are metres, angles radians;
+// the first radius of an operation is the sagittal one.
+//
+// Derived beams observe a run through the hooks Plot, DoneWith and DoApply and may
+// override any other virtual operation, calling the base version for the state change.
+// The beam's own calls to Block, Refract and DoApply go through virtual dispatch.
+//
+// A sub-beam never holds a non-finite beam parameter or an index that is not a positive
+// finite number: an operation that would put one there blocks the sub-beam instead and
+// logs the reason once.
+class RESONARAMODEL_API Beam {
+public:
+    // One sub-beam; a plain copyable record.
+    struct RESONARAMODEL_API Params {
+        double wavelength = 0.0; // vacuum wavelength, metres
+        double index = 1.0;      // refractive index of the current medium
+        double power = 0.0;      // watts
+        std::complex<double> q_s;
+        std::complex<double> q_t;
+        double M2_s = 0.0;
+        double M2_t = 0.0;
+        wxColour colour; // display colour, unset unless a caller sets it
+        Matrix abcd_s;   // accumulated since the sub-beam was created
+        Matrix abcd_t;
+        bool blocked = false;
+        bool selected = true;
+        std::vector<bool> selectionStack;
+        std::vector<double> indexStack;
+
+        Params();
+        // A sub-beam at its waist of radius `waist` in both planes.
+        Params(double wavelength, double power, double waist, double M2);
+        Params(double wavelength, double power, std::complex<double> q_s, std::complex<double> q_t,
+               double M2_s, double M2_t);
+
+        // Angular frequency in radians per femtosecond, the argument of material formulas.
+        double GetAngularFrequency() const;
+    };
+
+    Beam();
+    virtual ~Beam();
+    Beam(const Beam&) = default;
+    Beam& operator=(const Beam&) = default;
+
+    unsigned GetCount() const;
+    // The record stays valid until the sub-beam list changes.
+    Params const& Get(unsigned index) const;
+
+    virtual void Create(Params const& params);
+    virtual void Clear();
+    virtual void Remove(unsigned index);
+    virtual void Block(unsigned index);
+    virtual void StoreSelection();
+    virtual void RestoreSelection();
+    virtual void Select(unsigned index, bool selected);
+    virtual void Propagate(double length, int steps);
+    virtual void Reflect(double angle, double radiusS, double radiusT, bool transmit);
+    // Returns the angle of refraction, `angle` itself when nothing was done, or NaN when
+    // the sub-beam got blocked (total internal reflection or an impossible refraction).
+    virtual double Refract(unsigned index, double n, double radiusS, double radiusT, double angle);
+    virtual void StorePosition();
+    virtual void RestorePosition();
+    virtual void Mirror();
+    virtual void Plot(Element* element, double angle);
+    virtual void DoneWith(Element* element);
+    virtual void DoApply(unsigned index);
+
+    void Reset();
+    void Set(unsigned index, std::complex<double> q_s, std::complex<double> q_t);
+    double SetIndex(unsigned index, double n);
+    double GetIndex(unsigned index) const;
+    void GetIndices(std::vector<double>& out) const;
+    void SetIndices(std::vector<double> const& n);
+    void SetIndices(double n);
+    void PushIndices();
+    void PopIndices();
+    void PopIndices(std::vector<double>& out);
+    void skipToNextPropagation(bool skip);
+    double GetZ() const;
+    int SetHidden(int flags);
+    int GetHidden() const;
+
+    // Applies the sagittal matrix (As, Bs, Cs, Ds) and the tangential one (At, Bt, Ct, Dt)
+    // to one sub-beam. Available for T = double.
+    template <class T>
+    void Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt);
+
+    // Bits of the hidden flags.
+    static constexpr int Hidden = 1;
+    static constexpr int Merged = 2;
+
+protected:
+    std::vector<Params> m_beams;
+    double m_z = 0.0;
+    double m_direction = 1.0;
+    int m_hidden = 0;
+    bool m_skip = false;
+    std::vector<double> m_positions;
+
+private:
+    bool CheckIndex(unsigned index, const char* operation) const;
+    void BlockFor(unsigned index, wxString const& reason);
+    void StoreIndex(unsigned index, double n);
+};
+
+extern template RESONARAMODEL_API void Beam::Apply<double>(unsigned, double, double, double, double,
+                                                           double, double, double, double);
+
+} // namespace ABCD

@@ -1,0 +1,442 @@
+#include "ResonaraModel/ABCDBeam.h"
+
+#include "BlockReport.h"
+
+#include <wx/debug.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ABCD {
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Pi = 3.14159265358979323846;
+
+bool IsFinite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+bool IsFinite(Matrix const& m) { return IsFinite(m.A) && IsFinite(m.B) && IsFinite(m.C) && IsFinite(m.D); }
+
+// A medium's index must be a positive finite number: every length inside it is divided
+// by it.
+bool IsUsableIndex(double n) { return std::isfinite(n) && n > 0.0; }
+
+// An angle of incidence at or beyond grazing has no cosine to divide by.
+bool IsUsableAngle(double angle) { return std::isfinite(angle) && std::fabs(angle) < Pi / 2; }
+
+// C entry of a curved surface: a radius of infinite magnitude is a flat surface.
+double Curvature(double numerator, double radius) { return std::isinf(radius) ? 0.0 : numerator / radius; }
+
+wxString FormatNumber(double value)
+{
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return wxString::FromUTF8(buffer, result.ptr - buffer);
+}
+
+wxString IndexReason(double n)
+{
+    return wxString::Format(_("refractive index %s is not a positive finite number"), FormatNumber(n));
+}
+
+wxString AngleReason(double angle)
+{
+    return wxString::Format(_("angle of incidence %s degrees is not below 90 degrees"),
+                            FormatNumber(angle * 180.0 / Pi));
+}
+
+// One plane of a matrix application: the new beam parameter and accumulated matrix, or
+// the reason why the sub-beam cannot take them.
+wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, double B, double C, double D,
+                        std::complex<double>& qOut, Matrix& mOut)
+{
+    if (!std::isfinite(A) || !std::isfinite(B) || !std::isfinite(C) || !std::isfinite(D))
+        return _("the element matrix is not finite");
+    std::complex<double> denominator = C * q + D;
+    if (denominator == 0.0)
+        return _("the element matrix sends the beam parameter to infinity (C*q + D = 0)");
+    qOut = (A * q + B) / denominator;
+    mOut = Matrix{A * m.A + B * m.C, A * m.B + B * m.D, C * m.A + D * m.C, C * m.B + D * m.D};
+    if (!IsFinite(qOut) || !IsFinite(mOut))
+        return _("the beam parameter would not be finite");
+    return wxString();
+}
+
+} // namespace
+
+Beam::Params::Params()
+{
+}
+
+Beam::Params::Params(double wavelength, double power, double waist, double M2)
+    : wavelength(wavelength), power(power), M2_s(M2), M2_t(M2)
+{
+    q_s = q_t = std::complex<double>(0.0, -Pi * waist * waist / (wavelength * M2));
+}
+
+Beam::Params::Params(double wavelength, double power, std::complex<double> q_s, std::complex<double> q_t,
+                     double M2_s, double M2_t)
+    : wavelength(wavelength), power(power), q_s(q_s), q_t(q_t), M2_s(M2_s), M2_t(M2_t)
+{
+}
+
+double Beam::Params::GetAngularFrequency() const { return 2.0 * Pi * (299792458.0 / wavelength) / 1e15; }
+
+Beam::Beam() = default;
+
+Beam::~Beam() = default;
+
+unsigned Beam::GetCount() const { return static_cast<unsigned>(m_beams.size()); }
+
+bool Beam::CheckIndex(unsigned index, const char* operation) const
+{
+    if (index < m_beams.size())
+        return true;
+    wxFAIL_MSG(wxString::Format("ABCD::Beam::%s: sub-beam %u of %u", operation, index, GetCount()));
+    return false;
+}
+
+Beam::Params const& Beam::Get(unsigned index) const
+{
+    if (CheckIndex(index, "Get"))
+        return m_beams[index];
+    // A caller that asks past the end reads a stopped sub-beam that no operation touches.
+    static const Params none = [] {
+        Params p;
+        p.blocked = true;
+        p.selected = false;
+        return p;
+    }();
+    return none;
+}
+
+void Beam::Create(Params const& params)
+{
+    m_beams.push_back(params);
+    unsigned index = GetCount() - 1;
+    if (!IsUsableIndex(params.index))
+        BlockFor(index, IndexReason(params.index));
+    else if (!IsFinite(params.q_s) || !IsFinite(params.q_t))
+        BlockFor(index, _("the beam parameter is not finite"));
+}
+
+void Beam::Clear() { m_beams.clear(); }
+
+void Beam::Remove(unsigned index)
+{
+    if (CheckIndex(index, "Remove"))
+        m_beams.erase(m_beams.begin() + index);
+}
+
+void Beam::Block(unsigned index)
+{
+    if (!CheckIndex(index, "Block"))
+        return;
+    m_beams[index].blocked = true;
+    m_beams[index].selected = false;
+}
+
+void Beam::BlockFor(unsigned index, wxString const& reason)
+{
+    Params const& p = m_beams[index];
+    if (p.blocked)
+        return;
+    double wavelength = p.wavelength;
+    Block(index);
+    ReportBlocked(wxString::Format(_("Sub-beam %u (%s nm) blocked: %s"), index, FormatNumber(wavelength * 1e9),
+                                   reason));
+}
+
+void Beam::StoreSelection()
+{
+    for (Params& p : m_beams)
+        p.selectionStack.push_back(p.selected);
+}
+
+void Beam::RestoreSelection()
+{
+    for (Params& p : m_beams) {
+        if (p.selectionStack.empty())
+            continue;
+        bool selected = p.selectionStack.back();
+        p.selectionStack.pop_back();
+        p.selected = !p.blocked && selected;
+    }
+}
+
+void Beam::Select(unsigned index, bool selected)
+{
+    if (CheckIndex(index, "Select"))
+        m_beams[index].selected = selected;
+}
+
+void Beam::Propagate(double length, int steps)
+{
+    m_skip = false;
+    const double z0 = m_z;
+    const bool merged = (m_hidden & Merged) != 0;
+
+    for (unsigned i = 0; i < GetCount(); ++i) {
+        Params& p = m_beams[i];
+        if (!p.selected)
+            continue;
+        if (!std::isfinite(length)) {
+            BlockFor(i, _("the propagation length is not finite"));
+            continue;
+        }
+        if (!IsUsableIndex(p.index)) {
+            BlockFor(i, IndexReason(p.index));
+            continue;
+        }
+        const double d = length / p.index;
+        for (Matrix* m : {&p.abcd_s, &p.abcd_t}) {
+            m->A += d * m->C;
+            m->B += d * m->D;
+        }
+    }
+    if (!std::isfinite(length))
+        return;
+
+    // Every step starts from the parameters at the start, so that rounding does not add
+    // up over many steps.
+    std::vector<std::pair<std::complex<double>, std::complex<double>>> start;
+    start.reserve(m_beams.size());
+    for (Params const& p : m_beams)
+        start.emplace_back(p.q_s, p.q_t);
+
+    const int count = merged ? 1 : steps;
+    const double step = count > 0 ? length / count : 0.0;
+    for (int k = 1; k <= count; ++k) {
+        if (!merged)
+            m_z = z0 + m_direction * k * step;
+        for (unsigned i = GetCount(); i-- > 0;) {
+            Params& p = m_beams[i];
+            if (!p.selected || i >= start.size())
+                continue;
+            const double advance = k * step / p.index;
+            p.q_s = start[i].first + advance;
+            p.q_t = start[i].second + advance;
+            DoApply(i);
+        }
+    }
+}
+
+void Beam::Reflect(double angle, double radiusS, double radiusT, bool /*transmit*/)
+{
+    if (m_skip)
+        return;
+    const double c = std::cos(angle);
+    const double Cs = Curvature(-2.0 * c, radiusS);
+    const double Ct = Curvature(-2.0 / c, radiusT);
+    for (unsigned i = 0; i < GetCount(); ++i) {
+        if (m_beams[i].blocked)
+            continue;
+        if (m_beams[i].selected && !IsUsableAngle(angle)) {
+            BlockFor(i, AngleReason(angle));
+            continue;
+        }
+        Apply(i, 1.0, 0.0, Cs, 1.0, 1.0, 0.0, Ct, 1.0);
+    }
+}
+
+double Beam::Refract(unsigned index, double n, double radiusS, double radiusT, double angle)
+{
+    if (!CheckIndex(index, "Refract"))
+        return angle;
+    Params& p = m_beams[index];
+    if (!p.selected || m_skip)
+        return angle;
+    if (!IsUsableAngle(angle)) {
+        BlockFor(index, AngleReason(angle));
+        return NaN;
+    }
+    const double n1 = p.index;
+    if (!IsUsableIndex(n1)) {
+        BlockFor(index, IndexReason(n1));
+        return NaN;
+    }
+    if (n != 0.0 && !IsUsableIndex(n)) {
+        BlockFor(index, IndexReason(n));
+        return NaN;
+    }
+    const double n2 = n != 0.0 ? n : n1;
+    p.index = n2;
+
+    const double x = n1 * std::sin(angle) / n2;
+    if (std::fabs(x) >= 1.0) {
+        // Total internal reflection: nothing passes the interface.
+        Block(index);
+        return NaN;
+    }
+    const double refracted = std::asin(x);
+    const double ci = std::cos(angle);
+    const double co = std::cos(refracted);
+    const double power = n1 * ci - n2 * co;
+    Apply(index, 1.0, 0.0, Curvature(power, radiusS), 1.0, co / ci, 0.0, Curvature(power, radiusT * ci * co),
+          ci / co);
+    return m_beams[index].blocked ? NaN : refracted;
+}
+
+template <class T>
+void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
+{
+    if (!CheckIndex(index, "Apply"))
+        return;
+    Params& p = m_beams[index];
+    if (p.blocked || m_skip)
+        return;
+    if (p.selected) {
+        std::complex<double> q_s, q_t;
+        Matrix abcd_s, abcd_t;
+        wxString reason = TransformPlane(p.q_s, p.abcd_s, As, Bs, Cs, Ds, q_s, abcd_s);
+        if (reason.empty())
+            reason = TransformPlane(p.q_t, p.abcd_t, At, Bt, Ct, Dt, q_t, abcd_t);
+        if (!reason.empty()) {
+            BlockFor(index, reason);
+            return;
+        }
+        p.q_s = q_s;
+        p.q_t = q_t;
+        p.abcd_s = abcd_s;
+        p.abcd_t = abcd_t;
+    }
+    DoApply(index);
+}
+
+template RESONARAMODEL_API void Beam::Apply<double>(unsigned, double, double, double, double, double, double,
+                                                    double, double);
+
+void Beam::StorePosition() { m_positions.push_back(m_z); }
+
+void Beam::RestorePosition()
+{
+    if (m_positions.empty())
+        return;
+    m_z = m_positions.back();
+    m_positions.pop_back();
+}
+
+void Beam::Mirror() { m_direction = -m_direction; }
+
+void Beam::Plot(Element* /*element*/, double /*angle*/) {}
+
+void Beam::DoneWith(Element* /*element*/) {}
+
+void Beam::DoApply(unsigned /*index*/) {}
+
+void Beam::Reset()
+{
+    m_hidden = 0;
+    m_skip = false;
+    m_z = 0.0;
+    m_direction = 1.0;
+    Clear();
+}
+
+void Beam::Set(unsigned index, std::complex<double> q_s, std::complex<double> q_t)
+{
+    if (!CheckIndex(index, "Set") || m_beams[index].blocked)
+        return;
+    if (!IsFinite(q_s) || !IsFinite(q_t)) {
+        BlockFor(index, _("the beam parameter is not finite"));
+        return;
+    }
+    m_beams[index].q_s = q_s;
+    m_beams[index].q_t = q_t;
+    DoApply(index);
+}
+
+void Beam::StoreIndex(unsigned index, double n)
+{
+    if (IsUsableIndex(n))
+        m_beams[index].index = n;
+    else
+        BlockFor(index, IndexReason(n));
+}
+
+double Beam::SetIndex(unsigned index, double n)
+{
+    if (!CheckIndex(index, "SetIndex"))
+        return NaN;
+    const double previous = m_beams[index].index;
+    StoreIndex(index, n);
+    return previous;
+}
+
+double Beam::GetIndex(unsigned index) const { return CheckIndex(index, "GetIndex") ? m_beams[index].index : NaN; }
+
+void Beam::GetIndices(std::vector<double>& out) const
+{
+    out.resize(m_beams.size(), 0.0);
+    for (size_t i = 0; i < m_beams.size(); ++i)
+        out[i] = m_beams[i].index;
+}
+
+void Beam::SetIndices(std::vector<double> const& n)
+{
+    const unsigned count = static_cast<unsigned>(std::min(n.size(), m_beams.size()));
+    for (unsigned i = 0; i < count; ++i)
+        StoreIndex(i, n[i]);
+}
+
+void Beam::SetIndices(double n)
+{
+    if (n == 0.0)
+        return;
+    for (unsigned i = 0; i < GetCount(); ++i)
+        StoreIndex(i, n);
+}
+
+void Beam::PushIndices()
+{
+    for (Params& p : m_beams)
+        p.indexStack.push_back(p.index);
+}
+
+void Beam::PopIndices()
+{
+    for (Params& p : m_beams) {
+        if (p.indexStack.empty())
+            continue;
+        p.index = p.indexStack.back();
+        p.indexStack.pop_back();
+    }
+}
+
+void Beam::PopIndices(std::vector<double>& out)
+{
+    out.reserve(out.size() + m_beams.size());
+    for (Params& p : m_beams) {
+        if (p.indexStack.empty()) {
+            out.push_back(p.index);
+            continue;
+        }
+        out.push_back(p.indexStack.back());
+        p.indexStack.pop_back();
+    }
+}
+
+void Beam::skipToNextPropagation(bool skip) { m_skip = skip; }
+
+double Beam::GetZ() const { return m_z; }
+
+int Beam::SetHidden(int flags)
+{
+    const int previous = m_hidden;
+    if (flags == previous)
+        return previous;
+    m_hidden = flags;
+    if (flags == 0)
+        for (unsigned i = 0; i < GetCount(); ++i)
+            if (!m_beams[i].blocked)
+                DoApply(i);
+    return previous;
+}
+
+int Beam::GetHidden() const { return m_hidden; }
+
+} // namespace ABCD

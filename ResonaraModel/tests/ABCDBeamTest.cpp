@@ -1,0 +1,491 @@
+// Sub-beam records, selection, index and position stacks, flags and the hooks that
+// observers of a run rely on.
+#include "RecordingBeam.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using ABCD::Beam;
+using Q = std::complex<double>;
+
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Pi = 3.14159265358979323846;
+
+Beam::Params Source(double wavelength = 800e-9) { return Beam::Params(wavelength, 1.0, 1e-3, 1.0); }
+
+void ExpectIdentity(const ABCD::Matrix& m)
+{
+    EXPECT_EQ(m.A, Q(1.0));
+    EXPECT_EQ(m.B, Q(0.0));
+    EXPECT_EQ(m.C, Q(0.0));
+    EXPECT_EQ(m.D, Q(1.0));
+}
+
+TEST(BeamParams, WaistConstructorPutsTheSubBeamAtItsWaist)
+{
+    // q = -i·π·w0²/(λ·M²) = -i·π·1e-6/8e-7 = -i·3.926990817 m
+    Beam::Params p(800e-9, 2.5, 1e-3, 1.0);
+    EXPECT_DOUBLE_EQ(p.wavelength, 800e-9);
+    EXPECT_DOUBLE_EQ(p.power, 2.5);
+    EXPECT_DOUBLE_EQ(p.q_s.real(), 0.0);
+    EXPECT_NEAR(p.q_s.imag(), -3.926990817, 1e-9);
+    EXPECT_EQ(p.q_s, p.q_t);
+    EXPECT_DOUBLE_EQ(p.M2_s, 1.0);
+    EXPECT_DOUBLE_EQ(p.M2_t, 1.0);
+
+    // M² = 2 halves the Rayleigh range.
+    Beam::Params poor(800e-9, 1.0, 1e-3, 2.0);
+    EXPECT_NEAR(poor.q_t.imag(), -3.926990817 / 2, 1e-9);
+}
+
+TEST(BeamParams, EveryConstructorStartsUntouched)
+{
+    const Beam::Params records[] = {Beam::Params(), Source(),
+                                    Beam::Params(1064e-9, 3.0, Q(0.2, -1.0), Q(-0.1, -2.0), 1.2, 1.5)};
+    for (const Beam::Params& p : records) {
+        EXPECT_EQ(p.index, 1.0);
+        ExpectIdentity(p.abcd_s);
+        ExpectIdentity(p.abcd_t);
+        EXPECT_FALSE(p.blocked);
+        EXPECT_TRUE(p.selected);
+        EXPECT_TRUE(p.selectionStack.empty());
+        EXPECT_TRUE(p.indexStack.empty());
+        EXPECT_FALSE(p.colour.IsOk());
+    }
+    EXPECT_EQ(records[0].wavelength, 0.0);
+    EXPECT_EQ(records[0].q_s, Q(0.0));
+    EXPECT_EQ(records[2].q_t, Q(-0.1, -2.0));
+    EXPECT_EQ(records[2].M2_t, 1.5);
+}
+
+TEST(BeamParams, AngularFrequencyIsInRadiansPerFemtosecond)
+{
+    // ω = 2π·c/λ: 800 nm is 2.35456 rad/fs.
+    EXPECT_NEAR(Source(800e-9).GetAngularFrequency(), 2.354564, 1e-6);
+}
+
+TEST(Beam, StartsEmptyAtTheOrigin)
+{
+    RecordingBeam beam;
+    EXPECT_EQ(beam.GetCount(), 0u);
+    EXPECT_EQ(beam.GetZ(), 0.0);
+    EXPECT_EQ(beam.GetHidden(), 0);
+    EXPECT_EQ(beam.Direction(), 1.0);
+}
+
+TEST(Beam, CreateAppendsACopyWithoutCallingHooks)
+{
+    RecordingBeam beam;
+    Beam::Params p = Source(1064e-9);
+    p.colour = wxColour(255, 0, 0);
+    p.selected = false;
+    p.indexStack = {1.5};
+    beam.Create(Source(800e-9));
+    beam.Create(p);
+    ASSERT_EQ(beam.GetCount(), 2u);
+    EXPECT_EQ(beam.Get(1).wavelength, 1064e-9);
+    EXPECT_EQ(beam.Get(1).colour, wxColour(255, 0, 0));
+    EXPECT_FALSE(beam.Get(1).selected);
+    EXPECT_EQ(beam.Get(1).indexStack, std::vector<double>{1.5});
+    EXPECT_TRUE(beam.calls.empty());
+}
+
+TEST(Beam, RemoveShiftsTheFollowingSubBeamsDown)
+{
+    Beam beam;
+    beam.Create(Source(700e-9));
+    beam.Create(Source(800e-9));
+    beam.Create(Source(900e-9));
+    beam.Remove(0);
+    ASSERT_EQ(beam.GetCount(), 2u);
+    EXPECT_EQ(beam.Get(0).wavelength, 800e-9);
+    EXPECT_EQ(beam.Get(1).wavelength, 900e-9);
+}
+
+TEST(Beam, ResetEmptiesTheBeamThroughClearButKeepsStoredPositions)
+{
+    RecordingBeam beam;
+    beam.Create(Source());
+    beam.Propagate(0.3, 1);
+    beam.StorePosition();
+    beam.Propagate(0.2, 1);
+    beam.Mirror();
+    beam.SetHidden(3);
+    beam.skipToNextPropagation(true);
+    beam.calls.clear();
+
+    beam.Reset();
+    EXPECT_EQ(beam.Count("Clear"), 1u);
+    EXPECT_EQ(beam.GetCount(), 0u);
+    EXPECT_EQ(beam.GetZ(), 0.0);
+    EXPECT_EQ(beam.GetHidden(), 0);
+    EXPECT_EQ(beam.Direction(), 1.0);
+    EXPECT_EQ(beam.Count("DoApply"), 0u);
+
+    // The skip flag is clear again: a matrix applies.
+    beam.Create(Source());
+    beam.Apply(0, 1.0, 0.0, -1.0, 1.0, 1.0, 0.0, -1.0, 1.0);
+    EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-1.0));
+
+    // The position stored before the reset is still there.
+    beam.RestorePosition();
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 0.3);
+}
+
+TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Block(0);
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_FALSE(beam.Get(0).selected);
+}
+
+TEST(BeamSelection, BracketsNestAndRestoreEachLevel)
+{
+    Beam beam;
+    for (int i = 0; i < 3; ++i)
+        beam.Create(Source());
+
+    beam.StoreSelection(); // outer: all selected
+    beam.Select(0, false);
+    beam.StoreSelection(); // inner: 0 unselected
+    beam.Select(1, false);
+    beam.Select(0, true);
+    EXPECT_TRUE(beam.Get(0).selected);
+    EXPECT_FALSE(beam.Get(1).selected);
+
+    beam.RestoreSelection();
+    EXPECT_FALSE(beam.Get(0).selected);
+    EXPECT_TRUE(beam.Get(1).selected);
+
+    beam.RestoreSelection();
+    EXPECT_TRUE(beam.Get(0).selected);
+    EXPECT_TRUE(beam.Get(1).selected);
+    EXPECT_TRUE(beam.Get(2).selected);
+}
+
+TEST(BeamSelection, BlockingInsideABracketIsPermanent)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.StoreSelection();
+    beam.Block(1);
+    beam.RestoreSelection();
+    EXPECT_TRUE(beam.Get(0).selected);
+    EXPECT_FALSE(beam.Get(1).selected);
+    EXPECT_TRUE(beam.Get(1).blocked);
+}
+
+TEST(BeamSelection, UnmatchedRestoreLeavesSubBeamsWithEmptyStacksAlone)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.StoreSelection();
+    beam.Create(Source()); // joins after the bracket opened: empty stack
+    beam.Select(0, false);
+    beam.Select(1, false);
+    beam.RestoreSelection();
+    EXPECT_TRUE(beam.Get(0).selected);
+    EXPECT_FALSE(beam.Get(1).selected);
+    beam.RestoreSelection();
+    EXPECT_TRUE(beam.Get(0).selected);
+}
+
+TEST(BeamIndices, SetAndGetSingleIndices)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    EXPECT_EQ(beam.SetIndex(1, 1.5), 1.0);
+    EXPECT_EQ(beam.SetIndex(1, 1.7), 1.5);
+    EXPECT_EQ(beam.GetIndex(0), 1.0);
+    EXPECT_EQ(beam.GetIndex(1), 1.7);
+
+    std::vector<double> out{9, 9, 9, 9};
+    beam.GetIndices(out);
+    EXPECT_EQ(out, (std::vector<double>{1.0, 1.7}));
+}
+
+TEST(BeamIndices, SetIndicesFromAListStopsAtTheShorterCount)
+{
+    Beam beam;
+    for (int i = 0; i < 3; ++i)
+        beam.Create(Source());
+    beam.SetIndices(std::vector<double>{1.2, 1.3});
+    EXPECT_EQ(beam.GetIndex(0), 1.2);
+    EXPECT_EQ(beam.GetIndex(1), 1.3);
+    EXPECT_EQ(beam.GetIndex(2), 1.0);
+    beam.SetIndices(std::vector<double>{2.0, 2.1, 2.2, 2.3});
+    EXPECT_EQ(beam.GetIndex(2), 2.2);
+}
+
+TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.Block(1);
+    beam.SetIndices(1.45);
+    EXPECT_EQ(beam.GetIndex(0), 1.45);
+    EXPECT_EQ(beam.GetIndex(1), 1.45);
+    beam.SetIndices(0.0);
+    EXPECT_EQ(beam.GetIndex(0), 1.45);
+    EXPECT_FALSE(beam.Get(0).blocked);
+}
+
+TEST(BeamIndices, PushAndPopRestoreTheStackedIndices)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.PushIndices();  // 1, 1
+    beam.SetIndices(1.5);
+    beam.PushIndices();  // 1.5, 1.5
+    beam.SetIndices(2.0);
+    beam.PopIndices();
+    EXPECT_EQ(beam.GetIndex(0), 1.5);
+    beam.PopIndices();
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
+    beam.SetIndex(0, 1.3);
+    beam.PopIndices(); // empty stacks: nothing changes
+    EXPECT_EQ(beam.GetIndex(0), 1.3);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
+}
+
+TEST(BeamIndices, PopIndicesIntoAListAppendsWithoutChangingTheSubBeams)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.SetIndex(0, 1.2);
+    beam.PushIndices();
+    beam.SetIndices(1.6);
+    beam.Create(Source()); // no stacked index: its current index is reported
+    beam.SetIndex(2, 1.1);
+
+    std::vector<double> out{7.0};
+    beam.PopIndices(out);
+    EXPECT_EQ(out, (std::vector<double>{7.0, 1.2, 1.0, 1.1}));
+    EXPECT_EQ(beam.GetIndex(0), 1.6);
+    EXPECT_EQ(beam.GetIndex(1), 1.6);
+    EXPECT_TRUE(beam.Get(0).indexStack.empty());
+
+    out.clear();
+    beam.PopIndices(out); // all stacks empty now
+    EXPECT_EQ(out, (std::vector<double>{1.6, 1.6, 1.1}));
+}
+
+TEST(BeamPosition, RestoreReturnsToTheStoredPositionAndIgnoresAnEmptyStack)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Propagate(0.1, 1);
+    beam.StorePosition();
+    beam.Propagate(0.25, 5);
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 0.35);
+    beam.RestorePosition();
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 0.1);
+    beam.Propagate(0.05, 1);
+    beam.RestorePosition(); // nothing stored any more
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 0.15);
+}
+
+TEST(BeamHooks, PlotAndDoneWithReachTheOverrideAndChangeNothing)
+{
+    RecordingBeam beam;
+    beam.Create(Source());
+    auto* element = reinterpret_cast<ABCD::Element*>(0x1234);
+    Beam& base = beam;
+    base.Plot(element, 0.25);
+    base.DoneWith(element);
+    ASSERT_EQ(beam.calls.size(), 2u);
+    EXPECT_EQ(beam.calls[0].what, "Plot");
+    EXPECT_EQ(beam.calls[0].element, element);
+    EXPECT_EQ(beam.calls[0].angle, 0.25);
+    EXPECT_EQ(beam.calls[1].what, "DoneWith");
+    EXPECT_EQ(beam.calls[1].element, element);
+    EXPECT_EQ(beam.Get(0).q_s, Source().q_s);
+}
+
+TEST(BeamHooks, SetReplacesTheBeamParametersAndReports)
+{
+    RecordingBeam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.Select(1, false);
+    beam.Set(1, Q(0.5, -2.0), Q(0.25, -1.0)); // unselected sub-beams take it too
+    EXPECT_EQ(beam.Get(1).q_s, Q(0.5, -2.0));
+    EXPECT_EQ(beam.Get(1).q_t, Q(0.25, -1.0));
+    EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned>{1});
+
+    beam.calls.clear();
+    beam.Block(0);
+    beam.calls.clear();
+    beam.Set(0, Q(1.0, -1.0), Q(1.0, -1.0));
+    EXPECT_EQ(beam.Get(0).q_s, Source().q_s);
+    EXPECT_TRUE(beam.calls.empty());
+}
+
+TEST(BeamHooks, ClearingTheFlagsReportsEveryUnblockedSubBeamOnce)
+{
+    RecordingBeam beam;
+    for (int i = 0; i < 3; ++i)
+        beam.Create(Source());
+    beam.Select(0, false);
+    beam.Block(1);
+    beam.calls.clear();
+
+    EXPECT_EQ(beam.SetHidden(3), 0);
+    EXPECT_TRUE(beam.calls.empty());
+    EXPECT_EQ(beam.SetHidden(1), 3); // not cleared yet: no report
+    EXPECT_TRUE(beam.calls.empty());
+    EXPECT_EQ(beam.SetHidden(0), 1);
+    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned>{0, 2}));
+    EXPECT_EQ(beam.GetHidden(), 0);
+
+    beam.calls.clear();
+    EXPECT_EQ(beam.SetHidden(0), 0);
+    EXPECT_TRUE(beam.calls.empty());
+}
+
+// Operations that name a sub-beam past the end report the mistake and change nothing.
+class BeamOutOfRange : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        beam.Create(Source());
+        beam.calls.clear();
+    }
+
+    void ExpectReported(size_t count)
+    {
+        EXPECT_EQ(AssertCatcher::Messages().size(), count);
+        for (const std::string& m : AssertCatcher::Messages())
+            EXPECT_NE(m.find("sub-beam 5 of 1"), std::string::npos) << m;
+    }
+
+    AssertCatcher asserts;
+    RecordingBeam beam;
+};
+
+TEST_F(BeamOutOfRange, ReadsGiveHarmlessValues)
+{
+    const Beam::Params& p = beam.Get(5);
+    EXPECT_TRUE(p.blocked);
+    EXPECT_FALSE(p.selected);
+    EXPECT_TRUE(std::isnan(beam.GetIndex(5)));
+    ExpectReported(2);
+}
+
+TEST_F(BeamOutOfRange, ChangesAreIgnored)
+{
+    const Beam::Params before = beam.Get(0);
+    beam.Block(5);
+    beam.Select(5, false);
+    beam.Set(5, Q(1.0, -1.0), Q(1.0, -1.0));
+    EXPECT_TRUE(std::isnan(beam.SetIndex(5, 1.5)));
+    EXPECT_EQ(beam.Refract(5, 1.5, Inf, Inf, 0.3), 0.3);
+    beam.Apply(5, 1.0, 0.0, -1.0, 1.0, 1.0, 0.0, -1.0, 1.0);
+    beam.Remove(5);
+    ExpectReported(7);
+
+    ASSERT_EQ(beam.GetCount(), 1u);
+    const Beam::Params& after = beam.Get(0);
+    EXPECT_EQ(after.q_s, before.q_s);
+    EXPECT_EQ(after.index, before.index);
+    EXPECT_TRUE(after.selected);
+    EXPECT_FALSE(after.blocked);
+    EXPECT_EQ(beam.Count("DoApply"), 0u);
+}
+
+// Values that would leave a sub-beam holding an unusable index or an infinite beam
+// parameter stop it instead.
+TEST(BeamValidity, UnusableIndicesBlockTheSubBeamAndKeepItsIndex)
+{
+    for (double n : {0.0, -1.5, NaN, Inf}) {
+        SCOPED_TRACE(n);
+        Beam beam;
+        beam.Create(Source());
+        beam.Create(Source());
+        EXPECT_EQ(beam.SetIndex(0, n), 1.0);
+        EXPECT_TRUE(beam.Get(0).blocked);
+        EXPECT_EQ(beam.GetIndex(0), 1.0);
+        EXPECT_FALSE(beam.Get(1).blocked);
+
+        beam.SetIndices(std::vector<double>{1.5, n});
+        EXPECT_TRUE(beam.Get(1).blocked);
+        EXPECT_EQ(beam.GetIndex(1), 1.0);
+    }
+}
+
+TEST(BeamValidity, SetIndicesWithAnUnusableValueBlocksEverySubBeam)
+{
+    Beam beam;
+    beam.Create(Source());
+    beam.Create(Source());
+    beam.SetIndices(-1.0);
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_TRUE(beam.Get(1).blocked);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
+}
+
+TEST(BeamValidity, CreatingAnUnusableSubBeamBlocksIt)
+{
+    Beam beam;
+    Beam::Params zeroIndex = Source();
+    zeroIndex.index = 0.0;
+    beam.Create(zeroIndex);
+    beam.Create(Beam::Params(800e-9, 1.0, Q(NaN, -1.0), Q(0.0, -1.0), 1.0, 1.0));
+    beam.Create(Beam::Params(0.0, 1.0, 1e-3, 1.0)); // no wavelength: infinite Rayleigh range
+    beam.Create(Source());
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_TRUE(beam.Get(1).blocked);
+    EXPECT_TRUE(beam.Get(2).blocked);
+    EXPECT_FALSE(beam.Get(3).blocked);
+
+    // Blocked sub-beams stay out of every later operation.
+    beam.Propagate(1.0, 3);
+    EXPECT_DOUBLE_EQ(beam.Get(3).q_s.real(), 1.0);
+    EXPECT_EQ(beam.Get(0).q_s, zeroIndex.q_s);
+}
+
+TEST(BeamValidity, SetWithANonFiniteParameterBlocksAndDoesNotReport)
+{
+    RecordingBeam beam;
+    beam.Create(Source());
+    beam.Set(0, Q(Inf, -1.0), Q(0.0, -1.0));
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_EQ(beam.Get(0).q_s, Source().q_s);
+    EXPECT_EQ(beam.Count("DoApply"), 0u);
+}
+
+TEST(BeamValidity, TheReasonIsToldOnceWithTheSubBeamAndItsWavelength)
+{
+    Beam beam;
+    beam.Create(Source(1064e-9));
+    testing::internal::CaptureStderr();
+    beam.SetIndex(0, 0.0);
+    beam.SetIndex(0, -2.0); // already stopped: nothing more to tell
+    beam.Propagate(1.0, 10);
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, "Sub-beam 0 (1064 nm) blocked: refractive index 0 is not a positive finite number\n");
+}
+
+TEST(BeamValidity, AngleOfIncidenceAtOrBeyondGrazingIsToldInDegrees)
+{
+    Beam beam;
+    beam.Create(Source());
+    testing::internal::CaptureStderr();
+    beam.Reflect(Pi / 2, 0.1, 0.1, false);
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, "Sub-beam 0 (800 nm) blocked: angle of incidence 90 degrees is not below 90 degrees\n");
+}
+
+} // namespace
