@@ -139,7 +139,11 @@ std::string StackWalker::getTopModuleName() const
 
 bool StackWalker::getTopSymbol(std::string& symbol, std::string& file, unsigned& line) const
 {
-    return getSymbolFromAddress(getTopAddress(), symbol, file, line);
+    // An outer frame's address is a return address: the instruction after the call,
+    // which may belong to the next source line, an inlined function or (after a call
+    // that never returns) the next function. The call itself lies just below it.
+    std::uintptr_t address = m_count > 1 ? m_frame.pc - 1 : m_frame.pc;
+    return getSymbolFromAddress(reinterpret_cast<void*>(address), symbol, file, line);
 }
 
 std::string StackWalker::GetModuleName(void* address)

@@ -58,6 +58,7 @@ public:
     const Frame& top() const { return m_frame; }
     void* getTopAddress() const { return reinterpret_cast<void*>(m_frame.pc); }
     std::string getTopModuleName() const;
+    // Names the current frame; outer frames are named by their call instruction.
     bool getTopSymbol(std::string& symbol, std::string& file, unsigned& line) const;
 
     // Full path of the module that holds the address in this process, or empty.

@@ -1,0 +1,72 @@
+#include "wxQZ/Prompt.h"
+
+#include "rtest/WxTest.h"
+
+#include <wx/textdlg.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rtest::DialogScript;
+
+class PromptTest : public rtest::WxTest {};
+
+TEST_F(PromptTest, DefaultShowsAMessageBoxAndReturnsTheAnswer)
+{
+    DialogScript::Get().Push(wxID_NO);
+    EXPECT_EQ(wxQZ::Prompt("Save the changes?", "Resonara", wxYES_NO | wxICON_QUESTION), wxNO);
+    ASSERT_EQ(DialogScript::Get().SeenDialogs().size(), 1u);
+    EXPECT_EQ(DialogScript::Get().SeenDialogs()[0].title, "Resonara");
+    EXPECT_EQ(DialogScript::Get().SeenDialogs()[0].message, "Save the changes?");
+}
+
+TEST_F(PromptTest, ReplacedFunctionAnswersUntilTheDefaultIsRestored)
+{
+    wxString asked;
+    wxQZ::PromptFunction previous = wxQZ::SetPromptFunction([&asked](const wxString& message, const wxString&, long) {
+        asked = message;
+        return wxCANCEL;
+    });
+    EXPECT_FALSE(previous);
+    EXPECT_EQ(wxQZ::Prompt(wxString::FromUTF8("Überschreiben?"), "Resonara", wxOK | wxCANCEL), wxCANCEL);
+    EXPECT_EQ(asked, wxString::FromUTF8("Überschreiben?"));
+    EXPECT_TRUE(DialogScript::Get().SeenDialogs().empty());
+
+    wxQZ::PromptFunction mine = wxQZ::SetPromptFunction(previous);
+    EXPECT_TRUE(mine);
+    DialogScript::Get().Push(wxID_OK);
+    EXPECT_EQ(wxQZ::Prompt("Done.", "Resonara", wxOK), wxOK);
+    EXPECT_EQ(DialogScript::Get().SeenDialogs().size(), 1u);
+}
+
+TEST_F(PromptTest, DefaultTextQuestionUsesATextEntryDialog)
+{
+    DialogScript::Get().Push([](wxDialog& dialog) {
+        dynamic_cast<wxTextEntryDialog&>(dialog).SetValue("cavity 2");
+        return wxID_OK;
+    });
+    wxString value = "cavity";
+    EXPECT_TRUE(wxQZ::AskText("Name of the group:", "Rename", value));
+    EXPECT_EQ(value, "cavity 2");
+    EXPECT_EQ(DialogScript::Get().SeenDialogs().at(0).title, "Rename");
+
+    DialogScript::Get().Push(wxID_CANCEL);
+    EXPECT_FALSE(wxQZ::AskText("Name of the group:", "Rename", value));
+    EXPECT_EQ(value, "cavity 2");
+}
+
+TEST_F(PromptTest, ReplacedTextQuestion)
+{
+    wxQZ::AskTextFunction previous = wxQZ::SetAskTextFunction([](const wxString&, const wxString&, wxString& value) {
+        value += " (copy)";
+        return true;
+    });
+    wxString value = "lens";
+    EXPECT_TRUE(wxQZ::AskText("Name:", "Copy", value));
+    EXPECT_EQ(value, "lens (copy)");
+    wxQZ::SetAskTextFunction(previous);
+    EXPECT_TRUE(DialogScript::Get().SeenDialogs().empty());
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "wxQZ/Debug/StackPlatform.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A process made up for the stack walker: readable words, modules, symbol tables with
+// debug information, exported symbols and the unwinder's view, all set by the test.
+class SimulatedPlatform : public wxQZ::StackPlatform {
+public:
+    struct Range {
+        std::uintptr_t start;
+        std::uintptr_t end; // one past the last address
+        std::string name;
+        unsigned line = 0;
+    };
+
+    std::map<std::uintptr_t, std::uintptr_t> words;
+    // Consulted for addresses missing from `words`; false = unreadable.
+    std::function<bool(std::uintptr_t, std::uintptr_t&)> moreWords;
+    std::vector<Range> modules;
+    std::vector<Range> functions;
+    std::vector<Range> lines; // name = file
+    std::map<std::uintptr_t, std::string> exports;
+    std::vector<UnwoundFrame> unwound;
+    bool symbolsReady = true;
+
+    bool ReadMemory(std::uintptr_t address, void* buffer, std::size_t size) const override
+    {
+        auto* out = static_cast<std::uintptr_t*>(buffer);
+        for (std::size_t i = 0; i * sizeof(std::uintptr_t) < size; ++i) {
+            std::uintptr_t at = address + i * sizeof(std::uintptr_t);
+            auto found = words.find(at);
+            if (found != words.end())
+                out[i] = found->second;
+            else if (!moreWords || !moreWords(at, out[i]))
+                return false;
+        }
+        return true;
+    }
+
+    std::string ModuleOf(std::uintptr_t address) const override
+    {
+        const Range* r = Find(modules, address);
+        return r ? r->name : std::string();
+    }
+
+    std::vector<UnwoundFrame> Unwind(std::size_t maxFrames) const override
+    {
+        std::vector<UnwoundFrame> frames = unwound;
+        if (frames.size() > maxFrames)
+            frames.resize(maxFrames);
+        return frames;
+    }
+
+    bool SymbolsReady() const override { return symbolsReady; }
+
+    bool FunctionAt(std::uintptr_t address, std::string& name) const override
+    {
+        const Range* r = Find(functions, address);
+        if (r)
+            name = r->name;
+        return r != nullptr;
+    }
+
+    bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const override
+    {
+        const Range* r = Find(lines, address);
+        if (!r)
+            return false;
+        file = r->name;
+        line = r->line;
+        return true;
+    }
+
+    bool NearestExport(std::uintptr_t address, std::string& name) const override
+    {
+        const Range* module = Find(modules, address);
+        auto next = exports.upper_bound(address);
+        if (!module || next == exports.begin())
+            return false;
+        --next;
+        if (next->first < module->start)
+            return false;
+        name = next->second;
+        return true;
+    }
+
+private:
+    static const Range* Find(const std::vector<Range>& ranges, std::uintptr_t address)
+    {
+        for (const Range& r : ranges)
+            if (address >= r.start && address < r.end)
+                return &r;
+        return nullptr;
+    }
+};
