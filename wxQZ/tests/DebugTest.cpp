@@ -124,7 +124,14 @@ TEST_F(Checks, WeakCheckWarnsEvenWithoutMessagesAndGoesOn)
     EXPECT_EQ(m_prompts[0].caption, "FAILURE WARNING");
     EXPECT_EQ(m_prompts[0].style, wxOK | wxICON_WARNING);
     EXPECT_EQ(m_prompts[0].message.rfind("Odd but harmless.\n\nin function: ", 0), 0u);
-    EXPECT_NE(m_prompts[0].message.find("\ncalled from:\n"), std::string::npos);
+    // The stack starts at the function that made the check.
+    const std::string& text = m_prompts[0].message;
+    std::size_t stack = text.find("\ncalled from:\n");
+    ASSERT_NE(stack, std::string::npos);
+    std::string first = text.substr(stack, text.find('\n', stack + 15) - stack);
+    EXPECT_NE(first.find(": (anonymous namespace)::Checks_WeakCheckWarnsEvenWithoutMessagesAndGoesOn_Test::TestBody()"),
+              std::string::npos)
+        << text;
 }
 
 struct Holder {

@@ -28,7 +28,9 @@ namespace wxQZ {
 // The declaration names the one exported M_instance and turns Manager<T> into an
 // explicit instantiation that other modules import (extern template), so no module
 // can quietly grow a private copy. Both macros take T's fully qualified name and must
-// stand at global scope. T itself carries the owning library's export macro.
+// stand at global scope. T itself carries the owning library's export macro. Code that
+// calls Get() belongs after the declaration (not inline in T's class body); a T with a
+// private constructor names wxQZ::Manager<T> its friend.
 template <class T>
 class WXQZ_API Manager {
 public:
