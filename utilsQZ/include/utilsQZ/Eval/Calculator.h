@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utilsQZ/Eval/Error.h"
+#include "utilsQZ/Export.h"
+
+#include <complex>
+
+namespace Eval {
+
+class Callback;
+class CallbackData;
+class Formula;
+class Source;
+
+// What one run of a formula's code gives: the value and the message (empty on success).
+struct Outcome {
+    std::complex<double> value;
+    Error error;
+};
+
+// Compiles formulas into byte code and runs that code on a stack machine over complex
+// numbers. Its callback is asked for every name that a formula's own callback does not
+// resolve. Its error describes the latest failed compilation or the latest evaluation
+// made through it.
+class UTILSQZ_API Calculator {
+public:
+    explicit Calculator(Callback* callback = nullptr) : m_callback(callback) { }
+    virtual ~Calculator();
+
+    // Compiles one expression from the source into the formula.
+    bool Compile(Source* source, Formula* formula);
+    // Compiles the formula's own text; all of it must be used.
+    bool Compile(Formula* formula);
+    // Runs the code of a compiled formula; changes neither the formula nor the calculator.
+    Outcome Evaluate(const Formula& formula, const CallbackData* data) const;
+    // Runs the code and stores value and message in the formula and the message here.
+    bool Evaluate(Formula* formula, const CallbackData* data);
+
+    Callback* GetCallback() const { return m_callback; }
+    void SetCallback(Callback* callback) { m_callback = callback; }
+    const Error& GetError() const { return m_error; }
+
+private:
+    Error m_error;
+    Callback* m_callback;
+};
+
+} // namespace Eval

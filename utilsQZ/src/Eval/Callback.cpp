@@ -1,0 +1,12 @@
+#include "utilsQZ/Eval/Callback.h"
+
+namespace Eval {
+
+Callback::~Callback() = default;
+
+bool Callback::IsNameChar(char c)
+{
+    return c == '_' || c == '$';
+}
+
+} // namespace Eval

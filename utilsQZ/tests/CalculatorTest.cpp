@@ -1,0 +1,197 @@
+// The stack machine: what each operator gives on complex values, and the messages of
+// evaluations that fail.
+#include "FormulaFixture.h"
+
+#include <climits>
+#include <cmath>
+
+using namespace testing_eval;
+
+class Calculator : public FormulaTest { };
+
+TEST_F(Calculator, OperatorsOnComplexValues)
+{
+    struct Case {
+        const char* text;
+        Complex value;
+    } cases[] = {
+        { "1 < 2", 1.0 },
+        { "2 < 1", 0.0 },
+        { "2 <= 2", 1.0 },
+        { "3 >= 4", 0.0 },
+        { "3 > -4", 1.0 },
+        { "i == i", 1.0 },
+        { "i == 1", 0.0 },
+        { "i != 2i", 1.0 },
+        { "5 % 3", 2.0 },
+        { "-5 % 3", -2.0 },
+        { "5.5 % 2", 1.5 },
+        { "(-2)^2", 4.0 },
+        { "(-2)^3", -8.0 },
+        { "(-2)^3 < 0", 1.0 },
+        { "(-2)^-1", -0.5 },
+        { "(-3)^5", -243.0 },
+        { "1.5^2", 2.25 },
+        { "0^0", 0.0 },
+        { "0^3", 0.0 },
+        { "0^0.5", 0.0 },
+        { "4^0.5", 2.0 },
+        { "6 | 3", 7.0 },
+        { "6 & 3", 2.0 },
+        { "2.9 | 0", 2.0 },
+        { "-2.5 & -1", -2.0 },
+        { "1e10 | 0", static_cast<double>(INT_MIN) },
+        { "(6+5i) | 1", 7.0 },
+        { "1 && 0", 0.0 },
+        { "2 && i", 1.0 },
+        { "0 || 0", 0.0 },
+        { "0 || i", 1.0 },
+        { "i*i", -1.0 },
+        { "(1+2i)*(3-i)", Complex(5, 5) },
+        { "(1+2i)/(3-i)", Complex(0.1, 0.7) },
+        { "(1+2i)-(3-i)", Complex(-2, 3) },
+        { "-(2-3i)", Complex(-2, 3) },
+    };
+    for (const auto& c : cases) {
+        Complex v = Value(c.text);
+        EXPECT_NEAR(v.real(), c.value.real(), 1e-15) << c.text;
+        EXPECT_NEAR(v.imag(), c.value.imag(), 1e-15) << c.text;
+    }
+}
+
+TEST_F(Calculator, PowersOfRealIntegersAreExact)
+{
+    // Integer powers of a real base are real, whatever the parity of the exponent.
+    for (const char* text : { "(-2)^2", "(-2)^3", "(-1.1)^7", "(-7)^-3", "3^2" })
+        EXPECT_EQ(Value(text).imag(), 0.0) << text;
+    EXPECT_EQ(Value("(-1.1)^7").real(), -std::pow(1.1, 7));
+    EXPECT_EQ(Value("(-7)^-3").real(), -1.0 / 343.0);
+    // Zero to a negative integer power is infinite, as 1/0 is, for odd exponents too.
+    EXPECT_EQ(Value("0^-1").real(), INFINITY);
+    EXPECT_EQ(Value("0^-2").real(), INFINITY);
+    // Fractional and complex powers go through the polar form.
+    Complex cubeRoot = Value("(-8)^(1/3)");
+    EXPECT_NEAR(cubeRoot.real(), 1.0, 1e-15);
+    EXPECT_NEAR(cubeRoot.imag(), std::sqrt(3.0), 1e-15);
+    Complex iSquared = Value("i^2");
+    EXPECT_NEAR(iSquared.real(), -1.0, 1e-15);
+    EXPECT_NEAR(iSquared.imag(), 0.0, 1e-15);
+    Complex iToTheI = Value("i^i");
+    EXPECT_NEAR(iToTheI.real(), std::exp(-M_PI / 2), 1e-16);
+    EXPECT_NEAR(iToTheI.imag(), 0.0, 1e-16);
+}
+
+TEST_F(Calculator, DivisionByZeroAndNaNAreValuesNotErrors)
+{
+    EXPECT_EQ(Value("1/0").real(), INFINITY);
+    EXPECT_TRUE(std::isnan(Value("0/0").real()));
+    // A NaN never equals anything, itself included.
+    EXPECT_EQ(Value("0/0 == 0/0"), Complex(0, 0));
+    EXPECT_EQ(Value("0/0 != 0/0"), Complex(1, 0));
+    EXPECT_EQ(Value("(0/0) || 0"), Complex(1, 0));
+    // Infinite operands give infinite products rather than NaN.
+    Complex product = Value("(1/0 + i) * 2i");
+    EXPECT_TRUE(std::isinf(product.real()) || std::isinf(product.imag()));
+}
+
+TEST_F(Calculator, OperationsUndefinedOnComplexNumbersFail)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        { "1 < i", "invalid operation '<' to a Complex number" },
+        { "i > 1", "invalid operation '>' to a Complex number" },
+        { "1 <= i", "invalid operation '<=' to a Complex number" },
+        { "1 >= i", "invalid operation '>=' to a Complex number" },
+        { "i % 2", "invalid operation '%' to a Complex number" },
+        { "1 + (2 < 3i) * 4", "invalid operation '<' to a Complex number" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EvaluationError(c.text), c.message) << c.text;
+        EXPECT_STREQ(calculator.GetError().GetMessage(), c.message) << c.text;
+    }
+}
+
+TEST_F(Calculator, CallbackFailuresNameTheEntry)
+{
+    variables.withFunctions = true;
+    EXPECT_EQ(EvaluationError("Gamma(i)"), "calculator function call 42(1): ");
+    EXPECT_EQ(EvaluationError("asin(i)"), "calculator function call 76(1): ");
+    EXPECT_EQ(EvaluationError("1 + fails(2.5)"), "formula function call 1001(1): bad argument 2.5");
+    EXPECT_STREQ(calculator.GetError().GetMessage(), "formula function call 1001(1): bad argument 2.5");
+}
+
+TEST_F(Calculator, AFailedEvaluationIsClearedByTheNextGoodOne)
+{
+    variables.Set("x", 1.0);
+    Eval::Formula formula(&calculator, "x < 2", &variables);
+    ASSERT_TRUE(formula.Prepare());
+    ASSERT_TRUE(formula.Evaluate(nullptr));
+    EXPECT_EQ(formula.GetResult(), Complex(1, 0));
+
+    variables.Set("x", Complex(1, 1));
+    EXPECT_FALSE(formula.Evaluate(nullptr));
+    EXPECT_EQ(formula.GetResult(), Complex(0, 0));
+    EXPECT_STREQ(formula.GetError().GetMessage(), "invalid operation '<' to a Complex number");
+
+    variables.Set("x", 3.0);
+    EXPECT_TRUE(formula.Evaluate(nullptr));
+    EXPECT_EQ(formula.GetResult(), Complex(0, 0));
+    EXPECT_STREQ(formula.GetError().GetMessage(), "");
+    EXPECT_STREQ(calculator.GetError().GetMessage(), "");
+}
+
+TEST_F(Calculator, ConstEvaluationChangesNothing)
+{
+    variables.Set("x", 2.0);
+    Eval::Formula formula(&calculator, "x^10", &variables);
+    ASSERT_TRUE(formula.Prepare());
+    Eval::Outcome outcome = static_cast<const Eval::Calculator&>(calculator).Evaluate(formula, nullptr);
+    EXPECT_EQ(outcome.value, Complex(1024, 0));
+    EXPECT_TRUE(outcome.error.IsEmpty());
+    EXPECT_EQ(formula.GetResult(), Complex(0, 0));
+
+    Eval::Formula bad(&calculator, "x < i", &variables);
+    ASSERT_TRUE(bad.Prepare());
+    Eval::Outcome failed = static_cast<const Eval::Calculator&>(calculator).Evaluate(bad, nullptr);
+    EXPECT_EQ(failed.value, Complex(0, 0));
+    EXPECT_STREQ(failed.error.GetMessage(), "invalid operation '<' to a Complex number");
+    EXPECT_STREQ(bad.GetError().GetMessage(), "");
+    EXPECT_STREQ(calculator.GetError().GetMessage(), "");
+}
+
+TEST_F(Calculator, DataReachesOnlyTheFormulaCallback)
+{
+    variables.Set("x", 1.0);
+    auto* data = reinterpret_cast<const Eval::CallbackData*>(&variables);
+    Eval::Formula formula(&calculator, "x", &variables);
+    ASSERT_TRUE(formula.Prepare());
+    ASSERT_TRUE(formula.Evaluate(data));
+    EXPECT_EQ(variables.lastData, data);
+
+    // The calculator's callback always gets a null pointer.
+    struct Recorder : VariableCallback {
+    } calculatorLevel;
+    calculatorLevel.Set("y", 2.0);
+    Eval::Calculator own(&calculatorLevel);
+    Eval::Formula viaCalculator(&own, "y");
+    ASSERT_TRUE(viaCalculator.Prepare());
+    ASSERT_TRUE(viaCalculator.Evaluate(data));
+    EXPECT_EQ(calculatorLevel.lastData, nullptr);
+}
+
+TEST_F(Calculator, DeepFormulasEvaluate)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "1+(";
+    text += "1" + std::string(200, ')');
+    EXPECT_EQ(Value(text), Complex(201, 0));
+
+    variables.withFunctions = true;
+    std::string sum = "sum(";
+    for (int i = 1; i < 1000; ++i)
+        sum += std::to_string(i) + ",";
+    EXPECT_EQ(Value(sum + "1000)"), Complex(500500, 0));
+}
