@@ -2,6 +2,8 @@
 
 #include "BlockReport.h"
 
+#include "utilsQZ/Material.h"
+
 #include <wx/debug.h>
 #include <wx/intl.h>
 
@@ -38,8 +40,11 @@ wxString FormatNumber(double value)
     return wxString::FromUTF8(buffer, result.ptr - buffer);
 }
 
-wxString IndexReason(double n)
+wxString IndexReason(double n, Material const* material = nullptr)
 {
+    if (material)
+        return wxString::Format(_("refractive index %s of material \"%s\" is not a positive finite number"),
+                                FormatNumber(n), wxString::FromUTF8(material->getName()));
     return wxString::Format(_("refractive index %s is not a positive finite number"), FormatNumber(n));
 }
 
@@ -281,6 +286,28 @@ double Beam::Refract(unsigned index, double n, double radiusS, double radiusT, d
     return m_beams[index].blocked ? NaN : refracted;
 }
 
+void Beam::Refract(Material const* material, double radiusS, double radiusT, double angle,
+                   std::vector<double>* angles)
+{
+    if (angles)
+        angles->resize(m_beams.size(), 0.0);
+    for (unsigned i = GetCount(); i-- > 0;) {
+        if (m_beams[i].blocked)
+            continue;
+        double n = 0.0;
+        if (material) {
+            n = material->GetIndex(m_beams[i].GetAngularFrequency());
+            // A material without a usable index at this wavelength stops what would enter it;
+            // an index of 0 must not be taken for "keep the medium".
+            if (!IsUsableIndex(n) && m_beams[i].selected && !m_skip)
+                BlockFor(i, IndexReason(n, material));
+        }
+        const double r = Refract(i, n, radiusS, radiusT, angle);
+        if (angles && i < angles->size())
+            (*angles)[i] = m_beams[i].blocked ? NaN : r;
+    }
+}
+
 template <class T>
 void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
 {
@@ -350,12 +377,12 @@ void Beam::Set(unsigned index, std::complex<double> q_s, std::complex<double> q_
     DoApply(index);
 }
 
-void Beam::StoreIndex(unsigned index, double n)
+void Beam::StoreIndex(unsigned index, double n, Material const* material)
 {
     if (IsUsableIndex(n))
         m_beams[index].index = n;
     else
-        BlockFor(index, IndexReason(n));
+        BlockFor(index, IndexReason(n, material));
 }
 
 double Beam::SetIndex(unsigned index, double n)
@@ -389,6 +416,14 @@ void Beam::SetIndices(double n)
         return;
     for (unsigned i = 0; i < GetCount(); ++i)
         StoreIndex(i, n);
+}
+
+void Beam::SetIndices(Material const* material)
+{
+    if (!material)
+        return;
+    for (unsigned i = 0; i < GetCount(); ++i)
+        StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
 }
 
 void Beam::PushIndices()

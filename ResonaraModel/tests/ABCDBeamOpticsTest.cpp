@@ -4,6 +4,8 @@
 // worked out by hand from those formulas.
 #include "RecordingBeam.h"
 
+#include "utilsQZ/Material.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -381,6 +383,80 @@ TEST(BeamRefraction, UnselectedSubBeamGetsItsAngleBackUntouched)
     EXPECT_EQ(beam.Refract(0, 1.5, 0.1, 0.1, 0.3), 0.3);
     EXPECT_EQ(beam.GetIndex(0), 1.0);
     EXPECT_EQ(beam.Count("DoApply"), 0u);
+}
+
+// N-BK7 from its Sellmeier coefficients (Schott data sheet): n = 1.5168 at the helium
+// d line (587.56 nm), 1.50663 at 1064 nm.
+Material Bk7()
+{
+    return Material(0, "N-BK7", {1.03961212, 0.231792344, 1.01046945}, {0.00600069867, 0.0200179144, 103.560653});
+}
+
+TEST(BeamMaterialRefraction, EachSubBeamEntersAtItsOwnIndex)
+{
+    // Snell at 30°: asin(0.5/1.51680) = 0.3359236 rad, asin(0.5/1.50663) = 0.3382804 rad.
+    const Material glass = Bk7();
+    RecordingBeam beam;
+    beam.Create(Beam::Params(587.56e-9, 1.0, 1e-3, 1.0));
+    beam.Create(Beam::Params(1064e-9, 1.0, 1e-3, 1.0));
+    beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+    beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+    beam.Select(2, false);
+    beam.Block(3);
+    beam.calls.clear();
+
+    std::vector<double> angles{7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    beam.Refract(&glass, Inf, Inf, Pi / 6, &angles);
+    ASSERT_EQ(angles.size(), 4u);
+    EXPECT_NEAR(angles[0], 0.3359236, 1e-6);
+    EXPECT_NEAR(angles[1], 0.3382804, 1e-6);
+    EXPECT_EQ(angles[2], Pi / 6); // not selected: the angle of incidence comes back
+    EXPECT_EQ(angles[3], 7.0);    // blocked: left as it was
+    EXPECT_NEAR(beam.GetIndex(0), 1.5168, 1e-4);
+    EXPECT_NEAR(beam.GetIndex(1), 1.5066, 1e-4);
+    EXPECT_EQ(beam.GetIndex(2), 1.0);
+    // Every unblocked sub-beam passes through the overridable single refraction, last first.
+    EXPECT_EQ(beam.Indices("Refract"), (std::vector<unsigned>{2, 1, 0}));
+
+    std::vector<double> fresh;
+    beam.Refract(&glass, Inf, Inf, 0.0, &fresh);
+    EXPECT_EQ(fresh, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+}
+
+TEST(BeamMaterialRefraction, WithoutAMaterialTheIndicesStay)
+{
+    RecordingBeam beam;
+    beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+    beam.SetIndex(0, 1.45);
+    beam.calls.clear();
+    std::vector<double> angles;
+    beam.Refract(nullptr, Inf, Inf, 0.2, &angles);
+    EXPECT_EQ(beam.GetIndex(0), 1.45);
+    EXPECT_DOUBLE_EQ(angles[0], 0.2);
+    EXPECT_EQ(beam.Count("DoApply"), 1u);
+}
+
+TEST(BeamMaterialRefraction, MaterialsWithoutAUsableIndexBlock)
+{
+    // An unknown formula type gives 0; a negative n² gives NaN.
+    const Material unknown(7, "Unknown", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    const Material negative(1, "Negative", {-1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    for (const Material* material : {&unknown, &negative}) {
+        SCOPED_TRACE(material->getName());
+        RecordingBeam beam;
+        beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+        beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+        beam.Select(1, false);
+        beam.calls.clear();
+        std::vector<double> angles;
+        beam.Refract(material, Inf, Inf, 0.2, &angles);
+        EXPECT_TRUE(beam.Get(0).blocked);
+        EXPECT_TRUE(std::isnan(angles[0]));
+        EXPECT_EQ(beam.GetIndex(0), 1.0);
+        EXPECT_FALSE(beam.Get(1).blocked); // the element does not act on it
+        EXPECT_EQ(angles[1], 0.2);
+        EXPECT_EQ(beam.Count("DoApply"), 0u);
+    }
 }
 
 // Geometry that has no finite answer stops the sub-beam instead of filling it with

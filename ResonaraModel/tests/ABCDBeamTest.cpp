@@ -2,6 +2,8 @@
 // observers of a run rely on.
 #include "RecordingBeam.h"
 
+#include "utilsQZ/Material.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,6 +240,28 @@ TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
     beam.SetIndices(0.0);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
     EXPECT_FALSE(beam.Get(0).blocked);
+}
+
+TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)
+{
+    // Fused silica (Malitson): n = 1.45332 at 800 nm, 1.44963 at 1064 nm.
+    const Material silica(0, "Fused silica", {0.6961663, 0.4079426, 0.8974794},
+                          {0.0684043 * 0.0684043, 0.1162414 * 0.1162414, 9.896161 * 9.896161});
+    Beam beam;
+    beam.Create(Source(800e-9));
+    beam.Create(Source(1064e-9));
+    beam.Block(1);
+    beam.SetIndices(&silica);
+    EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
+    EXPECT_NEAR(beam.GetIndex(1), 1.44963, 1e-5);
+
+    beam.SetIndices(static_cast<const Material*>(nullptr));
+    EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
+
+    const Material broken(9, "Broken", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    beam.SetIndices(&broken);
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
 }
 
 TEST(BeamIndices, PushAndPopRestoreTheStackedIndices)

@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+class Material;
+
 namespace ABCD {
 
 class Element;
@@ -74,6 +76,11 @@ public:
     // Returns the angle of refraction, `angle` itself when nothing was done, or NaN when
     // the sub-beam got blocked (total internal reflection or an impossible refraction).
     virtual double Refract(unsigned index, double n, double radiusS, double radiusT, double angle);
+    // Refracts every unblocked sub-beam into the material's index at its own frequency (a
+    // null material keeps the indices); `angles`, when given, receives one result per
+    // sub-beam as above.
+    virtual void Refract(Material const* material, double radiusS, double radiusT, double angle,
+                         std::vector<double>* angles);
     virtual void StorePosition();
     virtual void RestorePosition();
     virtual void Mirror();
@@ -88,6 +95,7 @@ public:
     void GetIndices(std::vector<double>& out) const;
     void SetIndices(std::vector<double> const& n);
     void SetIndices(double n);
+    void SetIndices(Material const* material);
     void PushIndices();
     void PopIndices();
     void PopIndices(std::vector<double>& out);
@@ -116,7 +124,7 @@ protected:
 private:
     bool CheckIndex(unsigned index, const char* operation) const;
     void BlockFor(unsigned index, wxString const& reason);
-    void StoreIndex(unsigned index, double n);
+    void StoreIndex(unsigned index, double n, Material const* material = nullptr);
 };
 
 extern template RESONARAMODEL_API void Beam::Apply<double>(unsigned, double, double, double, double,
