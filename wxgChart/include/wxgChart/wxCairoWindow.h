@@ -1,0 +1,50 @@
+#pragma once
+
+#include "wxgChart/Export.h"
+#include "wxgChart/wxCairoImage.h"
+
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+// A window that shows one wxCairoImage and renders it into bitmaps, device contexts, the clipboard
+// and image or vector files.
+class WXGCHART_API wxCairoWindow : public wxWindow {
+public:
+    wxCairoWindow();
+    wxCairoWindow(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
+    ~wxCairoWindow() override;
+
+    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                int style = 0, const wxString& name = wxPanelNameStr);
+
+    // The image painted and exported; an owned image is deleted with the window (or when another
+    // image replaces it). Repaints nothing by itself.
+    void SetImage(wxCairoImage* image, bool owns);
+
+    // Renders at the target's pixel size into its RGB data.
+    bool PaintToImage(wxImage& target);
+    // Renders width x height (0 = the window's full size) and copies it into the context at (x, y).
+    bool PaintToDC(wxDC& dc, int x, int y, int width, int height);
+    // Renders width x height pixels (0 = the window's full size) and puts the bitmap on the clipboard.
+    bool CopyToClipboard(double width, double height);
+    // Optionally asks for the size, then for a file name, then calls Export.
+    bool ExportDlg(const wxString& name, double width, double height, bool askSize);
+    // Writes the rendering to a file chosen by the name's ending (see wxgChart::RenderToFile).
+    virtual bool Export(const wxString& name, double width, double height);
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxCairoImage* m_image;
+    bool m_ownsImage;
+
+private:
+    void SetUp();
+    // The size dialog; false when cancelled.
+    bool AskSize(double& width, double& height);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "wxgChart/Export.h"
+#include "wxgChart/wxCairoImage.h"
+#include "wxgChart/wxgLayer.h"
+
+#include <wx/string.h>
+
+#include <cmath>
+#include <vector>
+
+namespace wxgChart {
+
+class wxgAxisLayer;
+class wxgDataLayer;
+class wxgTitleLayer;
+
+struct WXGCHART_API wxgRect {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+};
+
+// Places the layers with alignment flags around a central plot area on a width x height surface
+// with the given border, in list order, storing each layer's rectangle; returns the plot area
+// (never of negative size). Layers with alignment 0 keep their rectangles and take no space.
+WXGCHART_API wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height, double border);
+
+// One chart: an ordered list of layers that it owns, lays out and paints, with its x axes, y axes
+// and data layers and which data layers are plotted against which axis.
+class WXGCHART_API wxgChartImage : public wxCairoImage {
+public:
+    struct DataInfo {
+        wxgDataLayer* layer;
+    };
+    struct AxisInfo {
+        wxgAxisLayer* axis;
+        std::vector<wxgDataLayer*> data;
+    };
+
+    wxgChartImage();
+    ~wxgChartImage() override;
+    wxgChartImage(const wxgChartImage&) = delete;
+    wxgChartImage& operator=(const wxgChartImage&) = delete;
+
+    // Adds a layer, which the image then owns; data layers get default axes when there are none.
+    // Position 0 appends; a negative position joins the front group like a title.
+    void DoAddLayer(wxgLayer* layer, int position = 0);
+    void AddDataLayer(wxgDataLayer* layer);
+    // Binds a data layer to an x and a y axis of this image (either may be null).
+    void SetAxes(wxgDataLayer* layer, wxgAxisLayer* x, wxgAxisLayer* y);
+    // Removes and deletes a layer of this image; an axis takes its data layers with it.
+    void RemoveLayer(wxgLayer* layer);
+    void ClearDataLayers();
+    void ClearAll();
+
+    long GetLayerCount() const { return static_cast<long>(m_layers.size()); }
+    wxgLayer* GetLayer(long i) { return m_layers[i]; }
+    long GetXAxisCount() const { return static_cast<long>(m_xaxes.size()); }
+    wxgAxisLayer* GetXAxis(long i) { return m_xaxes[i].axis; }
+    long GetYAxisCount() const { return static_cast<long>(m_yaxes.size()); }
+    wxgAxisLayer* GetYAxis(long i) { return m_yaxes[i].axis; }
+    long GetDataCount() const { return static_cast<long>(m_data.size()); }
+    wxgDataLayer* GetData(long i) { return m_data[i].layer; }
+
+    std::vector<DataInfo>::iterator FindData(wxgDataLayer* layer);
+    std::vector<AxisInfo>::iterator FindAxis(std::vector<AxisInfo>& list, wxgAxisLayer* axis);
+
+    void SetBorder(double border) { m_border = border; }
+    double GetBorder() const { return m_border; }
+
+    // The next OnPaint lays out again and recomputes every axis range.
+    void Invalidate() { m_laidOutHeight = 0; }
+    void GetPlotArea(double* x, double* y, double* w, double* h) const;
+
+    // Data range of one axis; 0 to 1 (1 to 10 on a logarithmic axis) without usable data.
+    void GetXRange(AxisInfo& info, double& min, double& max);
+    void GetYRange(AxisInfo& info, double& min, double& max);
+
+    void OnPaint(cairo_t* cr, double width, double height) override;
+
+    void SetTitle(const wxString& text);
+    wxString GetTitle() const;
+
+    // The layers whose rectangles hold the point (edges included), in list order, then a null
+    // entry when the plot area holds it; true when anything was found.
+    template <class Container>
+    bool GetLayersAt(double x, double y, Container& out)
+    {
+        out.clear();
+        for (wxgLayer* layer : m_layers) {
+            double lx = 0, ly = 0, lw = 0, lh = 0;
+            layer->GetRect(lx, ly, lw, lh);
+            if (Contains(lx, ly, lw, lh, x, y))
+                out.push_back(layer);
+        }
+        if (Contains(m_plotX, m_plotY, m_plotW, m_plotH, x, y))
+            out.push_back(nullptr);
+        return !out.empty();
+    }
+
+protected:
+    static bool Contains(double rx, double ry, double rw, double rh, double x, double y)
+    {
+        return x >= rx && x <= rx + rw && y >= ry && y <= ry + rh;
+    }
+    // Keeps the group counters in step when the layer at `index` leaves the list.
+    void ForgetIndex(long index);
+    void Layout(cairo_t* cr, double width, double height);
+    void GetRange(AxisInfo& info, bool alongY, double& min, double& max);
+
+    std::vector<wxgLayer*> m_layers;
+    int m_frontEnd;
+    int m_insertAt;
+    wxgTitleLayer* m_title;
+    double m_border;
+    double m_laidOutWidth;
+    double m_laidOutHeight;
+    std::vector<DataInfo> m_data;
+    std::vector<AxisInfo> m_xaxes;
+    std::vector<AxisInfo> m_yaxes;
+    double m_plotX;
+    double m_plotY;
+    double m_plotW;
+    double m_plotH;
+};
+
+} // namespace wxgChart

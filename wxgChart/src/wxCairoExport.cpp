@@ -1,0 +1,198 @@
+#include "wxgChart/wxCairoExport.h"
+
+#include "AtomicOutput.h"
+#include "wxgChart/wxgLineStyle.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagtiff.h>
+#include <wx/mstream.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace wxgChart {
+
+ExportFormat ExportFormatFromName(const wxString& name)
+{
+    static const struct {
+        const char* ending;
+        ExportFormat format;
+    } endings[] = {
+        { ".jpg", ExportFormat::Jpeg }, { ".jpeg", ExportFormat::Jpeg }, { ".bmp", ExportFormat::Bmp },
+        { ".tif", ExportFormat::Tiff }, { ".png", ExportFormat::Png },   { ".pdf", ExportFormat::Pdf },
+        { ".svg", ExportFormat::Svg },  { ".ps", ExportFormat::PostScript },
+    };
+    const wxString lower = name.Lower();
+    for (const auto& e : endings)
+        if (lower.EndsWith(e.ending))
+            return e.format;
+    return ExportFormat::Unknown;
+}
+
+void DefaultExportSize(double& width, double& height)
+{
+    if (width == 0)
+        width = 1024;
+    if (height == 0)
+        height = width * 0.25 * 3;
+}
+
+bool IsExportSize(double value) { return std::isfinite(value) && value >= 1 && value <= 32767; }
+
+bool ParseExportSize(const wxString& text, double& value)
+{
+    double v = 0;
+    if (!text.ToCDouble(&v) || !IsExportSize(v))
+        return false;
+    value = v;
+    return true;
+}
+
+namespace {
+
+// Paints the image on a fresh context of the surface; false when cairo reports an error.
+bool PaintOn(cairo_surface_t* surface, wxCairoImage* image, const wxColour& background, double width,
+             double height)
+{
+    cairo_t* cr = cairo_create(surface);
+    SetSourceColour(cr, background);
+    if (image)
+        image->OnPaint(cr, width, height);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    return ok;
+}
+
+cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length)
+{
+    return static_cast<AtomicOutput*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
+                 double width, double height)
+{
+    cairo_surface_t* raw = nullptr;
+    if (format == ExportFormat::Pdf)
+        raw = cairo_pdf_surface_create_for_stream(WriteChunk, &out, width, height);
+    else if (format == ExportFormat::Svg)
+        raw = cairo_svg_surface_create_for_stream(WriteChunk, &out, width, height);
+    else
+        raw = cairo_ps_surface_create_for_stream(WriteChunk, &out, width, height);
+    SurfacePtr surface(raw, cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    bool ok = PaintOn(surface.get(), image, background, width, height);
+    cairo_surface_finish(surface.get());
+    return ok && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool WritePng(wxCairoImage* image, const wxColour& background, AtomicOutput& out, double width, double height)
+{
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                  static_cast<int>(height)),
+                       cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    if (!PaintOn(surface.get(), image, background, width, height))
+        return false;
+    return cairo_surface_write_to_png_stream(surface.get(), WriteChunk, &out) == CAIRO_STATUS_SUCCESS;
+}
+
+wxBitmapType BitmapType(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Jpeg:
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+            wxImage::AddHandler(new wxJPEGHandler);
+        return wxBITMAP_TYPE_JPEG;
+    case ExportFormat::Tiff:
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
+            wxImage::AddHandler(new wxTIFFHandler);
+        return wxBITMAP_TYPE_TIFF;
+    default:
+        return wxBITMAP_TYPE_BMP;
+    }
+}
+
+bool WriteRaster(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
+                 double width, double height)
+{
+    wxImage picture(static_cast<int>(width), static_cast<int>(height), false);
+    if (!RenderToImage(image, background, picture))
+        return false;
+    wxMemoryOutputStream buffer;
+    if (!picture.SaveFile(buffer, BitmapType(format)))
+        return false;
+    std::vector<char> bytes(buffer.GetSize());
+    buffer.CopyTo(bytes.data(), bytes.size());
+    return out.Write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+bool RenderToImage(wxCairoImage* image, const wxColour& background, wxImage& target)
+{
+    if (!target.IsOk() || target.GetWidth() <= 0 || target.GetHeight() <= 0)
+        return false;
+    const int width = target.GetWidth();
+    const int height = target.GetHeight();
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    if (stride <= 0 || stride / width < 3)
+        return false;
+    std::vector<unsigned char> pixels(static_cast<size_t>(height) * stride);
+    SurfacePtr surface(cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, width, height, stride),
+                       cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    PaintOn(surface.get(), image, background, width, height);
+    cairo_surface_flush(surface.get());
+    surface.reset();
+    unsigned char* rgb = target.GetData();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = pixels.data() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, rgb += 3) {
+            rgb[0] = row[4 * x + 2];
+            rgb[1] = row[4 * x + 1];
+            rgb[2] = row[4 * x + 0];
+        }
+    }
+    return true;
+}
+
+bool RenderToFile(wxCairoImage* image, const wxColour& background, const wxString& name, double width,
+                  double height)
+{
+    const ExportFormat format = ExportFormatFromName(name);
+    if (format == ExportFormat::Unknown)
+        return false;
+    DefaultExportSize(width, height);
+    if (!IsExportSize(width) || !IsExportSize(height))
+        return false;
+    AtomicOutput out(name.utf8_string());
+    if (!out.File())
+        return false;
+    bool ok = false;
+    switch (format) {
+    case ExportFormat::Png:
+        ok = WritePng(image, background, out, width, height);
+        break;
+    case ExportFormat::Pdf:
+    case ExportFormat::Svg:
+    case ExportFormat::PostScript:
+        ok = WriteVector(format, image, background, out, width, height);
+        break;
+    default:
+        ok = WriteRaster(format, image, background, out, width, height);
+        break;
+    }
+    return ok && out.Commit();
+}
+
+} // namespace wxgChart

@@ -1,0 +1,210 @@
+#include "wxgChart/wxCairoWindow.h"
+
+#include "wxgChart/wxCairoExport.h"
+#include "wxgChart/wxgLineStyle.h"
+#include "wxgChart/wxgText.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/graphics.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <memory>
+
+wxBEGIN_EVENT_TABLE(wxCairoWindow, wxWindow)
+    EVT_PAINT(wxCairoWindow::OnPaint)
+    EVT_SIZE(wxCairoWindow::OnSize)
+wxEND_EVENT_TABLE()
+
+wxCairoWindow::wxCairoWindow()
+    : m_image(nullptr)
+    , m_ownsImage(false)
+{
+}
+
+wxCairoWindow::wxCairoWindow(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
+                             const wxString& name)
+    : m_image(nullptr)
+    , m_ownsImage(false)
+{
+    Create(parent, id, pos, size, style, name);
+}
+
+wxCairoWindow::~wxCairoWindow()
+{
+    if (m_ownsImage)
+        delete m_image;
+}
+
+bool wxCairoWindow::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
+                           const wxString& name)
+{
+    // The window paints every pixel itself; the toolkit erases nothing.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    SetBackgroundColour(*wxWHITE);
+    return true;
+}
+
+void wxCairoWindow::SetImage(wxCairoImage* image, bool owns)
+{
+    if (m_ownsImage && m_image != image)
+        delete m_image;
+    m_image = image;
+    m_ownsImage = owns;
+}
+
+void wxCairoWindow::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (size.x <= 0 || size.y <= 0 || !gc)
+        return;
+    cairo_t* target = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!target)
+        return;
+    // One finished rendering at the screen's pixel density, then a single copy to the window.
+    const double scale = GetContentScaleFactor();
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(size.x * scale)),
+                                   static_cast<int>(std::ceil(size.y * scale))),
+        cairo_surface_destroy);
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+    cairo_t* cr = cairo_create(surface.get());
+    wxgChart::SetSourceColour(cr, GetBackgroundColour());
+    if (m_image)
+        m_image->OnPaint(cr, size.x, size.y);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+
+    cairo_save(target);
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target, surface.get(), 0, 0);
+    cairo_rectangle(target, 0, 0, size.x, size.y);
+    cairo_fill(target);
+    cairo_restore(target);
+}
+
+void wxCairoWindow::OnSize(wxSizeEvent& event)
+{
+    Refresh(true);
+    event.Skip();
+}
+
+bool wxCairoWindow::PaintToImage(wxImage& target)
+{
+    return wxgChart::RenderToImage(m_image, GetBackgroundColour(), target);
+}
+
+bool wxCairoWindow::PaintToDC(wxDC& dc, int x, int y, int width, int height)
+{
+    const wxSize full = GetSize();
+    if (width == 0)
+        width = full.x;
+    if (height == 0)
+        height = full.y;
+    if (width <= 0 || height <= 0 || !wxgChart::IsExportSize(width) || !wxgChart::IsExportSize(height))
+        return false;
+    wxImage picture(width, height, false);
+    if (!PaintToImage(picture))
+        return false;
+    wxBitmap bitmap(picture);
+    wxMemoryDC source(bitmap);
+    return dc.Blit(x, y, width, height, &source, 0, 0, wxCOPY, false);
+}
+
+bool wxCairoWindow::CopyToClipboard(double width, double height)
+{
+    const wxSize full = GetSize();
+    if (width == 0)
+        width = full.x;
+    if (height == 0)
+        height = full.y;
+    if (!wxgChart::IsExportSize(width) || !wxgChart::IsExportSize(height))
+        return false;
+    wxImage picture(static_cast<int>(width), static_cast<int>(height), false);
+    if (!PaintToImage(picture))
+        return false;
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    return wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture)));
+}
+
+bool wxCairoWindow::Export(const wxString& name, double width, double height)
+{
+    return wxgChart::RenderToFile(m_image, GetBackgroundColour(), name, width, height);
+}
+
+bool wxCairoWindow::AskSize(double& width, double& height)
+{
+    wxgChart::DefaultExportSize(width, height);
+    wxDialog dialog(this, wxID_ANY, _("Export plot ..."));
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(2, 2, 2, 2);
+    auto* widthField = new wxTextCtrl(&dialog, wxID_ANY, wxgChart::FormatNumber("%.5g", width));
+    auto* heightField = new wxTextCtrl(&dialog, wxID_ANY, wxgChart::FormatNumber("%.5g", height));
+    widthField->SetName("width");
+    heightField->SetName("height");
+    grid->Add(new wxStaticText(&dialog, wxID_ANY, _("image width")), 0);
+    grid->Add(widthField, 1, wxEXPAND);
+    grid->Add(new wxStaticText(&dialog, wxID_ANY, _("image height")), 0);
+    grid->Add(heightField, 1, wxEXPAND);
+    grid->AddGrowableCol(1, 1);
+    box->Add(grid, 1, wxEXPAND | wxALL, 5);
+    box->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxCENTRE, 5);
+    dialog.SetSizerAndFit(box);
+    dialog.Centre(wxBOTH);
+    // Sizes outside 1 to 32767 cannot be rendered; the user gets the dialog again to correct them.
+    for (;;) {
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        double w = 0, h = 0;
+        if (wxgChart::ParseExportSize(widthField->GetValue(), w) && wxgChart::ParseExportSize(heightField->GetValue(), h)) {
+            width = w;
+            height = h;
+            return true;
+        }
+        wxMessageBox(_("The image width and height must be numbers from 1 to 32767."), _("Export plot ..."),
+                     wxOK | wxICON_ERROR, &dialog);
+    }
+}
+
+bool wxCairoWindow::ExportDlg(const wxString& name, double width, double height, bool askSize)
+{
+    if (askSize && !AskSize(width, height))
+        return false;
+    static const char* const filters[][2] = {
+        { "jpg-file (*.jpg;*.jpeg)", "*.jpg;*.jpeg" }, { "bmp-file (*.bmp)", "*.bmp" },
+        { "tiff-file (*.tif)", "*.tif" },              { "png-file (*.png)", "*.png" },
+        { "data-files (*.txt;*.dat)", "*.txt;*.dat" }, { "pdf-file (*.pdf)", "*.pdf" },
+        { "svg-file (*.svg)", "*.svg" },               { "ps-file (*.ps)", "*.ps" },
+    };
+    wxString wildcard;
+    wxString all;
+    for (const auto& f : filters) {
+        if (!wildcard.empty())
+            wildcard += "|";
+        wildcard << f[0] << "|" << f[1];
+        all << f[1] << ";";
+    }
+    all.RemoveLast();
+    wildcard << "|All supported files (" << all << ")|" << all;
+    const wxString extension = name.AfterLast('.');
+    const wxString chosen = wxFileSelector(_("Export to ..."), wxString(), name, extension, wildcard,
+                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
+    if (chosen.empty())
+        return false;
+    return Export(chosen, width, height);
+}

@@ -1,0 +1,329 @@
+#include "wxgChart/wxgChartImage.h"
+
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgDataLayer.h"
+#include "wxgChart/wxgTextLayer.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wxgChart {
+
+namespace {
+
+double OrZero(double v) { return std::isnan(v) ? 0 : v; }
+
+} // namespace
+
+wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height, double border)
+{
+    double left = border, right = width - border, top = border, bottom = height - border;
+    for (wxgLayer* layer : layers) {
+        const int a = layer->GetAlignment();
+        if (a == 0)
+            continue;
+        double x = 0, y = 0, w = 0, h = 0;
+        layer->GetRect(x, y, w, h);
+        const double w0 = OrZero(w), h0 = OrZero(h);
+        if (a & wxgLayer::StackLeft) {
+            x = left;
+            left += w0;
+        } else if (a & wxgLayer::StackRight) {
+            right -= w0;
+            x = right;
+        } else if (a & wxgLayer::AtLeftBorder) {
+            x = border;
+        } else if (a & wxgLayer::AtRightBorder) {
+            x = width - w0 - border;
+        } else if (a & wxgLayer::CentreHorizontal) {
+            x = (width - w0) / 2;
+        } else if ((a & wxgLayer::ExpandHorizontal) || std::isnan(w)) {
+            x = border;
+            w = width - 2 * border;
+        }
+        if (a & wxgLayer::StackTop) {
+            y = top;
+            top += h0;
+        } else if (a & wxgLayer::StackBottom) {
+            bottom -= h0;
+            y = bottom;
+        } else if (a & wxgLayer::AtCurrentTop) {
+            y = top;
+        } else if (a & wxgLayer::AtCurrentBottom) {
+            y = bottom - h0;
+        } else if (a & wxgLayer::CentreVertical) {
+            y = (height - h0) / 2;
+        } else if ((a & wxgLayer::ExpandVertical) || std::isnan(h)) {
+            y = border;
+            h = height - 2 * border;
+        }
+        layer->SetRect(x, y, w, h);
+    }
+    wxgRect plot;
+    plot.x = left;
+    plot.y = top;
+    plot.w = std::max(0.0, right - left);
+    plot.h = std::max(0.0, bottom - top);
+    return plot;
+}
+
+wxgChartImage::wxgChartImage()
+    : m_frontEnd(-1)
+    , m_insertAt(0)
+    , m_title(nullptr)
+    , m_border(0)
+    , m_laidOutWidth(0)
+    , m_laidOutHeight(0)
+    , m_plotX(0)
+    , m_plotY(0)
+    , m_plotW(0)
+    , m_plotH(0)
+{
+}
+
+wxgChartImage::~wxgChartImage()
+{
+    for (wxgLayer* layer : m_layers)
+        delete layer;
+}
+
+void wxgChartImage::DoAddLayer(wxgLayer* layer, int position)
+{
+    if (!layer)
+        return;
+    Invalidate();
+    auto* title = dynamic_cast<wxgTitleLayer*>(layer);
+    if (auto* data = dynamic_cast<wxgDataLayer*>(layer))
+        AddDataLayer(data);
+    else if (auto* x = dynamic_cast<wxgXAxisLayer*>(layer))
+        m_xaxes.push_back(AxisInfo { x, {} });
+    else if (auto* y = dynamic_cast<wxgYAxisLayer*>(layer))
+        m_yaxes.push_back(AxisInfo { y, {} });
+    else if (title && !m_title)
+        m_title = title;
+
+    if (title || position < 0) {
+        ++m_frontEnd;
+        m_layers.insert(m_layers.begin() + m_frontEnd, layer);
+        // The ordinary layers moved one place back.
+        ++m_insertAt;
+    } else {
+        m_layers.insert(m_layers.begin() + std::min<size_t>(m_insertAt, m_layers.size()), layer);
+        if (position == 0)
+            ++m_insertAt;
+    }
+}
+
+void wxgChartImage::AddDataLayer(wxgDataLayer* layer)
+{
+    if (m_yaxes.empty())
+        DoAddLayer(new wxgYAxisLayer(wxString(), false), 0);
+    wxgAxisLayer* y = m_yaxes.front().axis;
+    if (m_xaxes.empty())
+        DoAddLayer(new wxgXAxisLayer(wxString(), false), 0);
+    wxgAxisLayer* x = m_xaxes.front().axis;
+    SetAxes(layer, x, y);
+    m_data.push_back(DataInfo { layer });
+}
+
+void wxgChartImage::SetAxes(wxgDataLayer* layer, wxgAxisLayer* x, wxgAxisLayer* y)
+{
+    wxCHECK_RET(layer, "layer");
+    auto rebind = [this](wxgDataLayer* data, wxgAxisLayer*& current, wxgAxisLayer* next, std::vector<AxisInfo>& list) {
+        if (next == current)
+            return;
+        if (current) {
+            auto info = FindAxis(list, current);
+            if (info != list.end()) {
+                auto i = std::find(info->data.begin(), info->data.end(), data);
+                wxASSERT_MSG(i != info->data.end(), "i != x->data.end()");
+                if (i != info->data.end())
+                    info->data.erase(i);
+            }
+        }
+        current = nullptr;
+        if (next) {
+            auto info = FindAxis(list, next);
+            wxCHECK_RET(info != list.end(), "x != m_xaxes.end()");
+            info->data.push_back(data);
+            current = next;
+        }
+    };
+    rebind(layer, layer->m_xaxis, x, m_xaxes);
+    rebind(layer, layer->m_yaxis, y, m_yaxes);
+}
+
+std::vector<wxgChartImage::DataInfo>::iterator wxgChartImage::FindData(wxgDataLayer* layer)
+{
+    return std::find_if(m_data.begin(), m_data.end(), [layer](const DataInfo& d) { return d.layer == layer; });
+}
+
+std::vector<wxgChartImage::AxisInfo>::iterator wxgChartImage::FindAxis(std::vector<AxisInfo>& list,
+                                                                       wxgAxisLayer* axis)
+{
+    return std::find_if(list.begin(), list.end(), [axis](const AxisInfo& a) { return a.axis == axis; });
+}
+
+void wxgChartImage::ForgetIndex(long index)
+{
+    if (index <= m_frontEnd)
+        --m_frontEnd;
+    else if (index < m_insertAt)
+        --m_insertAt;
+}
+
+void wxgChartImage::RemoveLayer(wxgLayer* layer)
+{
+    if (!layer)
+        return;
+    auto at = std::find(m_layers.begin(), m_layers.end(), layer);
+    if (at == m_layers.end())
+        return;
+    if (auto* data = dynamic_cast<wxgDataLayer*>(layer)) {
+        SetAxes(data, nullptr, nullptr);
+        auto entry = FindData(data);
+        if (entry != m_data.end())
+            m_data.erase(entry);
+    } else if (auto* axis = dynamic_cast<wxgAxisLayer*>(layer)) {
+        std::vector<AxisInfo>& list = dynamic_cast<wxgXAxisLayer*>(axis) ? m_xaxes : m_yaxes;
+        auto info = FindAxis(list, axis);
+        if (info != list.end()) {
+            // Removing a data layer changes this axis' list; take a copy first.
+            const std::vector<wxgDataLayer*> bound = info->data;
+            for (wxgDataLayer* data : bound)
+                RemoveLayer(data);
+            list.erase(FindAxis(list, axis));
+        }
+    } else if (layer == m_title) {
+        m_title = nullptr;
+    }
+    at = std::find(m_layers.begin(), m_layers.end(), layer);
+    ForgetIndex(static_cast<long>(at - m_layers.begin()));
+    m_layers.erase(at);
+    delete layer;
+}
+
+void wxgChartImage::ClearDataLayers()
+{
+    Invalidate();
+    for (AxisInfo& info : m_xaxes)
+        info.data.clear();
+    for (AxisInfo& info : m_yaxes)
+        info.data.clear();
+    m_data.clear();
+    for (long i = static_cast<long>(m_layers.size()) - 1; i >= 0; --i) {
+        if (auto* data = dynamic_cast<wxgDataLayer*>(m_layers[i])) {
+            data->m_xaxis = data->m_yaxis = nullptr;
+            ForgetIndex(i);
+            m_layers.erase(m_layers.begin() + i);
+            delete data;
+        }
+    }
+}
+
+void wxgChartImage::ClearAll()
+{
+    for (wxgLayer* layer : m_layers)
+        delete layer;
+    m_layers.clear();
+    m_xaxes.clear();
+    m_yaxes.clear();
+    m_data.clear();
+    m_title = nullptr;
+    m_frontEnd = -1;
+    m_insertAt = 0;
+}
+
+void wxgChartImage::GetPlotArea(double* x, double* y, double* w, double* h) const
+{
+    if (x)
+        *x = m_plotX;
+    if (y)
+        *y = m_plotY;
+    if (w)
+        *w = m_plotW;
+    if (h)
+        *h = m_plotH;
+}
+
+void wxgChartImage::GetRange(AxisInfo& info, bool alongY, double& min, double& max)
+{
+    min = max = wxgLayer::NaN;
+    if (alongY)
+        info.axis->DetermineYRange(info.data, min, max);
+    else
+        info.axis->DetermineXRange(info.data, min, max);
+    if (std::isnan(min)) {
+        wxASSERT_MSG(std::isnan(max), "a range without minimum has no maximum");
+        const bool log = info.axis->IsLogScale();
+        min = log ? 1 : 0;
+        max = log ? 10 : 1;
+    }
+}
+
+void wxgChartImage::GetXRange(AxisInfo& info, double& min, double& max) { GetRange(info, false, min, max); }
+
+void wxgChartImage::GetYRange(AxisInfo& info, double& min, double& max) { GetRange(info, true, min, max); }
+
+void wxgChartImage::Layout(cairo_t* cr, double width, double height)
+{
+    m_plotX = m_plotY = 0;
+    m_plotW = width;
+    m_plotH = height;
+    for (wxgLayer* layer : m_layers)
+        layer->Prepare(cr, this);
+    // The y axes ask their data only for the points inside each layer's x range, so x comes first.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (AxisInfo& info : pass == 0 ? m_xaxes : m_yaxes) {
+            if (!info.axis)
+                continue;
+            double min = wxgLayer::NaN, max = wxgLayer::NaN;
+            info.axis->GetRange(min, max);
+            if (std::isnan(min) || std::isnan(max))
+                GetRange(info, pass == 1, min, max);
+            info.axis->ComputeRange(min, max);
+            info.axis->PostPrepare(cr, this);
+        }
+    }
+    const wxgRect plot = LayoutLayers(m_layers, width, height, m_border);
+    m_plotX = plot.x;
+    m_plotY = plot.y;
+    m_plotW = plot.w;
+    m_plotH = plot.h;
+    m_laidOutWidth = width;
+    m_laidOutHeight = height;
+}
+
+void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
+{
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10);
+    if (!(width == m_laidOutWidth && height == m_laidOutHeight))
+        Layout(cr, width, height);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    for (wxgLayer* layer : m_layers) {
+        cairo_set_matrix(cr, &matrix);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        layer->Paint(cr, this);
+    }
+    cairo_set_matrix(cr, &matrix);
+}
+
+void wxgChartImage::SetTitle(const wxString& text)
+{
+    if (m_title) {
+        m_title->SetText(text);
+        return;
+    }
+    DoAddLayer(new wxgTitleLayer(text, wxString(), wxColour()), 0);
+}
+
+wxString wxgChartImage::GetTitle() const { return m_title ? m_title->GetText().m_text : wxString(); }
+
+} // namespace wxgChart
