@@ -1,13 +1,12 @@
 #include "wxgChart/wxCairoExport.h"
 
 #include "AtomicOutput.h"
+#include "ImageHandlers.h"
 #include "wxgChart/wxgLineStyle.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
-#include <wx/imagjpeg.h>
-#include <wx/imagtiff.h>
 #include <wx/mstream.h>
 
 #include <cmath>
@@ -107,18 +106,11 @@ bool WritePng(wxCairoImage* image, const wxColour& background, AtomicOutput& out
 
 wxBitmapType BitmapType(ExportFormat format)
 {
-    switch (format) {
-    case ExportFormat::Jpeg:
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-            wxImage::AddHandler(new wxJPEGHandler);
-        return wxBITMAP_TYPE_JPEG;
-    case ExportFormat::Tiff:
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
-            wxImage::AddHandler(new wxTIFFHandler);
-        return wxBITMAP_TYPE_TIFF;
-    default:
-        return wxBITMAP_TYPE_BMP;
-    }
+    const wxBitmapType type = format == ExportFormat::Jpeg ? wxBITMAP_TYPE_JPEG
+        : format == ExportFormat::Tiff                      ? wxBITMAP_TYPE_TIFF
+                                                            : wxBITMAP_TYPE_BMP;
+    EnsureImageHandler(type);
+    return type;
 }
 
 bool WriteRaster(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,

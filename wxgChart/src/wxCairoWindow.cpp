@@ -1,5 +1,6 @@
 #include "wxgChart/wxCairoWindow.h"
 
+#include "ImageHandlers.h"
 #include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxgLineStyle.h"
 #include "wxgChart/wxgText.h"
@@ -136,6 +137,8 @@ bool wxCairoWindow::CopyToClipboard(double width, double height)
     wxImage picture(static_cast<int>(width), static_cast<int>(height), false);
     if (!PaintToImage(picture))
         return false;
+    // The toolkit hands bitmaps to other programs as PNG.
+    wxgChart::EnsureImageHandler(wxBITMAP_TYPE_PNG);
     wxClipboardLocker lock;
     if (!lock)
         return false;

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "wxgChart/wxgDataLayer.h"
+#include "wxgChart/wxgPathSink.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace charttest {
+
+// A cairo context on an RGB image surface, white to start with.
+class Canvas {
+public:
+    Canvas(int width = 200, int height = 100)
+        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height))
+        , m_cr(cairo_create(m_surface))
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        cairo_set_source_rgb(m_cr, 0, 0, 0);
+    }
+    ~Canvas()
+    {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* cr() const { return m_cr; }
+    // 0xRRGGBB of one pixel.
+    unsigned Pixel(int x, int y) const
+    {
+        cairo_surface_flush(m_surface);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        const auto* p = reinterpret_cast<const uint32_t*>(data + y * stride) + x;
+        return *p & 0xFFFFFF;
+    }
+    // Number of pixels that are not white.
+    int Inked() const
+    {
+        int n = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(m_surface); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(m_surface); ++x)
+                n += Pixel(x, y) != 0xFFFFFF;
+        return n;
+    }
+
+private:
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};
+
+// Writes every drawing call as text, one per line, so tests can compare geometry.
+class RecordingSink : public wxgChart::wxgPathSink {
+public:
+    void MoveTo(double x, double y) override { Add("M", { x, y }); }
+    void LineTo(double x, double y) override { Add("L", { x, y }); }
+    void Circle(double x, double y, double r) override { Add("C", { x, y, r }); }
+    void Rectangle(double x, double y, double w, double h) override { Add("R", { x, y, w, h }); }
+    void ClosePath() override { Add("Z", {}); }
+    void Stroke() override { Add("stroke", {}); }
+    void Fill() override { Add("fill", {}); }
+
+    std::vector<std::string> calls;
+
+private:
+    void Add(const std::string& op, std::vector<double> values)
+    {
+        std::ostringstream s;
+        s << op;
+        for (double v : values)
+            s << ' ' << v;
+        calls.push_back(s.str());
+    }
+};
+
+// A curve of fixed points that counts how often it is scanned.
+class PointsLayer : public wxgChart::wxgDataLayer {
+public:
+    explicit PointsLayer(std::vector<std::pair<double, double>> points, const wxString& title = wxString())
+        : wxgDataLayer(title)
+        , m_points(std::move(points))
+    {
+    }
+    void RewindData() override
+    {
+        m_next = 0;
+        ++rewinds;
+    }
+    bool GetNextData(double& x, double& y) override
+    {
+        if (m_next >= m_points.size())
+            return false;
+        x = m_points[m_next].first;
+        y = m_points[m_next].second;
+        ++m_next;
+        return true;
+    }
+    void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
+
+    int rewinds = 0;
+    int paints = 0;
+
+private:
+    std::vector<std::pair<double, double>> m_points;
+    size_t m_next = 0;
+};
+
+// A layer of a fixed size that records its paints.
+class BoxLayer : public wxgChart::wxgLayer {
+public:
+    BoxLayer(int alignment, double width, double height, int* deleted = nullptr)
+        : m_deleted(deleted)
+    {
+        m_alignment = alignment;
+        m_width = width;
+        m_height = height;
+    }
+    ~BoxLayer() override
+    {
+        if (m_deleted)
+            ++*m_deleted;
+    }
+    void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
+    int paints = 0;
+
+private:
+    int* m_deleted;
+};
+
+} // namespace charttest

@@ -1,0 +1,250 @@
+#include "wxgChart/wxCairoWindow.h"
+
+#include "rtest/WxTest.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Fills with the background, then a red square in the top-left corner; counts its paints.
+class SquareImage : public wxCairoImage {
+public:
+    explicit SquareImage(int* destroyed = nullptr)
+        : m_destroyed(destroyed)
+    {
+    }
+    ~SquareImage() override
+    {
+        if (m_destroyed)
+            ++*m_destroyed;
+    }
+    void OnPaint(cairo_t* cr, double width, double height) override
+    {
+        ++paints;
+        told = { width, height };
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 0, 0, 10, 10);
+        cairo_fill(cr);
+    }
+    int paints = 0;
+    std::pair<double, double> told;
+
+private:
+    int* m_destroyed;
+};
+
+// A window whose Export only records what reaches it.
+class RecordingWindow : public wxCairoWindow {
+public:
+    using wxCairoWindow::wxCairoWindow;
+    bool Export(const wxString& name, double width, double height) override
+    {
+        exported.push_back({ name, width, height });
+        return true;
+    }
+    struct Call {
+        wxString name;
+        double width, height;
+    };
+    std::vector<Call> exported;
+};
+
+class CairoWindowTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "chart", wxDefaultPosition, wxSize(320, 240));
+        window = new RecordingWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(200, 150));
+        window->SetImage(&image, false);
+    }
+    wxFrame* frame = nullptr;
+    RecordingWindow* window = nullptr;
+    SquareImage image;
+};
+
+wxTextCtrl* Field(wxDialog& dialog, const char* name)
+{
+    return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(name));
+}
+
+// The native file chooser reports a name only once it has been on screen, as it is for a user.
+int ChooseFile(wxFileDialog& files, const std::string& path)
+{
+    files.Show();
+    files.SetPath(wxString::FromUTF8(path));
+    rtest::PumpEvents(100);
+    return wxID_OK;
+}
+
+} // namespace
+
+TEST_F(CairoWindowTest, PaintsTheWholeClientAreaOnScreen)
+{
+    EXPECT_EQ(window->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(window->GetBackgroundStyle(), wxBG_STYLE_PAINT);
+    frame->Show();
+    window->Refresh();
+    window->Update();
+    rtest::PumpEvents(200);
+    ASSERT_GT(image.paints, 0);
+    const wxSize client = window->GetClientSize();
+    EXPECT_EQ(image.told, std::make_pair(double(client.x), double(client.y)));
+}
+
+TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)
+{
+    window->SetBackgroundColour(wxColour(0, 255, 0));
+    wxImage target(50, 40, false);
+    ASSERT_TRUE(window->PaintToImage(target));
+    EXPECT_EQ(image.told, std::make_pair(50.0, 40.0));
+    EXPECT_EQ(target.GetRed(5, 5), 255);
+    EXPECT_EQ(target.GetGreen(5, 5), 0);
+    EXPECT_EQ(target.GetRed(30, 30), 0);
+    EXPECT_EQ(target.GetGreen(30, 30), 255);
+}
+
+TEST_F(CairoWindowTest, PaintToDcCopiesIntoTheContext)
+{
+    wxBitmap bitmap(100, 80);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLUE_BRUSH);
+    dc.Clear();
+    ASSERT_TRUE(window->PaintToDC(dc, 20, 10, 30, 30));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage result = bitmap.ConvertToImage();
+    EXPECT_EQ(result.GetRed(25, 15), 255);  // the red square, moved by (20, 10)
+    EXPECT_EQ(result.GetBlue(25, 15), 0);
+    EXPECT_EQ(result.GetRed(45, 35), 255);  // white background
+    EXPECT_EQ(result.GetGreen(45, 35), 255);
+    EXPECT_EQ(result.GetBlue(70, 60), 255); // untouched
+    EXPECT_EQ(result.GetRed(70, 60), 0);
+
+    window->SetSize(0, 0, 0, 0);
+    wxMemoryDC other(bitmap);
+    EXPECT_FALSE(window->PaintToDC(other, 0, 0, 0, 10));
+}
+
+TEST_F(CairoWindowTest, CopyToClipboardRendersAtTheWindowSize)
+{
+    ASSERT_TRUE(window->CopyToClipboard(0, 0));
+    const wxSize size = window->GetSize();
+    EXPECT_EQ(image.told, std::make_pair(double(size.x), double(size.y)));
+    wxBitmapDataObject data;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        ASSERT_TRUE(wxTheClipboard->GetData(data));
+    }
+    EXPECT_EQ(data.GetBitmap().GetWidth(), size.x);
+    EXPECT_EQ(data.GetBitmap().GetHeight(), size.y);
+    EXPECT_FALSE(window->CopyToClipboard(-3, 10));
+}
+
+TEST_F(CairoWindowTest, OwnedImageDiesWithTheWindow)
+{
+    int destroyed = 0;
+    auto* owned = new SquareImage(&destroyed);
+    window->SetImage(owned, true);
+    window->SetImage(owned, true);
+    EXPECT_EQ(destroyed, 0);
+    window->Destroy();
+    rtest::PumpEvents(0);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(CairoWindowTest, SizeDialogOffersDefaultsAndPassesTheChoiceOn)
+{
+    wxString shownWidth, shownHeight, title;
+    rtest::DialogScript::Get().Push([&](wxDialog& d) {
+        title = d.GetTitle();
+        shownWidth = Field(d, "width")->GetValue();
+        shownHeight = Field(d, "height")->GetValue();
+        Field(d, "width")->SetValue("640");
+        Field(d, "height")->SetValue("480");
+        return wxID_OK;
+    });
+    const std::string target = rtest::MakeTempDir("dlg") + "/chosen.pdf";
+    wxString defaultName, wildcard;
+    int filter = -1;
+    rtest::DialogScript::Get().Push([&](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        defaultName = files.GetFilename();
+        filter = files.GetFilterIndex();
+        wildcard = files.GetWildcard();
+        return ChooseFile(files, target);
+    });
+    EXPECT_TRUE(window->ExportDlg("plot.png", 0, 0, true));
+    EXPECT_EQ(title, "Export plot ...");
+    EXPECT_EQ(shownWidth, "1024");
+    EXPECT_EQ(shownHeight, "768");
+    EXPECT_EQ(defaultName, "plot.png");
+    EXPECT_EQ(filter, 3); // "png-file (*.png)", chosen by the suggested name's extension
+    EXPECT_TRUE(wildcard.StartsWith("jpg-file (*.jpg;*.jpeg)|*.jpg;*.jpeg|bmp-file (*.bmp)|*.bmp|"));
+    EXPECT_TRUE(wildcard.EndsWith("|All supported files (*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;"
+                                  "*.ps)|*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;*.ps"))
+        << wildcard;
+    ASSERT_EQ(window->exported.size(), 1u);
+    EXPECT_EQ(window->exported[0].name, wxString::FromUTF8(target));
+    EXPECT_EQ(window->exported[0].width, 640);
+    EXPECT_EQ(window->exported[0].height, 480);
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+}
+
+TEST_F(CairoWindowTest, CancellingEitherDialogExportsNothing)
+{
+    rtest::DialogScript::Get().Push(wxID_CANCEL);
+    EXPECT_FALSE(window->ExportDlg("plot.png", 0, 0, true));
+    rtest::DialogScript::Get().Push(wxID_CANCEL);
+    EXPECT_FALSE(window->ExportDlg("plot", 300, 200, false));
+    EXPECT_TRUE(window->exported.empty());
+    EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 2u);
+}
+
+TEST_F(CairoWindowTest, SizesOutOfBoundsAreAskedForAgain)
+{
+    rtest::DialogScript::Get().Push([](wxDialog& d) {
+        Field(d, "width")->SetValue("0");
+        return wxID_OK;
+    });
+    rtest::DialogScript::Get().Push(wxID_OK); // the message box
+    rtest::DialogScript::Get().Push([](wxDialog& d) {
+        Field(d, "width")->SetValue("99999");
+        return wxID_OK;
+    });
+    rtest::DialogScript::Get().Push(wxID_OK);
+    rtest::DialogScript::Get().Push(wxID_CANCEL);
+    EXPECT_FALSE(window->ExportDlg("plot.png", 0, 0, true));
+    const auto& seen = rtest::DialogScript::Get().SeenDialogs();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_NE(seen[1].message.find("1 to 32767"), std::string::npos);
+    EXPECT_TRUE(window->exported.empty());
+}
+
+TEST_F(CairoWindowTest, WithoutSizeQueryZerosReachExport)
+{
+    const std::string target = rtest::MakeTempDir("dlg") + "/x.png";
+    rtest::DialogScript::Get().Push([&](wxDialog& d) {
+        return ChooseFile(dynamic_cast<wxFileDialog&>(d), target);
+    });
+    EXPECT_TRUE(window->ExportDlg("noext", 0, 0, false));
+    ASSERT_EQ(window->exported.size(), 1u);
+    EXPECT_EQ(window->exported[0].width, 0);
+    EXPECT_EQ(window->exported[0].height, 0);
+}
+
+TEST_F(CairoWindowTest, PlainWindowExportsByEnding)
+{
+    auto* plain = new wxCairoWindow(frame, wxID_ANY);
+    plain->SetImage(&image, false);
+    const std::string dir = rtest::MakeTempDir("plain");
+    EXPECT_TRUE(plain->Export(wxString::FromUTF8(dir + "/a.png"), 0, 0));
+    EXPECT_EQ(rtest::ReadFile(dir + "/a.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(plain->Export(wxString::FromUTF8(dir + "/a.dat"), 0, 0));
+}

@@ -1,0 +1,338 @@
+#include "ChartTestSupport.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace wxgChart;
+using charttest::PointsLayer;
+
+namespace {
+
+const double NaN = wxgLayer::NaN;
+const double Inf = std::numeric_limits<double>::infinity();
+
+std::vector<double> Ticks(double a, double b, bool log = false, bool fit = false, double userMin = NaN)
+{
+    wxgXAxisLayer axis;
+    axis.SetLogScale(log);
+    axis.SetFitToRange(fit);
+    axis.SetRange(userMin, NaN);
+    axis.ComputeRange(a, b);
+    return axis.getAllTics();
+}
+
+void ExpectValues(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i]))) << what << " #" << i;
+}
+
+} // namespace
+
+TEST(AxisTicks, AutomaticRangesWidenToWholeTicks)
+{
+    struct Case {
+        const char* what;
+        double a, b;
+        double min, max;
+        std::vector<double> ticks;
+    } cases[] = {
+        { "0.13 to 7.6", 0.13, 7.6, 0, 8, { 0, 1, 2, 3, 4, 5, 6, 7, 8 } },
+        { "2 to 3", 2, 3, 2, 3, { 2, 2.25, 2.5, 2.75, 3 } },
+        { "5 to 5", 5, 5, 4.5, 5.5, { 4.5, 4.75, 5, 5.25, 5.5 } },
+        { "-3.2 to 47", -3.2, 47, -10, 50, { -10, 0, 10, 20, 30, 40, 50 } },
+        { "0 to 0.25", 0, 0.25, 0, 0.25, { 0, 0.05, 0.1, 0.15, 0.2, 0.25 } },
+        { "reversed 7.6 to 0.13", 7.6, 0.13, 0, 8, { 0, 1, 2, 3, 4, 5, 6, 7, 8 } },
+    };
+    for (const Case& c : cases) {
+        wxgXAxisLayer axis;
+        axis.ComputeRange(c.a, c.b);
+        double min = 0, max = 0;
+        axis.GetAutoRange(min, max);
+        EXPECT_NEAR(min, c.min, 1e-12) << c.what;
+        EXPECT_NEAR(max, c.max, 1e-12) << c.what;
+        ExpectValues(axis.getAllTics(), c.ticks, c.what);
+    }
+}
+
+TEST(AxisTicks, TickAtZeroIsExactlyZero)
+{
+    wxgXAxisLayer axis;
+    axis.ComputeRange(-0.15, 0.25);
+    const std::vector<double> ticks = axis.getAllTics();
+    const std::vector<wxString> labels = axis.getLabels(ticks);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), 0.0), ticks.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "0"), labels.end());
+    for (const wxString& l : labels)
+        EXPECT_EQ(l.Find("e-"), wxNOT_FOUND) << l;
+}
+
+TEST(AxisTicks, FitToRangeAndUserMinimum)
+{
+    wxgXAxisLayer fit;
+    fit.SetFitToRange(true);
+    fit.ComputeRange(0.13, 7.6);
+    double min = 0, max = 0;
+    fit.GetAutoRange(min, max);
+    EXPECT_EQ(min, 0.13);
+    EXPECT_EQ(max, 7.6);
+    ExpectValues(fit.getAllTics(), { 1, 2, 3, 4, 5, 6, 7 }, "fit");
+
+    ExpectValues(Ticks(0.13, 7.6, false, false, 1), { 1, 2, 3, 4, 5, 6, 7, 8 }, "user minimum 1");
+    wxgXAxisLayer userMax;
+    userMax.SetRange(NaN, 7.5);
+    userMax.ComputeRange(0.13, 7.6);
+    userMax.GetAutoRange(min, max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 7.5);
+}
+
+TEST(AxisTicks, LogarithmicAxisTicksWholeDecades)
+{
+    wxgYAxisLayer axis;
+    axis.SetLogScale(true);
+    axis.ComputeRange(0.5, 2000);
+    double min = 0, max = 0;
+    axis.GetAutoRange(min, max);
+    EXPECT_NEAR(min, 0.1, 1e-15);
+    EXPECT_NEAR(max, 10000, 1e-9);
+    const std::vector<wxString> labels = axis.getLabels(axis.getAllTics());
+    EXPECT_EQ(labels, (std::vector<wxString> { "0.1", "1", "10", "100", "1000", "10000" }));
+    EXPECT_EQ(axis.GetTicsIncrement(), 1);
+}
+
+TEST(AxisTicks, IncrementHelpers)
+{
+    EXPECT_EQ(wxgAxisLayer::GetTicsIncrementFromRange(7.47), 1);
+    EXPECT_EQ(wxgAxisLayer::GetTicsIncrementFromRange(50.2), 10);
+    EXPECT_NEAR(wxgAxisLayer::GetTicsIncrementFromRange(0.25), 0.1, 1e-17);
+    EXPECT_EQ(wxgAxisLayer::CeilToMultiple(0.13, 1), 1);
+    EXPECT_EQ(wxgAxisLayer::FloorToMultiple(-3.2, 10), -10);
+    EXPECT_NEAR(wxgAxisLayer::CeilToMultiple(0.3, 0.1), 0.3, 1e-15); // 0.3 / 0.1 is 2.9999999999999996
+    EXPECT_TRUE(std::isnan(wxgAxisLayer::GetTicsIncrementFromRange(Inf)));
+    EXPECT_TRUE(std::isnan(wxgAxisLayer::GetTicsIncrementFromRange(0)));
+}
+
+TEST(AxisRange, TextRoundTrip)
+{
+    struct Case {
+        const char* text;
+        const char* back;
+    } cases[] = {
+        { "0.001:250", "0.001:250" }, { "5:", "5:" }, { "5", "5:" },     { ":7", ":7" },
+        { ":", ":" },                 { "", ":" },    { "1:2:3", "1:" }, { "abc:4", ":4" },
+        { "inf:5", ":5" },            { "1e309:", ":" },
+    };
+    for (const Case& c : cases) {
+        wxgXAxisLayer axis;
+        axis.SetRange(wxString(c.text));
+        EXPECT_EQ(axis.GetRange(), c.back) << c.text;
+    }
+    wxgXAxisLayer fresh;
+    EXPECT_EQ(fresh.GetRange(), ":");
+}
+
+TEST(AxisRange, LogarithmicAxisRefusesBoundsAtOrBelowZero)
+{
+    wxgXAxisLayer axis;
+    axis.SetRange(-1, 10);
+    axis.SetLogScale(true);
+    double min = 0, max = 0;
+    axis.GetRange(min, max);
+    EXPECT_TRUE(std::isnan(min));
+    EXPECT_EQ(max, 10);
+    axis.SetRange(-5, 3);
+    axis.GetRange(min, max);
+    EXPECT_TRUE(std::isnan(min));
+    EXPECT_EQ(max, 3);
+    axis.SetLogScale(false);
+    axis.GetRange(min, max);
+    EXPECT_TRUE(std::isnan(min));
+    axis.ResetRange();
+    EXPECT_EQ(axis.GetRange(), ":");
+    EXPECT_FALSE(axis.IsValueNaN(0));
+    EXPECT_TRUE(axis.IsValueNaN(wxgLayer::NaN));
+    axis.SetLogScale(true);
+    EXPECT_TRUE(axis.IsValueNaN(0));
+    EXPECT_TRUE(axis.IsValueNaN(-2));
+    EXPECT_FALSE(axis.IsValueNaN(2));
+}
+
+TEST(AxisRange, RangesThatNoTicksFitAreRefusedAndTheLoopEnds)
+{
+    struct Case {
+        const char* what;
+        double a, b;
+        const char* userRange;
+    } cases[] = {
+        { "infinite data", -Inf, Inf, "" },
+        { "NaN data", NaN, NaN, "" },
+        { "typed huge range", 0, 1, "-1e308:1e308" },
+        { "huge equal data", 1e300, 1e300, "" },
+        { "denormal width", 0, 5e-324, "" },
+    };
+    for (const Case& c : cases) {
+        wxgXAxisLayer axis;
+        axis.SetRange(wxString(c.userRange));
+        axis.ComputeRange(c.a, c.b);
+        double min = 0, max = 0;
+        axis.GetAutoRange(min, max);
+        EXPECT_EQ(min, 0) << c.what;
+        EXPECT_EQ(max, 1) << c.what;
+        EXPECT_EQ(axis.getAllTics().size(), 5u) << c.what;
+    }
+    wxgXAxisLayer log;
+    log.SetLogScale(true);
+    log.ComputeRange(0, Inf);
+    double min = 0, max = 0;
+    log.GetAutoRange(min, max);
+    EXPECT_EQ(min, 1);
+    EXPECT_EQ(max, 10);
+}
+
+TEST(AxisMapping, CoordinatesRoundTripOnLinearAndLogAxes)
+{
+    wxgXAxisLayer x;
+    x.ComputeRange(0, 10);
+    x.SetRect(50, 0, 200, 30);
+    EXPECT_EQ(x.ToCoord(0), 50);
+    EXPECT_EQ(x.ToCoord(10), 250);
+    EXPECT_EQ(x.ToCoord(2.5), 100);
+    EXPECT_EQ(x.ToValue(100), 2.5);
+    EXPECT_EQ(x.GetDiscretization(), 20);
+
+    wxgYAxisLayer y;
+    y.SetLogScale(true);
+    y.ComputeRange(1, 1000);
+    y.SetRect(0, 10, 40, 300);
+    EXPECT_NEAR(y.ToCoord(1000), 10, 1e-12);  // larger values higher up
+    EXPECT_NEAR(y.ToCoord(1), 310, 1e-12);
+    EXPECT_NEAR(y.ToCoord(10), 210, 1e-12);
+    EXPECT_NEAR(y.ToValue(110), 100, 1e-9);
+    EXPECT_EQ(y.GetDiscretization(), 100);
+    for (double v : { 1.5, 7.0, 42.0, 999.0 })
+        EXPECT_NEAR(y.ToValue(y.ToCoord(v)), v, 1e-9 * v);
+    EXPECT_TRUE(y.InRange(1000));
+    EXPECT_FALSE(y.InRange(1000.5));
+    EXPECT_FALSE(y.InRange(NaN));
+}
+
+TEST(AxisLabels, ThinningKeepsEveryFewthLabel)
+{
+    EXPECT_EQ(LabelStride(11, 100, 20), 3u); // five labels fit: the 1st, 4th, 7th and 10th are drawn
+    EXPECT_EQ(LabelStride(2, 10, 20), 1u);
+    EXPECT_EQ(LabelStride(11, 10, 20), 6u);   // at least two labels are assumed to fit
+    EXPECT_EQ(LabelStride(11, 100, 0), 1u);
+    const auto visible = VisibleOffsets({ -1, 0, 50, 100, 100.0000000001, 101 }, 100);
+    ASSERT_EQ(visible.size(), 4u);
+    EXPECT_EQ(visible.front().first, 1u);
+    EXPECT_EQ(visible.back().first, 4u);
+}
+
+TEST(AxisLabels, ConstructorsAnchorLabelsAwayFromThePlot)
+{
+    EXPECT_EQ(wxgXAxisLayer("z").GetAlignment(), 0x18);
+    EXPECT_EQ(wxgXAxisLayer("z").GetLabel().m_flags, 0x420);
+    EXPECT_EQ(wxgXAxisLayer("z", true).GetAlignment(), 0x14);
+    EXPECT_EQ(wxgXAxisLayer("z", true).GetTicsFormat().m_flags, 0x820);
+    wxgYAxisLayer left("w");
+    EXPECT_EQ(left.GetAlignment(), 0x101);
+    EXPECT_EQ(left.GetLabel().m_flags, 0x280);
+    EXPECT_EQ(left.GetLabel().m_angle, -90);
+    EXPECT_EQ(left.GetLabel().m_extraWidth, 10);
+    wxgYAxisLayer right("w", true);
+    EXPECT_EQ(right.GetAlignment(), 0x102);
+    EXPECT_EQ(right.GetLabel().m_flags, 0x240);
+    EXPECT_EQ(right.GetLabel().m_angle, 90);
+    EXPECT_EQ(right.GetTicsFormat().m_text, "%g");
+    EXPECT_EQ(right.GetTicsLength(), 5);
+    EXPECT_EQ(right.Grid().m_style, wxgLineStyle::NoLine);
+}
+
+TEST(AxisData, XRangeScansPointsOrTakesThePreferredRange)
+{
+    PointsLayer a({ { 1, 5 }, { NaN, 2 }, { 3, NaN }, { -2, 4 }, { Inf, 1 } });
+    PointsLayer b({ { 0.5, 1 }, { 8, 2 } });
+    std::vector<wxgDataLayer*> layers { &a, &b };
+    wxgXAxisLayer linear;
+    double min = NaN, max = NaN;
+    linear.DetermineXRange(layers, min, max);
+    EXPECT_EQ(min, -2);
+    EXPECT_EQ(max, 8);
+
+    wxgXAxisLayer log;
+    log.SetLogScale(true);
+    min = max = NaN;
+    log.DetermineXRange(layers, min, max);
+    EXPECT_EQ(min, 0.5); // -2 cannot be shown
+    EXPECT_EQ(max, 8);
+}
+
+namespace {
+
+class KnownRange : public PointsLayer {
+public:
+    KnownRange()
+        : PointsLayer({ { 100, 100 } })
+    {
+    }
+    bool GetPreferedXRange(double& min, double& max, bool) override
+    {
+        min = -4;
+        max = 4;
+        return false;
+    }
+    bool GetPreferedYRange(double from, double to, double& min, double& max, bool) override
+    {
+        window = { from, to };
+        min = 0;
+        max = NaN;
+        return false;
+    }
+    std::pair<double, double> window;
+};
+
+} // namespace
+
+TEST(AxisData, PreferredRangesAnswerWithoutAScan)
+{
+    KnownRange layer;
+    std::vector<wxgDataLayer*> layers { &layer };
+    wxgXAxisLayer x;
+    double min = NaN, max = NaN;
+    x.DetermineXRange(layers, min, max);
+    EXPECT_EQ(min, -4);
+    EXPECT_EQ(max, 4);
+    EXPECT_EQ(layer.rewinds, 0);
+
+    wxgXAxisLayer log;
+    log.SetLogScale(true);
+    min = max = NaN;
+    log.DetermineXRange(layers, min, max); // -4 is no log bound: the points are scanned
+    EXPECT_EQ(layer.rewinds, 1);
+    EXPECT_EQ(min, 100);
+}
+
+TEST(AxisData, YRangeCountsOnlyPointsInsideTheXRange)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    auto* data = new PointsLayer({ { 0, 1 }, { 5, 50 }, { 10, 3 }, { 20, 1000 } });
+    image.DoAddLayer(data);
+    x->SetRange(0, 10);
+    x->ComputeRange(0, 10);
+    std::vector<wxgDataLayer*> layers { data };
+    double min = NaN, max = NaN;
+    y->DetermineYRange(layers, min, max);
+    EXPECT_EQ(min, 1);
+    EXPECT_EQ(max, 50);
+}

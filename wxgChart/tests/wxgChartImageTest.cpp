@@ -1,0 +1,332 @@
+#include "ChartTestSupport.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartImage.h"
+#include "wxgChart/wxgTextLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace wxgChart;
+using charttest::BoxLayer;
+using charttest::PointsLayer;
+
+namespace {
+
+const double NaN = wxgLayer::NaN;
+
+struct Rect {
+    double x, y, w, h;
+};
+
+Rect RectOf(const wxgLayer* layer)
+{
+    Rect r {};
+    layer->GetRect(r.x, r.y, r.w, r.h);
+    return r;
+}
+
+void Paint(wxgChartImage& image, int width, int height)
+{
+    charttest::Canvas canvas(width, height);
+    image.OnPaint(canvas.cr(), width, height);
+    ASSERT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
+}
+
+} // namespace
+
+TEST(ChartLayout, AxesStackAroundThePlotArea)
+{
+    // A left axis 40 wide and a bottom axis 30 high on 400 x 300 with border 5.
+    BoxLayer y(wxgLayer::StackLeft | wxgLayer::ExpandVertical, 40, NaN);
+    BoxLayer x(wxgLayer::StackBottom | wxgLayer::ExpandHorizontal, NaN, 30);
+    const wxgRect plot = LayoutLayers({ &y, &x }, 400, 300, 5);
+    const Rect ry = RectOf(&y), rx = RectOf(&x);
+    EXPECT_EQ(ry.x, 5);
+    EXPECT_EQ(ry.y, 5);
+    EXPECT_EQ(ry.w, 40);
+    EXPECT_EQ(ry.h, 290);
+    EXPECT_EQ(rx.x, 5);
+    EXPECT_EQ(rx.y, 265);
+    EXPECT_EQ(rx.w, 390);
+    EXPECT_EQ(rx.h, 30);
+    EXPECT_EQ(plot.x, 45);
+    EXPECT_EQ(plot.y, 5);
+    EXPECT_EQ(plot.w, 350);
+    EXPECT_EQ(plot.h, 260);
+}
+
+TEST(ChartLayout, FlagsPlaceAgainstBorderCursorsOrCentre)
+{
+    BoxLayer top(wxgLayer::StackTop | wxgLayer::ExpandHorizontal, NaN, 20);
+    BoxLayer right(wxgLayer::StackRight | wxgLayer::ExpandVertical, 30, NaN);
+    BoxLayer corner(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop, 50, 10);
+    BoxLayer bottomLeft(wxgLayer::AtLeftBorder | wxgLayer::AtCurrentBottom, 50, 10);
+    BoxLayer centred(wxgLayer::CentreHorizontal | wxgLayer::CentreVertical, 100, 40);
+    BoxLayer free(0, 17, 18);
+    free.SetRect(1, 2, 17, 18);
+    const wxgRect plot = LayoutLayers({ &top, &right, &corner, &bottomLeft, &centred, &free }, 400, 300, 0);
+    EXPECT_EQ(RectOf(&top).y, 0);
+    EXPECT_EQ(RectOf(&right).x, 370);
+    EXPECT_EQ(RectOf(&corner).x, 350);
+    EXPECT_EQ(RectOf(&corner).y, 20); // the top cursor after the stacked layer
+    EXPECT_EQ(RectOf(&bottomLeft).x, 0);
+    EXPECT_EQ(RectOf(&bottomLeft).y, 290);
+    EXPECT_EQ(RectOf(&centred).x, 150);
+    EXPECT_EQ(RectOf(&centred).y, 130);
+    EXPECT_EQ(RectOf(&free).x, 1); // alignment 0 keeps its place and takes no space
+    EXPECT_EQ(RectOf(&free).y, 2);
+    EXPECT_EQ(plot.x, 0);
+    EXPECT_EQ(plot.y, 20);
+    EXPECT_EQ(plot.w, 370);
+    EXPECT_EQ(plot.h, 280);
+}
+
+TEST(ChartLayout, TooSmallSurfaceGivesAnEmptyPlotArea)
+{
+    BoxLayer y(wxgLayer::StackLeft | wxgLayer::ExpandVertical, 80, NaN);
+    BoxLayer x(wxgLayer::StackBottom | wxgLayer::ExpandHorizontal, NaN, 60);
+    const wxgRect plot = LayoutLayers({ &y, &x }, 50, 40, 5);
+    EXPECT_EQ(plot.w, 0);
+    EXPECT_EQ(plot.h, 0);
+}
+
+TEST(ChartImage, DataLayerBringsDefaultAxes)
+{
+    wxgChartImage image;
+    auto* data = new PointsLayer({ { 0.13, 2 }, { 7.6, 3 } });
+    image.DoAddLayer(data);
+    ASSERT_EQ(image.GetLayerCount(), 3);
+    EXPECT_NE(dynamic_cast<wxgYAxisLayer*>(image.GetLayer(0)), nullptr);
+    EXPECT_NE(dynamic_cast<wxgXAxisLayer*>(image.GetLayer(1)), nullptr);
+    EXPECT_EQ(image.GetLayer(2), data);
+    EXPECT_EQ(image.GetXAxis(0)->GetLabel().m_text, "");
+    EXPECT_EQ(image.GetYAxis(0)->GetLabel().m_text, "");
+    EXPECT_EQ(data->GetXAxis(), image.GetXAxis(0));
+    EXPECT_EQ(data->GetYAxis(), image.GetYAxis(0));
+    EXPECT_EQ(image.GetDataCount(), 1);
+
+    Paint(image, 400, 300);
+    double min = 0, max = 0;
+    image.GetXAxis(0)->GetAutoRange(min, max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 8);
+    image.GetYAxis(0)->GetAutoRange(min, max);
+    EXPECT_EQ(min, 2);
+    EXPECT_EQ(max, 3);
+    EXPECT_EQ(data->paints, 1);
+
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    const Rect ry = RectOf(image.GetYAxis(0)), rx = RectOf(image.GetXAxis(0));
+    EXPECT_GT(px, 0);
+    EXPECT_EQ(px, ry.x + ry.w);
+    EXPECT_EQ(py + ph, rx.y);
+    EXPECT_EQ(rx.x, px); // axes align with the plot area when painted
+    EXPECT_EQ(rx.w, pw);
+    EXPECT_EQ(ry.y, py);
+    EXPECT_EQ(ry.h, ph);
+}
+
+TEST(ChartImage, AxesWithoutDataGetDefaultRanges)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    y->SetLogScale(true);
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    Paint(image, 300, 200);
+    double min = 0, max = 0;
+    x->GetAutoRange(min, max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 1);
+    y->GetAutoRange(min, max);
+    EXPECT_EQ(min, 1);
+    EXPECT_EQ(max, 10);
+}
+
+TEST(ChartImage, UserBoundsOnBothSidesSkipTheScan)
+{
+    wxgChartImage image;
+    auto* data = new PointsLayer({ { 1, 1 }, { 2, 2 } });
+    image.DoAddLayer(data);
+    image.GetXAxis(0)->SetRange(-5, 5);
+    Paint(image, 300, 200);
+    EXPECT_EQ(data->rewinds, 1); // only the y axis scanned
+    image.GetXAxis(0)->SetRange(-5, NaN);
+    image.Invalidate();
+    Paint(image, 300, 200);
+    EXPECT_EQ(data->rewinds, 3);
+    double min = 0, max = 0;
+    image.GetXAxis(0)->GetAutoRange(min, max);
+    EXPECT_EQ(min, -5);
+    EXPECT_EQ(max, 2);
+}
+
+TEST(ChartImage, LayoutIsRedoneOnlyForNewSizesOrAfterInvalidate)
+{
+    wxgChartImage image;
+    auto* data = new PointsLayer({ { 1, 1 }, { 2, 2 } });
+    image.DoAddLayer(data);
+    Paint(image, 300, 200);
+    const int scans = data->rewinds;
+    Paint(image, 300, 200);
+    EXPECT_EQ(data->rewinds, scans);
+    EXPECT_EQ(data->paints, 2);
+    Paint(image, 301, 200);
+    EXPECT_GT(data->rewinds, scans);
+    const int after = data->rewinds;
+    image.Invalidate();
+    Paint(image, 301, 200);
+    EXPECT_GT(data->rewinds, after);
+}
+
+TEST(ChartImage, RemovingAnAxisTakesItsDataLayersAlong)
+{
+    int deleted = 0;
+    wxgChartImage image;
+    auto* x1 = new wxgXAxisLayer("z");
+    auto* x2 = new wxgXAxisLayer("t", true);
+    auto* y = new wxgYAxisLayer("w");
+    image.DoAddLayer(x1);
+    image.DoAddLayer(x2);
+    image.DoAddLayer(y);
+    auto* a = new PointsLayer({ { 1, 1 } });
+    auto* b = new PointsLayer({ { 1, 1 } });
+    image.DoAddLayer(a);
+    image.DoAddLayer(b);
+    image.SetAxes(b, x2, y);
+    auto* extra = new BoxLayer(0, 1, 1, &deleted);
+    image.DoAddLayer(extra);
+    EXPECT_EQ(a->GetXAxis(), x1);
+    EXPECT_EQ(b->GetXAxis(), x2);
+
+    image.RemoveLayer(x1);
+    EXPECT_EQ(image.GetXAxisCount(), 1);
+    EXPECT_EQ(image.GetDataCount(), 1);
+    EXPECT_EQ(image.GetData(0), b);
+    EXPECT_EQ(image.GetLayerCount(), 4);
+    std::vector<wxgLayer*> all;
+    for (long i = 0; i < image.GetLayerCount(); ++i)
+        all.push_back(image.GetLayer(i));
+    EXPECT_EQ(all, (std::vector<wxgLayer*> { x2, y, b, extra }));
+
+    BoxLayer stranger(0, 1, 1);
+    image.RemoveLayer(&stranger); // not the image's: nothing happens
+    image.RemoveLayer(nullptr);
+    EXPECT_EQ(image.GetLayerCount(), 4);
+
+    image.RemoveLayer(extra);
+    EXPECT_EQ(deleted, 1);
+    auto* c = new BoxLayer(0, 1, 1, &deleted);
+    image.DoAddLayer(c);
+    EXPECT_EQ(image.GetLayer(image.GetLayerCount() - 1), c); // position 0 still appends
+}
+
+TEST(ChartImage, ClearDataLayersKeepsAxesAndOtherLayers)
+{
+    int deleted = 0;
+    wxgChartImage image;
+    image.DoAddLayer(new PointsLayer({ { 1, 1 } }));
+    image.DoAddLayer(new BoxLayer(0, 1, 1, &deleted));
+    image.DoAddLayer(new PointsLayer({ { 2, 2 } }));
+    image.ClearDataLayers();
+    EXPECT_EQ(image.GetDataCount(), 0);
+    EXPECT_EQ(image.GetLayerCount(), 3);
+    EXPECT_EQ(image.GetXAxisCount(), 1);
+    EXPECT_EQ(deleted, 0);
+    auto* again = new PointsLayer({ { 3, 3 } });
+    image.DoAddLayer(again);
+    EXPECT_EQ(image.GetLayer(3), again);
+    EXPECT_EQ(again->GetXAxis(), image.GetXAxis(0));
+    image.ClearAll();
+    EXPECT_EQ(image.GetLayerCount(), 0);
+    EXPECT_EQ(image.GetXAxisCount(), 0);
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST(ChartImage, TitleGoesFirstAndStacksOnTop)
+{
+    wxgChartImage image;
+    image.DoAddLayer(new PointsLayer({ { 1, 1 } }));
+    EXPECT_EQ(image.GetTitle(), "");
+    image.SetTitle(wxString::FromUTF8("Beam radius w [µm]"));
+    ASSERT_EQ(image.GetLayerCount(), 4);
+    auto* title = dynamic_cast<wxgTitleLayer*>(image.GetLayer(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetAlignment(), 0x14);
+    EXPECT_EQ(image.GetTitle(), wxString::FromUTF8("Beam radius w [µm]"));
+    image.SetTitle("Second");
+    EXPECT_EQ(image.GetLayerCount(), 4);
+    EXPECT_EQ(image.GetTitle(), "Second");
+
+    Paint(image, 400, 300);
+    const Rect r = RectOf(title);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.w, 400);
+    EXPECT_GT(r.h, 5);
+    double py = 0;
+    image.GetPlotArea(nullptr, &py, nullptr, nullptr);
+    EXPECT_EQ(py, r.h);
+
+    auto* added = new BoxLayer(0, 1, 1);
+    image.DoAddLayer(added);
+    EXPECT_EQ(image.GetLayer(4), added);
+    image.RemoveLayer(title);
+    EXPECT_EQ(image.GetTitle(), "");
+}
+
+TEST(ChartImage, HitTestFindsLayersAndThePlotArea)
+{
+    wxgChartImage image;
+    image.DoAddLayer(new PointsLayer({ { 1, 1 } }));
+    image.SetBorder(5);
+    Paint(image, 400, 300);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    std::vector<wxgLayer*> found;
+    // The data layer's rectangle is its own (zero at the origin) until it paints itself there.
+    EXPECT_TRUE(image.GetLayersAt(px + pw / 2, py + ph / 2, found));
+    EXPECT_EQ(found, (std::vector<wxgLayer*> { nullptr }));
+    EXPECT_TRUE(image.GetLayersAt(px - 1, py + ph / 2, found));
+    EXPECT_EQ(found, (std::vector<wxgLayer*> { image.GetYAxis(0) }));
+    EXPECT_TRUE(image.GetLayersAt(px, py + ph / 2, found)); // the shared edge belongs to both
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_FALSE(image.GetLayersAt(2, 2, found));
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(ChartImage, RendersBackgroundAxisLineAndGrid)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("z [mm]");
+    auto* y = new wxgYAxisLayer(wxString::FromUTF8("w [µm]"));
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    y->Grid().SetStyle(wxgLineStyle::Solid).SetWidth(1).SetColor(wxColour(0, 0, 255));
+    x->SetRange(0, 10);
+    y->SetRange(0, 100);
+    charttest::Canvas canvas(400, 300);
+    cairo_set_source_rgb(canvas.cr(), 1, 1, 0); // the background the window hands over
+    image.OnPaint(canvas.cr(), 400, 300);
+    EXPECT_EQ(canvas.Pixel(399, 0), 0xFFFF00u);
+
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    // Lines 2 wide cover one whole pixel row or column next to their centre.
+    const int lineY = static_cast<int>(std::ceil(py + ph - 1));
+    // The bottom axis line, with the y grid line of 0 drawn over it.
+    EXPECT_EQ(canvas.Pixel(static_cast<int>(px + pw / 3), lineY) & 0xFFFF00, 0u);
+    EXPECT_EQ(canvas.Pixel(static_cast<int>(std::ceil(px - 1)), static_cast<int>(py + ph / 3)), 0x000000u);
+    // The y grid crosses the plot area at the tick of 50.
+    const int grid50 = static_cast<int>(std::floor(y->ToCoord(50)));
+    EXPECT_GT(canvas.Pixel(static_cast<int>(px + pw / 2), grid50) & 0x0000FF, 0x60u);
+    EXPECT_EQ(canvas.Pixel(static_cast<int>(px + pw / 2), grid50 + 10), 0xFFFF00u);
+    // Tick labels below the bottom axis.
+    int ink = 0;
+    for (int yy = lineY + 8; yy < 300; ++yy)
+        for (int xx = static_cast<int>(px); xx < 400; ++xx)
+            ink += canvas.Pixel(xx, yy) != 0xFFFF00u;
+    EXPECT_GT(ink, 50);
+}

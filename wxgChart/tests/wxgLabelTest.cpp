@@ -1,0 +1,209 @@
+#include "ChartTestSupport.h"
+#include "wxgChart/wxgLabel.h"
+#include "wxgChart/wxgLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace wxgChart;
+
+namespace {
+
+struct Selected {
+    std::string family;
+    cairo_font_slant_t slant;
+    cairo_font_weight_t weight;
+    double size;
+};
+
+Selected FontOn(cairo_t* cr)
+{
+    cairo_font_face_t* face = cairo_get_font_face(cr);
+    cairo_matrix_t m;
+    cairo_get_font_matrix(cr, &m);
+    return { cairo_toy_font_face_get_family(face), cairo_toy_font_face_get_slant(face),
+             cairo_toy_font_face_get_weight(face), m.xx };
+}
+
+} // namespace
+
+TEST(FontSpec, SelectsFaceStyleAndSize)
+{
+    struct Case {
+        const char* spec;
+        const char* family;
+        cairo_font_slant_t slant;
+        cairo_font_weight_t weight;
+        double size;
+    } cases[] = {
+        { "Times", "Times", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 },
+        { ",12", "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 12 },
+        { "Arial,BOLD,Oblique,9,14", "Arial", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_BOLD, 14 },
+        { ",italic", "Arial", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL, 10 },
+        { "Sans, bold", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 }, // " bold" is no keyword
+        { "Sans,italic,oblique", "Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL, 10 },
+        { "Sans,big,-3,nan,inf,0", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 },
+    };
+    for (const Case& c : cases) {
+        charttest::Canvas canvas;
+        wxgLabel::apply(canvas.cr(), c.spec);
+        const Selected s = FontOn(canvas.cr());
+        EXPECT_EQ(s.family, c.family) << c.spec;
+        EXPECT_EQ(s.slant, c.slant) << c.spec;
+        EXPECT_EQ(s.weight, c.weight) << c.spec;
+        EXPECT_EQ(s.size, c.size) << c.spec;
+        EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS) << c.spec;
+    }
+}
+
+TEST(FontSpec, EmptySpecificationChangesNothing)
+{
+    charttest::Canvas canvas;
+    wxgLabel::apply(canvas.cr(), "Serif,bold,20");
+    wxgLabel::apply(canvas.cr(), "");
+    EXPECT_EQ(FontOn(canvas.cr()).family, "Serif");
+    EXPECT_EQ(FontOn(canvas.cr()).size, 20);
+}
+
+TEST(Layer, DefaultsAndOwnFont)
+{
+    charttest::BoxLayer layer(0, 0, 0);
+    charttest::BoxLayer fresh(0, 0, 0);
+    EXPECT_EQ(fresh.GetFont(), "Sans,12");
+    EXPECT_EQ(fresh.GetAlignment(), 0);
+    charttest::Canvas canvas;
+    layer.ApplyFont(canvas.cr(), "");
+    EXPECT_EQ(FontOn(canvas.cr()).family, "Sans");
+    EXPECT_EQ(FontOn(canvas.cr()).size, 12);
+    layer.ApplyFont(canvas.cr(), "Serif,7");
+    EXPECT_EQ(FontOn(canvas.cr()).family, "Serif");
+
+    layer.SetAlignment(wxgLayer::StackLeft);
+    layer.SetAlignmentFlag(wxgLayer::ExpandVertical);
+    EXPECT_EQ(layer.GetAlignment(), 0x101);
+    layer.ClearAlignmentFlag(wxgLayer::StackLeft);
+    EXPECT_EQ(layer.GetAlignment(), 0x100);
+    EXPECT_TRUE(std::isnan(wxgLayer::NaN));
+}
+
+TEST(LabelAngle, WrapsIntoHalfOpenCircleAndRounds)
+{
+    struct Case {
+        double angle;
+        double wrapped;
+    } cases[] = {
+        { 450, 90 }, { -180, 180 }, { 180, 180 }, { 30.04, 30.0 }, { -90, -90 }, { 720, 0 }, { -541, 179 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(WrapAngle(c.angle), c.wrapped, 1e-9) << c.angle;
+    const double huge = WrapAngle(1e300);
+    EXPECT_GT(huge, -180);
+    EXPECT_LE(huge, 180);
+    EXPECT_EQ(WrapAngle(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(WrapAngle(std::nan("")), 0);
+}
+
+TEST(LabelExtents, TurnedBoxSwapsAtRightAngles)
+{
+    charttest::Canvas canvas;
+    wxgLabel flat("Resonator", "Sans,12", 0, 0);
+    wxgLabel upright("Resonator", "Sans,12", 450, 0);
+    wxgLabel slanted("Resonator", "Sans,12", 30, 0);
+    double fw = 0, fh = 0, uw = 0, uh = 0, sw = 0, sh = 0;
+    wxgTextExtents e;
+    flat.extents(canvas.cr(), fw, fh, &e);
+    upright.extents(canvas.cr(), uw, uh);
+    slanted.extents(canvas.cr(), sw, sh);
+    EXPECT_GT(fw, fh);
+    EXPECT_EQ(uw, fh);
+    EXPECT_EQ(uh, fw);
+    EXPECT_EQ(e.width, fw);
+    EXPECT_GT(e.x_advance, 0);
+    const double a = 30 * M_PI / 180;
+    EXPECT_NEAR(sw, fw * std::cos(a) + fh * std::sin(a), 1e-9);
+    EXPECT_NEAR(sh, fw * std::sin(a) + fh * std::cos(a), 1e-9);
+
+    wxgLabel padded = flat;
+    padded.m_extraWidth = 3;
+    padded.m_extraHeight = 4;
+    double pw = 0, ph = 0;
+    padded.extents(canvas.cr(), pw, ph);
+    EXPECT_EQ(pw, fw + 3);
+    EXPECT_EQ(ph, fh + 4);
+}
+
+TEST(LabelExtents, BlankOrEmptyTextMeasuresNothingAndDrawsNothing)
+{
+    charttest::Canvas canvas;
+    wxgLabel blanks("    ", "Sans,12", 0, 0);
+    blanks.m_extraWidth = blanks.m_extraHeight = 10;
+    double w = -1, h = -1;
+    blanks.extents(canvas.cr(), w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    blanks.plot(canvas.cr(), 50, 50, 0, 0);
+    wxgLabel empty("", 0, 0);
+    wxgTextExtents e;
+    e.width = 7;
+    empty.extents(canvas.cr(), w, h, &e);
+    EXPECT_EQ(e.width, 0);
+    EXPECT_EQ(canvas.Inked(), 0);
+}
+
+TEST(LabelPlacement, AnchorFlagsPutTheBoxEdgeOnThePoint)
+{
+    double cx = 0, cy = 0;
+    AnchoredCentre(wxgLayer::AtLeftBorder, 10, 50, 40, 20, cx, cy);
+    EXPECT_EQ(cx, 30);
+    EXPECT_EQ(cy, 50);
+    AnchoredCentre(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop, 10, 50, 40, 20, cx, cy);
+    EXPECT_EQ(cx, -10);
+    EXPECT_EQ(cy, 60);
+    AnchoredCentre(wxgLayer::AtCurrentBottom | wxgLayer::CentreHorizontal, 10, 50, 40, 20, cx, cy);
+    EXPECT_EQ(cx, 10);
+    EXPECT_EQ(cy, 40);
+}
+
+TEST(LabelPlacement, DrawnTextLiesRightOfALeftAnchor)
+{
+    charttest::Canvas canvas(200, 100);
+    wxgLabel label("HHHH", "Sans,14", 0, wxgLayer::AtLeftBorder);
+    label.plot(canvas.cr(), 100, 50, 0, 0);
+    int leftInk = 0, rightInk = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.Pixel(x, y) != 0xFFFFFF)
+                (x < 100 ? leftInk : rightInk)++;
+    EXPECT_GT(rightInk, 20);
+    EXPECT_EQ(leftInk, 0);
+}
+
+TEST(LabelText, NonAsciiIsDrawnAsItself)
+{
+    charttest::Canvas micro, question;
+    wxgLabel(wxString::FromUTF8("µm²"), "Sans,20", 0, 0).plot(micro.cr(), 100, 50, 0, 0);
+    wxgLabel("?m?", "Sans,20", 0, 0).plot(question.cr(), 100, 50, 0, 0);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += micro.Pixel(x, y) != question.Pixel(x, y);
+    EXPECT_GT(differing, 20);
+}
+
+TEST(LabelText, BrokenTextKeepsTheContextUsable)
+{
+    charttest::Canvas canvas;
+    wxString broken("x");
+    broken += wxUniChar(0xDC00);
+    wxgLabel label(broken, "Sans,12", 0, 0);
+    double w = 0, h = 0;
+    label.extents(canvas.cr(), w, h);
+    label.plot(canvas.cr(), 50, 50, 0, 0);
+    wxgLabel odd("angle", "Sans,12", std::nan(""), 0);
+    odd.plot(canvas.cr(), 50, 50, 0, 0);
+    odd.plot(canvas.cr(), std::nan(""), 50, 0, 0);
+    EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
+    EXPECT_GT(w, 0);
+}
