@@ -98,6 +98,15 @@ TEST_F(CairoWindowTest, PaintsTheWholeClientAreaOnScreen)
     EXPECT_EQ(image.told, std::make_pair(double(client.x), double(client.y)));
 }
 
+TEST_F(CairoWindowTest, ResizingRepaintsAtTheNewSize)
+{
+    frame->Show();
+    rtest::PumpEvents(200);
+    window->SetSize(150, 90);
+    rtest::PumpEvents(200);
+    EXPECT_EQ(image.told, std::make_pair(150.0, 90.0));
+}
+
 TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)
 {
     window->SetBackgroundColour(wxColour(0, 255, 0));

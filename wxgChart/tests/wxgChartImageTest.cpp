@@ -277,6 +277,27 @@ TEST(ChartImage, TitleGoesFirstAndStacksOnTop)
     EXPECT_EQ(image.GetTitle(), "");
 }
 
+TEST(ChartImage, NegativePositionsJoinTheFrontGroup)
+{
+    wxgChartImage image;
+    auto* a = new BoxLayer(0, 1, 1);
+    auto* b = new BoxLayer(0, 1, 1);
+    auto* front = new BoxLayer(0, 1, 1);
+    auto* c = new BoxLayer(0, 1, 1);
+    image.DoAddLayer(a);
+    image.DoAddLayer(b);
+    image.DoAddLayer(front, -1);
+    image.DoAddLayer(c);
+    std::vector<wxgLayer*> order;
+    for (long i = 0; i < image.GetLayerCount(); ++i)
+        order.push_back(image.GetLayer(i));
+    EXPECT_EQ(order, (std::vector<wxgLayer*> { front, a, b, c }));
+    image.RemoveLayer(front);
+    auto* d = new BoxLayer(0, 1, 1);
+    image.DoAddLayer(d);
+    EXPECT_EQ(image.GetLayer(3), d);
+}
+
 TEST(ChartImage, HitTestFindsLayersAndThePlotArea)
 {
     wxgChartImage image;
@@ -295,6 +316,59 @@ TEST(ChartImage, HitTestFindsLayersAndThePlotArea)
     EXPECT_EQ(found.size(), 2u);
     EXPECT_FALSE(image.GetLayersAt(2, 2, found));
     EXPECT_TRUE(found.empty());
+}
+
+TEST(ChartImage, TopAndRightAxesDrawTheirLinesOnThePlotEdges)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("z", true);
+    auto* y = new wxgYAxisLayer("w", true);
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    x->Grid().SetStyle(wxgLineStyle::Solid).SetWidth(2).SetColor(wxColour(255, 0, 0));
+    charttest::Canvas canvas(400, 300);
+    cairo_set_source_rgb(canvas.cr(), 1, 1, 1);
+    image.OnPaint(canvas.cr(), 400, 300);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    EXPECT_EQ(px, 0);
+    EXPECT_GT(py, 10);
+    EXPECT_EQ(py + ph, 300);
+    EXPECT_LT(pw, 390);
+    // The top axis line lies on the plot area's top edge, its ticks and labels above it.
+    const int top = static_cast<int>(std::ceil(py - 1));
+    EXPECT_EQ(canvas.Pixel(static_cast<int>(pw / 3), top), 0x000000u);
+    const int tick = static_cast<int>(std::ceil(x->ToCoord(0.5) - 1));
+    EXPECT_EQ(canvas.Pixel(tick, static_cast<int>(py) - 3), 0x000000u);
+    EXPECT_EQ(canvas.Pixel(tick, static_cast<int>(py) + 3) & 0x00FFFF, 0u); // red grid downward
+    // The right axis line lies on the plot area's right edge.
+    EXPECT_EQ(canvas.Pixel(static_cast<int>(std::ceil(px + pw - 1)), static_cast<int>(py + ph / 3)), 0x000000u);
+}
+
+TEST(ChartImage, AxesSizeThemselvesFromTheirLabels)
+{
+    charttest::Canvas canvas(400, 300);
+    wxgXAxisLayer x("z [mm]");
+    x.ComputeRange(0, 10);
+    x.PostPrepare(canvas.cr(), nullptr);
+    double rx = 0, ry = 0, w = 0, h = 0;
+    x.GetRect(rx, ry, w, h);
+    EXPECT_TRUE(std::isnan(w));
+    x.ApplyFont(canvas.cr());
+    const double tickHeight = x.getMaxExtents(canvas.cr(), x.getLabels(x.getAllTics())).second;
+    double lw = 0, lh = 0;
+    x.GetLabel().extents(canvas.cr(), lw, lh);
+    EXPECT_GT(tickHeight, 3);
+    EXPECT_NEAR(h, tickHeight + lh + 10, 1e-9);
+
+    wxgYAxisLayer y("");
+    y.SetTicsLength(-4);
+    y.ComputeRange(0, 1000);
+    y.PostPrepare(canvas.cr(), nullptr);
+    y.GetRect(rx, ry, w, h);
+    EXPECT_TRUE(std::isnan(h));
+    y.ApplyFont(canvas.cr());
+    EXPECT_NEAR(w, y.getMaxExtents(canvas.cr(), y.getLabels(y.getAllTics())).first, 1e-9);
 }
 
 TEST(ChartImage, RendersBackgroundAxisLineAndGrid)
