@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace wxgChart {
@@ -138,7 +139,12 @@ bool RenderToImage(wxCairoImage* image, const wxColour& background, wxImage& tar
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     if (stride <= 0 || stride / width < 3)
         return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(height) * stride);
+    std::vector<unsigned char> pixels;
+    try {
+        pixels.resize(static_cast<size_t>(height) * stride);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     SurfacePtr surface(cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, width, height, stride),
                        cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)

@@ -42,7 +42,6 @@ protected:
     bool m_ownsImage;
 
 private:
-    void SetUp();
     // The size dialog; false when cancelled.
     bool AskSize(double& width, double& height);
 
