@@ -1,12 +1,12 @@
 #include "BlockReport.h"
 
-#include <cstdio>
+#include "wxQZ/Log/Log.h"
 
 namespace ABCD {
 
 void ReportBlocked(wxString const& text)
 {
-    std::fprintf(stderr, "%s\n", text.utf8_string().c_str());
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, text, 0, -1);
 }
 
 } // namespace ABCD

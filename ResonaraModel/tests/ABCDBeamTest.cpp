@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -490,26 +491,69 @@ TEST(BeamValidity, SetWithANonFiniteParameterBlocksAndDoesNotReport)
     EXPECT_EQ(beam.Count("DoApply"), 0u);
 }
 
+// The user learns why a sub-beam vanished: one warning in the application's log.
 TEST(BeamValidity, TheReasonIsToldOnceWithTheSubBeamAndItsWavelength)
 {
-    Beam beam;
-    beam.Create(Source(1064e-9));
-    testing::internal::CaptureStderr();
-    beam.SetIndex(0, 0.0);
-    beam.SetIndex(0, -2.0); // already stopped: nothing more to tell
-    beam.Propagate(1.0, 10);
-    std::string text = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, "Sub-beam 0 (1064 nm) blocked: refractive index 0 is not a positive finite number\n");
-}
-
-TEST(BeamValidity, AngleOfIncidenceAtOrBeyondGrazingIsToldInDegrees)
-{
+    LogCatcher log;
     Beam beam;
     beam.Create(Source());
-    testing::internal::CaptureStderr();
-    beam.Reflect(Pi / 2, 0.1, 0.1, false);
-    std::string text = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, "Sub-beam 0 (800 nm) blocked: angle of incidence 90 degrees is not below 90 degrees\n");
+    beam.Create(Source(1064e-9));
+    beam.SetIndex(1, 0.0);
+    beam.SetIndex(1, -2.0); // already stopped: nothing more to tell
+    beam.Propagate(1.0, 10);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].context, wxQZ::Log::CONTEXT_APPLICATION);
+    EXPECT_EQ(log.entries[0].severity, wxQZ::Log::WARNING);
+    EXPECT_EQ(log.entries[0].text,
+              "Sub-beam 1 (1064 nm) blocked: refractive index 0 is not a positive finite number");
+}
+
+TEST(BeamValidity, EachReasonNamesWhatWentWrong)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Beam&)> act;
+        const char* text;
+    };
+    const Material broken(9, "Broken glass", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    const Case cases[] = {
+        {"mirror at grazing incidence", [](Beam& b) { b.Reflect(Pi / 2, 0.1, 0.1, false); },
+         "Sub-beam 0 (800 nm) blocked: angle of incidence 90 degrees is not below 90 degrees"},
+        {"refraction into a negative index", [](Beam& b) { b.Refract(0, -1.5, Inf, Inf, 0.0); },
+         "Sub-beam 0 (800 nm) blocked: refractive index -1.5 is not a positive finite number"},
+        {"material without index", [&](Beam& b) { b.Refract(&broken, Inf, Inf, 0.0, nullptr); },
+         "Sub-beam 0 (800 nm) blocked: refractive index 0 of material \"Broken glass\" is not a positive finite "
+         "number"},
+        {"singular matrix", [](Beam& b) { b.Apply(0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0); },
+         "Sub-beam 0 (800 nm) blocked: the element matrix sends the beam parameter to infinity (C*q + D = 0)"},
+        {"zero radius", [](Beam& b) { b.Reflect(0.0, 0.0, 0.1, false); },
+         "Sub-beam 0 (800 nm) blocked: the element matrix is not finite"},
+        {"infinite length", [](Beam& b) { b.Propagate(Inf, 5); },
+         "Sub-beam 0 (800 nm) blocked: the propagation length is not finite"},
+        {"infinite beam parameter", [](Beam& b) { b.Set(0, Q(0.0, -Inf), Q(0.0, -1.0)); },
+         "Sub-beam 0 (800 nm) blocked: the beam parameter is not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCatcher log;
+        Beam beam;
+        beam.Create(Source());
+        c.act(beam);
+        EXPECT_TRUE(beam.Get(0).blocked);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].text, c.text);
+    }
+}
+
+TEST(BeamValidity, TotalInternalReflectionIsOrdinaryAndStaysQuiet)
+{
+    LogCatcher log;
+    Beam beam;
+    beam.Create(Source());
+    beam.SetIndex(0, 1.5);
+    beam.Refract(0, 1.0, Inf, Inf, 1.2);
+    EXPECT_TRUE(beam.Get(0).blocked);
+    EXPECT_TRUE(log.entries.empty());
 }
 
 } // namespace
