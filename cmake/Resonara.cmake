@@ -4,14 +4,19 @@ set(RESONARA_PROJECT_LIBRARIES utilsQZ wxQZ ResonaraModel ResonaraElements Reson
     CACHE INTERNAL "The project's shared libraries")
 
 # Embeds a file into a target as read-only data between the exported symbols
-# _binary_<name>[_<type>]_start and _binary_<name>[_<type>]_end. The bytes are written
-# into the generated assembler source itself, so compiler caches see every change.
+# _binary_<name>[_<type>]_start and _binary_<name>[_<type>]_end, followed by one zero
+# byte outside the block, so a text block can be read in place as a C string. The bytes
+# are written into the generated assembler source itself, so compiler caches see every
+# change.
 function(resonara_add_resource target name file)
   set(type "${ARGN}")
   if(type)
     set(sym "_binary_${name}_${type}")
   else()
     set(sym "_binary_${name}")
+  endif()
+  if(NOT sym MATCHES "^[A-Za-z0-9_]+$")
+    message(FATAL_ERROR "resource name '${name}' / type '${type}' must be letters, digits and underscores")
   endif()
   file(READ "${file}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
@@ -37,40 +42,82 @@ ${sym}_end:
   target_sources(${target} PRIVATE "${out}")
 endfunction()
 
-# The INI version block that every module carries, read back by the framework's
-# version reader.
-function(resonara_add_version_block target description long_description)
+# Adds a named file (an HTML page, a text, an image) to a target as a resource that
+# wxQZ::ResourceLoader finds by name and type without regard to case:
+#   resonara_add_named_resource(<target> <name> <type> <file>)
+# Types the framework knows by name: HTML and TEXT.
+function(resonara_add_named_resource target name type file)
+  string(TOUPPER "${name}" upperName)
+  string(TOUPPER "${type}" upperType)
+  resonara_add_resource(${target} "${upperName}" "${file}" "${upperType}")
+endfunction()
+
+# A text as a quoted value of the version block: backslashes, quotes and line ends
+# escaped.
+function(resonara_ini_quote out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# The build time as the version block states it: date, time and the offset from UTC.
+# With SOURCE_DATE_EPOCH set (reproducible builds) that moment, in UTC.
+function(resonara_build_date out)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     string(TIMESTAMP date "%Y-%m-%d %H:%M:%S +0000" UTC)
   else()
-    execute_process(COMMAND date "+%Y-%m-%d %H:%M:%S %z" OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND date "+%Y-%m-%d %H:%M:%S %z"
+                    OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed)
+      string(TIMESTAMP date "%Y-%m-%d %H:%M:%S +0000" UTC)
+    endif()
   endif()
+  set(${out} "${date}" PARENT_SCOPE)
+endfunction()
+
+# The version block that every module carries, read back by wxQZ::FileVersionInfo:
+# the translation list (language and code page) first, then one section per
+# translation with the version strings.
+#   resonara_add_version_block(<target> <description> <long description>)
+function(resonara_add_version_block target description long_description)
+  resonara_build_date(date)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set(fname "${target}")
   else()
     set(fname "lib${target}.so")
   endif()
+  set(lines "# Version block of ${fname}\nTranslation=0x0409 1200\n[040904B0]\n")
+  foreach(pair IN ITEMS
+      "CompanyName=${RESONARA_COMPANY_NAME}"
+      "ShortCompanyName=${RESONARA_SHORT_COMPANY_NAME}"
+      "Author=${RESONARA_AUTHOR}"
+      "Developer=${RESONARA_AUTHOR}"
+      "LegalCopyright=${RESONARA_COPYRIGHT}"
+      "Webpage=${RESONARA_WEBPAGE}"
+      "Email=${RESONARA_EMAIL}"
+      "ProductName=${RESONARA_PRODUCT_NAME}"
+      "ProductVersion=${PROJECT_VERSION}"
+      "FileVersion=${PROJECT_VERSION}"
+      "ProductDate=${date}"
+      "InternalName=${target}"
+      "OriginalFilename=${fname}"
+      "FileDescription=${description}"
+      "LongDescription=${long_description}")
+    string(FIND "${pair}" "=" eq)
+    string(SUBSTRING "${pair}" 0 ${eq} key)
+    math(EXPR from "${eq} + 1")
+    string(SUBSTRING "${pair}" ${from} -1 value)
+    resonara_ini_quote(quoted "${value}")
+    string(APPEND lines "${key}=${quoted}\n")
+  endforeach()
   set(ini "${CMAKE_CURRENT_BINARY_DIR}/${target}.fileVersionInfo.ini")
-  file(CONFIGURE OUTPUT "${ini}" CONTENT
-"[040904B0]
-CompanyName=\"${RESONARA_COMPANY_NAME}\"
-ShortCompanyName=\"${RESONARA_SHORT_COMPANY_NAME}\"
-Author=\"${RESONARA_AUTHOR}\"
-Developer=\"${RESONARA_AUTHOR}\"
-LegalCopyright=\"${RESONARA_COPYRIGHT}\"
-Webpage=\"${RESONARA_WEBPAGE}\"
-Email=\"${RESONARA_EMAIL}\"
-ProductName=\"${RESONARA_PRODUCT_NAME}\"
-ProductVersion=\"${PROJECT_VERSION}\"
-FileVersion=\"${PROJECT_VERSION}\"
-ProductDate=\"${date}\"
-InternalName=\"${target}\"
-OriginalFilename=\"${fname}\"
-FileDescription=\"${description}\"
-LongDescription=\"${long_description}\"
-Translation=\"040904B0\"
-" @ONLY)
+  # Copied only when changed, so an unchanged block rebuilds nothing.
+  file(WRITE "${ini}.new" "${lines}")
+  configure_file("${ini}.new" "${ini}" COPYONLY)
+  set_property(TARGET ${target} PROPERTY RESONARA_VERSION_BLOCK "${ini}")
   resonara_add_resource(${target} fileVersionInfo "${ini}")
 endfunction()
 
