@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   "$@"
 )

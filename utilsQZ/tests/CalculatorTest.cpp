@@ -183,6 +183,15 @@ TEST_F(Calculator, DataReachesOnlyTheFormulaCallback)
 
 TEST_F(Calculator, DeepFormulasEvaluate)
 {
+    // Every depth around the machine's own stack, with a call at the deepest point.
+    for (int depth = 1; depth < 70; ++depth) {
+        std::string nested;
+        for (int i = 0; i < depth; ++i)
+            nested += "1+(";
+        nested += "abs(-2)" + std::string(depth, ')');
+        EXPECT_EQ(Value(nested), Complex(depth + 2, 0)) << depth;
+    }
+
     std::string text;
     for (int i = 0; i < 200; ++i)
         text += "1+(";

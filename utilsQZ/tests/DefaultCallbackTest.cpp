@@ -171,6 +171,43 @@ TEST_F(DefaultCallback, ComplexFunctions)
     EXPECT_EQ(EvaluationError("atan2(1, i)"), "calculator function call 79(2): ");
 }
 
+TEST_F(DefaultCallback, RealArgumentsGiveWhatTheComplexLibraryGives)
+{
+    // The complex functions of the C++ library, signed zeros of the parts included.
+    auto same = [](Complex a, Complex b) {
+        auto part = [](double x, double y) {
+            return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+        };
+        return part(a.real(), b.real()) && part(a.imag(), b.imag());
+    };
+    const double values[] = { 0.5, -0.5, 1.5, 1.6, 3.0, 3.2, 4.0, -4.0, -2.0, 100.0, 1e300, 0.0, -0.0, INFINITY, -INFINITY };
+    struct Function {
+        const char* name;
+        Complex (*reference)(const Complex&);
+    } functions[] = {
+        { "sin", [](const Complex& z) { return std::sin(z); } },
+        { "cos", [](const Complex& z) { return std::cos(z); } },
+        { "exp", [](const Complex& z) { return std::exp(z); } },
+        { "sqrt", [](const Complex& z) { return std::sqrt(z); } },
+    };
+    for (const auto& f : functions) {
+        Eval::Formula formula(&calculator, std::string(f.name) + "(z)", &variables);
+        variables.Set("z", 0.0);
+        ASSERT_TRUE(formula.Prepare());
+        for (double x : values) {
+            for (Complex z : { Complex(x, 0.0), Complex(x, -0.0), Complex(0.0, x), Complex(-0.0, x) }) {
+                // A negative real number has the positive imaginary root whatever its zero.
+                if (std::string(f.name) == "sqrt" && z.imag() == 0.0 && z.real() < 0.0)
+                    continue;
+                variables.Set("z", z);
+                ASSERT_TRUE(formula.Evaluate(nullptr));
+                EXPECT_TRUE(same(formula.GetResult(), f.reference(z)))
+                    << f.name << z << " gives " << formula.GetResult() << " instead of " << f.reference(z);
+            }
+        }
+    }
+}
+
 TEST_F(DefaultCallback, RandomFunctionsDrawFromTheProcessGenerator)
 {
     Random::random.init(1);

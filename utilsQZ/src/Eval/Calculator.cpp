@@ -6,6 +6,7 @@
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Source.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -78,9 +79,19 @@ double RealOperation(unsigned char op, double a, double b)
     }
 }
 
-bool IsZero(const Complex& z)
+bool IsZero(double re, double im)
 {
-    return z.real() == 0.0 && z.imag() == 0.0;
+    return re == 0.0 && im == 0.0;
+}
+
+// Values go onto the evaluation stack with one 16-byte store: a value written in two
+// halves and read back whole (as callbacks may read their arguments) would stall the
+// processor's store forwarding, which costs more than the arithmetic of a formula.
+typedef double Pair __attribute__((vector_size(16), may_alias, aligned(8)));
+
+inline void Store(Complex* slot, double re, double im)
+{
+    *reinterpret_cast<Pair*>(slot) = Pair { re, im };
 }
 
 // Reads a value stored in the byte code in native byte order.
@@ -90,6 +101,184 @@ T Read(const unsigned char* p)
     T value;
     std::memcpy(&value, p, sizeof value);
     return value;
+}
+
+// The code bytes as dense operation numbers, so that dispatch is one table jump.
+enum Operation : unsigned char {
+    OpUnknown,
+    OpEnd,
+    OpLiteral,
+    OpFormulaCall,
+    OpCalculatorCall,
+    OpNegate,
+    OpAdd,
+    OpSubtract,
+    OpMultiply,
+    OpDivide,
+    OpPower,
+    OpEqual,
+    OpNotEqual,
+    OpRealOnly,
+    OpOr,
+    OpAnd,
+    OpBitOr,
+    OpBitAnd,
+};
+
+constexpr std::array<unsigned char, 256> Operations = [] {
+    std::array<unsigned char, 256> table {};
+    table[0] = OpEnd;
+    table['#'] = OpLiteral;
+    table['c'] = OpFormulaCall;
+    table['C'] = OpCalculatorCall;
+    table['~'] = OpNegate;
+    table['+'] = OpAdd;
+    table['-'] = OpSubtract;
+    table['*'] = OpMultiply;
+    table['/'] = OpDivide;
+    table['^'] = OpPower;
+    table['='] = OpEqual;
+    table['!'] = OpNotEqual;
+    table['%'] = OpRealOnly;
+    table['<'] = OpRealOnly;
+    table['>'] = OpRealOnly;
+    table['L'] = OpRealOnly;
+    table['G'] = OpRealOnly;
+    table['O'] = OpOr;
+    table['A'] = OpAnd;
+    table['|'] = OpBitOr;
+    table['&'] = OpBitAnd;
+    return table;
+}();
+
+// The stack machine. The topmost value lives in (re, im), the values below it on the
+// stack, which starts with one unused slot for the empty top. Writes the value, and the
+// message only on failure, so that a successful run touches no text.
+bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calculatorCallback,
+    const CallbackData* data, Complex* stack, Complex& value, Error& error)
+{
+    Complex* below = stack; // one past the topmost value kept in memory
+    double re = 0.0, im = 0.0;
+    for (;;) {
+        unsigned char code = *pc++;
+        switch (Operations[code]) {
+        case OpEnd:
+            value = Complex(re, im);
+            return true;
+        case OpLiteral:
+            Store(below++, re, im);
+            re = Read<double>(pc);
+            im = Read<double>(pc + sizeof(double));
+            pc += 2 * sizeof(double);
+            continue;
+        case OpFormulaCall:
+        case OpCalculatorCall: {
+            int id = Read<std::int16_t>(pc);
+            int argc = Read<std::int16_t>(pc + sizeof(std::int16_t));
+            pc += 2 * sizeof(std::int16_t);
+            // The top joins the others so that the arguments lie together.
+            Store(below++, re, im);
+            Complex* args = below - argc;
+            bool own = code == 'c';
+            Callback* callback = own ? formulaCallback : calculatorCallback;
+            Complex result(0.0, 0.0);
+            if (!callback || !callback->GetFunctionResult(id, argc, args, result, own ? data : nullptr)) {
+                const char* reason = callback ? callback->GetError().GetMessage() : "no callback";
+                if (own)
+                    error.SetMessage("formula function call %d(%d): %s", id, argc, reason);
+                else
+                    error.SetMessage("calculator function call %d(%d): %s", id, argc, reason);
+                break;
+            }
+            below = args;
+            // Read in two halves, which forward from however the callback stored them.
+            const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
+            re = parts[0];
+            im = parts[1];
+            continue;
+        }
+        case OpNegate:
+            re = -re;
+            im = -im;
+            continue;
+        case OpUnknown:
+            error.SetMessage("unknown operation '%c'", static_cast<char>(code));
+            break;
+        default: {
+            // A binary operator: a is the value below the top, b the top.
+            --below;
+            const double ar = below->real(), ai = below->imag();
+            const double br = re, bi = im;
+            switch (Operations[code]) {
+            case OpAdd:
+                re = ar + br;
+                im = ai + bi;
+                continue;
+            case OpSubtract:
+                re = ar - br;
+                im = ai - bi;
+                continue;
+            case OpMultiply: {
+                Complex r = Complex(ar, ai) * Complex(br, bi);
+                re = r.real();
+                im = r.imag();
+                continue;
+            }
+            case OpDivide: {
+                // A finite non-zero real divisor divides each part; the library's general
+                // quotient is slower and rounds twice.
+                Complex r = bi == 0.0 && br != 0.0 && std::isfinite(br) ? Complex(ar / br, ai / br)
+                                                                         : Complex(ar, ai) / Complex(br, bi);
+                re = r.real();
+                im = r.imag();
+                continue;
+            }
+            case OpPower: {
+                Complex r = Power(Complex(ar, ai), Complex(br, bi));
+                re = r.real();
+                im = r.imag();
+                continue;
+            }
+            case OpEqual:
+                re = ar == br && ai == bi ? 1.0 : 0.0;
+                im = 0.0;
+                continue;
+            case OpNotEqual:
+                re = ar == br && ai == bi ? 0.0 : 1.0;
+                im = 0.0;
+                continue;
+            case OpRealOnly:
+                if (ai != 0.0 || bi != 0.0) {
+                    error.SetMessage("invalid operation '%s' to a Complex number", RealOperatorText(code));
+                    break;
+                }
+                re = RealOperation(code, ar, br);
+                im = 0.0;
+                continue;
+            case OpOr:
+                re = !IsZero(ar, ai) || !IsZero(br, bi) ? 1.0 : 0.0;
+                im = 0.0;
+                continue;
+            case OpAnd:
+                re = IsZero(ar, ai) || IsZero(br, bi) ? 0.0 : 1.0;
+                im = 0.0;
+                continue;
+            case OpBitOr:
+                re = static_cast<double>(ToInt32(ar) | ToInt32(br));
+                im = 0.0;
+                continue;
+            default:
+                re = static_cast<double>(ToInt32(ar) & ToInt32(br));
+                im = 0.0;
+                continue;
+            }
+            break;
+        }
+        }
+        // Only failures leave the switch.
+        value = 0.0;
+        return false;
+    }
 }
 
 } // namespace
@@ -134,121 +323,42 @@ bool Calculator::Compile(Formula* formula)
 Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
 {
     Outcome outcome;
-    if (formula.m_code.empty()) {
-        outcome.error.SetMessage("error in formula: ");
-        return outcome;
-    }
-    Complex local[LocalStackDepth];
-    std::vector<Complex> large;
-    Complex* stack = local;
-    if (formula.m_stackDepth > LocalStackDepth) {
-        large.resize(static_cast<size_t>(formula.m_stackDepth));
-        stack = large.data();
-    }
-    Complex* top = stack; // one past the topmost value
-    const unsigned char* pc = formula.m_code.data();
-    for (;;) {
-        unsigned char op = *pc++;
-        switch (op) {
-        case 0:
-            outcome.value = top[-1];
-            return outcome;
-        case '#':
-            *top++ = Complex(Read<double>(pc), Read<double>(pc + sizeof(double)));
-            pc += 2 * sizeof(double);
-            break;
-        case 'c':
-        case 'C': {
-            int id = Read<std::int16_t>(pc);
-            int argc = Read<std::int16_t>(pc + sizeof(std::int16_t));
-            pc += 2 * sizeof(std::int16_t);
-            bool own = op == 'c';
-            Callback* callback = own ? formula.m_callback : m_callback;
-            Complex* args = top - argc;
-            Complex result(0.0, 0.0);
-            if (!callback || !callback->GetFunctionResult(id, argc, args, result, own ? data : nullptr)) {
-                const char* reason = callback ? callback->GetError().GetMessage() : "no callback";
-                if (own)
-                    outcome.error.SetMessage("formula function call %d(%d): %s", id, argc, reason);
-                else
-                    outcome.error.SetMessage("calculator function call %d(%d): %s", id, argc, reason);
-                goto failed;
-            }
-            top = args;
-            *top++ = result;
-            break;
-        }
-        case '~':
-            top[-1] = Complex(-top[-1].real(), -top[-1].imag());
-            break;
-        default: {
-            const Complex& b = top[-1];
-            Complex& a = top[-2];
-            switch (op) {
-            case '+':
-                a += b;
-                break;
-            case '-':
-                a -= b;
-                break;
-            case '*':
-                a *= b;
-                break;
-            case '/':
-                a /= b;
-                break;
-            case '^':
-                a = Power(a, b);
-                break;
-            case '=':
-                a = (a.real() == b.real() && a.imag() == b.imag()) ? 1.0 : 0.0;
-                break;
-            case '!':
-                a = (a.real() == b.real() && a.imag() == b.imag()) ? 0.0 : 1.0;
-                break;
-            case '%':
-            case '<':
-            case '>':
-            case 'L':
-            case 'G':
-                if (a.imag() != 0.0 || b.imag() != 0.0) {
-                    outcome.error.SetMessage("invalid operation '%s' to a Complex number", RealOperatorText(op));
-                    goto failed;
-                }
-                a = RealOperation(op, a.real(), b.real());
-                break;
-            case 'O':
-                a = (!IsZero(a) || !IsZero(b)) ? 1.0 : 0.0;
-                break;
-            case 'A':
-                a = (IsZero(a) || IsZero(b)) ? 0.0 : 1.0;
-                break;
-            case '|':
-                a = static_cast<double>(ToInt32(a.real()) | ToInt32(b.real()));
-                break;
-            case '&':
-                a = static_cast<double>(ToInt32(a.real()) & ToInt32(b.real()));
-                break;
-            default:
-                outcome.error.SetMessage("unknown operation '%c'", static_cast<char>(op));
-                goto failed;
-            }
-            --top;
-        }
-        }
-    }
-failed:
-    outcome.value = 0.0;
+    Run(formula, data, outcome.value, outcome.error);
     return outcome;
+}
+
+// Runs the code on a stack in this frame, or on the heap for formulas deeper than any
+// that users write.
+bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& value, Error& error) const
+{
+    if (formula.m_code.empty()) {
+        error.SetMessage("error in formula: ");
+        value = 0.0;
+        return false;
+    }
+    // The machine keeps the top value apart but stores it while it calls a callback, so
+    // it needs one slot more than the deepest stack of the code.
+    if (formula.m_stackDepth < LocalStackDepth) {
+        // Left uninitialised: every slot is written before it is read.
+        union LocalStack {
+            LocalStack() { }
+            Complex values[LocalStackDepth];
+        } local;
+        return RunCode(formula.m_code.data(), formula.m_callback, m_callback, data, local.values, value, error);
+    }
+    std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
+    return RunCode(formula.m_code.data(), formula.m_callback, m_callback, data, large.data(), value, error);
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
 {
-    Outcome outcome = Evaluate(*formula, data);
-    formula->m_result = outcome.value;
-    m_error = outcome.error;
-    formula->m_error = std::move(outcome.error);
-    return formula->m_error.IsEmpty();
+    if (Run(*formula, data, formula->m_result, formula->m_error)) {
+        formula->m_error.Clear();
+        m_error.Clear();
+        return true;
+    }
+    m_error = formula->m_error;
+    return false;
 }
 
 } // namespace Eval

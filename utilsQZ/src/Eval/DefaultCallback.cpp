@@ -141,8 +141,17 @@ double bessj0(double x)
     return std::sqrt(0.6366197723675814 / ax) * (std::cos(u) * p - z * std::sin(u) * q);
 }
 
+// The real-axis cases of the complex functions take the real function. They give the
+// same parts as the complex formulas with cosh(±0) = 1 and sinh(±0) = ±0, signed zeros
+// included; where the sign of sin x or cos x is known from the range of x, the zero's
+// sign follows without computing the other function.
 Complex Cos(const Complex& z)
 {
+    double x = z.real(), y = z.imag();
+    if (y == 0.0 && std::fabs(x) < 3.14)
+        return Complex(std::cos(x), -(std::copysign(0.0, x) * y));
+    if (y == 0.0 && std::isfinite(x))
+        return Complex(std::cos(x), -(std::sin(x) * y));
     return std::cos(z);
 }
 
@@ -153,6 +162,10 @@ Complex Cosh(const Complex& z)
 
 Complex Exp(const Complex& z)
 {
+    if (std::isfinite(z.real()) && z.imag() == 0.0)
+        return Complex(std::exp(z.real()), z.imag());
+    if (z.real() == 0.0 && std::isfinite(z.imag()))
+        return Complex(std::cos(z.imag()), std::sin(z.imag()));
     return std::exp(z);
 }
 
@@ -169,6 +182,11 @@ Complex Log10(const Complex& z)
 
 Complex Sin(const Complex& z)
 {
+    double x = z.real(), y = z.imag();
+    if (y == 0.0 && std::fabs(x) < 1.57)
+        return Complex(std::sin(x), y);
+    if (y == 0.0 && std::isfinite(x))
+        return Complex(std::sin(x), std::cos(x) * y);
     return std::sin(z);
 }
 
@@ -183,6 +201,8 @@ Complex Sqrt(const Complex& z)
 {
     if (z.imag() == 0.0 && z.real() < 0.0)
         return Complex(0.0, std::sqrt(-z.real()));
+    if (z.imag() == 0.0 && z.real() > 0.0)
+        return Complex(std::sqrt(z.real()), z.imag());
     return std::sqrt(z);
 }
 

@@ -41,6 +41,8 @@ public:
     const Error& GetError() const { return m_error; }
 
 private:
+    bool Run(const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error) const;
+
     Error m_error;
     Callback* m_callback;
 };
