@@ -1,0 +1,7 @@
+#include "wxQZ/Signal.h"
+
+namespace wxQZ {
+
+ITrackableObject::~ITrackableObject() = default;
+
+} // namespace wxQZ
