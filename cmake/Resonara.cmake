@@ -98,6 +98,7 @@ function(resonara_add_version_block target description long_description)
       "LegalCopyright=${RESONARA_COPYRIGHT}"
       "Webpage=${RESONARA_WEBPAGE}"
       "Email=${RESONARA_EMAIL}"
+      "Contact=${RESONARA_EMAIL}"
       "ProductName=${RESONARA_PRODUCT_NAME}"
       "ProductVersion=${PROJECT_VERSION}"
       "FileVersion=${PROJECT_VERSION}"

@@ -3,16 +3,12 @@
 #include "wxQZ/FileVersionInfo.h"
 #include "wxQZ/ResourceLoader.h"
 
+#include "UserFolders.h"
+
 #include <wx/debug.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -21,38 +17,6 @@ WXQZ_SINGLETON_INSTANCE(wxQZ::AppInfo)
 namespace wxQZ {
 
 namespace {
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/')
-        return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-// An XDG base folder: the variable when it holds an absolute path, else the default
-// below the home folder; empty without a home folder.
-std::string XdgFolder(const char* variable, const char* defaultBelowHome)
-{
-    const char* value = std::getenv(variable);
-    if (value && *value == '/')
-        return value;
-    std::string home = HomeFolder();
-    return home.empty() ? home : home + "/" + defaultBelowHome;
-}
-
-// Creates the missing folders of `path`, each readable by the user only.
-void MakePrivateFolders(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string prefix = path.substr(0, slash);
-        if (!prefix.empty())
-            ::mkdir(prefix.c_str(), 0700);
-        if (slash == std::string::npos || slash + 1 >= path.size())
-            return;
-    }
-}
 
 wxString FromUtf8(const std::string& bytes)
 {
@@ -120,13 +84,7 @@ AppInfo::Impl::Impl() : m_versionInfo(FileVersionInfo::FromModuleName(moduleName
 // <base>/<ShortCompanyName>/<application name>/ (the company part only when known).
 wxString AppInfo::Impl::userFolderBelow(const std::string& base) const
 {
-    wxString folder = FromUtf8(base);
-    if (!EndsWithSeparator(folder))
-        folder += '/';
-    wxString company = info("ShortCompanyName");
-    if (!company.empty())
-        folder += company + '/';
-    return folder + m_appName + '/';
+    return FromUtf8(UserFolderBelow(base, info("ShortCompanyName").utf8_string(), m_appName.utf8_string()));
 }
 
 void AppInfo::Impl::determineUserPath()
