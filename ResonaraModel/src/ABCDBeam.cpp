@@ -73,9 +73,7 @@ wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, doubl
 
 } // namespace
 
-Beam::Params::Params()
-{
-}
+Beam::Params::Params() = default;
 
 Beam::Params::Params(double wavelength, double power, double waist, double M2)
     : wavelength(wavelength), power(power), M2_s(M2), M2_t(M2)
@@ -304,7 +302,7 @@ void Beam::Refract(Material const* material, double radiusS, double radiusT, dou
         }
         const double r = Refract(i, n, radiusS, radiusT, angle);
         if (angles && i < angles->size())
-            (*angles)[i] = m_beams[i].blocked ? NaN : r;
+            (*angles)[i] = i < m_beams.size() && m_beams[i].blocked ? NaN : r;
     }
 }
 

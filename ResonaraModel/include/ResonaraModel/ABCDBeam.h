@@ -23,9 +23,11 @@ class Element;
 // override any other virtual operation, calling the base version for the state change.
 // The beam's own calls to Block, Refract and DoApply go through virtual dispatch.
 //
-// A sub-beam never holds a non-finite beam parameter or an index that is not a positive
-// finite number: an operation that would put one there blocks the sub-beam instead and
-// logs the reason once.
+// An operation that would put a non-finite beam parameter or matrix, or an index that is
+// not a positive finite number, into a sub-beam blocks the sub-beam instead and logs the
+// reason once as a warning; a sub-beam created with such values is blocked at once.
+// Operations given a sub-beam index past the end raise the toolkit's assertion and do
+// nothing (reads return a blocked record or NaN).
 class RESONARAMODEL_API Beam {
 public:
     // One sub-beam; a plain copyable record.
