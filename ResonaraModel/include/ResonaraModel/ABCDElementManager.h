@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ResonaraModel/Export.h"
+
+#include "wxQZ/Manager.h"
+
+#include <memory>
+#include <string>
+
+class TiXmlElement;
+
+namespace ABCD {
+
+class Element;
+class ElementConstructor;
+
+// The process-wide registry of element types and their parameter layouts. It starts
+// with the core types "Beam_Basic" and "Group"; the first registration of a type id
+// wins. Type and layout ids are compared as exact byte strings.
+class RESONARAMODEL_API ElementManager : public wxQZ::Manager<ElementManager> {
+public:
+    ElementManager();
+    ~ElementManager() override;
+    ElementManager(const ElementManager&) = delete;
+    ElementManager& operator=(const ElementManager&) = delete;
+
+    unsigned Count() const;
+    // The constructor at `index` in registration order; std::out_of_range from Count() on.
+    ElementConstructor* At(unsigned index) const;
+    // The registered constructor of `id`, or null; the registry keeps it.
+    ElementConstructor* FindConstructor(const std::string& id) const;
+
+    // Adds the type; false when its id is taken, the constructor then being deleted.
+    bool Register(std::unique_ptr<ElementConstructor> constructor);
+    // The same for a constructor that the caller hands over with `new`: after a refusal
+    // the pointer is gone, so callers that keep it use the overload above.
+    bool Register(ElementConstructor* constructor);
+    // Removes and deletes the type; no element of it may still exist.
+    bool UnRegister(const std::string& id);
+
+    // A new element of type `id` with default parameters, or null for an unknown id.
+    Element* Construct(const std::string& id) const;
+    // A new element built from an "elem" node, or null when the node has no "typeid" or
+    // names no registered type; an element whose parameters are in error is returned
+    // all the same (see its IsOk and GetErrors). The node is copied.
+    Element* Construct(const TiXmlElement* node) const;
+
+    // Reads the layout file (root "ABCDLayouts") and replaces all layouts; false, with the
+    // layouts unchanged, for an empty name, an unreadable file or a wrong root.
+    bool LoadLayout(const std::string& filename);
+    // The "element" node whose "typeid" is `id`, or null. Valid until the next successful
+    // LoadLayout.
+    const TiXmlElement* GetLayout(const std::string& id) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace ABCD
+
+WXQZ_DECLARE_SINGLETON(RESONARAMODEL_API, ABCD::ElementManager)

@@ -1,0 +1,145 @@
+#include "ResonaraModel/ABCDElementManager.h"
+
+#include "ResonaraModel/ABCDBeamElement.h"
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDGroup.h"
+#include "ResonaraModel/ABCDNames.h"
+
+#include "ModelText.h"
+
+#include "wxQZ/Log/Log.h"
+
+#include <wx/intl.h>
+
+#include <tinyxml.h>
+
+#include <stdexcept>
+#include <vector>
+
+WXQZ_SINGLETON_INSTANCE(ABCD::ElementManager)
+
+namespace ABCD {
+
+namespace {
+
+const char* const LayoutRoot = "ABCDLayouts";
+
+void LogLayoutError(const char* format, const std::string& filename)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                             wxString::Format(wxGetTranslation(format), ToWx(filename)), 0,
+                             wxQZ::Log::STYLE_BY_SEVERITY);
+}
+
+} // namespace
+
+struct ElementManager::Impl {
+    std::vector<std::unique_ptr<ElementConstructor>> constructors;
+    std::unique_ptr<TiXmlElement> layoutRoot;
+
+    std::vector<std::unique_ptr<ElementConstructor>>::const_iterator Find(const std::string& id) const
+    {
+        for (auto it = constructors.begin(); it != constructors.end(); ++it)
+            if ((*it)->GetId() == id)
+                return it;
+        return constructors.end();
+    }
+};
+
+ElementManager::ElementManager() : m_impl(new Impl)
+{
+    m_impl->constructors.emplace_back(new EzElementConstructor<BeamElement>("Beam_Basic", "Beam", "Beams", "", ""));
+    m_impl->constructors.emplace_back(new EzElementConstructor<Group>("Group", "", "", "", ""));
+}
+
+ElementManager::~ElementManager()
+{
+    // Constructors go first to last, before the layouts they may point into.
+    for (std::unique_ptr<ElementConstructor>& constructor : m_impl->constructors)
+        constructor.reset();
+    m_impl->constructors.clear();
+}
+
+unsigned ElementManager::Count() const { return static_cast<unsigned>(m_impl->constructors.size()); }
+
+ElementConstructor* ElementManager::At(unsigned index) const { return m_impl->constructors.at(index).get(); }
+
+ElementConstructor* ElementManager::FindConstructor(const std::string& id) const
+{
+    const auto it = m_impl->Find(id);
+    return it == m_impl->constructors.end() ? nullptr : it->get();
+}
+
+bool ElementManager::Register(std::unique_ptr<ElementConstructor> constructor)
+{
+    if (!constructor || FindConstructor(constructor->GetId()))
+        return false;
+    m_impl->constructors.push_back(std::move(constructor));
+    return true;
+}
+
+bool ElementManager::Register(ElementConstructor* constructor)
+{
+    return Register(std::unique_ptr<ElementConstructor>(constructor));
+}
+
+bool ElementManager::UnRegister(const std::string& id)
+{
+    const auto it = m_impl->Find(id);
+    if (it == m_impl->constructors.end())
+        return false;
+    m_impl->constructors.erase(it);
+    return true;
+}
+
+Element* ElementManager::Construct(const std::string& id) const
+{
+    const ElementConstructor* constructor = FindConstructor(id);
+    return constructor ? constructor->Create(nullptr) : nullptr;
+}
+
+Element* ElementManager::Construct(const TiXmlElement* node) const
+{
+    const std::string* typeId = node ? node->Attribute(ABCD_TYPEID) : nullptr;
+    const ElementConstructor* constructor = typeId ? FindConstructor(*typeId) : nullptr;
+    if (!constructor)
+        return nullptr;
+    std::unique_ptr<Element> element(constructor->Create(nullptr));
+    if (!element)
+        return nullptr;
+    element->Load(node);
+    return element.release();
+}
+
+bool ElementManager::LoadLayout(const std::string& filename)
+{
+    if (filename.empty())
+        return false;
+    TiXmlDocument document;
+    if (!document.LoadFile(filename)) {
+        LogLayoutError("ElementManager: unable to load element layouts from file '%s'", filename);
+        return false;
+    }
+    const TiXmlElement* root = document.FirstChildElement(LayoutRoot);
+    if (!root) {
+        LogLayoutError("ElementManager: invalid layout file '%s'", filename);
+        return false;
+    }
+    m_impl->layoutRoot.reset(static_cast<TiXmlElement*>(root->Clone()));
+    return true;
+}
+
+const TiXmlElement* ElementManager::GetLayout(const std::string& id) const
+{
+    if (!m_impl->layoutRoot)
+        return nullptr;
+    for (const TiXmlElement* element = m_impl->layoutRoot->FirstChildElement(LAYOUT_ELEMENT); element;
+         element = element->NextSiblingElement(LAYOUT_ELEMENT)) {
+        const std::string* typeId = element->Attribute(ABCD_TYPEID);
+        if (typeId && *typeId == id)
+            return element;
+    }
+    return nullptr;
+}
+
+} // namespace ABCD

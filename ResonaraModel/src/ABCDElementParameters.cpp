@@ -1,0 +1,241 @@
+// The parameter readers of the element base: texts with percent expansion, numbers as
+// formulas, and the error entries and trace lines of failed reads.
+#include "ResonaraModel/ABCDElement.h"
+
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/VariableResolverCallback.h"
+
+#include "ModelText.h"
+
+#include "utilsQZ/Eval/Calculator.h"
+#include "utilsQZ/Eval/DefaultCallback.h"
+#include "utilsQZ/Eval/Formula.h"
+#include "utilsQZ/Eval/Function.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ABCD {
+
+struct Element::NumericResult {
+    bool ok = false;
+    double value = 0.0;
+    std::string message;
+};
+
+namespace {
+
+// Marks a parameter as being read for as long as its formula is prepared and evaluated.
+class ReadingScope {
+public:
+    ReadingScope(std::vector<std::string>& reading, const std::string& name) : m_reading(reading)
+    {
+        m_reading.push_back(name);
+    }
+    ~ReadingScope() { m_reading.pop_back(); }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    std::vector<std::string>& m_reading;
+};
+
+// Rounds halves away from zero into a long; false when the value has no such integer.
+bool RoundToLong(double value, long& result)
+{
+    const double rounded = std::round(value);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<long>::min())
+          && rounded < -static_cast<double>(std::numeric_limits<long>::min())))
+        return false;
+    result = static_cast<long>(rounded);
+    return true;
+}
+
+void TraceError(const char* operation, const char* kind, const std::string& name, const std::string& message)
+{
+    TraceLine(operation, wxString::Format("ERROR: %s[%s]: %s", kind, ToWx(name), ToWx(message)));
+}
+
+void TraceDefaultError(const char* operation, const char* kind, const std::string& name,
+                       const std::string& defaultText, const std::string& message)
+{
+    TraceLine(operation,
+              wxString::Format("ERROR: %s[%s]['%s']: %s", kind, ToWx(name), ToWx(defaultText), ToWx(message)));
+}
+
+} // namespace
+
+std::string Element::RawText(const std::string& name, const std::string& defaultValue, bool create)
+{
+    if (const std::string* text = m_param->Attribute(name))
+        return *text;
+    if (create)
+        m_param->SetAttribute(name, defaultValue);
+    return defaultValue;
+}
+
+std::string Element::Expand(const std::string& text)
+{
+    std::string result;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t open = text.find('%', pos);
+        if (open == std::string::npos) {
+            result.append(text, pos, std::string::npos);
+            return result;
+        }
+        result.append(text, pos, open - pos);
+        pos = open + 1;
+        const std::size_t close = text.find('%', pos);
+        std::string value;
+        if (close != std::string::npos && ResolveStringVar(text.substr(pos, close - pos), value)) {
+            result += value;
+            pos = close + 1;
+        } else {
+            result += '%';
+        }
+    }
+}
+
+Element::NumericResult Element::Evaluate(const std::string& name, const std::string& text)
+{
+    ReadingScope reading(m_reading, name);
+    Eval::DefaultCallback builtins;
+    builtins.Append(new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
+    Eval::Calculator calculator(&builtins);
+    VariableResolverCallback resolver(this);
+    Eval::Formula formula(&calculator, text, &resolver);
+    formula.Prepare();
+    if (formula.GetError().IsEmpty())
+        formula.Evaluate(nullptr);
+    NumericResult result;
+    result.ok = formula.GetError().IsEmpty();
+    result.value = formula.GetResult().real();
+    result.message = formula.GetError().GetText();
+    return result;
+}
+
+bool Element::IsBeingRead(const std::string& name) const
+{
+    for (const std::string& reading : m_reading)
+        if (reading == name)
+            return true;
+    return false;
+}
+
+void Element::RecordError(const std::string& name, const std::string& message)
+{
+    m_errors.push_back(name + ": " + message);
+}
+
+std::string Element::ConfigString(const std::string& name, const std::string& defaultValue, bool create)
+{
+    return Expand(RawText(name, defaultValue, create));
+}
+
+std::string Element::ConfigFilename(const std::string& name, const std::string& defaultValue, bool create)
+{
+    return ConfigString(name, defaultValue, create);
+}
+
+bool Element::ConfigBool(const std::string& name, bool defaultValue, bool create)
+{
+    const std::string text = ConfigString(name, defaultValue ? "1" : "0", create);
+    if (text == "true")
+        return true;
+    if (text == "false")
+        return false;
+    double value = 0.0;
+    std::size_t end = 0;
+    if (ReadNumberPrefix(text, false, value, end)
+        && std::fabs(value) <= static_cast<double>(std::numeric_limits<long>::max()))
+        return value != 0.0;
+    RecordError(name, "invalid boolean");
+    TraceLine("ConfigBool", wxString::Format("ERROR: BOOL-PARAMETER[%s]: invalid boolean", ToWx(name)));
+    return defaultValue;
+}
+
+long Element::ConfigInt(const std::string& name, const std::string& defaultValue, bool create)
+{
+    const std::string text = ConfigString(name, defaultValue, create);
+    // A number followed by more text ("12 steps") is that number, read whole so that
+    // "1e3 steps" is 1000 and not 1.
+    double number = 0.0;
+    std::size_t end = 0;
+    long result = 0;
+    if (ReadNumberPrefix(text, true, number, end) && end < text.size() && RoundToLong(number, result))
+        return result;
+    const NumericResult read = Evaluate(name, text);
+    if (read.ok && RoundToLong(read.value, result))
+        return result;
+    const std::string message = read.ok ? "value out of range" : read.message;
+    RecordError(name, message);
+    TraceError("ConfigInt", "INT-PARAMETER", name, message);
+    const NumericResult fallback = Evaluate(name, defaultValue);
+    if (fallback.ok && RoundToLong(fallback.value, result))
+        return result;
+    TraceDefaultError("ConfigInt", "DEFAULT-INT-PARAMETER", name, defaultValue,
+                      fallback.ok ? "value out of range" : fallback.message);
+    return 0;
+}
+
+long Element::ConfigInt(const std::string& name, long defaultValue, bool create)
+{
+    return ConfigInt(name, std::to_string(defaultValue), create);
+}
+
+double Element::ConfigDouble(const std::string& name, const std::string& defaultValue, bool create)
+{
+    const NumericResult read = Evaluate(name, ConfigString(name, defaultValue, create));
+    if (read.ok)
+        return read.value;
+    RecordError(name, read.message);
+    TraceError("ConfigDouble", "DOUBLE-PARAMETER", name, read.message);
+    const NumericResult fallback = Evaluate(name, defaultValue);
+    if (fallback.ok)
+        return fallback.value;
+    TraceDefaultError("ConfigDouble", "DEFAULT-DOUBLE-PARAMETER", name, defaultValue, fallback.message);
+    return 0.0;
+}
+
+double Element::ConfigDouble(const std::string& name, double defaultValue, bool create)
+{
+    return ConfigDouble(name, FormatNumber(defaultValue), create);
+}
+
+std::string Element::GetEvaluatedParameter(const std::string& name)
+{
+    const TiXmlElement* entry = FindParameterInLayout(name, GetLayout());
+    if (!entry)
+        return std::string();
+    const std::string* defaultText = entry->Attribute(LAYOUT_DEFAULT);
+    const std::string defaultValue = defaultText ? *defaultText : std::string();
+    if (entry->ValueStr() == LAYOUT_DOUBLE || entry->ValueStr() == LAYOUT_INT)
+        return FormatNumber(ConfigDouble(name, defaultValue, false));
+    return ConfigString(name, defaultValue, false);
+}
+
+std::string Element::GetErrors(const std::string& name) const
+{
+    std::string result;
+    for (const std::string& entry : m_errors) {
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == ':')
+            result += entry.substr(name.size() + 1) + "\n";
+    }
+    return result;
+}
+
+bool Element::UpdateParameter()
+{
+    m_errors.clear();
+    if (!m_param)
+        return false;
+    m_name = ConfigString("name", m_constructor ? m_constructor->GetCaption() : std::string(), true);
+    m_condition = ConfigString("condition", std::string(), true);
+    TraceLine("UpdateParameter", wxString::Format("condition='%s'", ToWx(m_condition)));
+    return true;
+}
+
+} // namespace ABCD

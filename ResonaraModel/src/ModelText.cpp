@@ -1,0 +1,122 @@
+#include "ModelText.h"
+
+#include "ResonaraModel/ABCDNames.h"
+
+#include "wxQZ/Log/Log.h"
+
+#include <tinyxml.h>
+
+#include <wx/datetime.h>
+
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
+
+namespace ABCD {
+
+namespace {
+
+// The C locale, made once and kept for the life of the process.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Switches the calling thread to the C locale while it lives.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_previous(uselocale(CLocale())) { }
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(const std::string& text, std::size_t pos)
+{
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
+std::string FormatNumber(double value)
+{
+    CLocaleScope scope;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    return buffer;
+}
+
+bool ReadNumberPrefix(const std::string& text, bool withFraction, double& value, std::size_t& end)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    const std::size_t start = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    const std::size_t digitsStart = pos;
+    pos = SkipDigits(text, pos);
+    bool digits = pos > digitsStart;
+    if (withFraction) {
+        if (pos < text.size() && text[pos] == '.') {
+            const std::size_t fraction = SkipDigits(text, pos + 1);
+            digits = digits || fraction > pos + 1;
+            if (digits)
+                pos = fraction;
+        }
+        if (digits && pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+            std::size_t exponent = pos + 1;
+            if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+                ++exponent;
+            const std::size_t exponentEnd = SkipDigits(text, exponent);
+            if (exponentEnd > exponent)
+                pos = exponentEnd;
+        }
+    }
+    if (!digits)
+        return false;
+    // from_chars knows no leading plus sign.
+    const std::size_t first = text[start] == '+' ? start + 1 : start;
+    const std::chars_format format = withFraction ? std::chars_format::general : std::chars_format::fixed;
+    const auto result = std::from_chars(text.data() + first, text.data() + pos, value, format);
+    if (result.ec != std::errc() || result.ptr != text.data() + pos)
+        return false;
+    end = pos;
+    return true;
+}
+
+bool ReadWholeInteger(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ReadElementId(const TiXmlElement& node, std::uint32_t& id)
+{
+    const std::string* text = node.Attribute(ABCD_EID);
+    long long value = 0;
+    if (!text || !ReadWholeInteger(*text, value) || value < 0 || value > 0xffffffffLL)
+        return false;
+    id = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+void TraceLine(const char* operation, const wxString& text)
+{
+    const wxString line = wxString::Format("[%s] [%s]: ", wxDateTime::UNow().Format("%H:%M:%S.%l"), operation) + text;
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, line, 0, wxQZ::Log::STYLE_BY_SEVERITY);
+}
+
+} // namespace ABCD
