@@ -10,6 +10,7 @@
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
 
+#include "wxQZ/Debug/Trace.h"
 #include "wxQZ/Log/Log.h"
 
 #include <wx/intl.h>
@@ -23,7 +24,7 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
     if (condition.empty())
         return;
     m_beam = &beam;
-    TraceLine("BeamCondition", wxString::Format("condition='%s'", ToWx(condition)));
+    WXQZ_TRACE("condition='%s'", ToWx(condition));
     beam.StoreSelection();
 
     std::complex<double> wavelength;

@@ -12,6 +12,8 @@
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
 
+#include "wxQZ/Debug/Trace.h"
+
 #include <tinyxml.h>
 
 #include <cmath>
@@ -51,18 +53,6 @@ bool RoundToLong(double value, long& result)
         return false;
     result = static_cast<long>(rounded);
     return true;
-}
-
-void TraceError(const char* operation, const char* kind, const std::string& name, const std::string& message)
-{
-    TraceLine(operation, wxString::Format("ERROR: %s[%s]: %s", kind, ToWx(name), ToWx(message)));
-}
-
-void TraceDefaultError(const char* operation, const char* kind, const std::string& name,
-                       const std::string& defaultText, const std::string& message)
-{
-    TraceLine(operation,
-              wxString::Format("ERROR: %s[%s]['%s']: %s", kind, ToWx(name), ToWx(defaultText), ToWx(message)));
 }
 
 } // namespace
@@ -153,7 +143,7 @@ bool Element::ConfigBool(const std::string& name, bool defaultValue, bool create
         && std::fabs(value) <= static_cast<double>(std::numeric_limits<long>::max()))
         return value != 0.0;
     RecordError(name, "invalid boolean");
-    TraceLine("ConfigBool", wxString::Format("ERROR: BOOL-PARAMETER[%s]: invalid boolean", ToWx(name)));
+    WXQZ_TRACE("ERROR: BOOL-PARAMETER[%s]: invalid boolean", ToWx(name));
     return defaultValue;
 }
 
@@ -172,12 +162,12 @@ long Element::ConfigInt(const std::string& name, const std::string& defaultValue
         return result;
     const std::string message = read.ok ? "value out of range" : read.message;
     RecordError(name, message);
-    TraceError("ConfigInt", "INT-PARAMETER", name, message);
+    WXQZ_TRACE("ERROR: INT-PARAMETER[%s]: %s", ToWx(name), ToWx(message));
     const NumericResult fallback = Evaluate(name, defaultValue);
     if (fallback.ok && RoundToLong(fallback.value, result))
         return result;
-    TraceDefaultError("ConfigInt", "DEFAULT-INT-PARAMETER", name, defaultValue,
-                      fallback.ok ? "value out of range" : fallback.message);
+    WXQZ_TRACE("ERROR: DEFAULT-INT-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue),
+               ToWx(fallback.ok ? "value out of range" : fallback.message));
     return 0;
 }
 
@@ -192,11 +182,11 @@ double Element::ConfigDouble(const std::string& name, const std::string& default
     if (read.ok)
         return read.value;
     RecordError(name, read.message);
-    TraceError("ConfigDouble", "DOUBLE-PARAMETER", name, read.message);
+    WXQZ_TRACE("ERROR: DOUBLE-PARAMETER[%s]: %s", ToWx(name), ToWx(read.message));
     const NumericResult fallback = Evaluate(name, defaultValue);
     if (fallback.ok)
         return fallback.value;
-    TraceDefaultError("ConfigDouble", "DEFAULT-DOUBLE-PARAMETER", name, defaultValue, fallback.message);
+    WXQZ_TRACE("ERROR: DEFAULT-DOUBLE-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue), ToWx(fallback.message));
     return 0.0;
 }
 
@@ -234,7 +224,7 @@ bool Element::UpdateParameter()
         return false;
     m_name = ConfigString("name", m_constructor ? m_constructor->GetCaption() : std::string(), true);
     m_condition = ConfigString("condition", std::string(), true);
-    TraceLine("UpdateParameter", wxString::Format("condition='%s'", ToWx(m_condition)));
+    WXQZ_TRACE("condition='%s'", ToWx(m_condition));
     return true;
 }
 

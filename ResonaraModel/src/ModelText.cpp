@@ -2,40 +2,14 @@
 
 #include "ResonaraModel/ABCDNames.h"
 
-#include "wxQZ/Log/Log.h"
-
 #include <tinyxml.h>
-
-#include <wx/datetime.h>
 
 #include <cctype>
 #include <charconv>
-#include <clocale>
-#include <cstdio>
-#include <locale.h>
 
 namespace ABCD {
 
 namespace {
-
-// The C locale, made once and kept for the life of the process.
-locale_t CLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-// Switches the calling thread to the C locale while it lives.
-class CLocaleScope {
-public:
-    CLocaleScope() : m_previous(uselocale(CLocale())) { }
-    ~CLocaleScope() { uselocale(m_previous); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t m_previous;
-};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,10 +24,10 @@ std::size_t SkipDigits(const std::string& text, std::size_t pos)
 
 std::string FormatNumber(double value)
 {
-    CLocaleScope scope;
+    // to_chars in general notation is printf's "%g" of the C locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.7g", value);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
 }
 
 bool ReadNumberPrefix(const std::string& text, bool withFraction, double& value, std::size_t& end)
@@ -111,12 +85,6 @@ bool ReadElementId(const TiXmlElement& node, std::uint32_t& id)
         return false;
     id = static_cast<std::uint32_t>(value);
     return true;
-}
-
-void TraceLine(const char* operation, const wxString& text)
-{
-    const wxString line = wxString::Format("[%s] [%s]: ", wxDateTime::UNow().Format("%H:%M:%S.%l"), operation) + text;
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, line, 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 } // namespace ABCD

@@ -8,8 +8,7 @@ class TiXmlElement;
 #include <cstdint>
 #include <string>
 
-// Text helpers of the model: numbers in the C locale whatever the process locale is,
-// and the debug trace lines.
+// Text helpers of the model: numbers in the C locale whatever the process locale is.
 namespace ABCD {
 
 // printf's "%.7g" in the C locale: 1000 gives "1000", 1/3 "0.3333333", 1e-7 "1e-07".
@@ -27,10 +26,6 @@ bool ReadWholeInteger(const std::string& text, long long& value);
 // The "id" attribute of an element node as an element id; id is left alone when the
 // attribute is missing or is no decimal number of 32 bits.
 bool ReadElementId(const TiXmlElement& node, std::uint32_t& id);
-
-// Writes "[<local time %H:%M:%S.%l>] [<operation>]: <text>" to the log's debug context
-// with severity LOG.
-void TraceLine(const char* operation, const wxString& text);
 
 // A model text (UTF-8) as a toolkit string.
 inline wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
