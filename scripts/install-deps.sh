@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core
+  xvfb xauth fonts-liberation fonts-dejavu-core locales
   "$@"
 )
 
@@ -22,4 +22,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Numbers in files must not follow the user's locale; the tests check that under a
+# German one.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -1,0 +1,813 @@
+#include "wxQZ/ParamSource/XMLParamSource.h"
+
+#include "AtomicFile.h"
+#include "wxQZ/AppInfo.h"
+
+#include <wx/debug.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include <map>
+#include <unordered_set>
+
+namespace wxQZ {
+
+const wxString XMLParamSource::M_DEFAULT_ROOT_ID = "params";
+const wxString ConfigParamSource::M_ROOT_ID = "config";
+const long XMLParamSource::M_MAX_NODE_INDEX = AParamSource::M_MAX_LIST_ITEMS;
+
+namespace {
+
+// A document that knows its live handles, so that removing an element can make the
+// handles on it stand for nothing.
+class TrackedDocument : public wxXmlDocument {
+public:
+    std::unordered_set<XMLParamSource::XMLNode*> handles;
+};
+
+TrackedDocument* Tracked(const std::shared_ptr<wxXmlDocument>& document)
+{
+    return static_cast<TrackedDocument*>(document.get());
+}
+
+// The parent element; null for the root element (whose parent is the document node)
+// and for an element that is not in a tree.
+wxXmlNode* ParentElement(const wxXmlNode* node)
+{
+    wxXmlNode* parent = node ? node->GetParent() : nullptr;
+    return parent && parent->GetType() == wxXML_ELEMENT_NODE ? parent : nullptr;
+}
+
+bool IsElement(const wxXmlNode* node)
+{
+    return node && node->GetType() == wxXML_ELEMENT_NODE;
+}
+
+// Splits "name#n" into name and index; a text after "#" that is no number leaves the
+// component whole (so it matches no element) with index 0.
+void SplitIndex(const wxString& component, wxString& name, long& index)
+{
+    name = component;
+    index = 0;
+    const size_t hash = component.find('#');
+    if (hash == wxString::npos)
+        return;
+    long number = 0;
+    if (component.Mid(hash + 1).ToLong(&number, 10)) {
+        name = component.Left(hash);
+        index = number;
+    }
+}
+
+// The element child called name that has index same-named element siblings before it.
+wxXmlNode* FindChild(const wxXmlNode* parent, const wxString& name, long index)
+{
+    if (index < 0)
+        return nullptr;
+    long count = 0;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+        if (IsElement(child) && child->GetName() == name && count++ == index)
+            return child;
+    return nullptr;
+}
+
+long CountChildren(const wxXmlNode* parent, const wxString& name)
+{
+    long count = 0;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+        if (IsElement(child) && child->GetName() == name)
+            ++count;
+    return count;
+}
+
+// The components of a path between "/" (an empty path has none).
+struct Components {
+    explicit Components(const wxString& path) : m_path(path) {}
+    // The next component, and where the text after it begins.
+    bool next(wxString& component, size_t& restStart)
+    {
+        if (m_pos >= m_path.length())
+            return false;
+        const size_t slash = m_path.find('/', m_pos);
+        const size_t end = slash == wxString::npos ? m_path.length() : slash;
+        component = m_path.Mid(m_pos, end - m_pos);
+        m_start = m_pos;
+        m_pos = slash == wxString::npos ? m_path.length() : slash + 1;
+        restStart = m_pos;
+        return true;
+    }
+    size_t start() const { return m_start; }
+
+private:
+    const wxString& m_path;
+    size_t m_pos = 0;
+    size_t m_start = 0;
+};
+
+bool IsAsciiLetter(wxUint32 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Characters beyond ASCII that XML allows to begin a name.
+bool IsXmlNameStartBeyondAscii(wxUint32 c)
+{
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D)
+        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsXmlNameCharBeyondAscii(wxUint32 c)
+{
+    return IsXmlNameStartBeyondAscii(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Handles
+
+XMLParamSource::XMLNode::XMLNode() = default;
+
+XMLParamSource::XMLNode::XMLNode(const XMLNode& other) : m_document(other.m_document), m_node(other.m_node)
+{
+    attach();
+}
+
+XMLParamSource::XMLNode::XMLNode(const XMLNode& other, wxXmlNode* element)
+    : m_document(other.m_document), m_node(element)
+{
+    attach();
+}
+
+XMLParamSource::XMLNode& XMLParamSource::XMLNode::operator=(const XMLNode& other)
+{
+    if (this != &other) {
+        detach();
+        m_document = other.m_document;
+        m_node = other.m_node;
+        attach();
+    }
+    return *this;
+}
+
+XMLParamSource::XMLNode::~XMLNode()
+{
+    detach();
+}
+
+void XMLParamSource::XMLNode::attach()
+{
+    if (m_document)
+        Tracked(m_document)->handles.insert(this);
+}
+
+void XMLParamSource::XMLNode::detach()
+{
+    if (m_document)
+        Tracked(m_document)->handles.erase(this);
+}
+
+void XMLParamSource::XMLNode::ForgetElement(wxXmlDocument* document, wxXmlNode* element)
+{
+    for (XMLNode* handle : static_cast<TrackedDocument*>(document)->handles)
+        for (const wxXmlNode* n = handle->m_node; n; n = n->GetParent())
+            if (n == element) {
+                handle->m_node = nullptr;
+                break;
+            }
+}
+
+void XMLParamSource::XMLNode::createDocument(const wxString& rootName)
+{
+    detach();
+    m_document = std::make_shared<TrackedDocument>();
+    m_node = nullptr;
+    attach();
+    if (!rootName.empty()) {
+        m_node = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
+        m_document->SetRoot(m_node);
+    }
+}
+
+wxXmlNode* XMLParamSource::XMLNode::Next(wxXmlNode* element, wxXmlNode*& previous)
+{
+    previous = element;
+    for (wxXmlNode* sibling = element->GetNext(); sibling; sibling = sibling->GetNext()) {
+        if (IsElement(sibling) && sibling->GetName() == element->GetName())
+            return sibling;
+        previous = sibling;
+    }
+    return nullptr;
+}
+
+void XMLParamSource::XMLNode::SplitName(wxString& path, wxString& name)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == wxString::npos) {
+        name = path;
+        path.clear();
+        return;
+    }
+    name = path.Mid(slash + 1);
+    path = path.Left(slash);
+}
+
+bool XMLParamSource::XMLNode::IsValidName(const wxString& name)
+{
+    if (name.empty())
+        return false;
+    bool first = true;
+    for (wxUniChar ch : name) {
+        const wxUint32 c = ch.GetValue();
+        bool ok;
+        if (first)
+            ok = IsAsciiLetter(c) || c == '_' || IsXmlNameStartBeyondAscii(c);
+        else
+            ok = IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'
+                || IsXmlNameCharBeyondAscii(c);
+        if (!ok)
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveNode(wxString& path) const
+{
+    XMLNode current(*this);
+    if (!m_document)
+        return current;
+    wxString rest = path;
+    if (rest.StartsWith("/")) {
+        current.m_node = m_document->GetRoot();
+        rest.Remove(0, 1);
+    }
+    if (!current.m_node) {
+        wxFAIL_MSG("XMLNode is null in resolveNode -> no root node?!");
+        return current;
+    }
+    Components components(rest);
+    wxString component;
+    size_t restStart = 0;
+    while (components.next(component, restStart)) {
+        if (component.empty()) {
+            wxFAIL_MSG("Empty sub-path in resolving XML path.");
+            continue;
+        }
+        wxString name;
+        long index = 0;
+        SplitIndex(component, name, index);
+        wxXmlNode* child = FindChild(current.m_node, name, index);
+        if (!child) {
+            path = rest.Mid(components.start());
+            return current;
+        }
+        current.m_node = child;
+    }
+    path.clear();
+    return current;
+}
+
+XMLParamSource::XMLNode XMLParamSource::XMLNode::createNode(const wxString& rest) const
+{
+    XMLNode current(*this);
+    if (!m_document) {
+        wxFAIL_MSG("Call to createNode without document.");
+        return current;
+    }
+    wxString path = rest;
+    if (path.StartsWith("/")) {
+        current.m_node = m_document->GetRoot();
+        path.Remove(0, 1);
+    }
+    if (!current.m_node) {
+        wxFAIL_MSG("XMLNode is null in createNode -> no root node?!");
+        return current;
+    }
+    Components components(path);
+    wxString component;
+    size_t restStart = 0;
+    while (components.next(component, restStart)) {
+        wxString name;
+        long index = 0;
+        SplitIndex(component, name, index);
+        if (!IsValidName(name)) {
+            wxFAIL_MSG("Invalid sub-path name in creating XML path.");
+            continue;
+        }
+        if (index > M_MAX_NODE_INDEX) {
+            // A mistyped number must not create elements without end: nothing is made.
+            current.m_node = nullptr;
+            return current;
+        }
+        const long existing = CountChildren(current.m_node, name);
+        if (existing > index)
+            wxFAIL_MSG("Numbered node already exists in createNode().");
+        const long toCreate = std::max(1L, index - existing + 1);
+        for (long i = 0; i < toCreate; ++i) {
+            auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+            current.m_node->AddChild(element);
+            if (i + 1 == toCreate)
+                current.m_node = element;
+        }
+    }
+    return current;
+}
+
+XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveNodeAndName(wxString& path, wxString& name) const
+{
+    SplitName(path, name);
+    if (path.empty())
+        return *this;
+    return resolveNode(path);
+}
+
+XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveAndCreateNode(const wxString& path, const wxString& rootId)
+{
+    if (!m_document)
+        createDocument(rootId);
+    wxString rest = path;
+    XMLNode node = resolveNode(rest);
+    if (!rest.empty())
+        node = node.createNode(rest);
+    if (!node.m_node)
+        wxFAIL_MSG("No parent node for path to create! This should not happen since the root node is created above!");
+    return node;
+}
+
+void XMLParamSource::XMLNode::collectMatchingNodes(const wxString& pattern, wxArrayString& output, wxString prefix) const
+{
+    if (!m_document)
+        return;
+    const wxXmlNode* start = m_node;
+    wxString rest = pattern;
+    if (rest.StartsWith("/")) {
+        start = m_document->GetRoot();
+        prefix += "/";
+        rest.Remove(0, 1);
+    }
+    if (!start) {
+        wxFAIL_MSG("XMLNode is null in resolveNode -> no root node?!");
+        return;
+    }
+    if (rest.empty()) {
+        output.Add(prefix);
+        return;
+    }
+    const size_t slash = rest.find('/');
+    const wxString component = rest.Left(slash);
+    const bool last = slash == wxString::npos;
+    const wxString below = last ? wxString() : rest.Mid(slash + 1);
+    const bool anyDepth = component.Contains("**");
+    std::map<wxString, int> counts;
+    for (wxXmlNode* child = start->GetChildren(); child; child = child->GetNext()) {
+        if (!IsElement(child))
+            continue;
+        const wxString& name = child->GetName();
+        const int count = counts[name]++;
+        const wxString numbered = count == 0 ? name : name + wxString::Format("#%d", count);
+        if (!name.Matches(component) && !numbered.Matches(component))
+            continue;
+        const XMLNode childNode(*this, child);
+        if (last)
+            output.Add(prefix + numbered);
+        else
+            childNode.collectMatchingNodes(below, output, prefix + numbered + "/");
+        if (anyDepth)
+            childNode.collectMatchingNodes(rest, output, prefix + numbered + "/");
+    }
+}
+
+void XMLParamSource::XMLNode::copyTo(AParamSource& target) const
+{
+    if (!m_document) {
+        wxFAIL_MSG("Call to copyTo without document.");
+        return;
+    }
+    if (!m_node) {
+        wxFAIL_MSG("XMLNode is null in copyTo -> no root node?!");
+        return;
+    }
+    for (const wxXmlAttribute* a = m_node->GetAttributes(); a; a = a->GetNext())
+        target.setString(a->GetName(), a->GetValue());
+    std::map<wxString, AParamSource::Ptr> lastUsed;
+    for (wxXmlNode* child = m_node->GetChildren(); child; child = child->GetNext()) {
+        if (!IsElement(child))
+            continue;
+        AParamSource::Ptr& used = lastUsed[child->GetName()];
+        AParamSource::Ptr sub;
+        if (!used) {
+            sub = target.getNode(child->GetName());
+            if (!sub)
+                wxFAIL_MSG("AParamSource::getNode returned a null pointer.");
+        } else {
+            sub = used->getNextNode();
+            if (!sub)
+                wxFAIL_MSG("AParamSource::getNextNode returned a null pointer.");
+        }
+        if (!sub)
+            continue;
+        used = sub;
+        XMLNode(*this, child).copyTo(*sub);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Sources
+
+XMLParamSource::XMLParamSource(const wxString& rootId) : m_rootId(rootId), m_node(new XMLNode) {}
+
+XMLParamSource::XMLParamSource(const XMLParamSource& other)
+    : AStringParamSource(other), m_rootId(other.m_rootId), m_node(new XMLNode(*other.m_node))
+{
+}
+
+XMLParamSource::XMLParamSource(const wxString& rootId, const XMLNode& node) : m_rootId(rootId), m_node(new XMLNode(node))
+{
+}
+
+XMLParamSource& XMLParamSource::operator=(const XMLParamSource& other)
+{
+    if (m_node.get() == other.m_node.get())
+        return *this;
+    m_rootId = other.m_rootId;
+    m_node.reset(new XMLNode(*other.m_node));
+    return *this;
+}
+
+XMLParamSource::~XMLParamSource() = default;
+
+XMLParamSource* XMLParamSource::clone() const
+{
+    return clone(*m_node);
+}
+
+XMLParamSource* XMLParamSource::clone(const XMLNode& node) const
+{
+    return new XMLParamSource(m_rootId, node);
+}
+
+AParamSource::Ptr XMLParamSource::handOut(wxXmlNode* element) const
+{
+    return Ptr(clone(XMLNode(*m_node, element)));
+}
+
+bool XMLParamSource::loadFile(const wxString& fileName, wxString* errorText, int* errorCode)
+{
+    if (errorText)
+        errorText->clear();
+    if (errorCode)
+        *errorCode = 0;
+    m_node->createDocument(wxString());
+    wxString error;
+    bool read = false;
+    if (wxFileName::Exists(fileName)) {
+        // The result and our own message say what went wrong; the reader's own log
+        // lines would only pop up beside it.
+        wxLogNull quiet;
+        read = m_node->m_document->Load(fileName, "UTF-8", 0);
+    }
+    if (read) {
+        wxXmlNode* root = m_node->m_document->GetRoot();
+        if (IsElement(root) && root->GetName() == m_rootId) {
+            m_node->m_node = root;
+            return true;
+        }
+        error = wxString::Format("Root element '%s' missing in file '%s'.", m_rootId, fileName);
+    } else {
+        error = wxString::Format("Unable to open file '%s'.", fileName);
+    }
+    *m_node = XMLNode();
+    if (errorText)
+        *errorText = error;
+    return false;
+}
+
+bool XMLParamSource::parse(const wxString& xmlText, wxString* errorText, int* errorCode)
+{
+    if (errorText)
+        errorText->clear();
+    if (errorCode)
+        *errorCode = 0;
+    m_node->createDocument(wxString());
+    wxString error;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        wxStringInputStream in(xmlText);
+        read = m_node->m_document->Load(in, "UTF-8", 0);
+    }
+    if (read) {
+        wxXmlNode* root = m_node->m_document->GetRoot();
+        if (IsElement(root) && root->GetName() == m_rootId) {
+            m_node->m_node = root;
+            return true;
+        }
+        error = wxString::Format("Root element '%s' missing in parsed XML source.", m_rootId);
+    } else {
+        error = "Unable to parse XML source.";
+    }
+    *m_node = XMLNode();
+    if (errorText)
+        *errorText = error;
+    return false;
+}
+
+bool XMLParamSource::saveFile(const wxString& fileName, wxString* errorText, int* errorCode) const
+{
+    if (errorText)
+        errorText->clear();
+    if (errorCode)
+        *errorCode = 0;
+    wxXmlDocument empty;
+    const wxXmlDocument* document = m_node->m_document.get();
+    if (!document) {
+        empty.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, m_rootId));
+        document = &empty;
+    }
+    wxMemoryOutputStream out;
+    bool ok = false;
+    {
+        wxLogNull quiet;
+        ok = document->Save(out, 2);
+    }
+    if (ok) {
+        const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
+        std::string bytes(size, '\0');
+        out.CopyTo(bytes.data(), size);
+        ok = WriteFileAtomically(fileName, bytes);
+    }
+    if (!ok && errorText)
+        *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
+    return ok;
+}
+
+bool XMLParamSource::queryString(const wxString& path, wxString& value) const
+{
+    if (!m_node->m_document)
+        return false;
+    wxString rest = path;
+    wxString name;
+    const XMLNode node = m_node->resolveNodeAndName(rest, name);
+    if (name.empty() || !rest.empty())
+        return false;
+    if (!node.m_node) {
+        wxFAIL_MSG("XMLNode is null in queryString although the path is resolved!");
+        return false;
+    }
+    return node.m_node->GetAttribute(name, &value);
+}
+
+void XMLParamSource::setString(const wxString& path, const wxString& value)
+{
+    wxString nodePath = path;
+    wxString name;
+    XMLNode::SplitName(nodePath, name);
+    if (!XMLNode::IsValidName(name)) {
+        wxFAIL_MSG("Invalid name in setString!");
+        return;
+    }
+    const XMLNode node = m_node->resolveAndCreateNode(nodePath, m_rootId);
+    if (!node.m_node) {
+        wxFAIL_MSG("XMLNode is null in setString after resolving or creating the path!");
+        return;
+    }
+    for (wxXmlAttribute* a = node.m_node->GetAttributes(); a; a = a->GetNext())
+        if (a->GetName() == name) {
+            a->SetValue(value);
+            return;
+        }
+    node.m_node->AddAttribute(name, value);
+}
+
+bool XMLParamSource::removeParam(const wxString& path)
+{
+    if (!m_node->m_document)
+        return false;
+    wxString rest = path;
+    wxString name;
+    const XMLNode node = m_node->resolveNodeAndName(rest, name);
+    if (name.empty()) {
+        wxFAIL_MSG("Empty name in path.");
+        return false;
+    }
+    if (!rest.empty())
+        return false;
+    if (!node.m_node) {
+        wxFAIL_MSG("XMLNode is null in removeParam although the path is resolved!");
+        return false;
+    }
+    return node.m_node->DeleteAttribute(name);
+}
+
+AParamSource::Ptr XMLParamSource::getNode(const wxString& path)
+{
+    const XMLNode node = m_node->resolveAndCreateNode(path, m_rootId);
+    if (!node.m_node) {
+        wxFAIL_MSG("XMLNode is null in getNode after resolving or creating the path!");
+        return Ptr();
+    }
+    return Ptr(clone(node));
+}
+
+AParamSource::Ptr XMLParamSource::queryNode(const wxString& path) const
+{
+    if (!m_node->m_document)
+        return Ptr();
+    wxString rest = path;
+    const XMLNode node = m_node->resolveNode(rest);
+    if (!rest.empty())
+        return Ptr();
+    if (!node.m_node) {
+        wxFAIL_MSG("XMLNode is null in queryNode after resolving the path successfully!");
+        return Ptr();
+    }
+    return Ptr(clone(node));
+}
+
+AParamSource::Ptr XMLParamSource::getNextNode()
+{
+    wxXmlNode* element = m_node->m_node;
+    if (!element) {
+        wxFAIL_MSG("This XMLNode is null in getNextNode!");
+        return Ptr();
+    }
+    wxXmlNode* parent = ParentElement(element);
+    if (!parent) {
+        // A second top-level element would make the file unreadable.
+        wxFAIL_MSG("You cannot call getNextNode on root!");
+        return Ptr();
+    }
+    wxXmlNode* previous = nullptr;
+    wxXmlNode* next = XMLNode::Next(element, previous);
+    if (!next) {
+        next = new wxXmlNode(wxXML_ELEMENT_NODE, element->GetName());
+        parent->InsertChildAfter(next, previous);
+    }
+    return handOut(next);
+}
+
+AParamSource::Ptr XMLParamSource::queryNextNode() const
+{
+    wxXmlNode* element = m_node->m_node;
+    if (!element) {
+        wxFAIL_MSG("This XMLNode is null in queryNextNode!");
+        return Ptr();
+    }
+    wxXmlNode* previous = nullptr;
+    wxXmlNode* next = XMLNode::Next(element, previous);
+    return next ? handOut(next) : Ptr();
+}
+
+AParamSource::Ptr XMLParamSource::queryAnyNode() const
+{
+    if (!m_node->m_node) {
+        wxFAIL_MSG("This XMLNode is null in queryNode!");
+        return Ptr();
+    }
+    for (wxXmlNode* child = m_node->m_node->GetChildren(); child; child = child->GetNext())
+        if (IsElement(child))
+            return handOut(child);
+    return Ptr();
+}
+
+AParamSource::Ptr XMLParamSource::queryAnyNextNode() const
+{
+    if (!m_node->m_node) {
+        wxFAIL_MSG("This XMLNode is null in queryNode!");
+        return Ptr();
+    }
+    for (wxXmlNode* sibling = m_node->m_node->GetNext(); sibling; sibling = sibling->GetNext())
+        if (IsElement(sibling))
+            return handOut(sibling);
+    return Ptr();
+}
+
+wxString XMLParamSource::getNodeName() const
+{
+    if (!m_node->m_node) {
+        wxFAIL_MSG("This XMLNode is null in queryNode!");
+        return wxString();
+    }
+    const wxString& name = m_node->m_node->GetName();
+    if (name.empty())
+        wxFAIL_MSG("Tag name is empty!");
+    return name;
+}
+
+bool XMLParamSource::removeNode(const wxString& path)
+{
+    if (!m_node->m_document)
+        return false;
+    wxString rest = path;
+    const XMLNode node = m_node->resolveNode(rest);
+    if (!rest.empty())
+        return false;
+    wxXmlNode* element = node.m_node;
+    if (!element) {
+        wxFAIL_MSG("XMLNode is null in removeNode after resolving the path successfully!");
+        return false;
+    }
+    wxXmlNode* parent = ParentElement(element);
+    if (!parent) {
+        wxFAIL_MSG("Parent of XMLNode is null in removeNode after resolving the path successfully!");
+        return false;
+    }
+    XMLNode::ForgetElement(m_node->m_document.get(), element);
+    parent->RemoveChild(element);
+    delete element;
+    return true;
+}
+
+void XMLParamSource::removeNode()
+{
+    wxXmlNode* element = m_node->m_node;
+    if (!element) {
+        wxFAIL_MSG("This XMLNode is null in removeNode!");
+        return;
+    }
+    wxXmlNode* parent = ParentElement(element);
+    if (!parent) {
+        wxFAIL_MSG("Parent of this XMLNode is null in removeNode!");
+        return;
+    }
+    XMLNode::ForgetElement(m_node->m_document.get(), element);
+    parent->RemoveChild(element);
+    delete element;
+}
+
+void XMLParamSource::copyTo(AParamSource& target) const
+{
+    if (m_node->m_document)
+        m_node->copyTo(target);
+}
+
+bool XMLParamSource::storeParameter(const wxArrayString& patterns, AParamSource& target) const
+{
+    target.setStringList("patterns", patterns, 0);
+    wxArrayString paths;
+    for (const wxString& pattern : patterns)
+        m_node->collectMatchingNodes(pattern, paths, wxString());
+    wxArrayString values;
+    for (const wxString& path : paths) {
+        // Each path gets its own value: a path without one must not repeat the one
+        // before it.
+        wxString value;
+        queryString(path, value);
+        values.Add(value);
+    }
+    target.setStringList("params/path", paths, 0);
+    target.setStringList("params/value", values, 0);
+    return !values.empty();
+}
+
+bool XMLParamSource::restoreParameter(const AParamSource& source)
+{
+    wxArrayString patterns;
+    if (!source.queryStringList("patterns", patterns, 0) || patterns.empty())
+        return false;
+    wxArrayString paths;
+    wxArrayString values;
+    if (!source.queryStringList("params/path", paths, 0) || !source.queryStringList("params/value", values, 0)
+        || paths.empty())
+        return false;
+    if (paths.size() != values.size()) {
+        wxFAIL_MSG("The list of paths and the list of values differs in size.");
+        return false;
+    }
+    wxArrayString existing;
+    for (const wxString& pattern : patterns)
+        m_node->collectMatchingNodes(pattern, existing, wxString());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        setString(paths[i], values[i]);
+        const int found = existing.Index(paths[i]);
+        if (found != wxNOT_FOUND)
+            existing.RemoveAt(static_cast<size_t>(found));
+    }
+    for (const wxString& path : existing)
+        removeParam(path);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+ConfigParamSource::ConfigParamSource() : XMLParamSource(M_ROOT_ID) {}
+
+ConfigParamSource::ConfigParamSource(const XMLNode& node) : XMLParamSource(M_ROOT_ID, node) {}
+
+ConfigParamSource::~ConfigParamSource() = default;
+
+wxString ConfigParamSource::convertStringToFilename(const wxString& text, const wxString& baseFolder) const
+{
+    return XMLParamSource::convertStringToFilename(
+        text, baseFolder.empty() ? Manager<AppInfo>::Get().getAppPath() : baseFolder);
+}
+
+XMLParamSource* ConfigParamSource::clone(const XMLNode& node) const
+{
+    return new ConfigParamSource(node);
+}
+
+} // namespace wxQZ

@@ -1,0 +1,350 @@
+#include "ToolkitAsserts.h"
+
+#include "rtest/TestHome.h"
+#include "wxQZ/AppInfo.h"
+#include "wxQZ/ParamSource/StringParamSource.h"
+#include "wxQZ/ParamSource/XMLParamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/xml/xml.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using wxQZ::AParamSource;
+using wxQZ::ConfigParamSource;
+using wxQZ::XMLParamSource;
+
+const std::string kData = RESONARA_TEST_DATA "/settings/";
+
+// The document as text, as a file would hold it.
+std::string Text(const XMLParamSource& source)
+{
+    const std::string file = rtest::MakeTempDir("xml") + "/doc.xml";
+    EXPECT_TRUE(source.saveFile(file));
+    return rtest::ReadFile(file);
+}
+
+XMLParamSource Parsed(const char* xml, const wxString& rootId = "config")
+{
+    XMLParamSource source(rootId);
+    wxString error;
+    EXPECT_TRUE(source.parse(wxString::FromUTF8(xml), &error)) << error.utf8_string();
+    return source;
+}
+
+TEST(XMLParamSourceTest, FirstWriteCreatesDocumentElementsAndAttribute)
+{
+    ConfigParamSource source;
+    source.setInt("/DDE/timeout", 250);
+    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<config>\n"
+                            "  <DDE timeout=\"250\"/>\n"
+                            "</config>\n");
+    const std::string file = rtest::MakeTempDir("xml") + "/settings.config";
+    ASSERT_TRUE(source.saveFile(file));
+    ConfigParamSource loaded;
+    ASSERT_TRUE(loaded.loadFile(file));
+    EXPECT_EQ(loaded.getInt("/DDE/timeout", 0), 250);
+    EXPECT_EQ(loaded.getNodeName(), "config");
+}
+
+TEST(XMLParamSourceTest, ReadingMissingKeysChangesNothing)
+{
+    XMLParamSource source = Parsed("<config><a x=\"1\"/></config>");
+    const std::string before = Text(source);
+    wxString value = "untouched";
+    EXPECT_FALSE(source.queryString("/a/b/c", value));
+    EXPECT_FALSE(source.queryString("/a/y", value));
+    EXPECT_EQ(value, "untouched");
+    EXPECT_FALSE(source.queryNode("/a/b"));
+    EXPECT_EQ(Text(source), before);
+
+    XMLParamSource empty;
+    EXPECT_FALSE(empty.hasParam("x"));
+    EXPECT_FALSE(empty.removeParam("/a/x"));
+    EXPECT_FALSE(empty.queryNode("/a"));
+    EXPECT_FALSE(empty.removeNode("/a"));
+}
+
+TEST(XMLParamSourceTest, RewritingKeepsOrderOfAttributesAndUntouchedContent)
+{
+    ConfigParamSource source;
+    ASSERT_TRUE(source.loadFile(kData + "ordered.config"));
+    source.setString("/window/alpha", "20");
+    source.setString("/window/new", "4");
+    const std::string text = Text(source);
+    EXPECT_NE(text.find("<window zeta=\"1\" alpha=\"20\" mid=\"3\" new=\"4\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<!-- kept as it is -->"), std::string::npos) << text;
+    EXPECT_NE(text.find("<plugin-list x-y.z=\"keep\"/>"), std::string::npos) << text;
+    EXPECT_EQ(source.getString("/list/item#1/v", ""), "1");
+}
+
+TEST(XMLParamSourceTest, NumberedComponentCreatesSiblings)
+{
+    XMLParamSource source = Parsed("<config><list/></config>");
+    AParamSource::Ptr list = source.getNode("/list");
+    list->setString("item#2/v", "third");
+    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<config>\n"
+                            "  <list>\n"
+                            "    <item/>\n"
+                            "    <item/>\n"
+                            "    <item v=\"third\"/>\n"
+                            "  </list>\n"
+                            "</config>\n");
+    EXPECT_FALSE(list->hasParam("item#1/v"));
+    EXPECT_FALSE(list->hasParam("item/v"));
+    EXPECT_EQ(list->getString("item#2/v", ""), "third");
+    list->setString("item#0/w", "first");
+    EXPECT_EQ(list->getString("item/w", ""), "first");
+}
+
+TEST(XMLParamSourceTest, UnreadableIndexNeverResolvesAndIsSkippedOnWrite)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config><a/></config>");
+    source.setString("/a/item#x/v", "1");
+    EXPECT_EQ(source.getString("/a/v", ""), "1");
+    EXPECT_FALSE(source.hasParam("/a/item#x/v"));
+    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Invalid sub-path name in creating XML path."}));
+}
+
+TEST(XMLParamSourceTest, MistypedHugeIndexCreatesNothing)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config/>");
+    source.setString("/list/item#999999999/v", "1");
+    EXPECT_FALSE(source.hasParam("/list/item#999999999/v"));
+    EXPECT_EQ(source.getString("/list/v", "none"), "none");
+    EXPECT_FALSE(source.queryNode("/list/item"));
+}
+
+TEST(XMLParamSourceTest, SingleComponentNamesAttributeOfOwnElement)
+{
+    XMLParamSource source = Parsed("<config><a x=\"ax\"><b x=\"bx\"/></a></config>");
+    AParamSource::Ptr b = source.queryNode("/a/b");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getString("x", ""), "bx");
+    EXPECT_EQ(b->getString("/x", ""), "bx");
+    EXPECT_EQ(b->getString("/a/x", ""), "ax");
+    b->setString("/y", "by");
+    EXPECT_EQ(source.getString("/a/b/y", ""), "by");
+}
+
+TEST(XMLParamSourceTest, NamesThatAreNoXmlNamesAreNotStored)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config/>");
+    source.setString("/a/1", "x");
+    source.setString("/a/b c", "x");
+    EXPECT_FALSE(source.hasParam("/a/1"));
+    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Invalid name in setString!", "Invalid name in setString!"}));
+    wxArrayString list;
+    list.Add("p");
+    list.Add("q");
+    source.setStringList("/a/b", list, 0);
+    source.setString(wxString::FromUTF8("/\xc3\xa4rger/\xc3\xa9t\xc3\xa9"), "ok");
+    XMLParamSource reread("config");
+    wxString error;
+    ASSERT_TRUE(reread.parse(wxString::FromUTF8(Text(source)), &error)) << error.utf8_string();
+    EXPECT_EQ(reread.getString("/a/bCount", ""), "2");
+    EXPECT_EQ(reread.getString("/a/b2", ""), "q");
+    EXPECT_EQ(reread.getString(wxString::FromUTF8("/\xc3\xa4rger/\xc3\xa9t\xc3\xa9"), ""), "ok");
+}
+
+TEST(XMLParamSourceTest, LoadingAndParsingErrors)
+{
+    const std::string folder = rtest::MakeTempDir("xml");
+    struct Case {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {kData + "params-root.config", "Root element 'config' missing in file '" + kData + "params-root.config'."},
+        {kData + "broken.config", "Unable to open file '" + kData + "broken.config'."},
+        {folder + "/missing.config", "Unable to open file '" + folder + "/missing.config'."},
+        {folder, "Unable to open file '" + folder + "'."},
+    };
+    for (const Case& c : cases) {
+        ConfigParamSource source;
+        source.setString("/before", "1");
+        wxString error = "stale";
+        int code = 5;
+        EXPECT_FALSE(source.loadFile(wxString::FromUTF8(c.file), &error, &code));
+        EXPECT_EQ(error.utf8_string(), c.error);
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(source.hasParam("/before")) << "the old document is dropped";
+        EXPECT_FALSE(source.queryNode("/"));
+    }
+
+    XMLParamSource source("params");
+    wxString error;
+    EXPECT_FALSE(source.parse("<params><a></params>", &error));
+    EXPECT_EQ(error, "Unable to parse XML source.");
+    EXPECT_FALSE(source.parse("<other/>", &error));
+    EXPECT_EQ(error, "Root element 'params' missing in parsed XML source.");
+    EXPECT_TRUE(source.parse("<params a=\"1\"/>", &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(source.getString("a", ""), "1");
+}
+
+TEST(XMLParamSourceTest, SavingWithoutDocumentWritesEmptyRoot)
+{
+    const std::string folder = rtest::MakeTempDir("xml");
+    ConfigParamSource source;
+    ASSERT_TRUE(source.saveFile(folder + "/empty.config"));
+    EXPECT_EQ(rtest::ReadFile(folder + "/empty.config"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config/>\n");
+    EXPECT_FALSE(source.queryNode("/"));
+
+    wxString error;
+    EXPECT_FALSE(source.saveFile(folder + "/no/such/folder/x.config", &error));
+    EXPECT_EQ(error.utf8_string(), "Unable to open file '" + folder + "/no/such/folder/x.config' for writing.");
+}
+
+TEST(XMLParamSourceTest, SaveThatFailsHalfWayLeavesTheOldFile)
+{
+    const std::string file = rtest::MakeTempDir("xml") + "/settings.config";
+    const std::string old = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config old=\"1\"/>\n";
+    ASSERT_TRUE(rtest::WriteFile(file, old));
+    ConfigParamSource source;
+    source.setString("/big/value", wxString('x', 100000));
+
+    // A file size limit makes the disk "full" after a few kilobytes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = source.saveFile(file);
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(rtest::ReadFile(file), old);
+    const std::string folder = file.substr(0, file.rfind('/'));
+    wxArrayString left;
+    wxDir::GetAllFiles(wxString::FromUTF8(folder), &left);
+    EXPECT_EQ(left.size(), 1u) << "no temporary file is left behind";
+}
+
+TEST(XMLParamSourceTest, CopyToCopiesSameNamedChildrenInOrder)
+{
+    XMLParamSource source =
+        Parsed("<config><g a=\"1\"><x n=\"1\"/><y/><x n=\"2\"/><x n=\"3\"><z q=\"deep\"/></x></g></config>");
+    XMLParamSource target;
+    source.queryNode("/g")->copyTo(target);
+    EXPECT_EQ(target.getString("/a", ""), "1");
+    EXPECT_EQ(target.getString("/x/n", ""), "1");
+    EXPECT_EQ(target.getString("/x#1/n", ""), "2");
+    EXPECT_EQ(target.getString("/x#2/n", ""), "3");
+    EXPECT_EQ(target.getString("/x#2/z/q", ""), "deep");
+    EXPECT_TRUE(target.queryNode("/y"));
+
+    wxQZ::StringParamSource strings;
+    source.copyTo(strings);
+    EXPECT_EQ(strings.getString("/g/x#1/n", ""), "2");
+}
+
+TEST(XMLParamSourceTest, NextNodeAppendsAfterParentsLastChild)
+{
+    XMLParamSource source = Parsed("<config><item v=\"0\"/><other/></config>");
+    AParamSource::Ptr item = source.queryNode("/item");
+    EXPECT_FALSE(item->queryNextNode());
+    item->getNextNode()->setString("v", "1");
+    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<config>\n"
+                            "  <item v=\"0\"/>\n"
+                            "  <other/>\n"
+                            "  <item v=\"1\"/>\n"
+                            "</config>\n");
+    EXPECT_EQ(item->queryNextNode()->getString("v", ""), "1");
+
+    auto* xml = dynamic_cast<XMLParamSource*>(item.get());
+    ASSERT_TRUE(xml);
+    auto* next = dynamic_cast<XMLParamSource*>(xml->queryAnyNextNode().get());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getNodeName(), "other");
+    EXPECT_EQ(dynamic_cast<XMLParamSource&>(*source.queryAnyNode()).getNodeName(), "item");
+}
+
+TEST(XMLParamSourceTest, NextNodeOfRootCreatesNoSecondRoot)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config/>");
+    EXPECT_FALSE(source.getNextNode());
+    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"You cannot call getNextNode on root!"}));
+    XMLParamSource reread("config");
+    EXPECT_TRUE(reread.parse(wxString::FromUTF8(Text(source))));
+}
+
+TEST(XMLParamSourceTest, RemovingElementsLeavesNoDanglingSource)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config><a><b x=\"1\"><c/></b></a><keep/></config>");
+    AParamSource::Ptr b = source.queryNode("/a/b");
+    AParamSource::Ptr c = source.queryNode("/a/b/c");
+    EXPECT_TRUE(source.removeNode("/a"));
+    EXPECT_FALSE(source.hasParam("/a/b/x"));
+    EXPECT_FALSE(b->hasParam("x"));
+    EXPECT_FALSE(c->queryNextNode());
+    b->setString("/keep/y", "2");
+    EXPECT_EQ(source.getString("/keep/y", ""), "2");
+
+    AParamSource::Ptr keep = source.queryNode("/keep");
+    keep->removeNode();
+    EXPECT_FALSE(source.queryNode("/keep"));
+    EXPECT_FALSE(keep->hasParam("y"));
+
+    EXPECT_FALSE(source.removeNode("/"));
+    EXPECT_FALSE(source.removeNode("/missing"));
+    source.setString("/still", "here");
+    EXPECT_EQ(source.getString("/still", ""), "here");
+}
+
+TEST(XMLParamSourceTest, SourcesShareTheDocumentAndOutliveTheirMaker)
+{
+    AParamSource::Ptr node;
+    {
+        XMLParamSource source = Parsed("<config><a x=\"1\"/></config>");
+        node = source.queryNode("/a");
+        XMLParamSource copy(source);
+        copy.setString("/a/y", "2");
+        EXPECT_EQ(source.getString("/a/y", ""), "2");
+    }
+    EXPECT_EQ(node->getString("x", ""), "1");
+    EXPECT_EQ(node->getString("y", ""), "2");
+
+    XMLParamSource reloaded = Parsed("<config><a x=\"1\"/></config>");
+    AParamSource::Ptr before = reloaded.queryNode("/a");
+    ASSERT_TRUE(reloaded.parse("<config><a x=\"new\"/></config>"));
+    EXPECT_EQ(before->getString("x", ""), "1");
+    EXPECT_EQ(reloaded.getString("/a/x", ""), "new");
+}
+
+TEST(XMLParamSourceTest, SettingsSourceResolvesFileNamesInProgramFolder)
+{
+    ConfigParamSource source;
+    source.setFilename("/f", "icons.zip");
+    const wxString appPath = wxQZ::Manager<wxQZ::AppInfo>::Get().getAppPath();
+    EXPECT_EQ(source.getFilename("/f", wxString()), appPath + "icons.zip");
+    AParamSource::Ptr node = source.getNode("/sub");
+    ASSERT_TRUE(dynamic_cast<ConfigParamSource*>(node.get()));
+    EXPECT_EQ(node->getFilename("missing", wxString("b.txt")), appPath + "b.txt");
+}
+
+TEST(XMLParamSourceTest, RemoveParamReportsWhetherItExisted)
+{
+    XMLParamSource source = Parsed("<config><a x=\"1\" y=\"2\"/></config>");
+    EXPECT_TRUE(source.removeParam("/a/x"));
+    EXPECT_FALSE(source.removeParam("/a/x"));
+    EXPECT_FALSE(source.removeParam("/b/x"));
+    EXPECT_EQ(source.getString("/a/y", ""), "2");
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "wxQZ/ParamSource/StringParamSource.h"
+#include "wxQZ/ParamSource/XMLParamSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using wxQZ::XMLParamSource;
+
+std::vector<std::string> Items(const wxArrayString& list)
+{
+    std::vector<std::string> items;
+    for (const wxString& s : list)
+        items.push_back(s.utf8_string());
+    return items;
+}
+
+XMLParamSource Parsed(const char* xml)
+{
+    XMLParamSource source("config");
+    EXPECT_TRUE(source.parse(wxString::FromUTF8(xml)));
+    return source;
+}
+
+std::vector<std::string> Matches(const XMLParamSource& source, const char* pattern)
+{
+    wxArrayString found;
+    source.getXMLNode().collectMatchingNodes(pattern, found, wxString());
+    return Items(found);
+}
+
+TEST(XMLSelectionTest, PatternsSelectNumberedElementPaths)
+{
+    XMLParamSource source = Parsed("<config><a><b/><!-- c --><b><d/></b><c/></a><e/></config>");
+    EXPECT_EQ(Matches(source, "/a/*"), (std::vector<std::string>{"/a/b", "/a/b#1", "/a/c"}));
+    EXPECT_EQ(Matches(source, "/a/b#1"), (std::vector<std::string>{"/a/b#1"}));
+    EXPECT_EQ(Matches(source, "/a/?"), (std::vector<std::string>{"/a/b", "/a/b#1", "/a/c"}));
+    EXPECT_EQ(Matches(source, "/**"), (std::vector<std::string>{"/a", "/a/b", "/a/b#1", "/a/b#1/d", "/a/c", "/e"}));
+    EXPECT_EQ(Matches(source, "/**/d"), (std::vector<std::string>{"/a/b#1/d"}));
+    EXPECT_EQ(Matches(source, "a/*/d"), (std::vector<std::string>{"a/b#1/d"}));
+    EXPECT_EQ(Matches(source, "/x/*"), (std::vector<std::string>{}));
+    EXPECT_EQ(Matches(source, "/"), (std::vector<std::string>{"/"}));
+}
+
+TEST(XMLSelectionTest, StoreRecordsPatternsPathsAndValues)
+{
+    XMLParamSource source = Parsed("<config><a b=\"1\" c=\"2\"><b/><c/><d/></a></config>");
+    wxQZ::StringParamSource record;
+    wxArrayString patterns;
+    patterns.Add("/a/*");
+    ASSERT_TRUE(source.storeParameter(patterns, record));
+    EXPECT_EQ(record.getString("/patternsCount", ""), "1");
+    EXPECT_EQ(record.getString("/patterns1", ""), "/a/*");
+    wxArrayString paths;
+    wxArrayString values;
+    ASSERT_TRUE(record.queryStringList("/params/path", paths, 0));
+    ASSERT_TRUE(record.queryStringList("/params/value", values, 0));
+    EXPECT_EQ(Items(paths), (std::vector<std::string>{"/a/b", "/a/c", "/a/d"}));
+    EXPECT_EQ(Items(values), (std::vector<std::string>{"1", "2", ""}));
+}
+
+TEST(XMLSelectionTest, StoreOfNothingWritesEmptyLists)
+{
+    XMLParamSource source = Parsed("<config/>");
+    wxQZ::StringParamSource record;
+    wxArrayString patterns;
+    patterns.Add("/none/*");
+    EXPECT_FALSE(source.storeParameter(patterns, record));
+    EXPECT_EQ(record.getString("/patterns1", ""), "/none/*");
+    EXPECT_EQ(record.getString("/params/pathCount", ""), "0");
+    EXPECT_EQ(record.getString("/params/valueCount", ""), "0");
+}
+
+TEST(XMLSelectionTest, RestoreWritesRecordAndRemovesTheRest)
+{
+    XMLParamSource source = Parsed("<config><a b=\"1\" c=\"2\"><b/><c/></a></config>");
+    wxQZ::StringParamSource record;
+    wxArrayString patterns;
+    patterns.Add("/a/*");
+    ASSERT_TRUE(source.storeParameter(patterns, record));
+
+    XMLParamSource changed = Parsed("<config><a b=\"9\" c=\"8\" e=\"7\"><b/><c/><e/></a></config>");
+    ASSERT_TRUE(changed.restoreParameter(record));
+    EXPECT_EQ(changed.getString("/a/b", ""), "1");
+    EXPECT_EQ(changed.getString("/a/c", ""), "2");
+    EXPECT_FALSE(changed.hasParam("/a/e"));
+}
+
+TEST(XMLSelectionTest, RestoreRefusesIncompleteRecords)
+{
+    XMLParamSource source = Parsed("<config><a b=\"1\"/></config>");
+    wxQZ::StringParamSource noPatterns;
+    EXPECT_FALSE(source.restoreParameter(noPatterns));
+
+    wxQZ::StringParamSource noPaths;
+    wxArrayString patterns;
+    patterns.Add("/a/*");
+    noPaths.setStringList("patterns", patterns, 0);
+    noPaths.setStringList("params/path", wxArrayString(), 0);
+    noPaths.setStringList("params/value", wxArrayString(), 0);
+    EXPECT_FALSE(source.restoreParameter(noPaths));
+    EXPECT_EQ(source.getString("/a/b", ""), "1");
+}
+
+} // namespace
