@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgPathSink.h"
 
@@ -33,6 +34,12 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* cr() const { return m_cr; }
+    // Paints an image as a window does, on a white background.
+    void PaintImage(wxCairoImage& image)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        image.OnPaint(m_cr, cairo_image_surface_get_width(m_surface), cairo_image_surface_get_height(m_surface));
+    }
     // 0xRRGGBB of one pixel.
     unsigned Pixel(int x, int y) const
     {
@@ -111,6 +118,13 @@ public:
 private:
     std::vector<std::pair<double, double>> m_points;
     size_t m_next = 0;
+};
+
+// A test curve that paints for real.
+class Curve : public PointsLayer {
+public:
+    using PointsLayer::PointsLayer;
+    void Paint(cairo_t* cr, wxgChart::wxgChartImage* image) override { wxgDataLayer::Paint(cr, image); }
 };
 
 // A layer of a fixed size that records its paints.

@@ -5,9 +5,53 @@
 #include "wxgChart/wxgLineStyle.h"
 #include "wxgChart/wxgSymbol.h"
 
+#include <cairo.h>
+
+#include <stdexcept>
+
 namespace wxgChart {
 
 class wxgAxisLayer;
+class wxgPathSink;
+
+// Thrown by a data layer asked for random access it does not offer.
+class WXGCHART_API wxgNoIndexedAccess : public std::logic_error {
+public:
+    wxgNoIndexedAccess();
+};
+
+// Thins a polyline in device pixels: consecutive points that fall into the column of the last
+// drawn point (within the tolerance) only widen a vertical run, which is drawn as at most three
+// strokes at that column once the curve leaves it.
+class WXGCHART_API LinesPaintMerger {
+public:
+    static const double M_NaN;
+
+    explicit LinesPaintMerger(double tolerance);
+
+    // Starts a new piece at (x, y), closing an open run first.
+    void moveTo(wxgPathSink& sink, double x, double y);
+    void drawLineOrMerge(wxgPathSink& sink, double x, double y);
+    void drawLineOrMerge(cairo_t* cr, double x, double y);
+    // Draws an open run; afterwards nothing merges with what came before.
+    void finish(wxgPathSink& sink);
+    void finish(cairo_t* cr);
+
+    void trySetMerging(double x);
+    void startMerge(double y);
+    void continueMerge(double y);
+    void finishMerge(wxgPathSink& sink);
+    void continueWithNoMerge(wxgPathSink& sink, double x, double y);
+
+private:
+    double m_tolerance;
+    bool m_merging;
+    double m_lastX;
+    double m_lastY;
+    double m_runY;
+    double m_runMinY;
+    double m_runMaxY;
+};
 
 // The way a chart gets its data: a layer that hands out its points one by one when asked and
 // is plotted against one x axis and one y axis. The chart image binds the axes.
@@ -16,13 +60,20 @@ public:
     explicit wxgDataLayer(const wxString& title);
     ~wxgDataLayer() override;
 
+    // Draws the polyline and the symbols into the plot area; subclasses that draw more call it.
+    void Paint(cairo_t* cr, wxgChartImage* image) override;
+    // The geometry of Paint, handed to a sink: the polyline ends with one Stroke; each symbol
+    // strokes or fills itself.
+    void TracePolyline(wxgPathSink& sink);
+    void TraceSymbols(wxgPathSink& sink);
+
     // Restarts the point sequence.
     virtual void RewindData() = 0;
     // Stores the next point and returns true, or returns false at the end (and keeps doing so).
     virtual bool GetNextData(double& x, double& y) = 0;
 
     virtual bool HasIndexedDataAccess() const;
-    // Random access; the defaults throw the text "No directly accessible!".
+    // Random access; the defaults throw wxgNoIndexedAccess ("No directly accessible!").
     virtual long GetCount() const;
     virtual double GetX(long i) const;
     virtual double GetY(long i) const;

@@ -1,0 +1,206 @@
+#include "ChartTestSupport.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartImage.h"
+#include "wxgChart/wxgDataLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace wxgChart;
+using charttest::Curve;
+using charttest::PointsLayer;
+using charttest::RecordingSink;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+const double NaN = wxgLayer::NaN;
+
+// Red, or red blended into white by antialiasing with a coverage of at least a quarter.
+bool IsRed(unsigned pixel)
+{
+    return (pixel >> 16) >= 0xF0 && ((pixel >> 8) & 0xFF) < 0xC0 && (pixel & 0xFF) < 0xC0;
+}
+
+// A chart whose axes map 0..10 linearly onto 0..100 pixels (y upward: value v at 100 - 10 v), or
+// 1..100 logarithmically onto 100..0 for a log y axis.
+struct MappedChart {
+    explicit MappedChart(std::vector<std::pair<double, double>> points, bool logY = false)
+    {
+        x = new wxgXAxisLayer("x");
+        y = new wxgYAxisLayer("y");
+        image.DoAddLayer(x);
+        image.DoAddLayer(y);
+        curve = new Curve(std::move(points), "c");
+        image.DoAddLayer(curve);
+        x->SetFitToRange(true);
+        y->SetFitToRange(true);
+        x->SetRange(0, 10);
+        x->ComputeRange(0, 10);
+        x->SetRect(0, 100, 100, 20);
+        if (logY) {
+            y->SetLogScale(true);
+            y->SetRange(1, 100);
+            y->ComputeRange(1, 100);
+        } else {
+            y->SetRange(0, 10);
+            y->ComputeRange(0, 10);
+        }
+        y->SetRect(-20, 0, 20, 100);
+    }
+    Calls Polyline()
+    {
+        RecordingSink sink;
+        curve->TracePolyline(sink);
+        return sink.calls;
+    }
+
+    wxgChartImage image;
+    wxgXAxisLayer* x;
+    wxgYAxisLayer* y;
+    Curve* curve;
+};
+
+} // namespace
+
+TEST(LinesPaintMerger, PointsInOneColumnBecomeOneVerticalRun)
+{
+    // Line width 2: tolerance 0.5 px.
+    RecordingSink sink;
+    LinesPaintMerger merger(2 * 0.25);
+    merger.moveTo(sink, 10.0, 4);
+    merger.drawLineOrMerge(sink, 10.3, 5);
+    merger.drawLineOrMerge(sink, 10.4, 1);
+    merger.drawLineOrMerge(sink, 10.4, 3);
+    merger.drawLineOrMerge(sink, 20, 2);
+    merger.finish(sink);
+    EXPECT_EQ(sink.calls, (Calls { "M 10 4", "L 10 1", "L 10 5", "L 10 3", "L 20 2" }));
+}
+
+TEST(LinesPaintMerger, OpenRunIsDrawnByFinishAndNothingMergesAfterIt)
+{
+    RecordingSink sink;
+    LinesPaintMerger merger(0.5);
+    merger.moveTo(sink, 0, 0);
+    merger.drawLineOrMerge(sink, 5, 5);
+    merger.drawLineOrMerge(sink, 5.2, 9);
+    merger.drawLineOrMerge(sink, 5.3, 7);
+    merger.finish(sink);
+    // After the run is closed a point in the same column is a plain line again.
+    merger.drawLineOrMerge(sink, 5.1, 8);
+    EXPECT_EQ(sink.calls, (Calls { "M 0 0", "L 5 5", "L 5 9", "L 5 7", "L 5.1 8" }));
+}
+
+TEST(DataLayerPolyline, GapsRangesAndLogAxes)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        bool logY;
+        Calls expected;
+    };
+    const std::vector<Case> cases {
+        { "plain", { { 1, 1 }, { 2, 2 }, { 3, 1 } }, false, { "M 10 90", "L 20 80", "L 30 90", "stroke" } },
+        { "NaN splits the curve",
+          { { 1, 1 }, { 2, 2 }, { NaN, 3 }, { 4, 4 }, { 5, 5 } },
+          false,
+          { "M 10 90", "L 20 80", "M 40 60", "L 50 50", "stroke" } },
+        { "all NaN", { { NaN, 1 }, { 2, NaN }, { NaN, NaN } }, false, { "stroke" } },
+        { "zero and negative on a log axis",
+          { { 1, 1 }, { 2, 0 }, { 3, 10 }, { 4, 100 }, { 5, -3 }, { 6, 10 } },
+          true,
+          { "M 30 50", "L 40 0", "stroke" } },
+        { "leaving and re-entering the range",
+          { { 1, 1 }, { 2, 2 }, { 12, 3 }, { 13, 4 }, { 5, 5 }, { 6, 6 } },
+          false,
+          { "M 10 90", "L 20 80", "L 120 70", "M 130 60", "L 50 50", "L 60 40", "stroke" } },
+        { "first point straight out of range", { { 1, 1 }, { 12, 2 }, { 13, 3 } }, false, { "stroke" } },
+    };
+    for (const Case& c : cases) {
+        MappedChart chart(c.points, c.logY);
+        EXPECT_EQ(chart.Polyline(), c.expected) << c.what;
+    }
+}
+
+TEST(DataLayerPolyline, DenseCurveIsThinnedToColumnExtremes)
+{
+    // 1000 points within 0.1 of x = 5 (half a pixel): one column.
+    std::vector<std::pair<double, double>> points { { 1, 1 } };
+    for (int i = 0; i < 1000; ++i)
+        points.push_back({ 5 + i * 1e-5, i == 400 ? 9 : (i == 700 ? 2 : 5) });
+    points.push_back({ 8, 5 });
+    MappedChart chart(points);
+    EXPECT_EQ(chart.Polyline(), (Calls { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" }));
+}
+
+TEST(DataLayerPaint, SymbolsOnlyAndLinesOnly)
+{
+    // Red curve from (2, 5) to (8, 5) on a 220 x 140 chart.
+    struct Case {
+        int lineStyle;
+        double width;
+        int symbol;
+        bool line;
+        bool symbols;
+    };
+    const std::vector<Case> cases {
+        { wxgLineStyle::Solid, 2, -2, true, false },
+        { wxgLineStyle::NoLine, 2, 3, false, true },
+        { wxgLineStyle::Solid, 0, -1, false, true },
+        { wxgLineStyle::NoLine, 2, -2, false, false },
+    };
+    for (const Case& c : cases) {
+        wxgChartImage image;
+        auto* curve = new Curve({ { 2, 5 }, { 8, 5 } });
+        image.DoAddLayer(curve);
+        curve->LineStyle().SetColor(*wxRED).SetStyle(c.lineStyle).SetWidth(c.width);
+        curve->Symbol().SetSymbol(c.symbol).SetSize(9);
+        curve->GetXAxis()->SetRange(0, 10);
+        curve->GetYAxis()->SetRange(0, 10);
+        charttest::Canvas canvas(220, 140);
+        canvas.PaintImage(image);
+        const int x2 = std::lround(curve->GetXAxis()->ToCoord(2));
+        const int x5 = std::lround(curve->GetXAxis()->ToCoord(5));
+        const int y5 = std::lround(curve->GetYAxis()->ToCoord(5));
+        int redNearPoint = 0;
+        for (int dx = -6; dx <= 6; ++dx)
+            for (int dy = -6; dy <= 6; ++dy)
+                redNearPoint += IsRed(canvas.Pixel(x2 + dx, y5 + dy));
+        EXPECT_EQ(IsRed(canvas.Pixel(x5, y5)), c.line) << c.lineStyle << " " << c.width << " " << c.symbol;
+        EXPECT_EQ(redNearPoint > 0, c.line || c.symbols) << c.lineStyle << " " << c.width << " " << c.symbol;
+    }
+}
+
+TEST(DataLayerPaint, LineIsClippedToThePlotArea)
+{
+    wxgChartImage image;
+    auto* curve = new Curve({ { 5, 5 }, { 6, 5 }, { 50, 5 } });
+    image.DoAddLayer(curve);
+    curve->LineStyle().SetColor(*wxRED);
+    curve->GetXAxis()->SetRange(0, 10);
+    curve->GetYAxis()->SetRange(0, 10);
+    charttest::Canvas canvas(220, 140);
+    canvas.PaintImage(image);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    const int y5 = std::lround(curve->GetYAxis()->ToCoord(5));
+    EXPECT_TRUE(IsRed(canvas.Pixel(std::lround(px + pw) - 2, y5)));
+    EXPECT_FALSE(IsRed(canvas.Pixel(std::lround(px + pw) + 2, y5)));
+}
+
+TEST(DataLayer, IndexedAccessIsRefusedWithATypedException)
+{
+    PointsLayer layer({ { 1, 2 } });
+    EXPECT_FALSE(layer.HasIndexedDataAccess());
+    try {
+        layer.GetCount();
+        FAIL() << "no exception";
+    } catch (const wxgNoIndexedAccess& e) {
+        EXPECT_STREQ(e.what(), "No directly accessible!");
+    }
+    EXPECT_THROW(layer.GetX(0), wxgNoIndexedAccess);
+    EXPECT_THROW(layer.GetY(0), std::logic_error);
+}
