@@ -1,0 +1,120 @@
+#pragma once
+
+#include "wxgChart/Export.h"
+#include "wxgChart/wxCairoWindow.h"
+#include "wxgChart/wxgChartImage.h"
+#include "wxgChart/wxgLayer.h"
+
+#include <wx/datetime.h>
+#include <wx/menu.h>
+
+#include <vector>
+
+namespace wxgChart {
+
+// The rubber-band rectangle of a zoom gesture, corners in window pixels.
+class WXGCHART_API wxgSelectionLayer : public wxgLayer {
+public:
+    wxgSelectionLayer(double x, double y);
+    void SetSecondCorner(double x, double y);
+    void Paint(cairo_t* cr, wxgChartImage* image) override;
+
+    double m_x1;
+    double m_y1;
+    double m_x2;
+    double m_y2;
+};
+
+// The interactive chart: a cairo window that paints itself as a chart image. Mouse gestures zoom
+// with a rectangle and stretch or shift axes, the pointer's coordinates show in the tool tip, and a
+// context menu offers axis settings and exports.
+class WXGCHART_API wxgChartWindow : public wxCairoWindow, public wxgChartImage {
+public:
+    // One context-menu entry.
+    struct Command {
+        int id;
+        wxgLayer* layer; // the axis of a per-axis entry, null for the whole chart
+        int type;        // a CommandType value
+        int reserved;
+    };
+    struct CommandType {
+        static constexpr int Export = 1;
+        static constexpr int Copy = 2;
+        static constexpr int ExportAscii = 3;
+        static constexpr int ExportJpg = 4;
+        static constexpr int ExportBmp = 5;
+        static constexpr int ExportTif = 6;
+        static constexpr int ExportPng = 7;
+        static constexpr int ExportPdf = 8;
+        static constexpr int ExportSvg = 9;
+        static constexpr int ExportPs = 10;
+        static constexpr int Setup = 11;
+        static constexpr int ResetAutoScale = 12;
+        static constexpr int LogScale = 13;
+    };
+
+    wxgChartWindow();
+    wxgChartWindow(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
+    ~wxgChartWindow() override;
+
+    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                int style = 0, const wxString& name = wxPanelNameStr);
+
+    using wxCairoWindow::Layout;
+    using wxgChartImage::GetTitle;
+    using wxgChartImage::SetTitle;
+
+    // Lays out anew and repaints the whole window.
+    void Replot();
+
+    // Pictures by the name's image or vector ending; any other name gets the data as text.
+    // False when the file could not be written (also logged).
+    bool Export(const wxString& name, double width, double height) override;
+    // The data layers as tab-separated columns under comment lines; false when the file could not
+    // be written (the old file is then left as it was).
+    virtual bool ExportAscii(const wxString& name);
+    // False for a type it does not know and for LogScale without an axis.
+    virtual bool ExecuteCommand(const Command& command, bool checked);
+    // Appends the menu for the window point; false (nothing appended) when nothing lies there.
+    virtual bool AddToContextMenu(wxMenu* menu, double x, double y);
+
+    // Free text written as "# " lines at the top of the data export.
+    wxString m_asciiHeader;
+
+protected:
+    void OnMouseButton(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnRightClick(wxMouseEvent& event);
+    void OnContextCommand(wxCommandEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // The clock of the data export's date line.
+    virtual wxDateTime Now() const;
+    // The text of the data export, with `now` as its date line.
+    wxString AsciiText(const wxDateTime& now);
+
+    // Runs the axis setup dialog (checked and applied only on OK), then repaints.
+    void RunSetup(wxgAxisLayer* axis);
+
+    int m_mouseState;
+    int m_lastX;
+    int m_lastY;
+    std::vector<wxgLayer*> m_picked;
+    std::vector<Command> m_commands;
+    int m_commandsUsed;
+
+private:
+    bool IsLayer(const wxgLayer* layer) const;
+    // Removes the rectangles of a gesture, zooming first when `zoom` and the pointer moved.
+    bool EndSelection(bool zoom, int previousState);
+    // Drops a gesture: rectangles removed, capture released, state idle.
+    void AbortGesture();
+    wxString ToolTipAt(double x, double y);
+    void Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check = false,
+                bool checked = false);
+    int TakeCommandId(int type, wxgLayer* layer);
+};
+
+} // namespace wxgChart

@@ -1,0 +1,507 @@
+#include "wxgChart/wxgChartWindow.h"
+
+#include "AtomicOutput.h"
+#include "wxgChart/wxCairoExport.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartSetupDlg.h"
+#include "wxgChart/wxgDataLayer.h"
+#include "wxgChart/wxgLineStyle.h"
+#include "wxgChart/wxgText.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wxgChart {
+
+wxgSelectionLayer::wxgSelectionLayer(double x, double y)
+    : m_x1(x)
+    , m_y1(y)
+    , m_x2(x)
+    , m_y2(y)
+{
+}
+
+void wxgSelectionLayer::SetSecondCorner(double x, double y)
+{
+    m_x2 = x;
+    m_y2 = y;
+}
+
+void wxgSelectionLayer::Paint(cairo_t* cr, wxgChartImage*)
+{
+    wxgLineStyle style(wxgLineStyle::Dashed, 2, 5);
+    style.SetColor(wxColour(200, 200, 200, 255));
+    style.apply(cr);
+    cairo_rectangle(cr, std::min(m_x1, m_x2), std::min(m_y1, m_y2), std::fabs(m_x2 - m_x1), std::fabs(m_y2 - m_y1));
+    cairo_stroke(cr);
+}
+
+namespace {
+
+constexpr int LeftDown = 0x1;
+constexpr int MiddleDown = 0x2;
+constexpr int RightDown = 0x4;
+constexpr int Buttons = LeftDown | MiddleDown | RightDown;
+constexpr int Moved = 0x10;
+
+// The buttons held after this event. The event's own button is taken from its type, so a
+// synthesised or reordered event cannot leave a stale bit.
+int ButtonsAfter(const wxMouseEvent& e)
+{
+    int now = (e.LeftIsDown() ? LeftDown : 0) | (e.MiddleIsDown() ? MiddleDown : 0) | (e.RightIsDown() ? RightDown : 0);
+    const struct {
+        int button;
+        int bit;
+    } map[] = { { wxMOUSE_BTN_LEFT, LeftDown }, { wxMOUSE_BTN_MIDDLE, MiddleDown }, { wxMOUSE_BTN_RIGHT, RightDown } };
+    for (const auto& m : map) {
+        if (e.ButtonDown(m.button))
+            now |= m.bit;
+        else if (e.ButtonUp(m.button))
+            now &= ~m.bit;
+    }
+    return now;
+}
+
+} // namespace
+
+wxgChartWindow::wxgChartWindow()
+    : m_mouseState(0)
+    , m_lastX(0)
+    , m_lastY(0)
+    , m_commandsUsed(0)
+{
+}
+
+wxgChartWindow::wxgChartWindow(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
+                               const wxString& name)
+    : wxgChartWindow()
+{
+    Create(parent, id, pos, size, style, name);
+}
+
+wxgChartWindow::~wxgChartWindow()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    for (const Command& c : m_commands)
+        UnreserveControlId(c.id);
+    // The cairo window must not paint the image part while it is being torn down.
+    SetImage(nullptr, false);
+}
+
+bool wxgChartWindow::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
+                            const wxString& name)
+{
+    if (!wxCairoWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    SetImage(this, false);
+    Bind(wxEVT_LEFT_DCLICK, &wxgChartWindow::OnDoubleClick, this);
+    for (auto type : { wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_UP,
+                       wxEVT_RIGHT_UP })
+        Bind(type, &wxgChartWindow::OnMouseButton, this);
+    Bind(wxEVT_MOTION, &wxgChartWindow::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &wxgChartWindow::OnCaptureLost, this);
+    return true;
+}
+
+void wxgChartWindow::Replot()
+{
+    Invalidate();
+    Refresh(true);
+}
+
+bool wxgChartWindow::IsLayer(const wxgLayer* layer) const
+{
+    return layer && std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end();
+}
+
+bool wxgChartWindow::EndSelection(bool zoom, int previousState)
+{
+    bool removed = false;
+    for (auto it = m_picked.rbegin(); it != m_picked.rend(); ++it) {
+        auto* selection = IsLayer(*it) ? dynamic_cast<wxgSelectionLayer*>(*it) : nullptr;
+        if (!selection)
+            continue;
+        if (zoom && (previousState & Moved) && selection->m_x1 != selection->m_x2 && selection->m_y1 != selection->m_y2
+            && GetXAxisCount() > 0 && GetYAxisCount() > 0) {
+            wxgAxisLayer* x = GetXAxis(0);
+            wxgAxisLayer* y = GetYAxis(0);
+            x->SetRange(x->ToValue(std::min(selection->m_x1, selection->m_x2)),
+                        x->ToValue(std::max(selection->m_x1, selection->m_x2)));
+            y->SetRange(y->ToValue(std::min(selection->m_y1, selection->m_y2)),
+                        y->ToValue(std::max(selection->m_y1, selection->m_y2)));
+        }
+        RemoveLayer(selection);
+        removed = true;
+    }
+    m_picked.clear();
+    return removed;
+}
+
+void wxgChartWindow::AbortGesture()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    const bool removed = EndSelection(false, 0);
+    m_mouseState = 0;
+    if (removed)
+        Replot();
+}
+
+void wxgChartWindow::OnMouseButton(wxMouseEvent& event)
+{
+    const int prev = m_mouseState;
+    const int now = ButtonsAfter(event);
+    const int x = event.GetX();
+    const int y = event.GetY();
+    m_mouseState = now;
+
+    if ((now & Buttons) && !(prev & Buttons)) {
+        if (!GetLayersAt(x, y, m_picked)) {
+            m_mouseState = 0;
+        } else {
+            for (auto it = m_picked.rbegin(); it != m_picked.rend(); ++it) {
+                if (!*it) {
+                    auto* selection = new wxgSelectionLayer(x, y);
+                    *it = selection;
+                    DoAddLayer(selection, 0);
+                }
+            }
+            if (!HasCapture())
+                CaptureMouse();
+        }
+    } else if (!(now & Buttons) && (prev & Buttons)) {
+        if (HasCapture())
+            ReleaseMouse();
+        if (EndSelection(true, prev))
+            Replot();
+        if (!(prev & Moved) && event.GetEventType() == wxEVT_RIGHT_UP && x == m_lastX && y == m_lastY) {
+            OnRightClick(event);
+            return;
+        }
+    }
+    m_lastX = x;
+    m_lastY = y;
+    event.Skip();
+}
+
+void wxgChartWindow::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // The toolkit took the mouse away: the gesture cannot finish, so it leaves nothing behind.
+    const bool removed = EndSelection(false, 0);
+    m_mouseState = 0;
+    if (removed)
+        Replot();
+}
+
+wxString wxgChartWindow::ToolTipAt(double x, double y)
+{
+    const long n = std::max(GetXAxisCount(), GetYAxisCount());
+    wxString text;
+    for (long i = 0; i < n; ++i) {
+        if (i > 0)
+            text += "\n";
+        if (i < GetXAxisCount())
+            text += wxString::Format("X%ld: ", i + 1) + FormatNumber("%.5g", GetXAxis(i)->ToValue(x));
+        else
+            text += "         ";
+        if (i < GetYAxisCount())
+            text += wxString::Format(" / Y%ld: ", i + 1) + FormatNumber("%.5g", GetYAxis(i)->ToValue(y));
+    }
+    return text;
+}
+
+void wxgChartWindow::OnMotion(wxMouseEvent& event)
+{
+    const int x = event.GetX();
+    const int y = event.GetY();
+    if (m_mouseState == 0) {
+        for (wxgLayer* layer : m_layers) {
+            if (!dynamic_cast<wxgDataLayer*>(layer))
+                continue;
+            double lx = 0, ly = 0, lw = 0, lh = 0;
+            layer->GetRect(lx, ly, lw, lh);
+            if (Contains(lx, ly, lw, lh, x, y)) {
+                SetToolTip(ToolTipAt(x, y));
+                break;
+            }
+        }
+        return;
+    }
+    m_mouseState |= Moved;
+    for (wxgLayer* layer : m_picked) {
+        if (!IsLayer(layer))
+            continue;
+        auto* xAxis = dynamic_cast<wxgXAxisLayer*>(layer);
+        auto* yAxis = dynamic_cast<wxgYAxisLayer*>(layer);
+        if (xAxis || yAxis) {
+            wxgAxisLayer* axis = xAxis ? static_cast<wxgAxisLayer*>(xAxis) : yAxis;
+            double rx = 0, ry = 0, rw = 0, rh = 0;
+            axis->GetRect(rx, ry, rw, rh);
+            // Along the axis: start, extent, last position and step since it.
+            const double start = xAxis ? rx : ry;
+            const double extent = xAxis ? rw : rh;
+            const double last = xAxis ? m_lastX : m_lastY;
+            const double d = last - (xAxis ? x : y);
+            if (m_mouseState & LeftDown) {
+                if (start + 0.5 * extent <= last)
+                    axis->SetRange(axis->ToValue(start), axis->ToValue(start + extent + d));
+                else
+                    axis->SetRange(axis->ToValue(start + d), axis->ToValue(start + extent));
+            } else if (m_mouseState & RightDown) {
+                axis->SetRange(axis->ToValue(start + d), axis->ToValue(start + extent + d));
+            }
+            Invalidate();
+            Refresh(true);
+            m_lastX = x;
+            m_lastY = y;
+            return;
+        }
+        if (auto* selection = dynamic_cast<wxgSelectionLayer*>(layer)) {
+            selection->SetSecondCorner(x, y);
+            Invalidate();
+            Refresh(true);
+            return;
+        }
+    }
+}
+
+void wxgChartWindow::RunSetup(wxgAxisLayer* axis)
+{
+    {
+        wxgChartSetupDlg dialog(this, wxString(), axis);
+        dialog.Run();
+    }
+    Replot();
+}
+
+void wxgChartWindow::OnDoubleClick(wxMouseEvent&)
+{
+    // The second press of a double click has already begun a gesture; it must not hold the mouse
+    // while the dialog runs.
+    AbortGesture();
+    RunSetup(nullptr);
+}
+
+void wxgChartWindow::OnRightClick(wxMouseEvent& event)
+{
+    wxMenu menu;
+    m_commandsUsed = 0;
+    if (AddToContextMenu(&menu, event.GetX(), event.GetY()))
+        PopupMenu(&menu);
+}
+
+int wxgChartWindow::TakeCommandId(int type, wxgLayer* layer)
+{
+    if (m_commandsUsed < static_cast<int>(m_commands.size())) {
+        Command& c = m_commands[m_commandsUsed++];
+        c.type = type;
+        c.layer = layer;
+        return c.id;
+    }
+    const int id = NewControlId();
+    m_commands.push_back(Command { id, layer, type, 0 });
+    ++m_commandsUsed;
+    Bind(wxEVT_MENU, &wxgChartWindow::OnContextCommand, this, id);
+    return id;
+}
+
+void wxgChartWindow::Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check, bool checked)
+{
+    const int id = TakeCommandId(type, layer);
+    if (check) {
+        menu->AppendCheckItem(id, label);
+        menu->Check(id, checked);
+    } else {
+        menu->Append(id, label);
+    }
+}
+
+bool wxgChartWindow::AddToContextMenu(wxMenu* menu, double x, double y)
+{
+    std::vector<wxgLayer*> found;
+    if (!GetLayersAt(x, y, found))
+        return false;
+    for (wxgLayer* layer : found) {
+        auto* axis = dynamic_cast<wxgAxisLayer*>(layer);
+        if (!axis)
+            continue;
+        auto* sub = new wxMenu;
+        double min = wxgLayer::NaN, max = wxgLayer::NaN;
+        axis->GetRange(min, max);
+        if (!std::isnan(min) || !std::isnan(max))
+            Append(sub, _("reset auto-scale"), CommandType::ResetAutoScale, axis);
+        Append(sub, _("log-scale"), CommandType::LogScale, axis, true, axis->IsLogScale());
+        Append(sub, _("setup ..."), CommandType::Setup, axis);
+        menu->AppendSubMenu(sub, "axis: " + axis->Label().m_text);
+    }
+    if (menu->GetMenuItemCount() > 0)
+        menu->AppendSeparator();
+    Append(menu, _("setup axes ..."), CommandType::Setup, nullptr);
+    Append(menu, _("reset auto-scale"), CommandType::ResetAutoScale, nullptr);
+    menu->AppendSeparator();
+    Append(menu, _("copy"), CommandType::Copy, nullptr);
+    auto* exports = new wxMenu;
+    Append(exports, _("export ASCII ..."), CommandType::ExportAscii, nullptr);
+    Append(exports, _("export JPG ..."), CommandType::ExportJpg, nullptr);
+    Append(exports, _("export PNG ..."), CommandType::ExportPng, nullptr);
+    Append(exports, _("export TIF ..."), CommandType::ExportTif, nullptr);
+    Append(exports, _("export PDF ..."), CommandType::ExportPdf, nullptr);
+    Append(exports, _("export SVG ..."), CommandType::ExportSvg, nullptr);
+    Append(exports, _("export BMP ..."), CommandType::ExportBmp, nullptr);
+    Append(exports, _("export PS ..."), CommandType::ExportPs, nullptr);
+    menu->AppendSubMenu(exports, "export");
+    Append(menu, _("export ..."), CommandType::Export, nullptr);
+    return true;
+}
+
+void wxgChartWindow::OnContextCommand(wxCommandEvent& event)
+{
+    // Only the entries of the menu being shown answer; older ids of a longer menu stay silent.
+    const auto used = m_commands.begin() + std::min<size_t>(m_commandsUsed, m_commands.size());
+    const auto it = std::find_if(m_commands.begin(), used, [&](const Command& c) { return c.id == event.GetId(); });
+    if (it == used)
+        return;
+    const Command command = *it;
+    if (!ExecuteCommand(command, event.IsChecked()))
+        wxMessageBox(wxString::Format(_("Unknown command: %d"), command.type), wxMessageBoxCaptionStr,
+                     wxOK | wxCENTRE, wxGetTopLevelParent(this));
+}
+
+bool wxgChartWindow::ExecuteCommand(const Command& command, bool checked)
+{
+    const wxSize size = GetSize();
+    const double width = size.x;
+    const double height = size.y;
+    auto* axis = dynamic_cast<wxgAxisLayer*>(command.layer);
+    static const struct {
+        int type;
+        const char* name;
+    } pictures[] = {
+        { CommandType::ExportJpg, "plot.jpg" }, { CommandType::ExportBmp, "plot.bmp" },
+        { CommandType::ExportTif, "plot.tif" }, { CommandType::ExportPng, "plot.png" },
+        { CommandType::ExportPdf, "plot.pdf" }, { CommandType::ExportSvg, "plot.svg" },
+        { CommandType::ExportPs, "plot.ps" },
+    };
+    for (const auto& p : pictures) {
+        if (p.type == command.type) {
+            ExportDlg(p.name, width, height, true);
+            return true;
+        }
+    }
+    switch (command.type) {
+    case CommandType::Export:
+        ExportDlg(wxString(), width, height, true);
+        return true;
+    case CommandType::ExportAscii: {
+        const wxString title = GetTitle();
+        ExportDlg(title.empty() ? wxString("data.txt") : title + ".txt", width, height, false);
+        return true;
+    }
+    case CommandType::Copy:
+        CopyToClipboard(0, 0);
+        return true;
+    case CommandType::Setup:
+        RunSetup(axis);
+        return true;
+    case CommandType::ResetAutoScale:
+        if (axis) {
+            axis->SetRange(wxgLayer::NaN, wxgLayer::NaN);
+        } else {
+            for (long i = 0; i < GetXAxisCount(); ++i)
+                GetXAxis(i)->SetRange(wxgLayer::NaN, wxgLayer::NaN);
+            for (long i = 0; i < GetYAxisCount(); ++i)
+                GetYAxis(i)->SetRange(wxgLayer::NaN, wxgLayer::NaN);
+        }
+        Replot();
+        return true;
+    case CommandType::LogScale:
+        if (!axis)
+            return false;
+        axis->SetLogScale(checked);
+        Replot();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool wxgChartWindow::Export(const wxString& name, double width, double height)
+{
+    bool written = false;
+    if (ExportFormatFromName(name) != ExportFormat::Unknown)
+        written = wxCairoWindow::Export(name, width, height);
+    else
+        written = ExportAscii(name);
+    if (!written)
+        wxLogError(_("Could not write the file '%s'."), name);
+    return written;
+}
+
+wxDateTime wxgChartWindow::Now() const { return wxDateTime::Now(); }
+
+wxString wxgChartWindow::AsciiText(const wxDateTime& now)
+{
+    wxString text;
+    wxString rest = m_asciiHeader;
+    while (!rest.empty()) {
+        const int cut = rest.Find('\n');
+        if (cut == wxNOT_FOUND) {
+            text << "# " << rest << "\n";
+            break;
+        }
+        text << "# " << rest.Left(cut) << "\n";
+        rest = rest.Mid(cut + 1);
+    }
+    text << "# DATE: " << now.Format("%Y-%m-%d") << " " << now.Format("%H:%M:%S") << "\n";
+    text << "# COLUMNS: \n";
+    const long count = GetDataCount();
+    for (long i = 0; i < count; ++i) {
+        wxgDataLayer* data = GetData(i);
+        wxString name = data->GetTitle();
+        if (name.empty())
+            name = wxString::Format("data set %ld", i + 1);
+        const wxString xLabel = data->GetXAxis() ? data->GetXAxis()->GetLabel().m_text : wxString("X");
+        const wxString yLabel = data->GetYAxis() ? data->GetYAxis()->GetLabel().m_text : wxString("Y");
+        text << "#  " << name << ": " << wxString::Format("%ld", 2 * i + 1) << ": " << xLabel << "; "
+             << wxString::Format("%ld", 2 * i + 2) << ": " << yLabel << ";\n";
+        data->RewindData();
+    }
+    if (count == 0)
+        return text;
+    // A layer that ran out is not asked again: not every curve keeps answering after its end.
+    std::vector<bool> exhausted(count, false);
+    auto cell = [](double v) { return std::isnan(v) ? wxString("?") : FormatNumber("%g", v); };
+    for (;;) {
+        wxString row;
+        bool found = false;
+        for (long i = 0; i < count; ++i) {
+            double x = 0, y = 0;
+            if (!exhausted[i] && GetData(i)->GetNextData(x, y)) {
+                row << cell(x) << "\t" << cell(y) << "\t";
+                found = true;
+            } else {
+                exhausted[i] = true;
+                row << "?\t?\t";
+            }
+        }
+        if (!found)
+            break;
+        row.Last() = '\n';
+        text << row;
+    }
+    return text;
+}
+
+bool wxgChartWindow::ExportAscii(const wxString& name)
+{
+    const std::string bytes = AsciiText(Now()).utf8_string();
+    AtomicOutput out(name.utf8_string());
+    return out.File() && out.Write(bytes.data(), bytes.size()) && out.Commit();
+}
+
+} // namespace wxgChart

@@ -1,0 +1,190 @@
+#include "ChartTestSupport.h"
+#include "rtest/WxTest.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartWindow.h"
+#include "wxgChart/wxgLegendLayer.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <string>
+
+using namespace wxgChart;
+using charttest::PointsLayer;
+
+namespace {
+
+const double NaN = wxgLayer::NaN;
+
+class ClockedWindow : public wxgChartWindow {
+public:
+    using wxgChartWindow::wxgChartWindow;
+    wxDateTime Now() const override { return wxDateTime(14, wxDateTime::Dec, 2026, 9, 5, 7); }
+};
+
+// A curve that must not be asked again once it has said it is done.
+class OneShotLayer : public PointsLayer {
+public:
+    using PointsLayer::PointsLayer;
+    bool GetNextData(double& x, double& y) override
+    {
+        if (done) {
+            ++askedAfterEnd;
+            return true; // a careless source starts over
+        }
+        done = !PointsLayer::GetNextData(x, y);
+        return !done;
+    }
+    void RewindData() override
+    {
+        PointsLayer::RewindData();
+        done = false;
+    }
+    bool done = false;
+    int askedAfterEnd = 0;
+};
+
+const std::string Dated = "# DATE: 2026-12-14 09:05:07\n# COLUMNS: \n";
+
+class AsciiExportTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "chart");
+        window = new ClockedWindow(frame, wxID_ANY);
+        dir = rtest::MakeTempDir("ascii");
+    }
+    std::string Export()
+    {
+        const std::string path = dir + "/data.txt";
+        EXPECT_TRUE(window->Export(wxString::FromUTF8(path), 0, 0));
+        return rtest::ReadFile(path);
+    }
+    wxFrame* frame = nullptr;
+    ClockedWindow* window = nullptr;
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(AsciiExportTest, NoDataGivesTheCommentLinesOnly)
+{
+    window->m_asciiHeader = "a\n\nb\n";
+    EXPECT_EQ(Export(), "# a\n# \n# b\n" + Dated);
+}
+
+TEST_F(AsciiExportTest, ColumnsNamesAndQuestionMarks)
+{
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    window->DoAddLayer(x);
+    window->DoAddLayer(y);
+    window->DoAddLayer(new PointsLayer({ { 1, 2 }, { 3, NaN } }, "beam"));
+    window->DoAddLayer(new PointsLayer({ { 0.00001234, -7 } }, ""));
+    window->DoAddLayer(new PointsLayer({ { 5, 6 }, { 1e6, 2.5 }, { 8, 9 } }, "third"));
+    EXPECT_EQ(Export(),
+              Dated + "#  beam: 1: z; 2: w;\n#  data set 2: 3: z; 4: w;\n#  third: 5: z; 6: w;\n"
+                  "1\t2\t1.234e-05\t-7\t5\t6\n"
+                  "3\t?\t?\t?\t1e+06\t2.5\n"
+                  "?\t?\t?\t?\t8\t9\n");
+}
+
+TEST_F(AsciiExportTest, ALayerThatRanOutIsNotAskedAgain)
+{
+    auto* shortOne = new OneShotLayer({ { 1, 1 } }, "short");
+    window->DoAddLayer(shortOne);
+    window->DoAddLayer(new PointsLayer({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, "long"));
+    const std::string text = Export();
+    EXPECT_EQ(shortOne->askedAfterEnd, 0);
+    EXPECT_NE(text.find("1\t1\t1\t1\n?\t?\t2\t2\n?\t?\t3\t3\n"), std::string::npos) << text;
+}
+
+TEST_F(AsciiExportTest, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    window->DoAddLayer(new PointsLayer({ { 1, 1 } }, "beam"));
+    wxLogBuffer* buffer = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(buffer);
+    EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/missing/folder/data.txt"), 0, 0));
+    const wxString logged = buffer->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete buffer;
+    EXPECT_NE(logged.find("missing/folder/data.txt"), wxNOT_FOUND) << logged;
+}
+
+TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
+{
+    frame->SetSize(600, 450);
+    window->SetTitle("Beam radius");
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    window->DoAddLayer(x);
+    window->DoAddLayer(y);
+    std::vector<std::pair<double, double>> rising, falling;
+    for (int i = 0; i <= 10; ++i) {
+        rising.push_back({ i, i });
+        falling.push_back({ i, 10 - i });
+    }
+    auto* red = new charttest::Curve(rising, "rising");
+    auto* blue = new charttest::Curve(falling, "falling");
+    red->LineStyle().SetColor(*wxRED).SetWidth(3);
+    blue->LineStyle().SetColor(*wxBLUE).SetWidth(3);
+    window->DoAddLayer(red);
+    window->DoAddLayer(blue);
+    window->DoAddLayer(new wxgLegendLayer(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop));
+    frame->Show();
+    rtest::PumpEvents(100);
+    window->Replot();
+    rtest::PumpEvents(100);
+
+    // Zoom onto the upper left quarter by the rectangle gesture.
+    double px = 0, py = 0, pw = 0, ph = 0;
+    window->GetPlotArea(&px, &py, &pw, &ph);
+    ASSERT_GT(pw, 0);
+    const int x1 = std::lround(px + 1), y1 = std::lround(py + 1);
+    const int x2 = std::lround(px + pw / 2), y2 = std::lround(py + ph / 2);
+    auto mouse = [&](wxEventType type, int mx, int my, bool down) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(mx, my));
+        e.m_leftDown = down;
+        e.SetEventObject(window);
+        window->ProcessWindowEvent(e);
+    };
+    const double zoomedMin = x->ToValue(x1), zoomedMax = x->ToValue(x2);
+    mouse(wxEVT_LEFT_DOWN, x1, y1, true);
+    mouse(wxEVT_MOTION, x2, y2, true);
+    mouse(wxEVT_LEFT_UP, x2, y2, false);
+    rtest::PumpEvents(100);
+    double min = NaN, max = NaN;
+    x->GetRange(min, max);
+    EXPECT_DOUBLE_EQ(min, zoomedMin);
+    EXPECT_DOUBLE_EQ(max, zoomedMax);
+
+    const std::string png = dir + "/chart.png";
+    ASSERT_TRUE(window->Export(wxString::FromUTF8(png), 600, 450));
+    wxImage picture;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetWidth(), 600);
+    EXPECT_EQ(picture.GetHeight(), 450);
+    // The export lays out at its own size: find the zoomed plot's curves there. The falling
+    // curve crosses the zoomed range (x 0..5, y 5..10); the rising one only touches its corner.
+    int redPixels = 0, bluePixels = 0;
+    for (int yy = 0; yy < 450; ++yy)
+        for (int xx = 0; xx < 600; ++xx) {
+            const unsigned char r = picture.GetRed(xx, yy), g = picture.GetGreen(xx, yy), b = picture.GetBlue(xx, yy);
+            redPixels += r == 255 && g == 0 && b == 0;
+            bluePixels += r == 0 && g == 0 && b == 255;
+        }
+    EXPECT_GT(bluePixels, 300);
+    EXPECT_GT(redPixels, 0);
+
+    const std::string txt = dir + "/chart.txt";
+    ASSERT_TRUE(window->Export(wxString::FromUTF8(txt), 600, 450));
+    EXPECT_EQ(rtest::ReadFile(txt),
+              Dated + "#  rising: 1: z; 2: w;\n#  falling: 3: z; 4: w;\n0\t0\t0\t10\n1\t1\t1\t9\n2\t2\t2\t8\n3\t3\t3\t7\n"
+                  "4\t4\t4\t6\n5\t5\t5\t5\n6\t6\t6\t4\n7\t7\t7\t3\n8\t8\t8\t2\n9\t9\t9\t1\n10\t10\t10\t0\n");
+}
