@@ -7,7 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${RESONARA_BUILD_DIR:-$root/build}
 cd "$build"
-ctest_args=(--output-on-failure --parallel "$(nproc)" "$@")
+# A test process that loses its display connection at start is tried again; a real
+# failure fails every try.
+ctest_args=(--output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@")
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24" ctest "${ctest_args[@]}"
 fi

@@ -4,7 +4,33 @@
 #include <wx/init.h>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
+
+// A display server that is busy starting or serving other test processes may refuse a
+// connection for a moment; wait for it rather than failing the test at start.
+static bool WaitForDisplay()
+{
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x11)
+        return true;
+    using OpenFn = void* (*)(const char*);
+    using CloseFn = int (*)(void*);
+    auto open = reinterpret_cast<OpenFn>(::dlsym(x11, "XOpenDisplay"));
+    auto close = reinterpret_cast<CloseFn>(::dlsym(x11, "XCloseDisplay"));
+    bool ok = !open || !close;
+    for (int attempt = 0; !ok && attempt < 50; ++attempt) {
+        if (void* display = open(nullptr)) {
+            close(display);
+            ok = true;
+        } else {
+            ::usleep(100000);
+        }
+    }
+    ::dlclose(x11);
+    return ok;
+}
 
 int main(int argc, char** argv)
 {
@@ -17,6 +43,10 @@ int main(int argc, char** argv)
     if (listOnly)
         return RUN_ALL_TESTS();
 
+    if (!WaitForDisplay()) {
+        fprintf(stderr, "no display answers (is DISPLAY set?)\n");
+        return 1;
+    }
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
