@@ -5,9 +5,16 @@
 
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wxgChart {
+
+namespace {
+
+constexpr double MaxFontSize = 1000;
+
+} // namespace
 
 wxgFontSpec ParseFontSpec(const wxString& spec)
 {
@@ -27,7 +34,8 @@ wxgFontSpec ParseFontSpec(const wxString& spec)
         else if (t.IsSameAs("oblique", false))
             out.slant = CAIRO_FONT_SLANT_OBLIQUE;
         else if (t.ToCDouble(&size) && std::isfinite(size) && size > 0)
-            out.size = size;
+            // Beyond this cairo's glyph cache gives up and the whole context stops drawing.
+            out.size = std::min(size, MaxFontSize);
     }
     return out;
 }

@@ -45,6 +45,7 @@ TEST(FontSpec, SelectsFaceStyleAndSize)
         { "Sans, bold", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 }, // " bold" is no keyword
         { "Sans,italic,oblique", "Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL, 10 },
         { "Sans,big,-3,nan,inf,0", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 },
+        { "Sans,5511250", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 1000 },
     };
     for (const Case& c : cases) {
         charttest::Canvas canvas;
@@ -206,4 +207,14 @@ TEST(LabelText, BrokenTextKeepsTheContextUsable)
     odd.plot(canvas.cr(), std::nan(""), 50, 0, 0);
     EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
     EXPECT_GT(w, 0);
+}
+
+TEST(LabelText, HugeFontSizeKeepsTheContextUsable)
+{
+    charttest::Canvas canvas;
+    wxgLabel label("02,5511250", "02,5511250", 973, 0x240);
+    double w = 0, h = 0;
+    label.extents(canvas.cr(), w, h);
+    label.plot(canvas.cr(), 10, 10, w, h);
+    EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
 }
