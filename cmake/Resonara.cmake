@@ -165,14 +165,15 @@ function(resonara_add_tests lib)
   add_executable(${exe} ${sources})
   if(ARG_GUI)
     target_link_libraries(${exe} PRIVATE rtest_wx)
-    if(RESONARA_PCH)
-      target_precompile_headers(${exe} PRIVATE <wx/wx.h> <gtest/gtest.h>)
-    endif()
   else()
     target_link_libraries(${exe} PRIVATE rtest_core)
   endif()
   target_link_libraries(${exe} PRIVATE ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  # Test code is compiled for speed of building, not of running: the libraries under
+  # test keep their optimisation, and a precompiled header of the toolkit plus the test
+  # framework costs more to load per file than it saves.
+  target_compile_options(${exe} PRIVATE -O0 -g1)
   target_compile_definitions(${exe} PRIVATE
     RESONARA_DATA_DIR="${RESONARA_BIN_DIR}"
     RESONARA_LIB_DIR="${RESONARA_LIB_DIR}"

@@ -2,8 +2,13 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <gmock/gmock.h>
@@ -32,9 +37,27 @@ static bool WaitForDisplay()
     return ok;
 }
 
+// The toolkit cannot be started twice in one process, so a start that fails while the
+// machine is overloaded is retried in a fresh process image, before any test has run.
+static void RestartOrGiveUp(char** originalArgv)
+{
+    const char* tried = std::getenv("RTEST_TOOLKIT_STARTS");
+    const int starts = tried ? std::atoi(tried) : 0;
+    if (starts >= 4)
+        return;
+    const std::string next = std::to_string(starts + 1);
+    ::setenv("RTEST_TOOLKIT_STARTS", next.c_str(), 1);
+    ::sleep(1);
+    ::execv("/proc/self/exe", originalArgv);
+}
+
 int main(int argc, char** argv)
 {
-    rtest::TestHome home;
+    std::vector<char*> originalArgv(argv, argv + argc);
+    originalArgv.push_back(nullptr);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::optional<std::string> originalTmp = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+    std::optional<rtest::TestHome> home(std::in_place);
     bool listOnly = false;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
@@ -50,8 +73,20 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
+    // Whatever the toolkit says about a failed start goes to stderr, where ctest shows it;
+    // the tests themselves get the toolkit's usual log target.
+    wxLog* previousLog = wxLog::SetActiveTarget(new wxLogStderr);
+    const bool started = wxEntryStart(wxArgc, wxArgv);
+    delete wxLog::SetActiveTarget(previousLog);
+    if (!started) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        // The private home goes, and the next start makes its own from the real temp folder.
+        home.reset();
+        if (originalTmp)
+            ::setenv("TMPDIR", originalTmp->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        RestartOrGiveUp(originalArgv.data());
         return 1;
     }
     rtest::DialogScript::Get();

@@ -4,6 +4,7 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 #include <string>
 #include <vector>

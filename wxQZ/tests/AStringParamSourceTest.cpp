@@ -2,6 +2,7 @@
 #include "wxQZ/ParamSource/StringParamSource.h"
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 #include <wx/filename.h>
 

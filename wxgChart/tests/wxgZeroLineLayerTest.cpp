@@ -4,6 +4,7 @@
 #include "wxgChart/wxgZeroLineLayer.h"
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 #include <cmath>
 

@@ -1,0 +1,101 @@
+// Painting one curve into a 1920 x 1080 picture through the chart (axes, layout, thinning of the
+// polyline), against stroking the same points with plain cairo calls.
+#include "wxgChart/wxCairoExport.h"
+#include "wxgChart/wxgAxisLayer.h"
+#include "wxgChart/wxgChartImage.h"
+#include "wxgChart/wxgDataLayer.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 1920;
+constexpr int Height = 1080;
+
+// A damped oscillation: many points per pixel column for the large counts.
+std::vector<std::pair<double, double>> MakePoints(long n)
+{
+    std::vector<std::pair<double, double>> points(n);
+    for (long i = 0; i < n; ++i) {
+        const double x = 10.0 * i / (n - 1);
+        points[i] = { x, std::exp(-0.2 * x) * std::sin(40 * x) };
+    }
+    return points;
+}
+
+class Curve : public wxgChart::wxgDataLayer {
+public:
+    explicit Curve(const std::vector<std::pair<double, double>>* points)
+        : wxgDataLayer("curve")
+        , m_points(points)
+    {
+    }
+    void RewindData() override { m_next = 0; }
+    bool GetNextData(double& x, double& y) override
+    {
+        if (m_next >= m_points->size())
+            return false;
+        x = (*m_points)[m_next].first;
+        y = (*m_points)[m_next].second;
+        ++m_next;
+        return true;
+    }
+
+private:
+    const std::vector<std::pair<double, double>>* m_points;
+    size_t m_next = 0;
+};
+
+void ChartPaint(benchmark::State& state)
+{
+    const auto points = MakePoints(state.range(0));
+    wxgChart::wxgChartImage chart;
+    chart.DoAddLayer(new Curve(&points));
+    wxImage target(Width, Height, false);
+    for (auto _ : state) {
+        // A fresh layout each time, as after new data.
+        chart.Invalidate();
+        benchmark::DoNotOptimize(wxgChart::RenderToImage(&chart, *wxWHITE, target));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void PlainCairo(benchmark::State& state)
+{
+    const auto points = MakePoints(state.range(0));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 2);
+        for (const auto& p : points)
+            cairo_line_to(cr, 40 + p.first / 10 * (Width - 80), Height / 2.0 - p.second * (Height / 2.0 - 40));
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ChartPaint)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCairo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer toolkit;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
