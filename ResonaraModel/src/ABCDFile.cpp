@@ -1,24 +1,84 @@
 #include "ResonaraModel/ABCDFile.h"
 
+#include "ElementTree.h"
+
+#include "wxQZ/AppInfo.h"
+
+#include <tinyxml.h>
+
+#include <iterator>
+#include <memory>
+
 namespace {
 
-ABCD::Element* FindInTree(const ABCD::Group& group, std::uint32_t id)
+// The group that holds `e`; the document for an element without a group.
+ABCD::Group& HolderOf(ABCDFile& file, const ABCD::Element* e)
 {
-    for (ABCD::Element* child : group.elements()) {
-        if (child->GetId() == id)
-            return child;
-        if (const auto* inner = dynamic_cast<const ABCD::Group*>(child))
-            if (ABCD::Element* found = FindInTree(*inner, id))
-                return found;
-    }
-    return nullptr;
+    auto* group = dynamic_cast<ABCD::Group*>(e->GetParent());
+    return group ? *group : file;
+}
+
+// The element right after `e` in its group, or null when `e` is the last one.
+ABCD::Element* NextSibling(const ABCD::Group& holder, const ABCD::Element* e)
+{
+    auto it = holder.find(e);
+    if (it == holder.elements().end() || ++it == holder.elements().end())
+        return nullptr;
+    return *it;
 }
 
 } // namespace
 
+ABCDFile::ScopedLock::ScopedLock(ABCDFile& file) : m_file(file) { m_file.Lock(); }
+
+ABCDFile::ScopedLock::~ScopedLock() { m_file.UnLock(); }
+
 ABCDFile::ABCDFile() { SetOwner(this); }
 
-ABCDFile::~ABCDFile() = default;
+ABCDFile::~ABCDFile() { Reset(); }
+
+void ABCDFile::Reset()
+{
+    m_idCounter = 1;
+    clear_quiet();
+    ReplaceParameter(nullptr);
+    ForgetVariables();
+}
+
+void ABCDFile::Modify(int flags)
+{
+    if (m_lock != 0)
+        m_collectedFlags |= flags;
+    else
+        m_modified = flags != 0;
+}
+
+void ABCDFile::Lock() { ++m_lock; }
+
+void ABCDFile::UnLock()
+{
+    // A release without a hold would leave the count below zero, and every later change
+    // would be collected and never reported.
+    if (m_lock == 0)
+        return;
+    if (--m_lock != 0 || m_collectedFlags == 0)
+        return;
+    const int flags = m_collectedFlags;
+    m_collectedFlags = 0;
+    Modify(flags);
+}
+
+bool ABCDFile::IsLocked() const { return m_lock != 0; }
+
+bool ABCDFile::IsOpen() const { return GetParameter() != nullptr; }
+
+bool ABCDFile::IsModified() const { return IsOpen() && m_modified; }
+
+std::string ABCDFile::GetFilename() const { return m_filename; }
+
+std::string ABCDFile::GetError() const { return m_error; }
+
+bool ABCDFile::HasError() const { return !m_error.empty(); }
 
 std::uint32_t ABCDFile::NewId() { return ++m_idCounter; }
 
@@ -30,12 +90,96 @@ bool ABCDFile::CheckId(std::uint32_t id)
     }
     if (id == GetId())
         return false;
-    return FindInTree(*this, id) == nullptr;
+    return FindElementById(id) == nullptr;
 }
 
 ABCD::Element* ABCDFile::FindElementById(std::uint32_t id)
 {
     if (id == GetId())
         return this;
-    return FindInTree(*this, id);
+    return ABCD::FindInTree(*this, [id](const ABCD::Element* e) { return e->GetId() == id; });
+}
+
+bool ABCDFile::IsValidChild(const ABCD::Element* e) const
+{
+    return ABCD::FindInTree(*this, [e](const ABCD::Element* candidate) { return candidate == e; }) != nullptr;
+}
+
+bool ABCDFile::AppendElement(ABCD::Element* e) { return insert(e, nullptr); }
+
+bool ABCDFile::AppendElement(ABCD::Element* e, ABCD::Group* group) { return (group ? group : this)->insert(e, nullptr); }
+
+bool ABCDFile::InsertElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* before)
+{
+    return (group ? group : this)->insert(e, before);
+}
+
+bool ABCDFile::MoveElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* before)
+{
+    return (group ? group : this)->move(e, before);
+}
+
+ABCDFile::Place ABCDFile::PlaceRelative(ABCD::Element* anchor, bool beforeAnchor)
+{
+    if (!anchor)
+        return {this, nullptr, false};
+    if (beforeAnchor)
+        return {&HolderOf(*this, anchor), anchor, false};
+    if (auto* group = dynamic_cast<ABCD::Group*>(anchor))
+        return {group, group->elements().empty() ? nullptr : group->elements().front(), false};
+    ABCD::Group& holder = HolderOf(*this, anchor);
+    return {&holder, NextSibling(holder, anchor), true};
+}
+
+bool ABCDFile::InsertElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeAnchor)
+{
+    const Place place = PlaceRelative(anchor, beforeAnchor);
+    return place.group->insert(e, place.before);
+}
+
+bool ABCDFile::MoveElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeAnchor)
+{
+    if (e == anchor)
+        return true;
+    const Place place = PlaceRelative(anchor, beforeAnchor);
+    // Already right behind the anchor: nothing to move, nothing to report.
+    if (place.afterAnchor && place.before == e)
+        return true;
+    return place.group->move(e, place.before);
+}
+
+bool ABCDFile::RemoveElement(ABCD::Element* e) { return HolderOf(*this, e).remove(e); }
+
+std::string ABCDFile::GetTempVar(const std::string& name) const
+{
+    const auto it = m_tempVars.find(name);
+    return it == m_tempVars.end() ? std::string() : it->second;
+}
+
+void ABCDFile::SetTempVar(const std::string& name, const std::string& value) { m_tempVars[name] = value; }
+
+bool ABCDFile::Apply(ABCD::Beam& beam)
+{
+    bool result = true;
+    for (ABCD::Element* e : elements())
+        result = e->Apply(beam) && result;
+    return result;
+}
+
+bool ABCDFile::New()
+{
+    Reset();
+    m_filename.clear();
+    std::unique_ptr<TiXmlElement> root(new TiXmlElement(RootTag));
+    root->SetAttribute("version", CurrentVersion);
+    root->SetAttribute("creator", wxQZ::AppInfo::Get().getNameAndVersion(2, false).utf8_string());
+    ReplaceParameter(std::move(root));
+    m_modified = true;
+    return true;
+}
+
+bool ABCDFile::Close()
+{
+    Reset();
+    return true;
 }

@@ -2,29 +2,201 @@
 
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDNames.h"
+
+#include "ModelText.h"
+
+#include "wxQZ/Log/Log.h"
+
+#include <wx/intl.h>
 
 #include <tinyxml.h>
+
+#include <map>
+#include <memory>
 
 namespace ABCD {
 
 struct Group::Impl {
+    enum State { Done = 0, Dirty = 1, Evaluating = 2, Recursive = 3 };
+
+    // A numeric variable; the imaginary parts are always 0.
+    struct Var {
+        Var() = default;
+        Var(const std::complex<double>& value, const std::complex<double>& defaultValue)
+            : value(value), defaultValue(defaultValue), state(Done)
+        {
+        }
+        std::complex<double> value;
+        std::complex<double> defaultValue;
+        int state = Dirty;
+    };
+
+    struct StrVar {
+        StrVar() = default;
+        StrVar(const std::string& value, const std::string& defaultValue) : value(value), defaultValue(defaultValue) { }
+        std::string value;
+        std::string defaultValue;
+    };
+
+    explicit Impl(Group& group) : group(group) { }
+
+    // Takes the child `e` out of the list and out of the document; false for a non-child.
+    bool unlink(Element* e);
+    // Reads one layout node, containers recursively, into the variable tables.
+    void ParseLayout(const TiXmlElement* node);
+
+    // The position of a child, or the end.
+    ElementList::iterator Position(const Element* e);
+    // A declared variable's default becomes the group's parameter when it has none yet.
+    void WriteMissingDefault(const std::string& name, const std::string& defaultText);
+
+    Group& group;
     // Owned, in application order.
     ElementList m_elems;
-    bool m_hidden = false;
+    bool hidden = false;
+    std::map<std::string, Var> numbers;
+    std::map<std::string, StrVar> texts;
 };
 
-Group::Group() : Element(nullptr), m_impl(new Impl) { }
+Group::ElementList::iterator Group::Impl::Position(const Element* e)
+{
+    for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
+        if (*it == e)
+            return it;
+    return m_elems.end();
+}
 
-Group::Group(const ElementConstructor& constructor) : Element(&constructor), m_impl(new Impl) { }
+bool Group::Impl::unlink(Element* e)
+{
+    const auto it = Position(e);
+    if (it == m_elems.end())
+        return false;
+    m_elems.erase(it);
+    e->SetOwner(nullptr);
+    e->SetParent(nullptr);
+    group.Modify(2);
+    return true;
+}
+
+void Group::Impl::WriteMissingDefault(const std::string& name, const std::string& defaultText)
+{
+    TiXmlElement* node = group.GetParameter();
+    if (node && !node->Attribute(name))
+        node->SetAttribute(name, defaultText);
+}
+
+void Group::Impl::ParseLayout(const TiXmlElement* node)
+{
+    const std::string& tag = node->ValueStr();
+    if (tag == LAYOUT_ELEMENT || tag == LAYOUT_GROUP || tag == LAYOUT_VARS) {
+        for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+            ParseLayout(child);
+        return;
+    }
+    if (tag == LAYOUT_BUTTON)
+        return;
+    const std::string* name = node->Attribute(std::string("name"));
+    if (!name)
+        return;
+    const std::string* defaultText = node->Attribute(LAYOUT_DEFAULT);
+    if (defaultText)
+        WriteMissingDefault(*name, *defaultText);
+    if (tag == LAYOUT_DOUBLE || tag == LAYOUT_INT) {
+        // Only the number the default starts with: a formula default is evaluated later,
+        // when the variable is read with the group's parameters.
+        double value = 0.0;
+        std::size_t end = 0;
+        if (!defaultText || !ReadNumberPrefix(*defaultText, true, value, end))
+            value = 0.0;
+        numbers[*name] = Var(value, value);
+        return;
+    }
+    const std::string text = defaultText ? *defaultText : std::string();
+    texts[*name] = StrVar(text, text);
+}
+
+Group::Group() : Element(nullptr), m_impl(new Impl(*this)) { }
+
+Group::Group(const ElementConstructor& constructor) : Element(&constructor), m_impl(new Impl(*this)) { }
 
 Group::~Group()
 {
-    for (Element* child : m_impl->m_elems)
-        delete child;
+    clear_quiet();
     delete m_impl;
 }
 
 const Group::ElementList& Group::elements() const { return m_impl->m_elems; }
+
+Group::ElementList::const_iterator Group::find(const Element* e) const { return m_impl->Position(e); }
+
+bool Group::insert(Element* e, Element* before)
+{
+    // An element that sits in a group already changes places instead of sitting in two.
+    if (e->GetParent())
+        return move(e, before);
+    // A group inside itself would make the tree a loop.
+    if (e == this || IsAncestor(e))
+        return false;
+    e->SetOwner(GetOwner());
+    e->SetParent(this);
+    m_impl->m_elems.insert(m_impl->Position(before), e);
+    Modify(2);
+    return true;
+}
+
+bool Group::move(Element* e, Element* before)
+{
+    if (e == before)
+        return true;
+    if (e->GetParent() != this) {
+        if (e == this || IsAncestor(e))
+            return false;
+        if (Element* parent = e->GetParent()) {
+            auto* holder = dynamic_cast<Group*>(parent);
+            if (!holder || !holder->m_impl->unlink(e))
+                return false;
+        }
+        return insert(e, before);
+    }
+    const auto from = m_impl->Position(e);
+    m_impl->m_elems.splice(m_impl->Position(before), m_impl->m_elems, from);
+    Modify(2);
+    return true;
+}
+
+bool Group::remove(Element* e)
+{
+    // Only a child is ours to delete.
+    if (!m_impl->unlink(e))
+        return false;
+    delete e;
+    return true;
+}
+
+void Group::clear()
+{
+    clear_quiet();
+    Modify(2);
+}
+
+void Group::clear_quiet()
+{
+    ElementList children;
+    children.swap(m_impl->m_elems);
+    for (Element* child : children)
+        delete child;
+}
+
+bool Group::IsHidden() const { return m_impl->hidden; }
+
+void Group::SetHidden(bool hidden)
+{
+    m_impl->hidden = hidden;
+    Modify(2);
+}
 
 const TiXmlElement* Group::GetLayout() const
 {
@@ -32,15 +204,197 @@ const TiXmlElement* Group::GetLayout() const
     return node ? node->FirstChildElement(LAYOUT_VARS) : nullptr;
 }
 
+void Group::ForgetVariables()
+{
+    m_impl->numbers.clear();
+    m_impl->texts.clear();
+}
+
+void Group::UpdateLayout()
+{
+    const TiXmlElement* layout = GetLayout();
+    if (!layout)
+        return;
+    std::map<std::string, Impl::Var> previous;
+    previous.swap(m_impl->numbers);
+    m_impl->ParseLayout(layout);
+    for (auto& [name, var] : m_impl->numbers) {
+        const auto old = previous.find(name);
+        if (old != previous.end())
+            var = old->second;
+    }
+}
+
+const std::complex<double>* Group::ResolveComplexVar(const std::string& name)
+{
+    const auto it = m_impl->numbers.find(name);
+    if (it == m_impl->numbers.end())
+        return Element::ResolveComplexVar(name);
+    Impl::Var& var = it->second;
+    switch (var.state) {
+    case Impl::Evaluating:
+        var.state = Impl::Recursive;
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                                 wxString::Format(wxGetTranslation("Recursive usage of variable %s!"), ToWx(name)), 0,
+                                 wxQZ::Log::STYLE_BY_SEVERITY);
+        return nullptr;
+    case Impl::Dirty:
+        var.state = Impl::Evaluating;
+        var.value = ConfigDouble(name, var.defaultValue.real(), true);
+        if (var.state == Impl::Evaluating)
+            var.state = Impl::Done;
+        return &var.value;
+    default:
+        return &var.value;
+    }
+}
+
+bool Group::ResolveStringVar(const std::string& name, std::string& value)
+{
+    const auto it = m_impl->texts.find(name);
+    if (it == m_impl->texts.end())
+        return Element::ResolveStringVar(name, value);
+    value = it->second.value;
+    return true;
+}
+
+bool Group::UpdateParameter()
+{
+    const bool result = Element::UpdateParameter();
+    if (!result)
+        return false;
+    for (auto& entry : m_impl->numbers)
+        entry.second.state = Impl::Dirty;
+    // A variable that another one's formula needed meanwhile is done already; the others
+    // stay stale and are evaluated once more on their first look-up.
+    for (auto& [name, var] : m_impl->numbers)
+        var.value = ConfigDouble(name, var.defaultValue.real(), true);
+    for (auto& [name, var] : m_impl->texts)
+        var.value = ConfigString(name, var.defaultValue, true);
+    for (Element* child : m_impl->m_elems)
+        child->UpdateParameter();
+    return result;
+}
+
+bool Group::Load(const TiXmlElement* node)
+{
+    clear_quiet();
+    Modify(2);
+    // The variables of the node that is replaced must not outlive it: they would answer
+    // look-ups and write their defaults into the new node.
+    ForgetVariables();
+    if (!node)
+        return Element::Load(nullptr);
+
+    // The group's own node keeps its attributes and its variable layout; the children
+    // each get their own node.
+    std::unique_ptr<TiXmlElement> own(new TiXmlElement(node->ValueStr()));
+    for (const TiXmlAttribute* attribute = node->FirstAttribute(); attribute; attribute = attribute->Next())
+        own->SetAttribute(attribute->NameTStr(), attribute->ValueStr());
+    if (const TiXmlElement* vars = node->FirstChildElement(LAYOUT_VARS))
+        own->LinkEndChild(vars->Clone());
+    std::uint32_t id = GetId();
+    ReadElementId(*own, id);
+    SetId(id);
+    ReplaceParameter(std::move(own));
+
+    UpdateLayout();
+    bool ok = UpdateParameter();
+
+    const ElementManager& registry = ElementManager::Get();
+    for (const TiXmlElement* child = node->FirstChildElement(ABCD_ELEMENT); child;
+         child = child->NextSiblingElement(ABCD_ELEMENT)) {
+        const std::string* typeId = child->Attribute(ABCD_TYPEID);
+        std::unique_ptr<Element> element(typeId ? registry.Construct(*typeId) : nullptr);
+        if (!element) {
+            ok = false;
+            continue;
+        }
+        // The child reads its node within its scopes already: a nested group whose variable
+        // builds on an outer one of the same name would otherwise find only itself and
+        // report a recursion that is none.
+        element->SetParent(this);
+        element->Load(child);
+        element->SetParent(nullptr);
+        Element* e = element.get();
+        if (!insert(element.release(), nullptr)) {
+            delete e;
+            ok = false;
+            continue;
+        }
+        // Now that it has its owner too, its formulas see the document's variables.
+        e->UpdateParameter();
+    }
+    SetOk(ok);
+    return ok;
+}
+
+bool Group::Save(TiXmlElement* parent)
+{
+    const TiXmlElement* node = GetParameter();
+    if (!node)
+        return false;
+    TiXmlNode* copy = parent->LinkEndChild(node->Clone());
+    bool result = true;
+    for (Element* child : m_impl->m_elems)
+        result = child->Save(copy->ToElement()) && result;
+    return result;
+}
+
+Element* Group::Clone() const
+{
+    std::unique_ptr<Element> copy(Element::Clone());
+    if (auto* group = dynamic_cast<Group*>(copy.get())) {
+        for (const Element* child : m_impl->m_elems)
+            group->insert(child->Clone(), nullptr);
+    }
+    copy->UpdateParameter();
+    return copy.release();
+}
+
+void Group::SetOwner(ABCDFile* owner)
+{
+    Element::SetOwner(owner);
+    for (Element* child : m_impl->m_elems)
+        child->SetOwner(owner);
+}
+
+namespace {
+
+// Hides and merges the beam for as long as it lives, when asked to.
+class HiddenBeam {
+public:
+    HiddenBeam(Beam& beam, bool hide) : m_beam(beam), m_hide(hide)
+    {
+        if (m_hide)
+            m_previous = m_beam.SetHidden(Beam::Hidden | Beam::Merged);
+    }
+    ~HiddenBeam()
+    {
+        if (m_hide)
+            m_beam.SetHidden(m_previous);
+    }
+    HiddenBeam(const HiddenBeam&) = delete;
+    HiddenBeam& operator=(const HiddenBeam&) = delete;
+
+private:
+    Beam& m_beam;
+    bool m_hide;
+    int m_previous = 0;
+};
+
+} // namespace
+
 template <class Run>
 bool Group::ApplyChildren(Beam& beam, Run run)
 {
     const BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0);
-    const int previous = m_impl->m_hidden ? beam.SetHidden(Beam::Hidden | Beam::Merged) : 0;
-    const bool result = run();
-    if (m_impl->m_hidden)
-        beam.SetHidden(previous);
+    bool result;
+    {
+        const HiddenBeam hidden(beam, m_impl->hidden);
+        result = run();
+    }
     beam.DoneWith(this);
     return result;
 }
@@ -63,21 +417,6 @@ bool Group::ApplyR(Beam& beam)
             result = (*it)->ApplyR(beam) && result;
         return result;
     });
-}
-
-void Group::SetOwner(ABCDFile* owner)
-{
-    Element::SetOwner(owner);
-    for (Element* child : m_impl->m_elems)
-        child->SetOwner(owner);
-}
-
-bool Group::IsHidden() const { return m_impl->m_hidden; }
-
-void Group::SetHidden(bool hidden)
-{
-    m_impl->m_hidden = hidden;
-    Modify(2);
 }
 
 } // namespace ABCD

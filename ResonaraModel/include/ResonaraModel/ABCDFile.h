@@ -4,14 +4,61 @@
 #include "ResonaraModel/Export.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
-// The set-up document: the root group of an element tree, and the keeper of the ids that
-// are unique within it.
+// The set-up document: the root group of an element tree, with the file it belongs to,
+// the text of its last failed load or save, its modified state, a change lock that
+// batches change reports, the counter that hands out element ids unique within it, and
+// a few transient texts kept in memory only. The top-level elements are its children;
+// its own "vars" layout declares the document-wide variables.
+//
+// A document is open while it has its root node ("ABCDFile"): after New or a load that
+// found the root; Close and the constructor leave it closed.
+//
+// Change flags of Modify: 1 a parameter or name changed, 2 the element tree changed,
+// 3 a migrated document (both), 0 saved (no longer modified).
 class RESONARAMODEL_API ABCDFile : public ABCD::Group {
 public:
-    // The document owns itself and takes id 1.
+    // Holds the change lock of a document for as long as it lives, so that every path
+    // out of an edit of several steps releases it exactly once.
+    class RESONARAMODEL_API ScopedLock {
+    public:
+        explicit ScopedLock(ABCDFile& file);
+        ~ScopedLock();
+        ScopedLock(const ScopedLock&) = delete;
+        ScopedLock& operator=(const ScopedLock&) = delete;
+
+    private:
+        ABCDFile& m_file;
+    };
+
+    // The root tag of "abcd" documents and the format version that this program writes.
+    static constexpr const char* RootTag = "ABCDFile";
+    static constexpr const char* CurrentVersion = "2.0";
+
+    // Closed; the document owns itself and takes id 1.
     ABCDFile();
     ~ABCDFile() override;
+
+    // While the change lock is held the flags are only collected; otherwise the document
+    // is modified for any flags but 0, which marks it saved. Program documents override
+    // it to announce changes, calling this first and announcing nothing while locked.
+    void Modify(int flags) override;
+    // Lock and UnLock nest; the outermost UnLock reports the collected flags in one
+    // Modify, and nothing when no change came in between. An UnLock without a Lock is
+    // ignored. Prefer ScopedLock.
+    void Lock();
+    void UnLock();
+    bool IsLocked() const;
+
+    bool IsOpen() const;
+    // Open and modified.
+    bool IsModified() const;
+    std::string GetFilename() const;
+    // The message of the last failed load or save; empty after a successful one.
+    std::string GetError() const;
+    bool HasError() const;
 
     // The next id above every id handed out or accepted so far.
     std::uint32_t NewId();
@@ -21,7 +68,59 @@ public:
     // The document itself for its own id, else the first element of the tree (depth-first,
     // document order) with that id; null when none.
     ABCD::Element* FindElementById(std::uint32_t id);
+    // Whether `e` is in the tree below the document (the document itself is not).
+    bool IsValidChild(const ABCD::Element* e) const;
+
+    // Tree edits of the program's commands; a null group means the document's top level.
+    bool AppendElement(ABCD::Element* e);
+    bool AppendElement(ABCD::Element* e, ABCD::Group* group);
+    bool InsertElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* before);
+    bool MoveElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* before);
+    // Relative to an anchor: before it in its group; or, after it, as the first child
+    // when the anchor is a group, else right behind it. A null anchor means the end of
+    // the top level. Moving false when a group would go into itself.
+    bool InsertElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeAnchor);
+    bool MoveElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeAnchor);
+    // Detaches `e` from its group and deletes it.
+    bool RemoveElement(ABCD::Element* e);
+
+    // Texts the program's views keep per document; empty for a name never set.
+    std::string GetTempVar(const std::string& name) const;
+    void SetTempVar(const std::string& name, const std::string& value);
+
+    // Applies the top-level elements in order; unlike a group, the document adds no
+    // condition, no Plot or DoneWith and no hidden flags of its own.
+    bool Apply(ABCD::Beam& beam) override;
+
+    // A new empty set-up ("version" "2.0", "creator" this program), modified, no file name.
+    bool New();
+    // Empties and closes the document; file name, error text and transient texts stay.
+    bool Close();
+
+    // Replaces the content by the "abcd" file `name` (the current file name when empty).
+    bool LoadFromFile(const std::string& name);
+    // Writes the document to `name` (the current file name when empty), which becomes
+    // its file name.
+    bool SaveToFile(const std::string& name);
 
 private:
+    // Where an element goes relative to an anchor: into `group` before `before` (the end
+    // when null); `afterAnchor` when that place is right behind the anchor.
+    struct Place {
+        ABCD::Group* group;
+        ABCD::Element* before;
+        bool afterAnchor;
+    };
+    Place PlaceRelative(ABCD::Element* anchor, bool beforeAnchor);
+
+    // Counter back to 1, elements, root node and variables gone: the closed state.
+    void Reset();
+
+    std::string m_filename;
+    std::string m_error;
+    bool m_modified = false;
+    int m_collectedFlags = 0;
+    int m_lock = 0;
     std::uint32_t m_idCounter = 0;
+    std::map<std::string, std::string> m_tempVars;
 };

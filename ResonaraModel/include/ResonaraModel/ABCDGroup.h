@@ -3,15 +3,26 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/Export.h"
 
+#include <complex>
 #include <list>
+#include <string>
 
 namespace ABCD {
 
 // The element that holds other elements: it owns an ordered list of children and
 // applies them to a beam in order (in reverse order on the return path). The set-up
 // document is the root group.
+//
+// A group also carries user variables, declared by the "vars" child of its node (the
+// layout vocabulary: "double" and "int" entries are numbers, "button" entries nothing,
+// every other entry a text) and valued by the group's attributes of the same names.
+// Look-ups climb from an element through its enclosing groups up to the document, so
+// the nearest group's variable wins. Numbers are formulas evaluated on first use after
+// each UpdateParameter and then answered from a cache; a variable whose formula needs
+// itself is reported once and yields no value.
 class RESONARAMODEL_API Group : public Element {
 public:
+    // A list, so that positions held by callers survive edits of other children.
     using ElementList = std::list<Element*>;
 
     // A group without type; the document is one.
@@ -20,21 +31,71 @@ public:
     // Deletes the children.
     ~Group() override;
 
+    // The children in application order.
     const ElementList& elements() const;
+    // The position of `e` in elements(), or its end when `e` is no child.
+    ElementList::const_iterator find(const Element* e) const;
 
-    // The "vars" child of the group's node: the layout of its variables.
-    const TiXmlElement* GetLayout() const override;
-    // Runs the children under the group's condition, between Plot and DoneWith; with the
-    // hidden flag set, the beam is hidden and merged while they run.
-    bool Apply(Beam& beam) override;
-    bool ApplyR(Beam& beam) override;
-    // The group and every child join the document.
-    void SetOwner(ABCDFile* owner) override;
+    // Adds `e` (in no group yet) before the child `before`, or at the end when `before`
+    // is null or no child: `e` joins the group's document and reports Modify(2). A child
+    // of this group is moved instead. Always true.
+    bool insert(Element* e, Element* before);
+    // Moves `e` into this group before `before` (or to the end), taking it out of the
+    // group that holds it; false, with nothing changed, when `e` is this group or one of
+    // its ancestors. An element keeps its id when it moves inside its document.
+    bool move(Element* e, Element* before);
+    // Detaches the child `e` and deletes it; reports Modify(2).
+    bool remove(Element* e);
+    // Deletes all children and reports Modify(2).
+    void clear();
+    // Deletes all children without any report.
+    void clear_quiet();
 
+    // A hidden group runs its children on a hidden, merged beam. The flag lives in memory
+    // only: it is neither saved nor loaded.
     bool IsHidden() const;
     void SetHidden(bool hidden);
 
+    // The "vars" child of the group's node: the layout of its variables.
+    const TiXmlElement* GetLayout() const override;
+    // Rebuilds the variable tables from GetLayout(); nothing changes without layout.
+    // A number that keeps its name keeps its value, default and state; numbers no longer
+    // declared are dropped, texts no longer declared stay.
+    void UpdateLayout();
+
+    // This group's number `name`, evaluated when stale, else the enclosing groups' one;
+    // null when nobody declares it or its evaluation needs itself. The address stays
+    // valid until the next UpdateLayout.
+    const std::complex<double>* ResolveComplexVar(const std::string& name) override;
+    // This group's text `name`, else the enclosing groups' one; false when nobody has it.
+    bool ResolveStringVar(const std::string& name, std::string& value) override;
+
+    // Reads name and condition, marks the numbers stale and re-reads them and the texts,
+    // then updates every child; the group's own verdict is returned.
+    bool UpdateParameter() override;
+    // Replaces children and node: the group keeps the attributes of `node` and its first
+    // "vars" child, and builds one child per nested "elem" through the registry. A child
+    // of unknown type is skipped and makes the result false.
+    bool Load(const TiXmlElement* node) override;
+    // Appends a copy of the node (attributes and "vars") to `parent` and saves every child
+    // inside it; false without node or when a child fails, all children being saved.
+    bool Save(TiXmlElement* parent) override;
+    // A copy with copies of all children; ids are settled when it joins a document.
+    Element* Clone() const override;
+    // The group and every child join the document.
+    void SetOwner(ABCDFile* owner) override;
+    // Runs the children under the group's condition, between Plot and DoneWith; with the
+    // hidden flag set, the beam is hidden and merged while they run. Every child runs;
+    // one that fails makes the result false.
+    bool Apply(Beam& beam) override;
+    // The same, last child first, each on its return path.
+    bool ApplyR(Beam& beam) override;
+
     struct Impl;
+
+protected:
+    // Drops every variable, for a node that brings its own layout or none.
+    void ForgetVariables();
 
 private:
     template <class Run>

@@ -1,0 +1,288 @@
+// The set-up document: ids, the change lock, tree edits, transient texts, New and Close.
+#include "ElementTestSupport.h"
+#include "RecordingBeam.h"
+
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+
+#include "wxQZ/AppInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A document as the program has it: it announces each change that is not held back by
+// the change lock.
+class AnnouncingFile : public ABCDFile {
+public:
+    void Modify(int flags) override
+    {
+        ABCDFile::Modify(flags);
+        if (!IsLocked())
+            announced.push_back(flags);
+    }
+    std::vector<int> announced;
+};
+
+const ABCD::ElementConstructor& GroupType() { return *ABCD::ElementManager::Get().FindConstructor("Group"); }
+
+ABCD::Group* NewGroup(const std::string& name)
+{
+    auto* group = static_cast<ABCD::Group*>(GroupType().Create(nullptr));
+    group->SetName(name);
+    return group;
+}
+
+PlainElement* NewPlain(const PlainConstructor& constructor, const std::string& name)
+{
+    auto* element = static_cast<PlainElement*>(constructor.Create(nullptr));
+    element->SetName(name);
+    return element;
+}
+
+// The tree as text: names, groups in brackets.
+std::string Tree(const ABCD::Group& group)
+{
+    std::string text;
+    for (const ABCD::Element* e : group.elements()) {
+        if (!text.empty())
+            text += " ";
+        text += e->GetName();
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(e))
+            text += "[" + Tree(*inner) + "]";
+    }
+    return text;
+}
+
+std::vector<std::string> AttributeNames(const TiXmlElement& node)
+{
+    std::vector<std::string> names;
+    for (const TiXmlAttribute* a = node.FirstAttribute(); a; a = a->Next())
+        names.push_back(a->Name());
+    return names;
+}
+
+TEST(File, NewMakesAnOpenModifiedEmptySetUp)
+{
+    ABCDFile document;
+    EXPECT_EQ(document.GetId(), 1u);
+    EXPECT_FALSE(document.IsOpen());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.FindElementById(1), &document);
+    EXPECT_FALSE(document.CheckId(1));
+
+    document.SetTempVar("view", "zoomed");
+    EXPECT_TRUE(document.New());
+    EXPECT_TRUE(document.IsOpen());
+    EXPECT_TRUE(document.IsModified());
+    const TiXmlElement& root = *document.GetParameter();
+    EXPECT_EQ(root.ValueStr(), "ABCDFile");
+    EXPECT_EQ(AttributeNames(root), (std::vector<std::string>{"version", "creator"}));
+    EXPECT_EQ(*root.Attribute(std::string("version")), "2.0");
+    const std::string creator = *root.Attribute(std::string("creator"));
+    EXPECT_EQ(creator, wxQZ::AppInfo::Get().getNameAndVersion(2, false).utf8_string());
+    EXPECT_NE(creator.find(" v"), std::string::npos);
+    EXPECT_EQ(document.GetTempVar("view"), "zoomed");
+
+    PlainConstructor constructor;
+    PlainElement* first = NewPlain(constructor, "first");
+    EXPECT_TRUE(document.AppendElement(first));
+    EXPECT_EQ(first->GetId(), 2u);
+    EXPECT_EQ(first->GetOwner(), &document);
+    EXPECT_EQ(first->GetParent(), &document);
+
+    // A second New empties the document and starts the ids again.
+    document.New();
+    EXPECT_TRUE(document.elements().empty());
+    PlainElement* again = NewPlain(constructor, "again");
+    document.AppendElement(again);
+    EXPECT_EQ(again->GetId(), 2u);
+}
+
+TEST(File, IdsStayUniqueAndAreFoundInTheTree)
+{
+    PlainConstructor constructor;
+    ABCDFile document;
+    document.New();
+    ABCD::Group* group = NewGroup("group");
+    document.AppendElement(group);
+    for (int i = 0; i < 4; ++i)
+        document.AppendElement(NewPlain(constructor, "p" + std::to_string(i)), group);
+    EXPECT_EQ(document.NewId(), 7u);
+
+    // Above the counter: taken and the counter follows; below it: only when free.
+    EXPECT_TRUE(document.CheckId(12));
+    EXPECT_EQ(document.NewId(), 13u);
+    EXPECT_FALSE(document.CheckId(5));
+    EXPECT_TRUE(document.CheckId(7));
+
+    ABCD::Element* five = document.FindElementById(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->GetName(), "p2");
+    EXPECT_EQ(five->GetParent(), group);
+    EXPECT_EQ(document.FindElementById(99), nullptr);
+    EXPECT_TRUE(document.IsValidChild(five));
+    EXPECT_TRUE(document.IsValidChild(group));
+    EXPECT_FALSE(document.IsValidChild(&document));
+    PlainElement outsider(constructor);
+    EXPECT_FALSE(document.IsValidChild(&outsider));
+
+    // A copy put into the same document takes a fresh id; a removed one frees its id.
+    ABCD::Element* copy = five->Clone();
+    document.AppendElement(copy);
+    EXPECT_EQ(copy->GetId(), 14u);
+    EXPECT_TRUE(document.RemoveElement(five));
+    EXPECT_EQ(document.FindElementById(5), nullptr);
+    EXPECT_TRUE(document.CheckId(5));
+    EXPECT_EQ(Tree(document), "group[p0 p1 p3] p2");
+}
+
+TEST(File, TheChangeLockCollectsFlagsIntoOneReport)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> steps; // -1 Lock, -2 UnLock, other: Modify(flags)
+        std::vector<int> announced;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"collected and or-ed", {-1, 1, 1, 2, -2}, {3}, true},
+        {"nested", {-1, -1, 2, -2, -2}, {2}, true},
+        {"nothing in between", {-1, -2}, {}, false},
+        {"saved while locked", {-1, 0, -2}, {}, false},
+        {"unlocked", {1, 0}, {1, 0}, false},
+        {"unmatched release", {-2, -2, 1}, {1}, true},
+        {"unmatched release, then a lock", {-2, -1, 2, -2, 1}, {2, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnnouncingFile document;
+        document.New();
+        document.Modify(0);
+        document.announced.clear();
+        for (int step : c.steps) {
+            if (step == -1)
+                document.Lock();
+            else if (step == -2)
+                document.UnLock();
+            else
+                document.Modify(step);
+            if (document.IsLocked()) {
+                EXPECT_TRUE(document.announced.empty());
+            }
+        }
+        EXPECT_EQ(document.announced, c.announced);
+        EXPECT_EQ(document.IsModified(), c.modified);
+        EXPECT_FALSE(document.IsLocked());
+    }
+}
+
+TEST(File, AScopedLockReleasesOnEveryWayOut)
+{
+    PlainConstructor constructor;
+    AnnouncingFile document;
+    document.New();
+    document.Modify(0);
+    document.announced.clear();
+    try {
+        ABCDFile::ScopedLock lock(document);
+        document.AppendElement(NewPlain(constructor, "a"));
+        document.elements().front()->SetName("renamed");
+        throw std::runtime_error("edit failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(document.IsLocked());
+    EXPECT_EQ(document.announced, (std::vector<int>{3}));
+    EXPECT_TRUE(document.IsModified());
+}
+
+TEST(File, RelativeInsertsAndMoves)
+{
+    PlainConstructor constructor;
+    AnnouncingFile document;
+    document.New();
+    PlainElement* a = NewPlain(constructor, "a");
+    ABCD::Group* g = NewGroup("g");
+    PlainElement* b = NewPlain(constructor, "b");
+    document.AppendElement(a);
+    document.AppendElement(g);
+    document.AppendElement(b, g);
+
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "beforeG"), g, true));
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "intoG"), g, false));
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "afterA"), a, false));
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "afterB"), b, false));
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "end"), static_cast<ABCD::Element*>(nullptr), false));
+    EXPECT_EQ(Tree(document), "a afterA beforeG g[intoG b afterB] end");
+
+    ABCD::Group* empty = NewGroup("empty");
+    document.AppendElement(empty, g);
+    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "only"), empty, false));
+    EXPECT_EQ(Tree(document), "a afterA beforeG g[intoG b afterB empty[only]] end");
+
+    // Moves: already in place is no change at all.
+    document.announced.clear();
+    ABCD::Element* afterA = *std::next(document.elements().begin());
+    EXPECT_TRUE(document.MoveElement(afterA, a, false));
+    EXPECT_TRUE(document.MoveElement(a, a, true));
+    EXPECT_TRUE(document.announced.empty());
+
+    EXPECT_TRUE(document.MoveElement(a, b, false));
+    EXPECT_TRUE(document.MoveElement(b, static_cast<ABCD::Element*>(nullptr), false));
+    EXPECT_TRUE(document.MoveElement(afterA, g, false));
+    EXPECT_EQ(Tree(document), "beforeG g[afterA intoG a afterB empty[only]] end b");
+    EXPECT_EQ(a->GetParent(), g);
+    EXPECT_EQ(a->GetOwner(), &document);
+    EXPECT_EQ(document.announced, (std::vector<int>{2, 2, 2, 2, 2, 2}));
+
+    // A group never goes below itself, whichever way it is asked.
+    EXPECT_FALSE(document.MoveElement(g, empty, false));
+    EXPECT_FALSE(document.MoveElement(g, a, true));
+    EXPECT_FALSE(document.MoveElement(g, a, false));
+    EXPECT_EQ(Tree(document), "beforeG g[afterA intoG a afterB empty[only]] end b");
+
+    EXPECT_TRUE(document.RemoveElement(g));
+    EXPECT_EQ(Tree(document), "beforeG end b");
+}
+
+TEST(File, ApplyRunsTheTopLevelWithoutHooksOfItsOwn)
+{
+    RecordingBeam beam;
+    ABCDFile document;
+    document.New();
+    EXPECT_TRUE(document.Apply(beam));
+    EXPECT_TRUE(beam.calls.empty());
+
+    ABCD::Group* group = NewGroup("g");
+    document.AppendElement(group);
+    EXPECT_TRUE(document.Apply(beam));
+    ASSERT_EQ(beam.calls.size(), 2u);
+    EXPECT_EQ(beam.calls[0].what, "Plot");
+    EXPECT_EQ(beam.calls[0].element, group);
+    EXPECT_EQ(beam.calls[1].what, "DoneWith");
+}
+
+TEST(File, CloseKeepsTheNameTheErrorAndTheTransientTexts)
+{
+    PlainConstructor constructor;
+    ABCDFile document;
+    document.New();
+    document.AppendElement(NewPlain(constructor, "a"));
+    document.SetTempVar("zoom", "2");
+    document.SetTempVar("zoom", "3");
+    EXPECT_TRUE(document.IsModified());
+
+    EXPECT_TRUE(document.Close());
+    EXPECT_FALSE(document.IsOpen());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(document.elements().empty());
+    EXPECT_EQ(document.GetTempVar("zoom"), "3");
+    EXPECT_EQ(document.GetTempVar("never"), "");
+    EXPECT_EQ(document.GetFilename(), "");
+    EXPECT_FALSE(document.HasError());
+    EXPECT_EQ(document.NewId(), 2u);
+}
+
+} // namespace
