@@ -1,0 +1,294 @@
+#include "ResonaraElements/ABCDCavity.h"
+
+#include "CavityText.h"
+
+#include "ResonaraModel/ABCDBeamCondition.h"
+#include "ResonaraModel/ABCDNames.h"
+
+#include "wxQZ/Log/Log.h"
+
+#include <tinyxml.h>
+#include <wx/intl.h>
+
+#include <limits>
+#include <utility>
+
+namespace ABCD {
+
+const std::string CAVITY_FOLDED = "standing wave (folded)";
+const std::string CAVITY_UNFOLDED = "standing wave (unfolded)";
+const std::string CAVITY_RING = "ring cavity";
+
+struct Cavity::Run {
+    explicit Run(bool roundTrip) : roundTrip(roundTrip) { }
+
+    // Whether this run measures the round trip: the matrices of every eigenmode sub-beam
+    // are then kept, by position in m_modes, just before the cavity stops it.
+    bool roundTrip;
+    std::vector<int> index;
+    std::vector<std::pair<Matrix, Matrix>> matrices;
+};
+
+namespace {
+
+// The beam of a round trip. Cavities nested in the resonator under test recognise it, so
+// that they start every mode and tell the user nothing while it runs.
+class RoundTripBeam : public Beam {
+};
+
+// Any beam parameter with a proper imaginary part keeps every step of a round trip
+// finite; only the matrices of the run are read, so a cavity beam without eigenmode
+// makes its round trip with this one (a Rayleigh range of 1 m).
+const std::complex<double> ProbeQ(0.0, -1.0);
+
+bool IsCavity(const Element* element) { return dynamic_cast<const Cavity*>(element) != nullptr; }
+
+// The cavity beams of a subtree, depth-first in document order; `nested` tells whether a
+// cavity lies between them and the cavity that asks.
+template <class Visit>
+void VisitCavityBeams(const Group& group, bool nested, Visit visit)
+{
+    for (Element* child : group.elements()) {
+        if (auto* beam = dynamic_cast<CavityBeam*>(child))
+            visit(beam, nested);
+        else if (const auto* inner = dynamic_cast<const Group*>(child))
+            VisitCavityBeams(*inner, nested || IsCavity(inner), visit);
+    }
+}
+
+// The output couplers of a subtree in document order, without those of nested cavities:
+// a nested cavity starts its couplers' captures itself, right where it ends.
+void CollectCouplers(const Group& group, std::vector<CavityOutputCoupler*>& out)
+{
+    for (Element* child : group.elements()) {
+        if (auto* coupler = dynamic_cast<CavityOutputCoupler*>(child))
+            out.push_back(coupler);
+        else if (const auto* inner = dynamic_cast<const Group*>(child); inner && !IsCavity(inner))
+            CollectCouplers(*inner, out);
+    }
+}
+
+Matrix NotSurvived()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return Matrix{nan, nan, nan, nan};
+}
+
+} // namespace
+
+Cavity::Cavity(const ElementConstructor& constructor) : Group(constructor) { }
+
+Cavity::~Cavity() = default;
+
+void Cavity::CreateDefaultParameter(TiXmlElement* node)
+{
+    TiXmlElement* vars = node->LinkEndChild(new TiXmlElement(LAYOUT_VARS))->ToElement();
+    auto* choice = new TiXmlElement(LAYOUT_CHOICE);
+    choice->SetAttribute("name", "type");
+    choice->SetAttribute("caption", "cavity type");
+    choice->SetAttribute("choices", CAVITY_FOLDED + "," + CAVITY_UNFOLDED + "," + CAVITY_RING);
+    vars->LinkEndChild(choice);
+    node->SetAttribute("type", CAVITY_FOLDED);
+}
+
+bool Cavity::UpdateParameter()
+{
+    const std::string type = ConfigString("type", "", true);
+    m_type = type == CAVITY_RING ? Ring : type == CAVITY_UNFOLDED ? StandingWaveUnfolded : StandingWaveFolded;
+    bool ok = Group::UpdateParameter();
+    if (ok)
+        ok = UpdateCavityBeams();
+    return ok;
+}
+
+void Cavity::Modify(int flags)
+{
+    UpdateCavityBeams();
+    Group::Modify(flags);
+}
+
+bool Cavity::UpdateCavityBeams()
+{
+    std::vector<Mode> modes;
+    VisitCavityBeams(*this, false, [&](CavityBeam* beam, bool nested) {
+        Mode mode;
+        mode.beam = beam;
+        mode.own = !nested;
+        // A cavity beam seen before starts its round trip from its current eigenmode and
+        // keeps what the user has been told about it.
+        for (const Mode& old : m_modes)
+            if (old.beam == beam) {
+                mode.mode = old.mode;
+                mode.reported = old.reported;
+            }
+        modes.push_back(mode);
+    });
+    m_modes = std::move(modes);
+
+    RoundTripBeam beam;
+    Run run(true);
+    if (!RunForward(beam, run))
+        return false;
+    for (std::size_t k = 0; k < m_modes.size(); ++k) {
+        Mode& mode = m_modes[k];
+        const auto& [sagittal, tangential] = run.matrices[k];
+        CavityMode fresh;
+        if (mode.own) {
+            mode.beam->SetCavityMatrix(sagittal, tangential);
+            fresh = mode.beam->GetMode();
+        } else {
+            fresh = CavityMode::FromRoundTrip(sagittal, tangential);
+        }
+        if (!fresh.SameAs(mode.mode))
+            mode.reported = false;
+        mode.mode = fresh;
+    }
+    return true;
+}
+
+bool Cavity::GetStability(std::vector<double>& sagittal, std::vector<double>& tangential)
+{
+    for (const Mode& mode : m_modes) {
+        sagittal.push_back(mode.mode.sagittal.stability);
+        tangential.push_back(mode.mode.tangential.stability);
+    }
+    return true;
+}
+
+bool Cavity::Apply(Beam& beam)
+{
+    Run run(false);
+    return RunForward(beam, run);
+}
+
+bool Cavity::RunForward(Beam& beam, Run& run)
+{
+    const BeamCondition condition(beam, this, m_condition);
+    beam.Plot(this, 0.0);
+    const int previous = IsHidden() ? beam.SetHidden(Beam::Hidden | Beam::Merged) : 0;
+
+    StartEigenmodes(beam, run);
+    // A standing wave starts on its first mirror: what comes before the first propagation
+    // of a pass has already acted on the returning beam.
+    if (m_type != Ring)
+        beam.skipToNextPropagation(true);
+    bool ok = true;
+    for (Element* child : elements())
+        ok = child->Apply(beam) && ok;
+    if (m_type != Ring)
+        ReturnPath(beam, ok);
+
+    // Each cavity stops the sub-beams it started itself: a nested cavity has started and
+    // stopped its own ones meanwhile.
+    for (int index : run.index) {
+        if (run.roundTrip)
+            run.matrices.push_back(index >= 0 && !beam.Get(index).blocked
+                                       ? std::make_pair(beam.Get(index).abcd_s, beam.Get(index).abcd_t)
+                                       : std::make_pair(NotSurvived(), NotSurvived()));
+        if (index >= 0)
+            beam.Block(index);
+    }
+    ReEmit(beam);
+
+    if (IsHidden())
+        beam.SetHidden(previous);
+    beam.DoneWith(this);
+    return ok;
+}
+
+bool Cavity::ApplyR(Beam& beam)
+{
+    const BeamCondition condition(beam, this, m_condition);
+    beam.Plot(this, 0.0);
+    const bool standing = m_type != Ring;
+    const bool folded = m_type == StandingWaveFolded;
+    if (standing)
+        beam.skipToNextPropagation(true);
+    const int previous = IsHidden() ? beam.SetHidden(Beam::Hidden | Beam::Merged) : 0;
+    bool ok = true;
+    for (auto it = elements().rbegin(); it != elements().rend(); ++it)
+        ok = (*it)->ApplyR(beam) && ok;
+    if (standing) {
+        if (folded)
+            beam.Mirror();
+        beam.skipToNextPropagation(true);
+        for (Element* child : elements())
+            ok = child->Apply(beam) && ok;
+        if (folded)
+            beam.Mirror();
+    }
+    if (IsHidden())
+        beam.SetHidden(previous);
+    beam.DoneWith(this);
+    return ok;
+}
+
+void Cavity::StartEigenmodes(Beam& beam, Run& run)
+{
+    const bool roundTrip = run.roundTrip || dynamic_cast<RoundTripBeam*>(&beam) != nullptr;
+    for (Mode& mode : m_modes) {
+        std::complex<double> q_s = ProbeQ;
+        std::complex<double> q_t = ProbeQ;
+        if (mode.mode.IsConfined()) {
+            q_s = mode.mode.sagittal.q;
+            q_t = mode.mode.tangential.q;
+        } else if (!roundTrip) {
+            ReportNoEigenmode(mode);
+            mode.beam->beam_index = -1;
+            run.index.push_back(-1);
+            continue;
+        }
+        const int index = static_cast<int>(beam.GetCount());
+        mode.beam->beam_index = index;
+        run.index.push_back(index);
+        beam.Create(Beam::Params(mode.beam->wavelength, mode.beam->power, q_s, q_t, 1.0, 1.0));
+    }
+}
+
+void Cavity::ReturnPath(Beam& beam, bool& ok)
+{
+    const bool folded = m_type == StandingWaveFolded;
+    // A folded resonator draws its return path back over the forward one and leaves the
+    // beam as it was at the end of the forward pass.
+    std::vector<std::pair<std::complex<double>, std::complex<double>>> forward;
+    if (folded) {
+        beam.StorePosition();
+        beam.Mirror();
+        for (unsigned i = 0; i < beam.GetCount(); ++i)
+            forward.emplace_back(beam.Get(i).q_s, beam.Get(i).q_t);
+    }
+    beam.skipToNextPropagation(true);
+    for (auto it = elements().rbegin(); it != elements().rend(); ++it)
+        ok = (*it)->ApplyR(beam) && ok;
+    if (folded) {
+        beam.Mirror();
+        beam.RestorePosition();
+        for (std::size_t i = forward.size(); i-- > 0;)
+            beam.Set(static_cast<unsigned>(i), forward[i].first, forward[i].second);
+    }
+}
+
+void Cavity::ReEmit(Beam& beam)
+{
+    std::vector<CavityOutputCoupler*> couplers;
+    CollectCouplers(*this, couplers);
+    for (CavityOutputCoupler* coupler : couplers)
+        for (const Beam::Params& capture : coupler->GetCaptures())
+            beam.Create(capture);
+}
+
+void Cavity::ReportNoEigenmode(Mode& mode)
+{
+    if (mode.reported)
+        return;
+    mode.reported = true;
+    wxQZ::Log::Get().Message(
+        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(_("Cavity '%s': no eigenmode for the cavity beam '%s' (stability %s sagittal, %s "
+                           "tangential); it starts no beam"),
+                         wxString::FromUTF8(GetName()), wxString::FromUTF8(mode.beam->GetName()),
+                         CavityNumber(mode.mode.sagittal.stability), CavityNumber(mode.mode.tangential.stability)),
+        0, wxQZ::Log::STYLE_BY_SEVERITY);
+}
+
+} // namespace ABCD
