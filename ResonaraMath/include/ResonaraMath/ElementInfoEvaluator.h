@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ResonaraMath/Export.h"
+
+#include <string>
+
+namespace ABCD {
+
+class Element;
+
+// Evaluates formulas over the ray-transfer matrices that one element gives a test
+// sub-beam of a chosen wavelength, independent of the rest of its document. Formulas see
+// the built-in names and "lambda" (metres), "As", "Bs", "Cs", "Ds" (sagittal matrix) and
+// "At", "Bt", "Ct", "Dt" (tangential matrix); before the first computation the matrices
+// are the identity and "lambda" is 0.
+class RESONARAMATH_API ElementInfoEvaluator {
+public:
+    class Impl;
+
+    // The element is not owned and is never changed.
+    explicit ElementInfoEvaluator(Element& element);
+    virtual ~ElementInfoEvaluator();
+    ElementInfoEvaluator(const ElementInfoEvaluator&) = delete;
+    ElementInfoEvaluator& operator=(const ElementInfoEvaluator&) = delete;
+
+    // Fills the values for a test sub-beam of `wavelength` (metres).
+    void computeVariables(double wavelength);
+    // The real part of the formula's value; 0 when it does not compile or evaluate.
+    double evaluateFormula(std::string const& formula) const;
+
+private:
+    Impl* m_impl;
+};
+
+} // namespace ABCD

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ResonaraMath/BeamInfo.h"
+#include "ResonaraMath/Export.h"
+
+#include <vector>
+
+class ABCDFile;
+
+namespace ABCD {
+
+class Element;
+
+// Runs a set-up document once through a recording beam and keeps, per sub-beam, the
+// beam data along z in both planes, and the position and plot angle of every element
+// that announced itself. The results point into the document: they are valid while the
+// evaluator lives and the document is unchanged. Evaluate once per evaluator; a second
+// run appends to the first.
+class RESONARAMATH_API FileEvaluator {
+public:
+    struct BeamTrace {
+        double wavelength = 0.0; // vacuum wavelength in metres, taken at creation
+        std::vector<BeamInfo> sagittal;
+        std::vector<BeamInfo> tangential;
+    };
+
+    struct ComponentPosition {
+        Element* element = nullptr; // owned by the document
+        double z = 0.0;             // metres, where the element announced itself
+        double angle = 0.0;         // the element's plot angle, radians
+    };
+
+    class Impl;
+
+    explicit FileEvaluator(ABCDFile& file);
+    virtual ~FileEvaluator();
+    FileEvaluator(const FileEvaluator&) = delete;
+    FileEvaluator& operator=(const FileEvaluator&) = delete;
+
+    void evaluate();
+    // One trace per sub-beam, in sub-beam order.
+    std::vector<BeamTrace> const& getBeamTraces() const;
+    // In order of announcement.
+    std::vector<ComponentPosition> const& getComponentTrace() const;
+    // The beam's position after the run, metres.
+    double getFinalZPosition() const;
+
+private:
+    Impl* m_impl;
+};
+
+} // namespace ABCD

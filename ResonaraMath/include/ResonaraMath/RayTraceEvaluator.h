@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ResonaraMath/Export.h"
+
+#include <vector>
+
+class ABCDFile;
+
+namespace ABCD {
+
+class Element;
+
+// Runs a set-up document once through a geometric tracing beam and lays the set-up out
+// in the plane: one polyline of the optical axis per sub-beam, folded by mirrors and
+// bent by refraction, and the place and orientation of every element drawn as a
+// component. Lengths are metres, angles radians; the first ray starts at the origin
+// heading along +x. The components point into the document and are valid while it is
+// unchanged.
+class RESONARAMATH_API RayTraceEvaluator {
+public:
+    struct OrientedPoint {
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0; // direction of travel
+    };
+
+    struct Ray {
+        double wavelength = 0.0; // metres, taken at creation
+        // A point whose fields are NaN breaks the line.
+        std::vector<OrientedPoint> points;
+    };
+
+    struct Component {
+        OrientedPoint point;
+        Element* element = nullptr; // owned by the document
+    };
+
+    class Impl;
+
+    explicit RayTraceEvaluator(ABCDFile& file);
+    virtual ~RayTraceEvaluator();
+    RayTraceEvaluator(const RayTraceEvaluator&) = delete;
+    RayTraceEvaluator& operator=(const RayTraceEvaluator&) = delete;
+
+    void evaluate();
+    // In order of announcement.
+    std::vector<Component> const& getComponents() const;
+    // One per sub-beam ever created, in order of creation.
+    std::vector<Ray> const& getRays() const;
+
+private:
+    Impl* m_impl;
+};
+
+} // namespace ABCD

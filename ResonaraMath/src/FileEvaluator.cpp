@@ -1,0 +1,93 @@
+#include "FileEvaluatorImpl.h"
+
+#include "ResonaraModel/ABCDFile.h"
+
+#include <cmath>
+
+namespace ABCD {
+
+FileEvaluator::Impl::Impl(ABCDFile& file) : m_file(file) { }
+
+FileEvaluator::Impl::~Impl() = default;
+
+void FileEvaluator::Impl::AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo const& info)
+{
+    if (!std::isnan(info.radius) || (!trace.empty() && !std::isnan(trace.back().radius)))
+        trace.push_back(info);
+}
+
+template <class Wanted>
+void FileEvaluator::Impl::AddGaps(Wanted wanted)
+{
+    BeamInfo gap;
+    m_calculator.assignZ(gap, GetZ());
+    for (unsigned i = GetCount(); i-- > 0;) {
+        if (!wanted(Get(i)) || i >= m_traces.size())
+            continue;
+        AddToBeamTrace(m_traces[i].sagittal, gap);
+        AddToBeamTrace(m_traces[i].tangential, gap);
+    }
+}
+
+void FileEvaluator::Impl::Create(Params const& params)
+{
+    Beam::Create(params);
+    BeamTrace trace;
+    trace.wavelength = params.wavelength;
+    m_traces.push_back(trace);
+    DoApply(GetCount() - 1);
+}
+
+void FileEvaluator::Impl::Propagate(double length, int steps)
+{
+    Beam::Propagate(length, steps);
+    // A sub-beam that the element's condition left out shows a break over what it skipped.
+    AddGaps([](Params const& p) { return !p.selected && !p.blocked; });
+}
+
+void FileEvaluator::Impl::RestorePosition()
+{
+    Beam::RestorePosition();
+    // The path jumps back here; the curves must not join across the jump.
+    AddGaps([](Params const& p) { return !p.blocked; });
+}
+
+void FileEvaluator::Impl::Plot(Element* element, double angle)
+{
+    if (GetHidden() & Hidden)
+        return;
+    m_components.push_back(ComponentPosition{ element, GetZ(), angle });
+}
+
+void FileEvaluator::Impl::DoApply(unsigned index)
+{
+    if ((GetHidden() & Merged) || index >= m_traces.size())
+        return;
+    Params const& p = Get(index);
+    BeamInfo sagittal;
+    BeamInfo tangential;
+    m_calculator.assignZ(sagittal, GetZ());
+    m_calculator.assignZ(tangential, GetZ());
+    m_calculator.tryComputeProperties(sagittal, p.q_s, p.wavelength * p.M2_s, p.index);
+    m_calculator.tryComputeProperties(tangential, p.q_t, p.wavelength * p.M2_t, p.index);
+    m_calculator.computeIntensity(sagittal, tangential, p.power);
+    AddToBeamTrace(m_traces[index].sagittal, sagittal);
+    AddToBeamTrace(m_traces[index].tangential, tangential);
+}
+
+FileEvaluator::FileEvaluator(ABCDFile& file) : m_impl(new Impl(file)) { }
+
+FileEvaluator::~FileEvaluator() { delete m_impl; }
+
+void FileEvaluator::evaluate() { m_impl->m_file.Apply(*m_impl); }
+
+std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const { return m_impl->m_traces; }
+
+std::vector<FileEvaluator::ComponentPosition> const& FileEvaluator::getComponentTrace() const
+{
+    return m_impl->m_components;
+}
+
+double FileEvaluator::getFinalZPosition() const { return m_impl->GetZ(); }
+
+} // namespace ABCD

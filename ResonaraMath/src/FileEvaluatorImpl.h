@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ResonaraMath/FileEvaluator.h"
+
+#include "ResonaraModel/ABCDBeam.h"
+
+namespace ABCD {
+
+// The recording beam: the base operations do the optics, the overrides write down beam
+// records, gaps and element positions as the elements act.
+class RESONARAMATH_API FileEvaluator::Impl : public Beam {
+public:
+    explicit Impl(ABCDFile& file);
+    ~Impl() override;
+
+    void Create(Params const& params) override;
+    void Propagate(double length, int steps) override;
+    void RestorePosition() override;
+    void Plot(Element* element, double angle) override;
+    void DoApply(unsigned index) override;
+
+    // Appends under the gap rule: a gap (NaN radius) only after a record that is none, so
+    // a trace never starts with a gap and never holds two in a row.
+    static void AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo const& info);
+
+    ABCDFile& m_file;
+    std::vector<BeamTrace> m_traces;
+    std::vector<ComponentPosition> m_components;
+
+private:
+    // A gap at the current position in both planes of every sub-beam that `wanted`
+    // accepts, from the last sub-beam to the first.
+    template <class Wanted>
+    void AddGaps(Wanted wanted);
+
+    BeamInfoCalculator m_calculator;
+};
+
+} // namespace ABCD
