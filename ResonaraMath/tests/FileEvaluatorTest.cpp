@@ -34,6 +34,17 @@ struct GapCase {
     size_t expectedSize;
 };
 
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.what; }
+
+std::string CaseName(const ::testing::TestParamInfo<GapCase>& info)
+{
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (ch == ' ')
+            ch = '_';
+    return name;
+}
+
 class GapRule : public ::testing::TestWithParam<GapCase> { };
 
 TEST_P(GapRule, Appends)
@@ -56,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GapRule,
                                            GapCase{ "gap to empty", {}, NaN, 0 },
                                            GapCase{ "gap after record", { 10.0 }, NaN, 2 },
                                            GapCase{ "gap after gap", { 10.0, NaN }, NaN, 2 },
-                                           GapCase{ "record after gap", { 10.0, NaN }, 12.0, 3 }));
+                                           GapCase{ "record after gap", { 10.0, NaN }, 12.0, 3 }),
+                         CaseName);
 
 class RecordingBeam : public ::testing::Test {
 protected:
