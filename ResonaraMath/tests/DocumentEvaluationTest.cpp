@@ -1,0 +1,337 @@
+// The three evaluators on whole documents: sources from the registry, a real cavity,
+// and test element types that read their parameters as the standard ones do. Expected
+// values are textbook Gaussian-beam results (Siegman, "Lasers", ch. 17 and 19):
+// w(z) = w0·√(1 + (z/zR)²) with zR = π·w0²/λ; behind a thin lens of focal length f, a
+// waist w0 at distance d1 before it gives the waist w0' = w0/√((1 − d1/f)² + (zR/f)²) at
+// d2 = f + (d1 − f)·f²/((d1 − f)² + zR²); a flat–concave resonator of length L and
+// mirror radius R has its waist on the flat mirror, w0² = (λ/π)·√(L·(R − L)).
+#include "EvaluatorTestSupport.h"
+
+#include "ResonaraElements/ABCDCavity.h"
+#include "ResonaraElements/ABCDCavityBeam.h"
+#include "ResonaraMath/ElementInfoEvaluator.h"
+#include "ResonaraMath/FileEvaluator.h"
+#include "ResonaraMath/RayTraceEvaluator.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+
+#include <tinyxml.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using ABCD::BeamInfo;
+using namespace evaltest;
+
+// Free space: "L" (mm), "index", "steps".
+class Space : public ABCD::Element {
+public:
+    explicit Space(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    bool UpdateParameter() override
+    {
+        if (!ABCD::Element::UpdateParameter())
+            return false;
+        m_length = ConfigDouble("L", 1000.0, true) * 1e-3;
+        m_index = ConfigDouble("index", 1.0, true);
+        m_steps = static_cast<int>(ConfigInt("steps", 100L, true));
+        return m_steps > 0;
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        const ABCD::BeamCondition condition(beam, this, m_condition);
+        beam.Plot(this, 0.0);
+        beam.SetIndices(m_index);
+        beam.Propagate(m_length, m_steps);
+        beam.DoneWith(this);
+        return true;
+    }
+
+private:
+    double m_length = 0.0;
+    double m_index = 1.0;
+    int m_steps = 1;
+};
+
+// A mirror: "R_s", "R_t" (mm), "alpha" (degrees).
+class Mirror : public ABCD::Element {
+public:
+    explicit Mirror(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    bool UpdateParameter() override
+    {
+        if (!ABCD::Element::UpdateParameter())
+            return false;
+        m_R_s = ConfigDouble("R_s", 1000.0, true) * 1e-3;
+        m_R_t = ConfigDouble("R_t", 1000.0, true) * 1e-3;
+        m_alpha = ConfigDouble("alpha", 0.0, true) * Pi / 180.0;
+        return true;
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        const ABCD::BeamCondition condition(beam, this, m_condition);
+        beam.Plot(this, 0.0);
+        beam.Reflect(m_alpha, m_R_s, m_R_t, false);
+        beam.DoneWith(this);
+        return true;
+    }
+
+private:
+    double m_R_s = 0.0;
+    double m_R_t = 0.0;
+    double m_alpha = 0.0;
+};
+
+class Documents : public ::testing::Test {
+protected:
+    Documents()
+        : spaceType("Elem_Space", "", "", "", ""), mirrorType("Elem_Toroid", "", "", "", ""),
+          lensType("TestLens", "", "", "", ""), cavityType("Cavity", "", "", "", ""),
+          cavityBeamType("CavityBeam", "", "", "", ""), couplerType("CavityOutputCoupler", "", "", "", "")
+    {
+        file.New();
+    }
+
+    // An element of `type` with the attributes given as name/value pairs, appended to
+    // `group` (the document when null).
+    template <class Type>
+    ABCD::Element* Add(const Type& type, std::vector<std::pair<std::string, std::string>> attributes,
+                       ABCD::Group* group = nullptr)
+    {
+        ABCD::Element* e = type.Create(nullptr);
+        for (const auto& a : attributes)
+            e->SetParameter(a.first, a.second);
+        e->UpdateParameter();
+        file.AppendElement(e, group);
+        return e;
+    }
+
+    ABCD::Element* Source(const std::string& nm, const std::string& waistMm)
+    {
+        ABCD::Element* e = ABCD::ElementManager::Get().Construct("Beam_Basic");
+        for (const char* plane : { "_s", "_t" }) {
+            e->SetParameter(std::string("waist") + plane, waistMm);
+            e->SetParameter(std::string("R") + plane, "INF");
+        }
+        e->SetParameter("wavelength", nm);
+        e->UpdateParameter();
+        file.AppendElement(e);
+        return e;
+    }
+
+    ABCDFile file;
+    ABCD::EzElementConstructor<Space> spaceType;
+    ABCD::EzElementConstructor<Mirror> mirrorType;
+    IdealLensConstructor lensType;
+    ABCD::EzElementConstructor<ABCD::Cavity> cavityType;
+    ABCD::EzElementConstructor<ABCD::CavityBeam> cavityBeamType;
+    ABCD::EzElementConstructor<ABCD::CavityOutputCoupler> couplerType;
+};
+
+TEST_F(Documents, SourceAndSpaceGiveOneRecordPerStep)
+{
+    ABCD::Element* source = Source("1064", "0.5");
+    ABCD::Element* space = Add(spaceType, { { "L", "500" }, { "steps", "50" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    ASSERT_EQ(evaluator.getBeamTraces().size(), 1u);
+    const auto& trace = evaluator.getBeamTraces()[0];
+    EXPECT_NEAR(trace.wavelength, 1064e-9, 1e-20);
+    ASSERT_EQ(trace.sagittal.size(), 51u);
+    ASSERT_EQ(trace.tangential.size(), 51u);
+    for (size_t k = 0; k <= 50; ++k) {
+        const double z = 0.5 * k / 50;
+        EXPECT_NEAR(trace.sagittal[k].z, z * 1000, 1e-9);
+        EXPECT_NEAR(trace.tangential[k].radius, TextbookRadius(0.5e-3, 1064e-9, z) * 1e6, 1e-6);
+    }
+    const auto& components = evaluator.getComponentTrace();
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(components[0].element, source);
+    EXPECT_EQ(components[1].element, space);
+    EXPECT_EQ(components[1].z, 0.0);
+    EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.5);
+}
+
+TEST_F(Documents, SmallestRadiusBehindALensIsTheTextbookWaist)
+{
+    Source("1064", "1");
+    Add(spaceType, { { "L", "300" }, { "steps", "30" } });
+    Add(lensType, { { "f", "200" } });
+    Add(spaceType, { { "L", "400" }, { "steps", "4000" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const auto& trace = evaluator.getBeamTraces()[0].sagittal;
+    const auto smallest = std::min_element(trace.begin() + 31, trace.end(),
+                                           [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
+    const double w0 = 1e-3, lambda = 1064e-9, d1 = 0.3, f = 0.2;
+    const double zr = RayleighRange(w0, lambda);
+    const double waist = w0 / std::sqrt((1 - d1 / f) * (1 - d1 / f) + (zr / f) * (zr / f));
+    const double d2 = f + (d1 - f) * f * f / ((d1 - f) * (d1 - f) + zr * zr);
+    // Steps of 0.1 mm: the waist lies within half a step of a record, and the radius there
+    // differs from the waist by far less than a nanometre.
+    EXPECT_NEAR(smallest->z, (d1 + d2) * 1000, 0.05 + 1e-9);
+    EXPECT_NEAR(smallest->radius, waist * 1e6, 1e-3);
+    EXPECT_NEAR(smallest->focalWaist, waist * 1e6, 1e-6);
+}
+
+TEST_F(Documents, ConditionedElementsLeaveGaps)
+{
+    Source("800", "1");
+    Source("1064", "1");
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    Add(spaceType, { { "L", "200" }, { "steps", "4" }, { "condition", "wavelength < 900" } });
+    Add(spaceType, { { "L", "200" }, { "steps", "4" }, { "condition", "wavelength < 900" } });
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0].sagittal.size(), 1u + 10 + 4 + 4 + 10);
+    const auto& skipped = traces[1].sagittal;
+    ASSERT_EQ(skipped.size(), 1u + 10 + 1 + 10);
+    EXPECT_TRUE(std::isnan(skipped[11].radius));
+    EXPECT_NEAR(skipped[11].z, 300.0, 1e-9);
+    EXPECT_NEAR(skipped[12].z, 510.0, 1e-9);
+    // The long wave stayed 0.2 m along its path and went on from there.
+    EXPECT_NEAR(skipped.back().radius, TextbookRadius(1e-3, 1064e-9, 0.2) * 1e6, 1e-6);
+}
+
+TEST_F(Documents, HiddenGroupRecordsNothingInside)
+{
+    Source("800", "1");
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    auto* group = static_cast<ABCD::Group*>(ABCD::ElementManager::Get().Construct("Group"));
+    file.AppendElement(group);
+    group->SetHidden(true);
+    Add(spaceType, { { "L", "300" }, { "steps", "30" } }, group);
+    Add(mirrorType, { { "R_s", "INF" }, { "R_t", "INF" } }, group);
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const auto& trace = evaluator.getBeamTraces()[0].sagittal;
+    // 11 records before, one where the group ends (still at 100 mm), 10 after.
+    ASSERT_EQ(trace.size(), 11u + 1 + 10);
+    EXPECT_NEAR(trace[11].z, 100.0, 1e-9);
+    EXPECT_NEAR(trace[11].radius, TextbookRadius(1e-3, 800e-9, 0.4) * 1e6, 1e-6);
+    EXPECT_NEAR(trace.back().z, 200.0, 1e-9);
+    EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.2);
+    // The group is drawn once; nothing inside it is.
+    const auto& components = evaluator.getComponentTrace();
+    ASSERT_EQ(components.size(), 4u);
+    EXPECT_EQ(components[2].element, group);
+}
+
+TEST_F(Documents, FoldedCavityRestoresZAndLeavesAGap)
+{
+    ABCD::Element* cavityElement = cavityType.Create(nullptr);
+    file.AppendElement(cavityElement);
+    auto* cavity = static_cast<ABCD::Group*>(cavityElement);
+    Add(cavityBeamType, { { "wavelength", "1064" } }, cavity);
+    Add(mirrorType, { { "R_s", "INF" }, { "R_t", "INF" } }, cavity);
+    Add(spaceType, { { "L", "250" }, { "steps", "25" } }, cavity);
+    Add(mirrorType, { { "R_s", "500" }, { "R_t", "500" } }, cavity);
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    ASSERT_EQ(evaluator.getBeamTraces().size(), 1u);
+    const auto& trace = evaluator.getBeamTraces()[0].sagittal;
+    // Forth 0 → 250 mm (26 records) and the curved mirror, back 250 → 0 (25) and the flat
+    // mirror, a gap where the path jumps to the stored 250 mm, and there the state at the
+    // end of the forward pass.
+    ASSERT_EQ(trace.size(), 26u + 1 + 25 + 1 + 1 + 1);
+    const double L = 0.25, R = 0.5, lambda = 1064e-9;
+    const double w0 = std::sqrt(lambda / Pi * std::sqrt(L * (R - L)));
+    EXPECT_NEAR(trace[0].radius, w0 * 1e6, 1e-6);
+    // The curved mirror reflects at 250 mm; the way back ends on the flat mirror at 0.
+    EXPECT_NEAR(trace[26].z, 250.0, 1e-9);
+    EXPECT_NEAR(trace[51].z, 0.0, 1e-9);
+    EXPECT_NEAR(trace[52].z, 0.0, 1e-9);
+    EXPECT_NEAR(trace[52].radius, w0 * 1e6, 1e-6);
+    EXPECT_TRUE(std::isnan(trace[53].radius));
+    EXPECT_NEAR(trace[53].z, 250.0, 1e-9);
+    EXPECT_NEAR(trace[54].z, 250.0, 1e-9);
+    EXPECT_NEAR(trace[54].radius, trace[26].radius, 1e-9);
+    // The mode ends at the cavity; z goes on from the cavity's end.
+    EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.35);
+}
+
+TEST_F(Documents, RayTraceOfAFoldPlacesTheMirrorAndTurnsTheRay)
+{
+    ABCD::Element* source = Source("800", "1");
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::Element* fold = Add(mirrorType, { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", "0.5*180/pi" } });
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::RayTraceEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    ASSERT_EQ(evaluator.getRays().size(), 1u);
+    const auto& points = evaluator.getRays()[0].points;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[1].x, 0.1, 1e-12);
+    EXPECT_NEAR(points[1].y, 0.0, 1e-12);
+    EXPECT_NEAR(points[1].angle, Pi - 1.0, 1e-12);
+    EXPECT_NEAR(points[2].x, 0.1 + 0.1 * std::cos(Pi - 1.0), 1e-12);
+    EXPECT_NEAR(points[2].y, 0.1 * std::sin(Pi - 1.0), 1e-12);
+    // Spaces are not drawn; the source sits at the origin, the mirror at the fold.
+    const auto& components = evaluator.getComponents();
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(components[0].element, source);
+    EXPECT_EQ(components[1].element, fold);
+    EXPECT_NEAR(components[1].point.x, 0.1, 1e-12);
+    EXPECT_NEAR(components[1].point.angle, -0.5, 1e-12);
+}
+
+TEST_F(Documents, ElementInformationOfASpaceAndOfALens)
+{
+    ABCD::Element* space = Add(spaceType, { { "L", "300" }, { "index", "1.5" }, { "steps", "3" } });
+    ABCD::Element* lens = Add(lensType, { { "f", "-80" } });
+    ABCD::ElementInfoEvaluator spaceInfo(*space);
+    spaceInfo.computeVariables(1.064e-6);
+    EXPECT_NEAR(spaceInfo.evaluateFormula("Bs"), 0.2, 1e-15);
+    EXPECT_NEAR(spaceInfo.evaluateFormula("Bt"), 0.2, 1e-15);
+    for (const char* unit : { "As", "Ds", "At", "Dt" })
+        EXPECT_EQ(spaceInfo.evaluateFormula(unit), 1.0) << unit;
+    EXPECT_EQ(spaceInfo.evaluateFormula("Cs + Ct"), 0.0);
+    EXPECT_NEAR(spaceInfo.evaluateFormula("lambda*1e9"), 1064.0, 1e-9);
+
+    ABCD::ElementInfoEvaluator lensInfo(*lens);
+    lensInfo.computeVariables(1.064e-6);
+    EXPECT_NEAR(lensInfo.evaluateFormula("-1/Cs"), -0.08, 1e-15);
+}
+
+TEST_F(Documents, ElementInformationOfACavityLeavesTheDocumentAlone)
+{
+    ABCD::Element* cavityElement = cavityType.Create(nullptr);
+    file.AppendElement(cavityElement);
+    auto* cavity = static_cast<ABCD::Group*>(cavityElement);
+    Add(cavityBeamType, { { "wavelength", "1064" } }, cavity);
+    Add(mirrorType, { { "R_s", "INF" }, { "R_t", "INF" } }, cavity);
+    auto* coupler = static_cast<ABCD::CavityOutputCoupler*>(Add(couplerType, {}, cavity));
+    Add(spaceType, { { "L", "250" }, { "steps", "25" } }, cavity);
+    Add(mirrorType, { { "R_s", "500" }, { "R_t", "500" } }, cavity);
+    file.Modify(0);
+    const std::uint32_t nextId = file.NewId();
+    const size_t captures = coupler->GetCaptures().size();
+
+    ABCD::ElementInfoEvaluator info(*cavity);
+    info.computeVariables(1.064e-6);
+    // The test beam makes the round trip of a flat–concave resonator (Siegman, ch. 21):
+    // A = 1 − 2L/R = 0, B = 2L·(1 − L/R) = 0.25 m, C = −2/R = −4 /m.
+    EXPECT_NEAR(info.evaluateFormula("As"), 0.0, 1e-12);
+    EXPECT_NEAR(info.evaluateFormula("Bs"), 0.25, 1e-12);
+    EXPECT_NEAR(info.evaluateFormula("Ct"), -4.0, 1e-12);
+
+    EXPECT_FALSE(file.IsModified());
+    EXPECT_EQ(file.NewId(), nextId + 1);
+    EXPECT_EQ(coupler->GetCaptures().size(), captures);
+    EXPECT_EQ(cavity->elements().size(), 5u);
+}
+
+} // namespace
