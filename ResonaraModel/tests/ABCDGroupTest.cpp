@@ -186,6 +186,25 @@ TEST(Group, VariablesDependOnEachOtherAndReachTheChildren)
     EXPECT_TRUE(group->GetErrors().empty());
 }
 
+TEST(Group, AVariableIsEvaluatedOnceForAllItsReaders)
+{
+    // Every evaluation of "a" reads the broken parameter "bad" and records one error, so
+    // the error count tells how often "a" was evaluated.
+    PlainConstructor constructor;
+    auto group = LoadGroup("<elem typeid=\"Group\" a=\"$bad+1\" bad=\"nonsense(\">"
+                           "<vars><double name=\"a\"/></vars></elem>");
+    const std::size_t afterUpdate = group->GetErrors().size();
+    EXPECT_EQ(afterUpdate, 1u);
+    for (int i = 0; i < 10; ++i) {
+        PlainElement* child = NewPlain(constructor, "reader");
+        group->insert(child, nullptr);
+        child->SetParameter("f", "a*2");
+        EXPECT_DOUBLE_EQ(child->ConfigDouble("f", 0.0, false), 2.0);
+    }
+    // The first reader after the update evaluates it once more; the others share that.
+    EXPECT_EQ(group->GetErrors().size(), afterUpdate + 1);
+}
+
 TEST(Group, AVariableThatNeedsItselfIsReportedOncePerUpdate)
 {
     LogCapture log;
