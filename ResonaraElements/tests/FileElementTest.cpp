@@ -1,0 +1,290 @@
+// The element that embeds another set-up, with a provider of the tests that hands out
+// documents by name and counts references like the program's open-file manager.
+#include "CavityTestSupport.h"
+
+#include "ResonaraElements/FileElement.h"
+#include "ResonaraElements/IABCDFileProvider.h"
+
+#include "ResonaraModel/ABCDBeam.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using cavitytest::LogCapture;
+
+class CountingProvider : public IABCDFileProvider {
+public:
+    ABCD::Element* OpenFile(const std::string& name) override
+    {
+        asked.push_back(name);
+        ABCD::Element* root = nullptr;
+        if (load)
+            root = load(name);
+        else if (auto it = documents.find(name); it != documents.end())
+            root = it->second;
+        if (root)
+            ++references[name];
+        return root;
+    }
+    void ReleaseFile(const std::string& name) override { ++released[name]; }
+
+    void Reset()
+    {
+        documents.clear();
+        load = nullptr;
+        asked.clear();
+        references.clear();
+        released.clear();
+    }
+
+    // Documents it shares, by name; or, when set, a loader that makes a fresh one each time.
+    std::map<std::string, ABCD::Element*> documents;
+    std::function<ABCD::Element*(const std::string&)> load;
+    std::vector<std::string> asked;
+    std::map<std::string, int> references;
+    std::map<std::string, int> released;
+};
+
+// Remembers the hidden flags the beam had whenever an element announced itself.
+class FlagBeam : public ABCD::Beam {
+public:
+    void Plot(ABCD::Element* element, double) override { plots.emplace_back(element, GetHidden()); }
+    void DoneWith(ABCD::Element*) override { ++dones; }
+    std::vector<std::pair<ABCD::Element*, int>> plots;
+    int dones = 0;
+};
+
+std::string AttributeOrMissing(const ABCD::Element& element, const std::string& name)
+{
+    std::string value;
+    return element.GetParameter(name, value, false) ? value : "<missing>";
+}
+
+class FileElementTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_FALSE(ABCD::ElementManager::Get().FindConstructor("File"));
+        ABCD::FileElement::RegisterElementConstructor(provider);
+    }
+    static void TearDownTestSuite() { ABCD::ElementManager::Get().UnRegister("File"); }
+    void SetUp() override { provider.Reset(); }
+    void TearDown() override { provider.Reset(); }
+
+    // A new document holding one beam source of `wavelengthNm`.
+    static std::unique_ptr<ABCDFile> Source(double wavelengthNm)
+    {
+        auto document = std::make_unique<ABCDFile>();
+        document->New();
+        ABCD::Element* source = ABCD::ElementManager::Get().Construct("Beam_Basic");
+        source->SetParameter("wavelength", std::to_string(wavelengthNm));
+        source->UpdateParameter();
+        document->AppendElement(source);
+        return document;
+    }
+    // A file element embedding `name`, appended to `document` and updated there.
+    static ABCD::Element* Embed(ABCDFile& document, const std::string& name, const std::string& hidden = "")
+    {
+        ABCD::Element* element = ABCD::ElementManager::Get().Construct("File");
+        element->SetParameter("file", name);
+        if (!hidden.empty())
+            element->SetParameter("hidden", hidden);
+        document.AppendElement(element);
+        element->UpdateParameter();
+        return element;
+    }
+
+    static CountingProvider provider;
+};
+
+CountingProvider FileElementTest::provider;
+
+TEST_F(FileElementTest, EachElementOpensOnceAndReleasesOnce)
+{
+    auto source = Source(1064.0);
+    provider.documents["/set-ups/source.abcd"] = source.get();
+    {
+        ABCDFile document;
+        document.New();
+        ABCD::Element* first = Embed(document, "/set-ups/source.abcd");
+        Embed(document, "/set-ups/source.abcd");
+        EXPECT_EQ(provider.references["/set-ups/source.abcd"], 2);
+        EXPECT_EQ(provider.released["/set-ups/source.abcd"], 0);
+
+        // A new name changes nothing while the element holds its document.
+        first->SetParameter("file", "/set-ups/other.abcd");
+        EXPECT_TRUE(first->UpdateParameter());
+        EXPECT_EQ(provider.asked.size(), 2u);
+
+        FlagBeam beam;
+        EXPECT_TRUE(document.Apply(beam));
+        ASSERT_EQ(beam.GetCount(), 2u);
+        EXPECT_DOUBLE_EQ(beam.Get(1).wavelength, 1064e-9);
+    }
+    EXPECT_EQ(provider.released["/set-ups/source.abcd"], 2);
+}
+
+TEST_F(FileElementTest, MissingDocumentIsReportedAndTriedAgain)
+{
+    LogCapture log;
+    ABCDFile document;
+    document.New();
+    ABCD::Element* element = Embed(document, "/set-ups/missing.abcd");
+    EXPECT_FALSE(element->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                       "FileElement: unable to open file '/set-ups/missing.abcd'").size(), 2u);
+
+    FlagBeam beam;
+    EXPECT_FALSE(element->Apply(beam));
+    EXPECT_EQ(beam.plots.size(), 1u);
+    EXPECT_EQ(beam.dones, 1);
+    EXPECT_EQ(beam.GetCount(), 0u);
+
+    auto source = Source(800.0);
+    provider.documents["/set-ups/missing.abcd"] = source.get();
+    EXPECT_TRUE(element->UpdateParameter());
+    EXPECT_EQ(provider.asked.size(), 3u);
+    EXPECT_TRUE(element->Apply(beam));
+    EXPECT_EQ(beam.GetCount(), 1u);
+    document.Close();
+    EXPECT_EQ(provider.released["/set-ups/missing.abcd"], 1);
+}
+
+TEST_F(FileElementTest, EmptyNameEmbedsNothingQuietly)
+{
+    LogCapture log;
+    std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct("File"));
+    ASSERT_TRUE(element);
+    EXPECT_TRUE(element->IsOk());
+    EXPECT_EQ(element->GetName(), "File");
+    EXPECT_EQ(AttributeOrMissing(*element, "file"), "");
+    EXPECT_EQ(AttributeOrMissing(*element, "hidden"), "-1");
+    EXPECT_EQ(AttributeOrMissing(*element, "name"), "<missing>");
+    EXPECT_FALSE(element->GetLayout());
+    FlagBeam beam;
+    EXPECT_FALSE(element->Apply(beam));
+    EXPECT_TRUE(provider.asked.empty());
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "FileElement").empty());
+}
+
+TEST_F(FileElementTest, RelativeNameWaitsForItsDocument)
+{
+    auto source = Source(800.0);
+    provider.documents["source.abcd"] = source.get();
+    std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct("File"));
+    element->SetParameter("file", "source.abcd");
+    LogCapture log;
+    EXPECT_TRUE(element->UpdateParameter());
+    EXPECT_TRUE(provider.asked.empty());
+
+    // A document never saved has no folder: the name goes to the provider as it is.
+    ABCDFile document;
+    document.New();
+    document.AppendElement(element.release());
+    EXPECT_TRUE(document.elements().front()->UpdateParameter());
+    ASSERT_EQ(provider.asked.size(), 1u);
+    EXPECT_EQ(provider.asked[0], "source.abcd");
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "FileElement").empty());
+}
+
+TEST_F(FileElementTest, HiddenFlagsHoldWhileTheEmbeddedSetUpRuns)
+{
+    auto source = Source(800.0);
+    provider.documents["/set-ups/source.abcd"] = source.get();
+    for (const auto& c : {std::make_pair(std::string(""), -1), std::make_pair(std::string("0"), 0),
+                          std::make_pair(std::string("1"), 1)}) {
+        ABCDFile document;
+        document.New();
+        Embed(document, "/set-ups/source.abcd", c.first);
+        FlagBeam beam;
+        EXPECT_TRUE(document.Apply(beam));
+        // The file element itself, then the embedded beam source.
+        ASSERT_EQ(beam.plots.size(), 2u);
+        EXPECT_EQ(beam.plots[0].second, 0);
+        EXPECT_EQ(beam.plots[1].second, c.second);
+        EXPECT_EQ(beam.GetHidden(), 0);
+    }
+}
+
+TEST_F(FileElementTest, DocumentEmbeddingItselfIsRefused)
+{
+    ABCDFile document;
+    document.New();
+    provider.documents["/set-ups/self.abcd"] = &document;
+    LogCapture log;
+    ABCD::Element* element = Embed(document, "/set-ups/self.abcd");
+    EXPECT_FALSE(element->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                       "FileElement: '/set-ups/self.abcd' embeds itself").size(), 2u);
+    EXPECT_EQ(provider.references["/set-ups/self.abcd"], provider.released["/set-ups/self.abcd"]);
+    FlagBeam beam;
+    EXPECT_FALSE(document.Apply(beam));
+}
+
+// a embeds b, which embeds a: the second link is refused, and applying comes to an end.
+TEST_F(FileElementTest, DocumentsEmbeddingEachOtherAreRefused)
+{
+    ABCDFile a, b;
+    a.New();
+    b.New();
+    provider.documents["/a.abcd"] = &a;
+    provider.documents["/b.abcd"] = &b;
+    LogCapture log;
+    EXPECT_TRUE(Embed(b, "/a.abcd")->UpdateParameter());
+    EXPECT_FALSE(Embed(a, "/b.abcd")->UpdateParameter());
+    EXPECT_FALSE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").empty());
+    EXPECT_EQ(provider.references["/b.abcd"], provider.released["/b.abcd"]);
+    FlagBeam beam;
+    EXPECT_FALSE(a.Apply(beam));
+    EXPECT_FALSE(b.Apply(beam));
+}
+
+// A provider that loads a fresh copy for every request would follow a chain that comes
+// back to a document being opened for ever; the element that closes the circle refuses.
+TEST_F(FileElementTest, ChainBackToADocumentBeingOpenedIsRefused)
+{
+    std::vector<std::unique_ptr<ABCDFile>> loaded;
+    provider.load = [&](const std::string& name) -> ABCD::Element* {
+        loaded.push_back(std::make_unique<ABCDFile>());
+        ABCDFile& document = *loaded.back();
+        document.New();
+        Embed(document, name == "/a.abcd" ? "/b.abcd" : "/a.abcd");
+        return &document;
+    };
+    LogCapture log;
+    ABCD::Element* root = provider.OpenFile("/a.abcd");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(provider.asked, (std::vector<std::string>{"/a.abcd", "/b.abcd", "/a.abcd"}));
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").size(), 1u);
+    FlagBeam beam;
+    EXPECT_FALSE(root->Apply(beam));
+    loaded.clear();
+}
+
+// An element that holds a document and is then moved into that very document.
+TEST_F(FileElementTest, ElementMovedIntoItsOwnDocumentDoesNotRecurse)
+{
+    auto inner = Source(800.0);
+    provider.documents["/set-ups/inner.abcd"] = inner.get();
+    ABCDFile outer;
+    outer.New();
+    ABCD::Element* element = Embed(outer, "/set-ups/inner.abcd");
+    ASSERT_TRUE(inner->MoveElement(element, static_cast<ABCD::Group*>(nullptr), nullptr));
+
+    LogCapture log;
+    FlagBeam beam;
+    EXPECT_FALSE(inner->Apply(beam));
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "embeds itself").size(), 1u);
+    // The element goes with the document it now sits in, while its provider is still there.
+    inner.reset();
+    EXPECT_EQ(provider.released["/set-ups/inner.abcd"], 1);
+}
+
+} // namespace
