@@ -267,7 +267,8 @@ TEST(XMLParamSourceTest, NextNodeAppendsAfterParentsLastChild)
 
     auto* xml = dynamic_cast<XMLParamSource*>(item.get());
     ASSERT_TRUE(xml);
-    auto* next = dynamic_cast<XMLParamSource*>(xml->queryAnyNextNode().get());
+    const auto nextNode = xml->queryAnyNextNode();
+    auto* next = dynamic_cast<XMLParamSource*>(nextNode.get());
     ASSERT_TRUE(next);
     EXPECT_EQ(next->getNodeName(), "other");
     EXPECT_EQ(dynamic_cast<XMLParamSource&>(*source.queryAnyNode()).getNodeName(), "item");

@@ -118,9 +118,9 @@ wxgChartSetupDlg::wxgChartSetupDlg(wxgChartWindow* window, wxString name, wxgAxi
     , m_window(window)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto addPanels = [&](long count, wxgAxisLayer* (wxgChartWindow::*get)(long), const wxString& format) {
+    auto addPanels = [&](long count, bool xAxes, const wxString& format) {
         for (long i = 0; i < count; ++i) {
-            wxgAxisLayer* axis = (window->*get)(i);
+            wxgAxisLayer* axis = xAxes ? window->GetXAxis(i) : window->GetYAxis(i);
             wxString caption = wxString::Format(format, static_cast<int>(i + 1));
             if (!axis->Label().IsEmpty())
                 caption += ": " + axis->Label().m_text;
@@ -129,8 +129,8 @@ wxgChartSetupDlg::wxgChartSetupDlg(wxgChartWindow* window, wxString name, wxgAxi
             m_panels.push_back(panel);
         }
     };
-    addPanels(window->GetXAxisCount(), &wxgChartWindow::GetXAxis, _("%d. x-axis"));
-    addPanels(window->GetYAxisCount(), &wxgChartWindow::GetYAxis, _("%d. y-axis"));
+    addPanels(window->GetXAxisCount(), true, _("%d. x-axis"));
+    addPanels(window->GetYAxisCount(), false, _("%d. y-axis"));
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(sizer);
     Centre(wxBOTH);
