@@ -52,6 +52,11 @@ public:
     // LoadLayout.
     const TiXmlElement* GetLayout(const std::string& id) const;
 
+    // Reads the components file (root "ABCDComponents") and registers one component type
+    // per "component" node, in file order; false, with a logged message, when the file
+    // cannot be read or has no such root.
+    bool LoadComponents(const std::string& filename);
+
     struct Impl;
 
 private:

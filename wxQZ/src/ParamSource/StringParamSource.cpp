@@ -1,6 +1,6 @@
 #include "wxQZ/ParamSource/StringParamSource.h"
 
-#include "AtomicFile.h"
+#include "wxQZ/AtomicFile.h"
 
 #include <wx/debug.h>
 

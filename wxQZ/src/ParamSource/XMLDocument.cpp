@@ -1,6 +1,6 @@
 #include "wxQZ/ParamSource/XMLDocument.h"
 
-#include "AtomicFile.h"
+#include "wxQZ/AtomicFile.h"
 
 #include <wx/debug.h>
 #include <wx/log.h>

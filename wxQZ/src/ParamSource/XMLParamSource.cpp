@@ -1,6 +1,6 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
-#include "AtomicFile.h"
+#include "wxQZ/AtomicFile.h"
 #include "wxQZ/AppInfo.h"
 
 #include <wx/debug.h>

@@ -1,8 +1,9 @@
-#include "AtomicFile.h"
+#include "wxQZ/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +29,22 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Fails with the system's text for errno.
+bool Fail(std::string* reason)
+{
+    if (reason)
+        *reason = std::strerror(errno);
+    return false;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const wxString& fileName, const std::string& bytes)
+bool WriteFileAtomically(const wxString& fileName, const std::string& bytes, std::string* reason)
 {
-    if (fileName.empty())
-        return false;
+    if (fileName.empty()) {
+        errno = ENOENT;
+        return Fail(reason);
+    }
     const std::string target = fileName.utf8_string();
     static std::atomic<unsigned> counter { 0 };
     std::string temp;
@@ -42,19 +53,26 @@ bool WriteFileAtomically(const wxString& fileName, const std::string& bytes)
         temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return Fail(reason);
     }
     if (fd < 0)
-        return false;
+        return Fail(reason);
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
         return true;
+    if (ok)
+        error = errno;
     ::unlink(temp.c_str());
-    return false;
+    errno = error;
+    return Fail(reason);
 }
 
 } // namespace wxQZ

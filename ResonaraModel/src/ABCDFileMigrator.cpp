@@ -1,0 +1,56 @@
+#include "ResonaraModel/ABCDFileMigrator.h"
+
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDFile.h"
+
+namespace {
+
+// Renames the parameter in `group`'s elements and, below each group, in its children.
+bool ReplaceIn(const ABCD::Group& group, const std::string& typeId, const std::string& oldName,
+               const std::string& newName)
+{
+    bool changed = false;
+    for (ABCD::Element* element : group.elements()) {
+        std::string text;
+        if (element->GetConstructor() && element->GetConstructor()->GetId() == typeId
+            && element->GetParameter(oldName, text, false)) {
+            element->SetParameter(newName, text);
+            element->ClearParameter(oldName);
+            element->UpdateParameter();
+            changed = true;
+        }
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+            changed = ReplaceIn(*inner, typeId, oldName, newName) || changed;
+    }
+    return changed;
+}
+
+} // namespace
+
+ABCDFileMigrator::ABCDFileMigrator(ABCDFile& file) : m_file(file) { }
+
+ABCDFileMigrator::~ABCDFileMigrator() = default;
+
+void ABCDFileMigrator::migrateFrom(double version)
+{
+    if (version < 2.0)
+        migrateFromV1To2();
+}
+
+void ABCDFileMigrator::migrateFromV1To2()
+{
+    if (replaceVariable("FocusedBeam", "d", "L_s"))
+        setVersionAndModified("2.0");
+}
+
+bool ABCDFileMigrator::replaceVariable(const std::string& typeId, const std::string& oldName,
+                                       const std::string& newName)
+{
+    return ReplaceIn(m_file, typeId, oldName, newName);
+}
+
+void ABCDFileMigrator::setVersionAndModified(const std::string& version)
+{
+    m_file.SetParameter("version", version);
+    m_file.Modify(3);
+}
