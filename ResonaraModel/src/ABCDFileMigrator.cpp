@@ -3,29 +3,7 @@
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 
-namespace {
-
-// Renames the parameter in `group`'s elements and, below each group, in its children.
-bool ReplaceIn(const ABCD::Group& group, const std::string& typeId, const std::string& oldName,
-               const std::string& newName)
-{
-    bool changed = false;
-    for (ABCD::Element* element : group.elements()) {
-        std::string text;
-        if (element->GetConstructor() && element->GetConstructor()->GetId() == typeId
-            && element->GetParameter(oldName, text, false)) {
-            element->SetParameter(newName, text);
-            element->ClearParameter(oldName);
-            element->UpdateParameter();
-            changed = true;
-        }
-        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
-            changed = ReplaceIn(*inner, typeId, oldName, newName) || changed;
-    }
-    return changed;
-}
-
-} // namespace
+#include "ElementTree.h"
 
 ABCDFileMigrator::ABCDFileMigrator(ABCDFile& file) : m_file(file) { }
 
@@ -46,7 +24,19 @@ void ABCDFileMigrator::migrateFromV1To2()
 bool ABCDFileMigrator::replaceVariable(const std::string& typeId, const std::string& oldName,
                                        const std::string& newName)
 {
-    return ReplaceIn(m_file, typeId, oldName, newName);
+    bool changed = false;
+    ABCD::FindInTree(m_file, [&](ABCD::Element* element) {
+        std::string text;
+        if (element->GetConstructor() && element->GetConstructor()->GetId() == typeId
+            && element->GetParameter(oldName, text, false)) {
+            element->SetParameter(newName, text);
+            element->ClearParameter(oldName);
+            element->UpdateParameter();
+            changed = true;
+        }
+        return false;
+    });
+    return changed;
 }
 
 void ABCDFileMigrator::setVersionAndModified(const std::string& version)

@@ -283,13 +283,20 @@ TEST(Component, ThatContainsItselfIsBuiltWithoutItselfAndReported)
     const bool fresh = !Registry().FindConstructor("T_Self");
     LoadMechanics();
     if (fresh) {
-        const auto lines = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "Component 'T_Self' contains itself");
-        EXPECT_EQ(lines.size(), 1u);
+        for (const char* id : {"T_Self", "T_SelfInGroup"})
+            EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                               "Component '" + std::string(id) + "' contains itself")
+                          .size(),
+                      1u)
+                << id;
     }
     RecordingBeam beam;
-    auto self = Make("T_Self");
-    EXPECT_TRUE(self->Apply(beam));
+    EXPECT_TRUE(Make("T_Self")->Apply(beam));
     EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"before", "after"}));
+    Visits().clear();
+    // Inside a group of the definition the same holds.
+    EXPECT_TRUE(Make("T_SelfInGroup")->Apply(beam));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"in holder"}));
 }
 
 TEST(Component, NestingTooDeepOrTooLargeIsRefused)

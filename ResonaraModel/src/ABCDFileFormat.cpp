@@ -1,0 +1,114 @@
+// Reading and writing "abcd" documents: an XML image of the element tree, whose root
+// node is the document's own parameter node.
+#include "ResonaraModel/ABCDFile.h"
+
+#include "ResonaraModel/ABCDFileMigrator.h"
+
+#include "ElementTree.h"
+#include "ModelText.h"
+#include "XmlInput.h"
+
+#include "wxQZ/AtomicFile.h"
+
+#include <tinyxml.h>
+
+#include <set>
+
+namespace {
+
+const char* const VersionAttribute = "version";
+const double NewestVersion = 2.0;
+
+std::string Quoted(const std::string& filename) { return "'" + filename + "'"; }
+
+} // namespace
+
+bool ABCDFile::LoadFromFile(const std::string& name)
+{
+    Reset();
+    if (!name.empty())
+        m_filename = name;
+    // Every way out but success writes its own message.
+    m_error.clear();
+    const std::string file = Quoted(m_filename);
+
+    TiXmlDocument document;
+    switch (ABCD::LoadXmlFile(document, m_filename)) {
+    case ABCD::XmlLoadResult::Loaded:
+        break;
+    case ABCD::XmlLoadResult::Failed:
+        m_error = file + " line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+        return false;
+    case ABCD::XmlLoadResult::TooDeep:
+        m_error = file + ": elements nested deeper than " + std::to_string(ABCD::MaxXmlNesting) + " levels";
+        return false;
+    }
+
+    const TiXmlElement* root = document.FirstChildElement(RootTag);
+    if (!root) {
+        m_error = file + ": no 'ABCDFile'-root node";
+        return false;
+    }
+
+    const std::string* versionText = root->Attribute(std::string(VersionAttribute));
+    double version = 0.0;
+    std::size_t end = 0;
+    if (!versionText || !ABCD::ReadNumberPrefix(*versionText, true, version, end) || version > NewestVersion) {
+        m_error = file + ": invalid version " + (versionText ? *versionText : std::string("<none>"));
+        return false;
+    }
+
+    if (!Group::Load(root)) {
+        m_error = file + ": unable to load elements";
+        return false;
+    }
+
+    // Equal ids inside one top-level group survive its joining the document; the last
+    // one met is named.
+    std::set<std::uint32_t> ids;
+    ABCD::FindInTree(*this, [&](ABCD::Element* element) {
+        if (!ids.insert(element->GetId()).second)
+            m_error = file + ": duplicate element id '" + std::to_string(element->GetId()) + "'";
+        return false;
+    });
+    if (!ids.empty())
+        m_idCounter = *ids.rbegin();
+
+    m_modified = false;
+    ABCDFileMigrator(*this).migrateFrom(version);
+    return m_error.empty();
+}
+
+bool ABCDFile::SaveToFile(const std::string& name)
+{
+    // The document takes the new name only once the file is written.
+    const std::string target = name.empty() ? m_filename : name;
+    const std::string file = Quoted(target);
+    if (!IsOpen()) {
+        m_error = file + ": no document to save";
+        return false;
+    }
+
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "", "yes"));
+    auto* root = static_cast<TiXmlElement*>(document.LinkEndChild(GetParameter()->Clone()));
+    bool saved = true;
+    for (ABCD::Element* element : elements())
+        saved = element->Save(root) && saved;
+    if (!saved) {
+        m_error = file + ": unable to save elements";
+        return false;
+    }
+
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    std::string reason;
+    if (!wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str(), &reason)) {
+        m_error = "unable to open file " + file + " for writing: " + reason;
+        return false;
+    }
+    m_filename = target;
+    Modify(0);
+    m_error.clear();
+    return true;
+}

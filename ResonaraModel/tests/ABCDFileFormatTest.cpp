@@ -1,0 +1,354 @@
+// Reading and writing "abcd" documents: checks and messages, ids, the version table and
+// the migration of the first format, round trips, and saving that never destroys a file.
+#include "ElementTestSupport.h"
+
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDFileMigrator.h"
+
+#include "rtest/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+
+// The shipped components give the documents the type "FocusedBeam".
+void LoadShippedComponents()
+{
+    static const bool loaded =
+        ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
+    ASSERT_TRUE(loaded);
+}
+
+std::string WriteDocument(const std::string& text, const std::string& name = "doc.abcd")
+{
+    const std::string path = rtest::MakeTempDir("abcd") + "/" + name;
+    EXPECT_TRUE(rtest::WriteFile(path, text));
+    return path;
+}
+
+std::vector<std::string> Names(const ABCD::Group& group)
+{
+    std::vector<std::string> names;
+    for (const ABCD::Element* element : group.elements())
+        names.push_back(element->GetName());
+    return names;
+}
+
+const ABCD::Group& GroupAt(const ABCD::Group& group, unsigned index)
+{
+    auto it = group.elements().begin();
+    std::advance(it, index);
+    return dynamic_cast<const ABCD::Group&>(**it);
+}
+
+ABCD::Element& At(const ABCD::Group& group, unsigned index)
+{
+    auto it = group.elements().begin();
+    std::advance(it, index);
+    return **it;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> files;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            files.push_back(entry->d_name);
+    closedir(dir);
+    return files;
+}
+
+TEST(ABCDFileFormat, VersionTable)
+{
+    struct Case {
+        const char* versionAttribute; // null: no attribute
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"version=\"2.0\"", true},  {"version=\"2\"", true},     {"version=\"2.0 beta\"", true},
+        {"version=\" 2\"", true},   {"version=\"1.5\"", true},   {"version=\"2.1\"", false},
+        {"version=\"abc\"", false}, {"version=\"\"", false},     {nullptr, false},
+        {"version=\"nan\"", false}, {"version=\"2.0e1\"", false},
+    };
+    for (const Case& c : cases) {
+        const std::string attribute = c.versionAttribute ? c.versionAttribute : "";
+        SCOPED_TRACE(attribute);
+        const std::string path = WriteDocument("<ABCDFile " + attribute + "/>\n");
+        ABCDFile document;
+        EXPECT_EQ(document.LoadFromFile(path), c.accepted);
+        EXPECT_EQ(document.IsOpen(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(document.GetError(), "");
+            EXPECT_FALSE(document.IsModified());
+            EXPECT_EQ(document.NewId(), 2u);
+            continue;
+        }
+        const std::string text = c.versionAttribute ? attribute.substr(9, attribute.size() - 10) : "<none>";
+        EXPECT_EQ(document.GetError(), "'" + path + "': invalid version " + text);
+    }
+}
+
+TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
+{
+    const std::string missing = rtest::MakeTempDir("missing") + "/none.abcd";
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {missing, "'" + missing + "' line 0: Failed to open file"},
+        {Fixture("doc_broken.abcd"), "'" + Fixture("doc_broken.abcd") + "' line 3: Error reading end tag."},
+        {Fixture("doc_wrong_root.abcd"), "'" + Fixture("doc_wrong_root.abcd") + "': no 'ABCDFile'-root node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ABCDFile document;
+        document.New();
+        EXPECT_FALSE(document.LoadFromFile(c.path));
+        EXPECT_EQ(document.GetError(), c.error);
+        EXPECT_FALSE(document.IsOpen());
+        EXPECT_TRUE(document.elements().empty());
+        EXPECT_EQ(document.GetFilename(), c.path);
+    }
+}
+
+TEST(ABCDFileFormat, ASuccessfulLoadClearsTheLastError)
+{
+    LoadShippedComponents();
+    ABCDFile document;
+    EXPECT_FALSE(document.LoadFromFile(Fixture("doc_broken.abcd")));
+    EXPECT_TRUE(document.HasError());
+    EXPECT_TRUE(document.LoadFromFile(Fixture("doc_roundtrip.abcd")));
+    EXPECT_FALSE(document.HasError());
+    EXPECT_EQ(document.GetError(), "");
+}
+
+TEST(ABCDFileFormat, UnknownTypesLoadTheRestAndFail)
+{
+    ABCDFile document;
+    EXPECT_FALSE(document.LoadFromFile(Fixture("doc_unknown_type.abcd")));
+    EXPECT_EQ(document.GetError(), "'" + Fixture("doc_unknown_type.abcd") + "': unable to load elements");
+    EXPECT_TRUE(document.IsOpen());
+    EXPECT_EQ(Names(document), (std::vector<std::string> {"before", "after"}));
+}
+
+TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
+{
+    ABCDFile document;
+    EXPECT_FALSE(document.LoadFromFile(Fixture("doc_duplicate_ids.abcd")));
+    EXPECT_EQ(document.GetError(), "'" + Fixture("doc_duplicate_ids.abcd") + "': duplicate element id '7'");
+    ASSERT_EQ(document.elements().size(), 2u);
+    const ABCD::Group& group = GroupAt(document, 1);
+    EXPECT_EQ(Names(group), (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(At(group, 0).GetId(), 7u);
+    EXPECT_EQ(At(group, 1).GetId(), 7u);
+    EXPECT_EQ(At(document, 0).GetId(), 3u);
+
+    // Equal ids in different top-level elements: the later one takes a new id.
+    const std::string path = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Beam_Basic\" id=\"5\"/>"
+                                           "<elem typeid=\"Beam_Basic\" id=\"5\"/></ABCDFile>");
+    EXPECT_TRUE(document.LoadFromFile(path));
+    EXPECT_EQ(document.GetError(), "");
+    EXPECT_EQ(At(document, 0).GetId(), 5u);
+    EXPECT_EQ(At(document, 1).GetId(), 6u);
+    EXPECT_EQ(AttributeOf(At(document, 1), "id"), "6");
+}
+
+TEST(ABCDFileFormat, IdCounterEndsAtTheLargestId)
+{
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(Fixture("doc_ids_3_9_4.abcd")));
+    EXPECT_EQ(document.NewId(), 10u);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST(ABCDFileFormat, SaveAndLoadReproduceTheDocument)
+{
+    LoadShippedComponents();
+    const std::string original = rtest::ReadFile(Fixture("doc_roundtrip.abcd"));
+    // The same document with Windows line ends reads the same.
+    std::string crlf;
+    for (char c : original)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& text : {original, crlf}) {
+        SCOPED_TRACE(text.find('\r') == std::string::npos ? "LF" : "CRLF");
+        const std::string path = WriteDocument(text);
+        ABCDFile document;
+        ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
+        EXPECT_FALSE(document.IsModified());
+        const ABCD::Group& arm = GroupAt(document, 1);
+        EXPECT_EQ(arm.GetName(), "Arm cavity");
+        ASSERT_TRUE(document.ResolveComplexVar("L"));
+        EXPECT_EQ(*document.ResolveComplexVar("L"), std::complex<double>(150, 0));
+
+        const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
+        ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
+        EXPECT_EQ(rtest::ReadFile(copy), original);
+        EXPECT_EQ(document.GetFilename(), copy);
+
+        ABCDFile reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(copy));
+        const ABCD::Element& focus = At(GroupAt(GroupAt(reloaded, 1), 0), 0);
+        EXPECT_EQ(focus.GetName(), "Focus");
+        ASSERT_TRUE(const_cast<ABCD::Element&>(focus).ResolveComplexVar("L_s"));
+        EXPECT_EQ(*const_cast<ABCD::Element&>(focus).ResolveComplexVar("L_s"), std::complex<double>(75, 0));
+    }
+}
+
+TEST(ABCDFileFormat, NewDocumentSavesWithDeclarationAndRoot)
+{
+    ABCDFile document;
+    document.New();
+    document.AppendElement(ABCD::ElementManager::Get().Construct("Group"));
+    const std::string path = rtest::MakeTempDir("new") + "/new.abcd";
+    ASSERT_TRUE(document.SaveToFile(path));
+    EXPECT_FALSE(document.IsModified());
+    const std::string text = rtest::ReadFile(path);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "<?xml version=\"1.0\" standalone=\"yes\" ?>");
+    EXPECT_NE(text.find("<ABCDFile version=\"2.0\" creator=\""), std::string::npos);
+    EXPECT_NE(text.find("    <elem typeid=\"Group\" name=\"Group\" condition=\"\" id=\"2\" />"), std::string::npos);
+}
+
+TEST(ABCDFileFormat, EmptyNamesMeanTheCurrentFile)
+{
+    LoadShippedComponents();
+    const std::string path = WriteDocument(rtest::ReadFile(Fixture("doc_roundtrip.abcd")));
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(path));
+    At(document, 0).SetName("Renamed");
+    EXPECT_TRUE(document.IsModified());
+    ASSERT_TRUE(document.SaveToFile(""));
+    EXPECT_NE(rtest::ReadFile(path).find("name=\"Renamed\""), std::string::npos);
+    At(document, 0).SetName("Changed in memory");
+    ASSERT_TRUE(document.LoadFromFile(""));
+    EXPECT_EQ(At(document, 0).GetName(), "Renamed");
+}
+
+TEST(ABCDFileFormat, AFailedSaveKeepsNameStateAndOldFile)
+{
+    LoadShippedComponents();
+    const std::string folder = rtest::MakeTempDir("save");
+    const std::string path = folder + "/kept.abcd";
+    ASSERT_TRUE(rtest::WriteFile(path, rtest::ReadFile(Fixture("doc_roundtrip.abcd"))));
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(path));
+    At(document, 0).SetName("Unsaved");
+
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    ASSERT_EQ(::mkdir((folder + "/occupied").c_str(), 0755), 0);
+    const Case cases[] = {
+        {folder + "/no/such/folder/x.abcd", "No such file or directory"},
+        {folder + "/occupied", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_FALSE(document.SaveToFile(c.target));
+        EXPECT_EQ(document.GetError(), "unable to open file '" + c.target + "' for writing: " + c.reason);
+        EXPECT_EQ(document.GetFilename(), path);
+        EXPECT_TRUE(document.IsModified());
+    }
+    EXPECT_EQ(rtest::ReadFile(path), rtest::ReadFile(Fixture("doc_roundtrip.abcd")));
+    EXPECT_EQ(FilesIn(folder).size(), 2u); // kept.abcd and the folder: no temporary file left
+
+    // The error goes with the next successful save.
+    ASSERT_TRUE(document.SaveToFile(""));
+    EXPECT_EQ(document.GetError(), "");
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST(ABCDFileFormat, VersionOneFocusedBeamsAreMigrated)
+{
+    LoadShippedComponents();
+    const std::string path = WriteDocument(rtest::ReadFile(Fixture("doc_v1_focused.abcd")));
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(AttributeOf(document, "version"), "2.0");
+    const ABCD::Element& top = At(document, 0);
+    EXPECT_EQ(AttributeOf(top, "L_s"), "12.5");
+    EXPECT_EQ(AttributeOf(top, "d"), "<missing>");
+    EXPECT_EQ(*const_cast<ABCD::Element&>(top).ResolveComplexVar("L_s"), std::complex<double>(12.5, 0));
+    EXPECT_EQ(*const_cast<ABCD::Element&>(top).ResolveComplexVar("L_t"), std::complex<double>(12.5, 0));
+    const ABCD::Group& group = GroupAt(document, 1);
+    EXPECT_EQ(AttributeOf(At(group, 0), "L_s"), "20");
+    EXPECT_EQ(AttributeOf(At(group, 1), "d"), "7"); // other types keep their "d"
+
+    ASSERT_TRUE(document.SaveToFile(""));
+    const std::string saved = rtest::ReadFile(path);
+    EXPECT_NE(saved.find("<ABCDFile version=\"2.0\""), std::string::npos);
+    EXPECT_NE(saved.find("L_s=\"12.5\""), std::string::npos);
+    EXPECT_EQ(saved.find("d=\"12.5\""), std::string::npos);
+}
+
+TEST(ABCDFileFormat, VersionOneWithoutFocusedBeamsStaysAsItIs)
+{
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(Fixture("doc_v1_plain.abcd")));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(AttributeOf(document, "version"), "1.0");
+    EXPECT_EQ(AttributeOf(At(document, 0), "d"), "7");
+}
+
+TEST(ABCDFileFormat, MigratorRenamesOnlyTheGivenType)
+{
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(Fixture("doc_v1_plain.abcd")));
+    ABCDFileMigrator migrator(document);
+    EXPECT_FALSE(migrator.replaceVariable("Group", "d", "e"));
+    EXPECT_FALSE(migrator.replaceVariable("Beam_Basic", "nothing", "e"));
+    EXPECT_TRUE(migrator.replaceVariable("Beam_Basic", "d", "e"));
+    EXPECT_EQ(AttributeOf(At(document, 0), "e"), "7");
+    EXPECT_FALSE(document.IsModified()); // renaming alone reports nothing
+    migrator.setVersionAndModified("3.5");
+    EXPECT_EQ(AttributeOf(document, "version"), "3.5");
+    EXPECT_TRUE(document.IsModified());
+}
+
+TEST(ABCDFileFormat, NestingBeyondASaneDepthIsRefusedNotOverflowed)
+{
+    auto nested = [](int depth) {
+        std::string text = "<ABCDFile version=\"2.0\">";
+        for (int i = 0; i < depth; ++i)
+            text += "<elem typeid=\"Group\">";
+        for (int i = 0; i < depth; ++i)
+            text += "</elem>";
+        return text + "</ABCDFile>";
+    };
+    ABCDFile document;
+    // 250 groups in the root: 251 levels, still read.
+    ASSERT_TRUE(document.LoadFromFile(WriteDocument(nested(250)))) << document.GetError();
+    const ABCD::Group* group = &document;
+    int depth = 0;
+    while (!group->elements().empty()) {
+        group = &GroupAt(*group, 0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 250);
+
+    // Comments and quoted values that look like tags count for nothing.
+    const std::string tricky = "<ABCDFile version=\"2.0\"><!-- <elem> <elem> -->"
+                               "<elem typeid=\"Group\" name=\"&lt;a&gt;\" note='<b>'/></ABCDFile>";
+    EXPECT_TRUE(document.LoadFromFile(WriteDocument(tricky))) << document.GetError();
+
+    for (int depth : {256, 100000}) {
+        SCOPED_TRACE(depth);
+        const std::string path = WriteDocument(nested(depth));
+        EXPECT_FALSE(document.LoadFromFile(path));
+        EXPECT_EQ(document.GetError(), "'" + path + "': elements nested deeper than 256 levels");
+        EXPECT_FALSE(document.IsOpen());
+    }
+}
+
+} // namespace
