@@ -1,0 +1,357 @@
+#include "wxQZ/ActionManager.h"
+
+#include "wxQZ/Log/Log.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+WXQZ_SINGLETON_INSTANCE(wxQZ::ActionManager)
+
+namespace wxQZ {
+
+namespace {
+
+struct NameHash {
+    size_t operator()(const wxString& s) const { return std::hash<std::wstring>()(s.ToStdWstring()); }
+};
+
+} // namespace
+
+struct ActionManager::Impl {
+    std::vector<wxEvtHandler*> m_globalHandlers;
+    std::unordered_map<wxString, Action*, NameHash> m_actions{100};
+    SignalOwner<void()> m_updateUiSignal;
+};
+
+ActionManager::ActionManager() : m_impl(std::make_unique<Impl>())
+{
+    RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
+    RegisterBitmap("default", wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR));
+
+    // The icon set lives next to the program; "icons.zip" also finds a file "icons".
+    wxFileName icons(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(), "icons.zip");
+    if (!icons.FileExists())
+        icons.ClearExt();
+    if (icons.FileExists() && !LoadBitmapsFromArchive(icons.GetFullPath())) {
+        Log::Get().Message(0, 2, wxString::Format(_("ActionManager: unable to load icons from archive '%s'"),
+                                                  icons.GetFullPath()),
+                           0, -1);
+    }
+}
+
+ActionManager::~ActionManager()
+{
+    // Leave no handler chain pointing at a freed manager.
+    std::set<wxEvtHandler*> detached;
+    for (wxEvtHandler* handler : m_impl->m_globalHandlers) {
+        if (!detached.insert(handler).second)
+            continue;
+        if (auto* window = wxDynamicCast(handler, wxWindow)) {
+            window->RemoveEventHandler(this);
+        } else if (handler->GetNextHandler() == this) {
+            handler->SetNextHandler(nullptr);
+        }
+    }
+    SetPreviousHandler(nullptr);
+    SetNextHandler(nullptr);
+}
+
+bool ActionManager::TryAfter(wxEvent&)
+{
+    return false;
+}
+
+bool ActionManager::RegisterAction(Action* action)
+{
+    auto& actions = m_impl->m_actions;
+    auto it = actions.find(action->GetName());
+    if (it != actions.end() && it->second) {
+        delete action;
+        return false;
+    }
+    actions[action->GetName()] = action;
+    return true;
+}
+
+Action* ActionManager::RegisterAction(const wxString& name, wxEvtHandler* handler, Action::Method method)
+{
+    auto* action = new Action(name, handler, method, -1);
+    return RegisterAction(action) ? action : nullptr;
+}
+
+Action* ActionManager::RegisterAction(const wxString& name, std::function<void()> function)
+{
+    auto* action = new Action(name, std::move(function), -1);
+    return RegisterAction(action) ? action : nullptr;
+}
+
+Action* ActionManager::RegisterAction(const wxString& name, const wxString& extendedLabel, wxEvtHandler* handler,
+                                      Action::Method method)
+{
+    auto* action = new Action(name, handler, method, -1);
+    action->SetExtendedLabel(extendedLabel);
+    return RegisterAction(action) ? action : nullptr;
+}
+
+Action* ActionManager::RegisterAction(const wxString& name, const wxString& extendedLabel,
+                                      std::function<void()> function)
+{
+    auto* action = new Action(name, std::move(function), -1);
+    action->SetExtendedLabel(extendedLabel);
+    return RegisterAction(action) ? action : nullptr;
+}
+
+Action* ActionManager::RegisterText(const wxString& name, const wxString& label, wxEvtHandler* handler,
+                                    Action::Method method)
+{
+    Action* action = RegisterAction(name, handler, method);
+    if (action) {
+        action->SetLabel(label);
+        action->ForceEnabled(!handler || !method);
+    }
+    return action;
+}
+
+bool ActionManager::UnRegisterAction(const wxString& name)
+{
+    auto it = m_impl->m_actions.find(name);
+    if (it == m_impl->m_actions.end())
+        return false;
+    Action* action = it->second;
+    m_impl->m_actions.erase(it);
+    delete action;
+    return true;
+}
+
+bool ActionManager::UnRegisterActionsFor(wxEvtHandler* handler)
+{
+    bool removed = false;
+    auto& actions = m_impl->m_actions;
+    for (auto it = actions.begin(); it != actions.end();) {
+        if (it->second->GetHandler() == handler) {
+            Action* action = it->second;
+            it = actions.erase(it);
+            delete action;
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
+Action* ActionManager::GetAction(const wxString& name) const
+{
+    auto it = m_impl->m_actions.find(name);
+    return it == m_impl->m_actions.end() ? nullptr : it->second;
+}
+
+Action* ActionManager::GetAction(int id) const
+{
+    for (const auto& [name, action] : m_impl->m_actions)
+        if (action->GetId() == id)
+            return action;
+    return nullptr;
+}
+
+wxString ActionManager::GetLabel(const wxString& name) const
+{
+    const Action* action = GetAction(name);
+    return action ? action->GetLabel() : wxString();
+}
+
+void ActionManager::Enable(const wxString& name, bool enable)
+{
+    if (Action* action = GetAction(name))
+        action->Enable(enable);
+}
+
+void ActionManager::Check(const wxString& name, bool check)
+{
+    if (Action* action = GetAction(name))
+        action->Check(check);
+}
+
+bool ActionManager::IsChecked(const wxString& name) const
+{
+    const Action* action = GetAction(name);
+    return action && action->IsChecked();
+}
+
+void ActionManager::SetLabel(const wxString& name, const wxString& label)
+{
+    if (Action* action = GetAction(name))
+        action->SetLabel(label);
+}
+
+void ActionManager::SetLabelNotify(const wxString& name, const wxString& text)
+{
+    if (Action* action = GetAction(name)) {
+        wxCommandEvent event(wxEVT_TEXT, action->GetId());
+        event.SetString(text);
+        action->OnTextUpdate(event);
+    }
+}
+
+bool ActionManager::Call(const wxString& name)
+{
+    Action* action = GetAction(name);
+    if (!action)
+        return false;
+    action->Call();
+    return true;
+}
+
+bool ActionManager::PostCall(const wxString& name)
+{
+    Action* action = GetAction(name);
+    if (!action)
+        return false;
+    wxCommandEvent event(wxEVT_MENU, action->GetId());
+    AddPendingEvent(event);
+    return true;
+}
+
+void ActionManager::EnableAll(bool enable)
+{
+    SetEvtHandlerEnabled(enable);
+    for (const auto& [name, action] : m_impl->m_actions)
+        action->Update(Action::UPDATE_NEW_ITEM);
+}
+
+bool ActionManager::HandleButton(wxButton* button, const wxString& name)
+{
+    Action* action = GetAction(name);
+    return action && action->HandleButton(button);
+}
+
+bool ActionManager::HandleCheckBox(wxCheckBox* checkBox, const wxString& name)
+{
+    Action* action = GetAction(name);
+    return action && action->HandleCheckBox(checkBox);
+}
+
+bool ActionManager::HandleTextControl(wxTextCtrl* text, const wxString& name)
+{
+    Action* action = GetAction(name);
+    return action && action->HandleTextControl(text);
+}
+
+bool ActionManager::ReleaseButton(wxButton* button, const wxString& name)
+{
+    Action* action = GetAction(name);
+    if (action)
+        action->ReleaseButton(button);
+    return action != nullptr;
+}
+
+bool ActionManager::ReleaseCheckBox(wxCheckBox* checkBox, const wxString& name)
+{
+    Action* action = GetAction(name);
+    if (action)
+        action->ReleaseCheckBox(checkBox);
+    return action != nullptr;
+}
+
+bool ActionManager::ReleaseTextControl(wxTextCtrl* text, const wxString& name)
+{
+    Action* action = GetAction(name);
+    if (action)
+        action->ReleaseTextControl(text);
+    return action != nullptr;
+}
+
+void ActionManager::ReleaseAllFor(wxWindow* parent)
+{
+    for (const auto& [name, action] : m_impl->m_actions)
+        action->ReleaseAllFor(parent);
+}
+
+void ActionManager::ReleaseMenu(wxMenu* menu)
+{
+    for (const auto& [name, action] : m_impl->m_actions)
+        action->RemoveFromMenu(menu, false);
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (wxMenu* sub = item->GetSubMenu())
+            ReleaseMenu(sub);
+}
+
+void ActionManager::ReleaseToolBar(wxToolBar* toolBar)
+{
+    for (const auto& [name, action] : m_impl->m_actions)
+        action->RemoveFromToolbar(toolBar, false);
+}
+
+void ActionManager::RegisterEventHandler(wxEvtHandler* handler)
+{
+    m_impl->m_globalHandlers.push_back(handler);
+    if (auto* window = wxDynamicCast(handler, wxWindow))
+        window->PushEventHandler(this);
+    else
+        handler->SetNextHandler(this);
+    SetPreviousHandler(handler);
+}
+
+void ActionManager::UnregisterEventHandler(wxEvtHandler* handler)
+{
+    auto& handlers = m_impl->m_globalHandlers;
+    auto end = std::remove(handlers.begin(), handlers.end(), handler);
+    if (end == handlers.end())
+        return;
+    handlers.erase(end, handlers.end());
+    if (auto* window = wxDynamicCast(handler, wxWindow))
+        window->RemoveEventHandler(this);
+}
+
+bool ActionManager::ProcessGlobalEvent(wxEvent& event, bool toAll)
+{
+    bool result = false;
+    std::set<wxEvtHandler*> served;
+    auto serve = [&](wxEvtHandler* handler) {
+        if (!served.insert(handler).second)
+            return false;
+        event.SetEventObject(handler);
+        if (!handler->ProcessEvent(event))
+            return false;
+        result = true;
+        return !toAll;
+    };
+    const std::vector<wxEvtHandler*> handlers = m_impl->m_globalHandlers;
+    for (wxEvtHandler* handler : handlers)
+        if (serve(handler))
+            return true;
+    std::vector<wxEvtHandler*> owners;
+    for (const auto& [name, action] : m_impl->m_actions)
+        if (action->GetHandler())
+            owners.push_back(action->GetHandler());
+    for (wxEvtHandler* handler : owners)
+        if (serve(handler))
+            return true;
+    return result;
+}
+
+void ActionManager::UpdateUI()
+{
+    wxUpdateUIEvent event(0);
+    ProcessGlobalEvent(event, true);
+    m_impl->m_updateUiSignal();
+}
+
+Signal<void()>& ActionManager::updateUiSignal() const
+{
+    return m_impl->m_updateUiSignal.signal();
+}
+
+} // namespace wxQZ
