@@ -1,5 +1,11 @@
+#include "IconArchive.h"
+#include "LogRecorder.h"
+#include "ToolkitAsserts.h"
+
 #include "wxQZ/Action.h"
 #include "wxQZ/ActionManager.h"
+#include "wxQZ/Config.h"
+#include "wxQZ/MasterManager.h"
 
 #include "rtest/WxTest.h"
 
@@ -11,6 +17,7 @@
 #include <wx/toolbar.h>
 #include <wx/tooltip.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,11 +47,43 @@ public:
 
 const Action::Method DO = static_cast<Action::Method>(&Counter::OnDo);
 
+// The settings of a test run: an icon set with the pictures "Plain" (red) and "Blue",
+// named by "/actions/icons", and per-action overrides.
+std::string WriteSettings(const std::string& iconsValue, const std::string& iconsFile)
+{
+    const std::string dir = rtest::MakeTempDir("settings");
+    const std::string icons = dir + "/" + iconsFile;
+    EXPECT_TRUE(rtest::WriteFile(icons, Zip({{"Plain.png", Png(2, 2, 255, 0, 0)}, {"Blue.png", Png(2, 2, 0, 0, 255)}})));
+    const std::string settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n"
+                                 "  <actions icons=\"" + dir + "/" + iconsValue + "\">\n"
+                                 "    <Overridden label=\"My label\" tip=\"My tip\" key=\"F9\" icon=\"Blue\"/>\n"
+                                 "    <NoIcon icon=\"\"/>\n"
+                                 "    <OwnBadIcon badicon=\"Plain\"/>\n"
+                                 "  </actions>\n</config>\n";
+    EXPECT_TRUE(rtest::WriteFile(dir + "/Resonara.config", settings));
+    return dir;
+}
+
+void LoadSettings(const std::string& iconsValue, const std::string& iconsFile)
+{
+    const std::string dir = WriteSettings(iconsValue, iconsFile);
+    EXPECT_TRUE(wxQZ::Config::Load(wxString::FromUTF8(dir + "/Resonara.config"), nullptr));
+}
+
+// The next test starts with settings and a manager of its own.
+void FreeSingletons()
+{
+    wxQZ::MasterManager::ShutDown();
+    wxQZ::Config::M_fileName.clear();
+    wxQZ::Config::M_filePath.clear();
+}
+
 class ActionTest : public rtest::WxTest {
 protected:
     void SetUp() override
     {
         rtest::WxTest::SetUp();
+        LoadSettings("set.zip", "set.zip");
         m_frame = new wxFrame(nullptr, wxID_ANY, "actions");
         m_frame->Show();
     }
@@ -55,6 +94,7 @@ protected:
             Manager().UnRegisterAction(name);
         m_frame->Destroy();
         rtest::WxTest::TearDown();
+        FreeSingletons();
     }
 
     static ActionManager& Manager() { return ActionManager::Get(); }
@@ -314,6 +354,295 @@ TEST_F(ActionTest, AControlDestroyedBeforeItsActionIsForgotten)
     delete button;
     action->SetLabel("still fine");
     EXPECT_TRUE(Manager().UnRegisterAction("Outlived"));
+}
+
+TEST_F(ActionTest, HandledControlsAreMadeForRegisteredNamesOnly)
+{
+    Counter counter;
+    Action* action = Register("Plain", counter);
+    action->SetLabel("Press");
+    wxButton* button = Manager().CreateHandledButton(m_frame, "Plain");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(action->GetId(), button->GetId());
+    EXPECT_EQ("Press", button->GetLabel());
+    Click(button, wxEVT_BUTTON);
+    EXPECT_EQ(1, counter.calls);
+    wxTextCtrl* text = Manager().CreateHandledTextCtrl(m_frame, "Plain");
+    ASSERT_TRUE(text);
+    EXPECT_EQ("Press", text->GetValue());
+    wxCheckBox* checkBox = Manager().CreateHandledCheckBox(m_frame, "Plain");
+    ASSERT_TRUE(checkBox);
+    EXPECT_EQ("Press", checkBox->GetLabel());
+
+    const size_t children = m_frame->GetChildren().size();
+    EXPECT_EQ(nullptr, Manager().CreateHandledButton(m_frame, "NoSuchAction"));
+    EXPECT_EQ(nullptr, Manager().CreateHandledCheckBox(m_frame, "NoSuchAction"));
+    EXPECT_EQ(nullptr, Manager().CreateHandledTextCtrl(m_frame, "NoSuchAction"));
+    EXPECT_EQ(children, m_frame->GetChildren().size());
+}
+
+TEST_F(ActionTest, ConnectedEventsReachTheActionWhileItLives)
+{
+    Counter counter;
+    Register("Connected", counter);
+    wxEvtHandler source;
+    Manager().Connect("Connected", &source, 77, wxEVT_BUTTON);
+    Manager().Connect("NoSuchAction", &source, 78, wxEVT_BUTTON);
+    wxCommandEvent click(wxEVT_BUTTON, 77);
+    source.ProcessEvent(click);
+    EXPECT_EQ(1, counter.calls);
+    wxCommandEvent other(wxEVT_BUTTON, 78);
+    EXPECT_FALSE(source.ProcessEvent(other));
+
+    ASSERT_TRUE(Manager().UnRegisterAction("Connected"));
+    EXPECT_FALSE(source.ProcessEvent(click));
+    EXPECT_EQ(1, counter.calls);
+}
+
+TEST_F(ActionTest, SettingsOverrideTextsKeyAndIcons)
+{
+    Counter counter;
+    m_names.push_back("Overridden");
+    Action* action = Manager().RegisterAction("Overridden", "Code label\tCtrl-K\tCode tip", &counter, DO);
+    ASSERT_TRUE(action);
+    EXPECT_EQ("My label", action->GetLabel());
+    EXPECT_EQ("My label", Manager().GetLabel("Overridden"));
+    EXPECT_EQ("My tip", action->GetTip());
+    EXPECT_EQ("F9", action->GetAccelerator());
+    EXPECT_EQ(wxColour(0, 0, 255), Pixel(action->GetIcon()));
+    EXPECT_TRUE(action->GetBadIcon().IsSameAs(Manager().GetBitmap("#Blue")));
+
+    // Without overrides the code's texts stay and the icons follow the name.
+    Action* plain = Manager().RegisterAction("Plain", "Code label\tCtrl-K\tCode tip", &counter, DO);
+    m_names.push_back("Plain");
+    EXPECT_EQ("Code label", plain->GetLabel());
+    EXPECT_EQ("Code tip", plain->GetTip());
+    EXPECT_EQ("Ctrl-K", plain->GetAccelerator());
+    EXPECT_EQ(wxColour(255, 0, 0), Pixel(plain->GetIcon()));
+    EXPECT_TRUE(plain->GetBadIcon().IsSameAs(Manager().GetBitmap("#Plain")));
+}
+
+TEST_F(ActionTest, EmptyIconSettingKeepsTheNameIconAndSetsNoBadIcon)
+{
+    Counter counter;
+    Action* noIcon = Register("NoIcon", counter);
+    EXPECT_TRUE(noIcon->GetIcon().IsSameAs(Manager().GetBitmap("")));
+    EXPECT_FALSE(noIcon->GetBadIcon().IsOk());
+
+    Action* ownBad = Register("OwnBadIcon", counter);
+    EXPECT_TRUE(ownBad->GetIcon().IsSameAs(Manager().GetBitmap("")));
+    EXPECT_EQ(wxColour(255, 0, 0), Pixel(ownBad->GetBadIcon()));
+}
+
+TEST_F(ActionTest, TextActionWithoutHandlerStaysEnabled)
+{
+    m_names.push_back("Search");
+    Action* text = Manager().RegisterText("Search", "find me", nullptr, nullptr);
+    ASSERT_TRUE(text);
+    EXPECT_EQ("find me", text->GetLabel());
+    EXPECT_TRUE(text->IsEnabled());
+    text->Enable(false);
+    text->Enable(true);
+    EXPECT_TRUE(text->IsEnabled());
+}
+
+TEST_F(ActionTest, UnmatchedUnlockIsReportedAndLaterUpdatesStillArrive)
+{
+    Counter counter;
+    Action* action = Register("Unmatched", counter);
+    auto* button = new wxButton(m_frame, wxID_ANY, "x");
+    action->HandleButton(button);
+    {
+        ToolkitAsserts asserts;
+        action->Unlock();
+        EXPECT_EQ(1u, ToolkitAsserts::Messages().size());
+    }
+    action->SetLabel("After");
+    EXPECT_EQ("After", button->GetLabel());
+}
+
+TEST_F(ActionTest, MenuItemShowsItsIconOnlyOnceAnIconIsSet)
+{
+    Counter counter;
+    Action* plain = Register("MenuIcon", counter);
+    Action* check = Register("MenuCheck", counter);
+    check->Checkable(true);
+    auto* menu = new wxMenu;
+    menu->Append(wxID_ANY, "before");
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "Menu");
+    m_frame->SetMenuBar(bar);
+    ASSERT_TRUE(plain->AppendToMenu(menu));
+    ASSERT_TRUE(check->AppendToMenu(menu));
+    menu->Append(wxID_ANY, "after");
+    EXPECT_FALSE(menu->FindItem(plain->GetId())->GetBitmap().IsOk());
+
+    ToolkitAsserts asserts;
+    plain->SetIcon("Blue");
+    check->SetIcon("Blue");
+    EXPECT_TRUE(ToolkitAsserts::Messages().empty());
+    wxMenuItem* item = menu->FindItem(plain->GetId());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(wxColour(0, 0, 255), Pixel(item->GetBitmap()));
+    // The item keeps its place among the others.
+    EXPECT_EQ(item, menu->FindItemByPosition(1));
+    EXPECT_EQ(menu->FindItem(check->GetId()), menu->FindItemByPosition(2));
+    plain->SetLabel("Renamed");
+    EXPECT_EQ("Renamed", item->GetItemLabelText());
+}
+
+TEST_F(ActionTest, UntrackedMenuItemsBelongToTheirMenu)
+{
+    Counter counter;
+    Action* action = Register("Untracked", counter);
+    wxMenu menu;
+    ASSERT_TRUE(action->InsertIntoMenu(&menu, 0, true));
+    ASSERT_TRUE(action->InsertIntoMenu(&menu, 0, true));
+    ASSERT_TRUE(action->InsertIntoMenu(&menu, 0));
+    EXPECT_EQ(nullptr, action->InsertIntoMenu(&menu, 0));
+    EXPECT_EQ(nullptr, action->InsertIntoMenu(&menu, 0, true));
+    EXPECT_EQ(3u, menu.GetMenuItemCount());
+
+    action->SetLabel("Tracked");
+    EXPECT_EQ("Tracked", menu.FindItemByPosition(0)->GetItemLabelText());
+    EXPECT_EQ("Untracked", menu.FindItemByPosition(1)->GetItemLabelText());
+    action->Clear();
+    EXPECT_EQ(2u, menu.GetMenuItemCount());
+}
+
+TEST_F(ActionTest, ReleasedMenusOfEveryLevelAreNoLongerTouched)
+{
+    Counter counter;
+    Action* top = Register("TopItem", counter);
+    Action* nested = Register("NestedItem", counter);
+    wxMenu menu;
+    auto* sub = new wxMenu;
+    auto* subSub = new wxMenu;
+    sub->AppendSubMenu(subSub, "deeper");
+    menu.AppendSubMenu(sub, "sub");
+    top->AppendToMenu(&menu);
+    nested->AppendToMenu(subSub);
+
+    Manager().ReleaseMenu(&menu);
+    top->SetLabel("changed");
+    nested->SetLabel("changed");
+    EXPECT_EQ("TopItem", menu.FindItem(top->GetId())->GetItemLabelText());
+    EXPECT_EQ("NestedItem", subSub->FindItem(nested->GetId())->GetItemLabelText());
+    // Forgotten items stay in their menus when the action goes.
+    Manager().UnRegisterAction("NestedItem");
+    EXPECT_EQ(1u, subSub->GetMenuItemCount());
+}
+
+TEST_F(ActionTest, ToolShowsTheIconFromItsCreationAndFollowsTheAction)
+{
+    Counter counter;
+    Action* action = Register("Plain", counter);
+    wxToolBar* tools = m_frame->CreateToolBar();
+    ASSERT_TRUE(action->AppendToToolbar(tools));
+    EXPECT_FALSE(action->AppendToToolbar(tools));
+    tools->Realize();
+    EXPECT_EQ(wxColour(255, 0, 0), Pixel(tools->FindById(action->GetId())->GetNormalBitmap()));
+    action->SetTip("tool tip").Enable(false);
+    EXPECT_EQ("tool tip", tools->GetToolShortHelp(action->GetId()));
+    EXPECT_FALSE(tools->GetToolEnabled(action->GetId()));
+
+    // A click on a disabled tool calls nothing; once enabled it calls the handler.
+    wxCommandEvent click(wxEVT_MENU, action->GetId());
+    tools->ProcessWindowEvent(click);
+    EXPECT_EQ(0, counter.calls);
+    action->Enable(true);
+    tools->ProcessWindowEvent(click);
+    EXPECT_EQ(1, counter.calls);
+
+    const long id = action->GetId();
+    Manager().UnRegisterAction("Plain");
+    m_names.clear();
+    EXPECT_EQ(nullptr, tools->FindById(id));
+}
+
+TEST_F(ActionTest, GlobalEventStopsAtTheFirstHandlerUnlessSentToAll)
+{
+    Counter first;
+    Counter second;
+    Manager().RegisterEventHandler(&first);
+    Manager().RegisterEventHandler(&second);
+    wxUpdateUIEvent once(0);
+    EXPECT_TRUE(Manager().ProcessGlobalEvent(once, false));
+    EXPECT_EQ(1, first.updates);
+    EXPECT_EQ(0, second.updates);
+    wxUpdateUIEvent all(0);
+    EXPECT_TRUE(Manager().ProcessGlobalEvent(all, true));
+    EXPECT_EQ(2, first.updates);
+    EXPECT_EQ(1, second.updates);
+    wxCommandEvent nobody(wxEVT_BUTTON, 0);
+    EXPECT_FALSE(Manager().ProcessGlobalEvent(nobody, true));
+    Manager().UnregisterEventHandler(&first);
+    Manager().UnregisterEventHandler(&second);
+    EXPECT_EQ(nullptr, first.GetNextHandler());
+    EXPECT_EQ(nullptr, second.GetNextHandler());
+    EXPECT_EQ(nullptr, Manager().GetAction(-12345));
+}
+
+TEST_F(ActionTest, ManagerLeavesTheHandlerChainsItJoinedWhenItGoes)
+{
+    Counter handler;
+    auto* window = new wxWindow(m_frame, wxID_ANY);
+    Manager().RegisterEventHandler(&handler);
+    EXPECT_EQ(&Manager(), handler.GetNextHandler());
+    wxQZ::Manager<ActionManager>::Free();
+    EXPECT_EQ(nullptr, handler.GetNextHandler());
+    // A window that had the manager on its handler stack gets its own handler back.
+    Manager().RegisterEventHandler(window);
+    EXPECT_EQ(&Manager(), window->GetEventHandler());
+    wxQZ::Manager<ActionManager>::Free();
+    EXPECT_EQ(window, window->GetEventHandler());
+}
+
+// The icon set named in the settings: with or without extension, and a damaged one.
+class ActionManagerIconsTest : public rtest::WxTest {
+protected:
+    void TearDown() override
+    {
+        rtest::WxTest::TearDown();
+        FreeSingletons();
+    }
+};
+
+TEST_F(ActionManagerIconsTest, SetNamedWithExtensionIsFoundWithoutIt)
+{
+    LoadSettings("icons.zip", "icons");
+    EXPECT_EQ(wxColour(0, 0, 255), Pixel(ActionManager::Get().GetBitmap("Blue")));
+    EXPECT_TRUE(ActionManager::Get().HasBitmap("default"));
+    EXPECT_TRUE(ActionManager::Get().HasBitmap("#default"));
+}
+
+TEST_F(ActionManagerIconsTest, DamagedSetIsLoggedAndMissingSetIsNot)
+{
+    const std::string dir = WriteSettings("broken.zip", "unused.zip");
+    ASSERT_TRUE(rtest::WriteFile(dir + "/broken.zip", "QZ no archive"));
+    ASSERT_TRUE(wxQZ::Config::Load(wxString::FromUTF8(dir + "/Resonara.config"), nullptr));
+    LogRecorder log;
+    log.Register();
+    ActionManager::Get();
+    ASSERT_EQ(1u, log.messages.size());
+    EXPECT_EQ(wxQZ::Log::ERROR, log.messages[0].type);
+    EXPECT_EQ(wxQZ::Log::CONTEXT_APPLICATION, log.messages[0].context);
+    EXPECT_THAT(log.messages[0].text,
+                testing::HasSubstr("ActionManager: unable to load icons from archive '" + dir + "/broken.zip'"));
+    EXPECT_FALSE(ActionManager::Get().HasBitmap("Blue"));
+}
+
+TEST_F(ActionManagerIconsTest, MissingSetLeavesTheFallBacks)
+{
+    LoadSettings("absent.zip", "unused.zip");
+    LogRecorder log;
+    log.Register();
+    ActionManager& manager = ActionManager::Get();
+    EXPECT_TRUE(log.messages.empty());
+    wxArrayString names;
+    manager.GetBitmaps(names);
+    EXPECT_EQ(wxArrayString(1, "default"), names);
+    EXPECT_TRUE(manager.GetBitmap("FileOpen").IsSameAs(manager.GetBitmap("")));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
+#include "IconArchive.h"
+
 #include "wxQZ/BitmapArchive.h"
 
 #include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
 #include <wx/image.h>
-#include <wx/mstream.h>
-#include <wx/zipstrm.h>
 
 #include <gtest/gtest.h>
 
@@ -16,47 +16,6 @@
 namespace {
 
 using wxQZ::BitmapArchive;
-
-struct Entry {
-    std::string name; // a trailing "/" makes a folder entry
-    std::string data;
-};
-
-std::string Png(int width, int height, unsigned char r, unsigned char g, unsigned char b)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
-std::string Zip(const std::vector<Entry>& entries)
-{
-    wxMemoryOutputStream out;
-    {
-        wxZipOutputStream zip(out);
-        for (const Entry& e : entries) {
-            if (!e.name.empty() && e.name.back() == '/') {
-                zip.PutNextDirEntry(wxString::FromUTF8(e.name));
-                continue;
-            }
-            zip.PutNextEntry(wxString::FromUTF8(e.name));
-            zip.Write(e.data.data(), e.data.size());
-        }
-    }
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
-wxColour Pixel(const wxBitmap& bitmap)
-{
-    const wxImage image = bitmap.ConvertToImage();
-    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
-}
 
 wxArrayString Names(const BitmapArchive& archive)
 {

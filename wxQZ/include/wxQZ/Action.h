@@ -83,7 +83,21 @@ public:
 
     void Update(long flags);
     void Lock() { ++m_lock; }
+    // Pushes what was requested while locked when the outermost lock goes; an unlock
+    // without a lock is reported and changes nothing.
     void Unlock();
+
+    // Holds the update lock for its lifetime.
+    class UpdateLock {
+    public:
+        explicit UpdateLock(Action& action) : m_action(action) { m_action.Lock(); }
+        ~UpdateLock() { m_action.Unlock(); }
+        UpdateLock(const UpdateLock&) = delete;
+        UpdateLock& operator=(const UpdateLock&) = delete;
+
+    private:
+        Action& m_action;
+    };
 
     void UpdateMenuItem(wxMenuItem* item, long flags);
     void UpdateToolItem(wxToolBarToolBase* tool, long flags);
@@ -106,6 +120,9 @@ public:
     void ReleaseTextControl(wxTextCtrl* text);
     void ReleaseAllFor(wxWindow* parent);
     void Clear();
+    // Delivers events of eventType with identifier id that reach handler to OnCommand,
+    // until the action or a handler that is a window goes.
+    void ConnectEvent(wxEvtHandler* handler, long id, wxEventType eventType);
 
     void Call(wxCommandEvent& event) const;
     void Call() const;
@@ -142,6 +159,12 @@ private:
     std::vector<wxButton*> m_buttons;
     std::vector<wxCheckBox*> m_checkBoxes;
     std::vector<wxTextCtrl*> m_textCtrls;
+    struct Connection {
+        wxEvtHandler* handler;
+        long id;
+        wxEventType type;
+    };
+    std::vector<Connection> m_connections;
 };
 
 } // namespace wxQZ

@@ -6,8 +6,12 @@
 #include "wxQZ/Manager.h"
 #include "wxQZ/Signal.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/textctrl.h>
+#include <wx/validate.h>
 
 #include <functional>
 #include <memory>
@@ -51,6 +55,22 @@ public:
     bool ReleaseCheckBox(wxCheckBox* checkBox, const wxString& name);
     bool ReleaseTextControl(wxTextCtrl* text, const wxString& name);
     void ReleaseAllFor(wxWindow* parent);
+    // A new control with the action's identifier and label, bound to the named action;
+    // null (and nothing created) for a name that is not registered.
+    wxButton* CreateHandledButton(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
+                                  const wxSize& size = wxDefaultSize, long style = 0,
+                                  const wxValidator& validator = wxDefaultValidator,
+                                  const wxString& controlName = wxButtonNameStr);
+    wxCheckBox* CreateHandledCheckBox(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
+                                      const wxSize& size = wxDefaultSize, long style = 0,
+                                      const wxValidator& validator = wxDefaultValidator,
+                                      const wxString& controlName = wxCheckBoxNameStr);
+    wxTextCtrl* CreateHandledTextCtrl(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
+                                      const wxSize& size = wxDefaultSize, long style = 0,
+                                      const wxValidator& validator = wxDefaultValidator,
+                                      const wxString& controlName = wxTextCtrlNameStr);
+    // Events of eventType with identifier id on handler reach the named action.
+    void Connect(const wxString& name, wxEvtHandler* handler, long id, int eventType);
     void ReleaseMenu(wxMenu* menu);
     void ReleaseToolBar(wxToolBar* toolBar);
 
@@ -66,6 +86,9 @@ protected:
     bool TryAfter(wxEvent& event) override;
 
 private:
+    // Takes the manager out of the handler's event chain.
+    void Detach(wxEvtHandler* handler);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

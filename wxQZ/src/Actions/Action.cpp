@@ -20,6 +20,17 @@ bool Contains(const std::vector<T*>& list, T* item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+int PositionIn(const wxMenu& menu, const wxMenuItem* item)
+{
+    int pos = 0;
+    for (const wxMenuItem* each : menu.GetMenuItems()) {
+        if (each == item)
+            return pos;
+        ++pos;
+    }
+    return -1;
+}
+
 } // namespace
 
 Action::Action(const wxString& name, wxEvtHandler* handler, Method method, long id)
@@ -56,6 +67,11 @@ Action::~Action()
         ReleaseCheckBox(m_checkBoxes.back());
     while (!m_textCtrls.empty())
         ReleaseTextControl(m_textCtrls.back());
+    for (const Connection& c : m_connections) {
+        c.handler->Disconnect(c.id, c.type, wxCommandEventHandler(Action::OnCommand), nullptr, this);
+        if (auto* window = wxDynamicCast(c.handler, wxWindow))
+            window->Unbind(wxEVT_DESTROY, &Action::OnControlDestroyed, this);
+    }
 }
 
 bool Action::HasHandler() const
@@ -209,7 +225,7 @@ void Action::Update(long flags)
 
 void Action::Unlock()
 {
-    wxASSERT(m_lock > 0);
+    wxCHECK_RET(m_lock > 0, "m_lock > 0");
     --m_lock;
     if (m_lock == 0 && m_pendingFlags != 0)
         Update(0);
@@ -222,17 +238,15 @@ void Action::UpdateMenuItem(wxMenuItem* item, long flags)
         item->SetItemLabel(GetCaption());
     if (flags & ACTION_UPDATE_TIP)
         item->SetHelp(m_tip);
-    if (flags & ACTION_UPDATE_ICON) {
-        // The toolkit keeps one bitmap per item and shows a change only on an item that
-        // enters the menu anew.
+    if ((flags & ACTION_UPDATE_ICON) && item->GetKind() == wxITEM_NORMAL) {
+        // The toolkit takes bitmaps for plain items only, and shows a new one only on an
+        // item that enters its menu anew.
         item->SetBitmap(m_icon);
         wxMenu* menu = item->GetMenu();
-        if (menu) {
-            size_t pos = 0;
-            if (menu->FindChildItem(item->GetId(), &pos) == item) {
-                menu->Remove(item);
-                menu->Insert(pos, item);
-            }
+        const int pos = menu ? PositionIn(*menu, item) : -1;
+        if (pos >= 0) {
+            menu->Remove(item);
+            menu->Insert(static_cast<size_t>(pos), item);
         }
     }
     if (flags & ACTION_UPDATE_ENABLED)
@@ -430,7 +444,7 @@ void Action::ReleaseAllFor(wxWindow* parent)
 
 void Action::Clear()
 {
-    Lock();
+    UpdateLock lock(*this);
     for (const auto& [menu, item] : m_menuItems)
         menu->Destroy(item);
     for (const auto& [toolBar, tool] : m_toolItems) {
@@ -439,7 +453,14 @@ void Action::Clear()
     }
     m_menuItems.clear();
     m_toolItems.clear();
-    Unlock();
+}
+
+void Action::ConnectEvent(wxEvtHandler* handler, long id, wxEventType eventType)
+{
+    handler->Connect(static_cast<int>(id), eventType, wxCommandEventHandler(Action::OnCommand), nullptr, this);
+    m_connections.push_back({handler, id, eventType});
+    if (auto* window = wxDynamicCast(handler, wxWindow))
+        window->Bind(wxEVT_DESTROY, &Action::OnControlDestroyed, this);
 }
 
 // A control destroyed before its action is forgotten, so no later update or release
@@ -453,6 +474,9 @@ void Action::OnControlDestroyed(wxWindowDestroyEvent& event)
     m_buttons.erase(std::remove(m_buttons.begin(), m_buttons.end(), window), m_buttons.end());
     m_checkBoxes.erase(std::remove(m_checkBoxes.begin(), m_checkBoxes.end(), window), m_checkBoxes.end());
     m_textCtrls.erase(std::remove(m_textCtrls.begin(), m_textCtrls.end(), window), m_textCtrls.end());
+    m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
+                                       [window](const Connection& c) { return c.handler == window; }),
+                        m_connections.end());
 }
 
 void Action::RunHandler(wxCommandEvent& event) const
@@ -478,19 +502,19 @@ void Action::Call() const
 
 void Action::OnCommand(wxCommandEvent& event)
 {
-    Lock();
-    if (IsCheckable())
+    if (IsCheckable()) {
+        // Every other widget shows the new state before the handler runs.
+        UpdateLock lock(*this);
         Check(event.GetInt() != 0);
-    Unlock();
+    }
     RunHandler(event);
 }
 
 void Action::OnTextUpdate(wxCommandEvent& event)
 {
-    Lock();
+    UpdateLock lock(*this);
     SetLabel(event.GetString());
     RunHandler(event);
-    Unlock();
 }
 
 } // namespace wxQZ

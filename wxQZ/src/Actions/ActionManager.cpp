@@ -1,5 +1,6 @@
 #include "wxQZ/ActionManager.h"
 
+#include "wxQZ/Config.h"
 #include "wxQZ/Log/Log.h"
 
 #include <wx/artprov.h>
@@ -40,14 +41,15 @@ ActionManager::ActionManager() : m_impl(std::make_unique<Impl>())
     RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
     RegisterBitmap("default", wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR));
 
-    // The icon set lives next to the program; "icons.zip" also finds a file "icons".
-    wxFileName icons(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(), "icons.zip");
+    // A settings value "icons.zip" also finds a file named "icons".
+    wxFileName icons(Manager<Config>::Get().getFilename("/actions/icons", wxString("icons.zip")));
     if (!icons.FileExists())
         icons.ClearExt();
     if (icons.FileExists() && !LoadBitmapsFromArchive(icons.GetFullPath())) {
-        Log::Get().Message(0, 2, wxString::Format(_("ActionManager: unable to load icons from archive '%s'"),
-                                                  icons.GetFullPath()),
-                           0, -1);
+        Log::Get().Message(Log::CONTEXT_APPLICATION, Log::ERROR,
+                           wxString::Format(_("ActionManager: unable to load icons from archive '%s'"),
+                                            icons.GetFullPath()),
+                           0, Log::STYLE_BY_SEVERITY);
     }
 }
 
@@ -55,15 +57,9 @@ ActionManager::~ActionManager()
 {
     // Leave no handler chain pointing at a freed manager.
     std::set<wxEvtHandler*> detached;
-    for (wxEvtHandler* handler : m_impl->m_globalHandlers) {
-        if (!detached.insert(handler).second)
-            continue;
-        if (auto* window = wxDynamicCast(handler, wxWindow)) {
-            window->RemoveEventHandler(this);
-        } else if (handler->GetNextHandler() == this) {
-            handler->SetNextHandler(nullptr);
-        }
-    }
+    for (wxEvtHandler* handler : m_impl->m_globalHandlers)
+        if (detached.insert(handler).second)
+            Detach(handler);
     SetPreviousHandler(nullptr);
     SetNextHandler(nullptr);
 }
@@ -76,12 +72,27 @@ bool ActionManager::TryAfter(wxEvent&)
 bool ActionManager::RegisterAction(Action* action)
 {
     auto& actions = m_impl->m_actions;
-    auto it = actions.find(action->GetName());
+    const wxString name = action->GetName();
+    auto it = actions.find(name);
     if (it != actions.end() && it->second) {
         delete action;
         return false;
     }
-    actions[action->GetName()] = action;
+    actions[name] = action;
+
+    // The user's overrides reach the widgets in one pass.
+    Action::UpdateLock lock(*action);
+    const Config& config = Manager<Config>::Get();
+    const wxString base = "/actions/" + name;
+    action->SetLabel(config.getString(base + "/label", action->GetLabel()));
+    action->SetTip(config.getString(base + "/tip", action->GetTip()));
+    action->SetAccelerator(config.getString(base + "/key", action->GetAccelerator()));
+    const wxString icon = config.getString(base + "/icon", name);
+    if (!icon.empty())
+        action->SetIcon(icon);
+    const wxString badIcon = config.getString(base + "/badicon", icon.empty() ? wxString() : "#" + icon);
+    if (!badIcon.empty())
+        action->SetBadIcon(badIcon);
     return true;
 }
 
@@ -279,6 +290,56 @@ void ActionManager::ReleaseAllFor(wxWindow* parent)
         action->ReleaseAllFor(parent);
 }
 
+namespace {
+
+// Creates the control for the named action and binds it; one recipe for every kind.
+template <class Control, class Bind>
+Control* CreateHandled(Action* action, Bind bind, wxWindow* parent, const wxPoint& pos, const wxSize& size, long style,
+                       const wxValidator& validator, const wxString& controlName)
+{
+    if (!action)
+        return nullptr;
+    auto* control = new Control(parent, static_cast<wxWindowID>(action->GetId()), action->GetLabel(), pos, size,
+                                style, validator, controlName);
+    if (!(action->*bind)(control)) {
+        control->Destroy();
+        return nullptr;
+    }
+    return control;
+}
+
+} // namespace
+
+wxButton* ActionManager::CreateHandledButton(wxWindow* parent, const wxString& name, const wxPoint& pos,
+                                             const wxSize& size, long style, const wxValidator& validator,
+                                             const wxString& controlName)
+{
+    return CreateHandled<wxButton>(GetAction(name), &Action::HandleButton, parent, pos, size, style, validator,
+                                   controlName);
+}
+
+wxCheckBox* ActionManager::CreateHandledCheckBox(wxWindow* parent, const wxString& name, const wxPoint& pos,
+                                                 const wxSize& size, long style, const wxValidator& validator,
+                                                 const wxString& controlName)
+{
+    return CreateHandled<wxCheckBox>(GetAction(name), &Action::HandleCheckBox, parent, pos, size, style, validator,
+                                     controlName);
+}
+
+wxTextCtrl* ActionManager::CreateHandledTextCtrl(wxWindow* parent, const wxString& name, const wxPoint& pos,
+                                                 const wxSize& size, long style, const wxValidator& validator,
+                                                 const wxString& controlName)
+{
+    return CreateHandled<wxTextCtrl>(GetAction(name), &Action::HandleTextControl, parent, pos, size, style,
+                                     validator, controlName);
+}
+
+void ActionManager::Connect(const wxString& name, wxEvtHandler* handler, long id, int eventType)
+{
+    if (Action* action = GetAction(name))
+        action->ConnectEvent(handler, id, static_cast<wxEventType>(eventType));
+}
+
 void ActionManager::ReleaseMenu(wxMenu* menu)
 {
     for (const auto& [name, action] : m_impl->m_actions)
@@ -297,10 +358,13 @@ void ActionManager::ReleaseToolBar(wxToolBar* toolBar)
 void ActionManager::RegisterEventHandler(wxEvtHandler* handler)
 {
     m_impl->m_globalHandlers.push_back(handler);
-    if (auto* window = wxDynamicCast(handler, wxWindow))
+    // On a window's handler stack the manager sees the window's events first; the top
+    // of such a stack has no previous handler.
+    if (auto* window = wxDynamicCast(handler, wxWindow)) {
         window->PushEventHandler(this);
-    else
-        handler->SetNextHandler(this);
+        return;
+    }
+    handler->SetNextHandler(this);
     SetPreviousHandler(handler);
 }
 
@@ -311,8 +375,21 @@ void ActionManager::UnregisterEventHandler(wxEvtHandler* handler)
     if (end == handlers.end())
         return;
     handlers.erase(end, handlers.end());
-    if (auto* window = wxDynamicCast(handler, wxWindow))
+    Detach(handler);
+}
+
+void ActionManager::Detach(wxEvtHandler* handler)
+{
+    if (auto* window = wxDynamicCast(handler, wxWindow)) {
         window->RemoveEventHandler(this);
+        return;
+    }
+    // A handler that outlives its registration must not pass events on to a manager
+    // that may be gone by then.
+    if (handler->GetNextHandler() == this)
+        handler->SetNextHandler(nullptr);
+    if (GetPreviousHandler() == handler)
+        SetPreviousHandler(nullptr);
 }
 
 bool ActionManager::ProcessGlobalEvent(wxEvent& event, bool toAll)
