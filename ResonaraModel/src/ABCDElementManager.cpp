@@ -5,6 +5,7 @@
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/ABCDNames.h"
 
+#include "ElementIcons.h"
 #include "ModelText.h"
 
 #include "wxQZ/Log/Log.h"
@@ -36,6 +37,16 @@ void LogLayoutError(const char* format, const std::string& filename)
 struct ElementManager::Impl {
     std::vector<std::unique_ptr<ElementConstructor>> constructors;
     std::unique_ptr<TiXmlElement> layoutRoot;
+    // Made on the first icon request, so that a registry without a display (tools,
+    // fuzz targets) never touches the toolkit's pictures.
+    std::unique_ptr<ElementIcons> icons;
+
+    ElementIcons& Icons()
+    {
+        if (!icons)
+            icons = std::make_unique<ElementIcons>();
+        return *icons;
+    }
 
     std::vector<std::unique_ptr<ElementConstructor>>::const_iterator Find(const std::string& id) const
     {
@@ -140,6 +151,24 @@ const TiXmlElement* ElementManager::GetLayout(const std::string& id) const
             return element;
     }
     return nullptr;
+}
+
+wxImageList* ElementManager::GetImageList() { return m_impl->Icons().GetImageList(); }
+
+int ElementManager::GetImageId(const ElementConstructor* constructor)
+{
+    return m_impl->Icons().GetImageId(*constructor);
+}
+
+const wxImage& ElementManager::GetImage(const ElementConstructor* constructor)
+{
+    ElementIcons& icons = m_impl->Icons();
+    return icons.GetImage(icons.GetImageId(*constructor));
+}
+
+CairoElemImage ElementManager::GetCairoImage(const ElementConstructor* constructor)
+{
+    return m_impl->Icons().GetCairoImage(*constructor);
 }
 
 } // namespace ABCD

@@ -4,15 +4,27 @@
 
 #include "wxQZ/Manager.h"
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
 class TiXmlElement;
+class wxImage;
+class wxImageList;
 
 namespace ABCD {
 
 class Element;
 class ElementConstructor;
+
+// An element type's icon as a cairo surface (ARGB32, premultiplied alpha); the surface
+// belongs to the registry and lives as long as it does.
+struct CairoElemImage {
+    cairo_surface_t* surface = nullptr;
+    double width = 0;
+    double height = 0;
+};
 
 // The process-wide registry of element types and their parameter layouts. It starts
 // with the core types "Beam_Basic" and "Group"; the first registration of a type id
@@ -56,6 +68,17 @@ public:
     // per "component" node, in file order; false, with a logged message, when the file
     // cannot be read or has no such root.
     bool LoadComponents(const std::string& filename);
+
+    // Icons, from the framework's icon store: "elem" + type id, + layout id, + category,
+    // else the default icon "elemDefault" at index 0. The registry owns the image list;
+    // controls address its icons by GetImageId.
+    wxImageList* GetImageList();
+    // The type's icon index, adding the icon on the first request for that type id.
+    int GetImageId(const ElementConstructor* constructor);
+    // Valid as long as the registry lives.
+    const wxImage& GetImage(const ElementConstructor* constructor);
+    // Made on the first request; the caller must not destroy the surface.
+    CairoElemImage GetCairoImage(const ElementConstructor* constructor);
 
     struct Impl;
 
