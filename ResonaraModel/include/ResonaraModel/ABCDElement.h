@@ -122,6 +122,10 @@ protected:
     void SetId(std::uint32_t id) { m_id = id; }
     void SetOk(bool ok) { m_ok = ok; }
 
+    // Adds the entry "<name>: <message>" to the error list, for element types that refuse
+    // a value their readers accepted.
+    void RecordError(const std::string& name, const std::string& message);
+
     // The expanded "condition" parameter, handed to BeamCondition by Apply.
     std::string m_condition;
 
@@ -133,7 +137,6 @@ private:
     std::string RawText(const std::string& name, const std::string& defaultValue, bool create);
     std::string Expand(const std::string& text);
     NumericResult Evaluate(const std::string& name, const std::string& text);
-    void RecordError(const std::string& name, const std::string& message);
     // Whether a numeric read of the parameter is under way (a "$" cycle closes there).
     bool IsBeingRead(const std::string& name) const;
 

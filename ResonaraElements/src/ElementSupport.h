@@ -1,0 +1,40 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+class Material;
+
+namespace ABCD {
+
+class Beam;
+
+// The material of that name in the element library's database (loaded on first use), or
+// null.
+const Material* FindMaterial(const std::string& name);
+
+// A material's refractive index for sub-beam `index` of the beam.
+double MaterialIndex(const Material& material, const Beam& beam, unsigned index);
+
+// A medium's index must be a positive finite number: every length in it is divided by it.
+bool IsUsableIndex(double n);
+
+// printf's "%g" in the C locale: six significant digits, 56.30993 gives "56.3099".
+std::string FormatG(double value);
+
+// Most propagation steps an element may ask for: every step is one record per sub-beam
+// in the evaluators, so a mistyped count must not exhaust the memory.
+constexpr long MaxSteps = 100000;
+
+// Why a "steps" value is refused; empty when it may be used. Counts below 1 are not
+// reported here: the element simply does not count as ready.
+std::string StepsProblem(long steps);
+
+// Asks for a whole number between minimum and maximum through the framework's text
+// question; false when the user cancels. A text that is no such number is reported and
+// counts as cancelled.
+bool AskWholeNumber(const wxString& message, const wxString& prompt, const wxString& caption, long& value,
+                    long minimum, long maximum);
+
+} // namespace ABCD

@@ -1,0 +1,36 @@
+#include "ResonaraElements/ToroidMirrorElement.h"
+
+#include "ResonaraModel/ABCDBeam.h"
+#include "ResonaraModel/ABCDBeamCondition.h"
+
+namespace ABCD {
+
+namespace {
+const double DegreesToRadians = 3.14159265358979323846 / 180.0;
+}
+
+ToroidMirrorElement::ToroidMirrorElement(const ElementConstructor& constructor) : Element(&constructor) { }
+
+ToroidMirrorElement::~ToroidMirrorElement() = default;
+
+bool ToroidMirrorElement::UpdateParameter()
+{
+    if (!Element::UpdateParameter())
+        return false;
+    m_R_s = ConfigDouble("R_s", 1000.0, true) * 0.001;
+    m_R_t = ConfigDouble("R_t", 1000.0, true) * 0.001;
+    m_alpha = ConfigDouble("alpha", 0.0, true) * DegreesToRadians;
+    m_transmit = ConfigBool("transmit", false, false);
+    return true;
+}
+
+bool ToroidMirrorElement::Apply(Beam& beam)
+{
+    BeamCondition condition(beam, this, m_condition);
+    beam.Plot(this, 0.0);
+    beam.Reflect(m_alpha, m_R_s, m_R_t, m_transmit);
+    beam.DoneWith(this);
+    return true;
+}
+
+} // namespace ABCD
