@@ -14,11 +14,15 @@
 #include "wxQZ/Config.h"
 #include "wxQZ/Prompt.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <deque>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 const double Pi = 3.14159265358979323846;
 

@@ -26,6 +26,7 @@ std::string AskChoices(const std::string& choices, wxChar separator = ',')
 
 class MaterialManagerTest : public testing::Test {
 protected:
+    void SetUp() override { UseMaterials(TestData("materials_main.json")); }
     void TearDown() override { UseMaterials(TestData("materials_main.json")); }
 };
 
