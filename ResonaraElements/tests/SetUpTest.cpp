@@ -7,6 +7,8 @@
 // (tangential), and q' = (A·q + B)/(C·q + D).
 #include "ElementsTestSupport.h"
 
+#include "ResonaraModel/ABCDFile.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,7 +27,9 @@ M2 Times(const M2& a, const M2& b)
 M2 Space(double d) { return {1, d, 0, 1}; }
 M2 Lens(double f) { return {1, 0, -1 / f, 1}; }
 
-TEST_F(SetUpTest, BeamSourceSpacesLensMirrorAndPlateComputeEndToEnd)
+// Beam source, spaces, a lens of f = 1 m, a mirror of R = 200 mm at 10° and a 4 mm
+// Brewster plate of n = 1.5 set up by its actions.
+std::vector<std::unique_ptr<ABCD::Element>> BuildSetUp()
 {
     ScriptedQuestions questions;
     questions.answers.push_back(std::string("4"));
@@ -33,7 +37,7 @@ TEST_F(SetUpTest, BeamSourceSpacesLensMirrorAndPlateComputeEndToEnd)
     setUp.push_back(Make("Beam_Basic", {{"wavelength", "1064"}, {"waist_s", "0.5"}, {"waist_t", "0.5"},
                                         {"R_s", "INF"}, {"R_t", "INF"}}));
     setUp.push_back(Make("Elem_Space", {{"L", "500"}}));
-    setUp.push_back(Make("Elem_ThinLens", {{"material", "Glass15"}})); // f = 1 m
+    setUp.push_back(Make("Elem_ThinLens", {{"material", "Glass15"}}));
     setUp.push_back(Make("Elem_Space", {{"L", "300"}}));
     setUp.push_back(Make("Elem_Toroid", {{"R_s", "200"}, {"R_t", "200"}, {"alpha", "10"}}));
     setUp.push_back(Make("Elem_Space", {{"L", "100"}}));
@@ -43,14 +47,13 @@ TEST_F(SetUpTest, BeamSourceSpacesLensMirrorAndPlateComputeEndToEnd)
     plate->UpdateParameter();
     setUp.push_back(std::move(plate));
     setUp.push_back(Make("Elem_Space", {{"L", "200"}}));
+    return setUp;
+}
 
-    RecordingBeam beam;
-    for (auto& element : setUp)
-        ASSERT_TRUE(element->Apply(beam)) << element->GetName();
+void ExpectTextbookResult(const ABCD::Beam& beam)
+{
     ASSERT_EQ(beam.GetCount(), 1u);
     ASSERT_FALSE(beam.Get(0).blocked);
-    EXPECT_EQ(beam.Count("Plot"), setUp.size());
-    EXPECT_EQ(beam.Count("DoneWith"), setUp.size());
 
     const double lambda = 1064e-9, w0 = 0.5e-3, n = 1.5, t = 0.004;
     const double theta = 10.0 * Pi / 180.0, f = 0.1;
@@ -78,6 +81,29 @@ TEST_F(SetUpTest, BeamSourceSpacesLensMirrorAndPlateComputeEndToEnd)
     EXPECT_NEAR(beam.Get(0).abcd_t.C.real(), tangential[2], 1e-9);
     // Along the axis the beam travelled every length, the path inside the plate included.
     EXPECT_NEAR(beam.GetZ(), 0.5 + 0.3 + 0.1 + path + 0.2, 1e-12);
+}
+
+TEST_F(SetUpTest, BeamSourceSpacesLensMirrorAndPlateComputeEndToEnd)
+{
+    auto setUp = BuildSetUp();
+    RecordingBeam beam;
+    for (auto& element : setUp)
+        ASSERT_TRUE(element->Apply(beam)) << element->GetName();
+    EXPECT_EQ(beam.Count("Plot"), setUp.size());
+    EXPECT_EQ(beam.Count("DoneWith"), setUp.size());
+    ExpectTextbookResult(beam);
+}
+
+TEST_F(SetUpTest, TheSameSetUpComputesAsADocument)
+{
+    ABCDFile document;
+    ASSERT_TRUE(document.New());
+    for (auto& element : BuildSetUp())
+        ASSERT_TRUE(document.AppendElement(element.release()));
+    RecordingBeam beam;
+    EXPECT_TRUE(document.Apply(beam));
+    EXPECT_EQ(beam.Count("DoneWith"), 8u);
+    ExpectTextbookResult(beam);
 }
 
 } // namespace
