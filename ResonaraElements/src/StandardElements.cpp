@@ -1,6 +1,7 @@
 #include "ResonaraElements/StandardElements.h"
 
 #include "ResonaraElements/BeamBlockElement.h"
+#include "ResonaraElements/CavityRegistration.h"
 #include "ResonaraElements/MaterialElement.h"
 #include "ResonaraElements/PlateElement.h"
 #include "ResonaraElements/SpaceElement.h"
@@ -27,8 +28,9 @@ void Register(const char* id, const char* caption, const char* category)
 
 } // namespace
 
-void registerAllElements(IABCDFileProvider* /*provider*/)
+void registerAllElements(IABCDFileProvider* provider)
 {
+    registerCavityElements(provider);
     Register<SpaceElement>("Elem_Space", "Space", "Space");
     Register<MaterialElement>("Elem_Material", "Material", "Space");
     Register<ThinLenseElement>("Elem_ThinLens", "Thin Lens", "Basic");

@@ -18,6 +18,9 @@ struct Row {
 
 // The palette order of the types, after the registry's own "Beam_Basic" and "Group".
 const Row Registered[] = {
+    {"Cavity", "Cavity", ""},
+    {"CavityBeam", "CavityBeam", "Beams"},
+    {"CavityOutputCoupler", "Cavity Output Coupler", ""},
     {"Elem_Space", "Space", "Space"},
     {"Elem_Material", "Material", "Space"},
     {"Elem_ThinLens", "Thin Lens", "Basic"},
