@@ -268,20 +268,28 @@ void BM_PlainLoop(benchmark::State& state)
         benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-std::string LongDocument(int elements, std::uint32_t& id)
+// A source and then spaces and mirrors in turn. The ids rise along the document, as in a
+// set-up built by appending, or fall, as in one built by inserting at the front: then
+// no id is above the ones the document has already seen.
+std::string LongDocument(int elements, bool falling)
 {
-    std::string body = Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"");
-    for (int k = 1; k < elements; ++k)
-        body += k % 2 ? SpaceXml(id, 10, 10) : MirrorXml(id, "1000");
+    std::string body;
+    for (int k = 0; k < elements; ++k) {
+        // Elem hands out the id after this one.
+        std::uint32_t id = static_cast<std::uint32_t>(falling ? elements - k : k + 1);
+        if (k == 0)
+            body += Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"");
+        else
+            body += k % 2 ? SpaceXml(id, 10, 10) : MirrorXml(id, "1000");
+    }
     return Document(body);
 }
 
 void BM_Load(benchmark::State& state)
 {
     EnsureTypes();
-    std::uint32_t id = 1;
     const int elements = static_cast<int>(state.range(0));
-    const std::string text = LongDocument(elements, id);
+    const std::string text = LongDocument(elements, state.range(1) != 0);
     for (auto _ : state) {
         ABCDFile file;
         if (!Build(file, text))
@@ -326,7 +334,10 @@ void BM_EditInCavity(benchmark::State& state)
 
 BENCHMARK(BM_Evaluate)->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)
+    ->ArgNames({ "elements", "falling_ids" })
+    ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

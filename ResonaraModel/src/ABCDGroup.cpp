@@ -63,6 +63,10 @@ struct Group::Impl {
 
 Group::ElementList::iterator Group::Impl::Position(const Element* e)
 {
+    // The list never holds null, and appending asks for the end: loading a document
+    // appends every element, which must not walk the list each time.
+    if (!e)
+        return m_elems.end();
     for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
         if (*it == e)
             return it;
