@@ -1,0 +1,381 @@
+// The three evaluators on set-ups read from "abcd" files, with the registered element
+// types, components and a material database, as the program runs them. Expected values
+// are textbook results:
+// - a Gaussian beam of waist w0 in a medium of index n (Siegman, "Lasers", ch. 17):
+//   zR = π·w0²·n/λ, w(z) = w0·√(1 + (z/zR)²), wavefront radius R(z) = z + zR²/z;
+// - a thin lens of focal length f behind a waist w0 at the distance d1 (Self, Appl. Opt.
+//   22, 658 (1983)): the new waist w0' = w0/√((1 − d1/f)² + (zR/f)²) lies at
+//   d2 = f + (d1 − f)·f²/((d1 − f)² + zR²) behind the lens;
+// - the lensmaker's formula of a thin lens, 1/f = (n − 1)·(1/R1 − 1/R2), and a mirror of
+//   radius R under the angle θ, f = R/(2·cosθ) sagittal and R·cosθ/2 tangential;
+// - a flat–concave resonator of length L and mirror radius R (Siegman, ch. 19): the
+//   waist sits on the flat mirror with w0² = (λ/π)·√(L·(R − L)), and the mode's wavefront
+//   matches the curved mirror, R(L) = R.
+#include "EvaluatorTestSupport.h"
+
+#include "ResonaraElements/MaterialManager.h"
+#include "ResonaraElements/StandardElements.h"
+#include "ResonaraMath/ElementInfoEvaluator.h"
+#include "ResonaraMath/FileEvaluator.h"
+#include "ResonaraMath/RayTraceEvaluator.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+
+#include "rtest/TestHome.h"
+#include "wxQZ/Config.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ABCD::BeamInfo;
+using namespace evaltest;
+
+std::string TestData(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+
+class EndToEnd : public ::testing::Test {
+protected:
+    // The element types and the test components are registered once per process, as the
+    // program does at start-up; the materials come from the fixture database.
+    static void SetUpTestSuite()
+    {
+        static bool registered = false;
+        if (registered)
+            return;
+        registered = true;
+        wxQZ::Config::Load(wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
+        wxQZ::Config& config = wxQZ::Config::Get();
+        config.setString("/materials/database", wxString::FromUTF8(TestData("materials.json")));
+        config.setString("/materials/customDatabase",
+                         wxString::FromUTF8(rtest::MakeTempDir("nocustom") + "/none.json"));
+        wxQZ::Manager<MaterialManager>::Free();
+        ABCD::StandardElements::registerAllElements(nullptr);
+        ASSERT_TRUE(ABCD::ElementManager::Get().LoadComponents(TestData("components_relay.xml")));
+    }
+
+    // The document of the fixture file, loaded as the program opens it.
+    ABCDFile& Open(const std::string& name)
+    {
+        ABCDFile& file = *m_files.emplace_back(std::make_unique<ABCDFile>());
+        EXPECT_TRUE(file.LoadFromFile(TestData(name))) << file.GetError();
+        return file;
+    }
+
+private:
+    std::vector<std::unique_ptr<ABCDFile>> m_files;
+};
+
+// The element of that name, searched depth-first through the groups.
+ABCD::Element* Find(const ABCD::Group& group, const std::string& name)
+{
+    for (ABCD::Element* e : group.elements()) {
+        if (e->GetName() == name)
+            return e;
+        if (auto* inner = dynamic_cast<const ABCD::Group*>(e))
+            if (ABCD::Element* found = Find(*inner, name))
+                return found;
+    }
+    return nullptr;
+}
+
+// Names and positions (mm) of the components, as the beam plot draws them.
+std::vector<std::pair<std::string, double>> Components(const ABCD::FileEvaluator& evaluator)
+{
+    std::vector<std::pair<std::string, double>> result;
+    for (const auto& c : evaluator.getComponentTrace())
+        result.emplace_back(c.element->GetName(), c.z * 1000);
+    return result;
+}
+
+struct SourceAndSpace {
+    const char* file;
+    double lambda, w0, length, index; // metres
+    int steps;
+    double endRadius; // µm, worked by hand from w(z)
+};
+
+TEST_F(EndToEnd, SourceAndSpaceGiveOneRecordPerStepFromZeroToTheEnd)
+{
+    const SourceAndSpace cases[] = {
+        // zR = π·(0.5 mm)²/1064 nm = 0.738156 m: w(0.5 m) = 0.5 mm·√1.458814 = 603.908 µm.
+        { "source_space.abcd", 1064e-9, 0.5e-3, 0.5, 1.0, 50, 603.908 },
+        // In glass zR = π·(0.2 mm)²·1.5/800 nm = 0.235619 m: w(0.2 m) = 0.2 mm·√1.720506 = 262.336 µm.
+        { "source_glass.abcd", 800e-9, 0.2e-3, 0.2, 1.5, 8, 262.336 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ABCDFile& file = Open(c.file);
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        ASSERT_EQ(evaluator.getBeamTraces().size(), 1u);
+        const auto& trace = evaluator.getBeamTraces()[0];
+        EXPECT_DOUBLE_EQ(trace.wavelength, c.lambda);
+        for (const auto* plane : { &trace.sagittal, &trace.tangential }) {
+            ASSERT_EQ(plane->size(), static_cast<size_t>(c.steps) + 1);
+            for (int k = 0; k <= c.steps; ++k) {
+                const double z = c.length * k / c.steps;
+                EXPECT_NEAR((*plane)[k].z, z * 1000, 1e-9) << k;
+                EXPECT_NEAR((*plane)[k].radius, TextbookRadius(c.w0, c.lambda, z, c.index) * 1e6, 1e-6) << k;
+                EXPECT_NEAR((*plane)[k].focalWaist, c.w0 * 1e6, 1e-6) << k;
+            }
+            EXPECT_NEAR(plane->back().radius, c.endRadius, 1e-3);
+            // The focus lies behind the beam: the waist at the source, z back.
+            EXPECT_NEAR(plane->back().focusDistance, -c.length * 1000, 1e-9);
+        }
+        // 1 W on a round spot of radius w: a peak of 2/(π·w²).
+        const double w = trace.sagittal.back().radius * 1e-6;
+        EXPECT_NEAR(trace.sagittal.back().intensity, 2 / (Pi * w * w) * 1e-4, 1e-9);
+
+        const std::vector<std::pair<std::string, double>> expected = { { "Source", 0.0 },
+                                                                       { file.elements().back()->GetName(), 0.0 } };
+        EXPECT_EQ(Components(evaluator), expected);
+        EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), c.length);
+    }
+}
+
+struct LensCase {
+    const char* file;
+    double lambda, w0, d1, f, after; // metres
+    int steps;                       // of the space after the lens
+};
+
+TEST_F(EndToEnd, SmallestRadiusBehindAThinLensIsTheTextbookWaist)
+{
+    const LensCase cases[] = {
+        // n = 1.5, R1 = 200 mm, R2 = −200 mm: f = 200 mm. zR = 2.952624 m, so
+        // w0' = 1 mm/√(0.25 + 217.948) = 67.698 µm at d2 = 200.458 mm.
+        { "lens_biconvex.abcd", 1064e-9, 1e-3, 0.3, 0.2, 0.4, 4000 },
+        // n = 1.5, R1 = 250 mm, flat back: f = 500 mm. zR = 0.981748 m, so
+        // w0' = 0.5 mm/√(1 + 3.855314) = 226.914 µm at d2 = 602.980 mm.
+        { "lens_planoconvex.abcd", 800e-9, 0.5e-3, 1.0, 0.5, 1.0, 1000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ABCDFile& file = Open(c.file);
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        const double zr = RayleighRange(c.w0, c.lambda);
+        const double waist = c.w0 / std::sqrt((1 - c.d1 / c.f) * (1 - c.d1 / c.f) + (zr / c.f) * (zr / c.f));
+        const double d2 = c.f + (c.d1 - c.f) * c.f * c.f / ((c.d1 - c.f) * (c.d1 - c.f) + zr * zr);
+        const double step = c.after / c.steps;
+
+        const auto& trace = evaluator.getBeamTraces().at(0).sagittal;
+        const auto smallest = std::min_element(trace.begin(), trace.end(),
+                                               [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
+        // The focus lies within half a step of a record, where the beam is no wider than
+        // half a step away from its waist.
+        EXPECT_NEAR(smallest->z, (c.d1 + d2) * 1000, step * 1000 / 2 + 1e-9);
+        EXPECT_GE(smallest->radius, waist * 1e6 - 1e-6);
+        EXPECT_LE(smallest->radius, TextbookRadius(waist, c.lambda, step / 2) * 1e6 + 1e-6);
+        // Every record behind the lens knows where the focus is and how small it gets.
+        EXPECT_NEAR(trace.back().focalWaist, waist * 1e6, 1e-6);
+        EXPECT_NEAR(trace.back().focusDistance, (d2 - c.after) * 1000, 1e-6);
+    }
+}
+
+TEST_F(EndToEnd, ConditionedElementsLeaveOneGapPerSkippedStretch)
+{
+    ABCDFile& file = Open("conditioned.abcd");
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    // 800 nm passes every space: 10 + 4 + 4 + 10 steps after its start.
+    const auto& shortWave = traces[0].sagittal;
+    ASSERT_EQ(shortWave.size(), 1u + 10 + 4 + 4 + 10);
+    EXPECT_TRUE(std::none_of(shortWave.begin(), shortWave.end(), [](const BeamInfo& b) { return std::isnan(b.radius); }));
+    EXPECT_NEAR(shortWave.back().z, 600.0, 1e-9);
+    EXPECT_NEAR(shortWave.back().radius, TextbookRadius(1e-3, 800e-9, 0.6) * 1e6, 1e-6);
+
+    // 1064 nm skips both conditioned spaces: one gap where the path goes on without it.
+    for (const auto* plane : { &traces[1].sagittal, &traces[1].tangential }) {
+        ASSERT_EQ(plane->size(), 1u + 10 + 1 + 10);
+        EXPECT_NEAR((*plane)[10].z, 100.0, 1e-9);
+        EXPECT_TRUE(std::isnan((*plane)[11].radius));
+        EXPECT_NEAR((*plane)[11].z, 300.0, 1e-9);
+        EXPECT_NEAR((*plane)[12].z, 510.0, 1e-9);
+        EXPECT_NEAR(plane->back().z, 600.0, 1e-9);
+        // Along its own path the long wave travelled only the two common spaces.
+        EXPECT_NEAR(plane->back().radius, TextbookRadius(1e-3, 1064e-9, 0.2) * 1e6, 1e-6);
+    }
+}
+
+struct ComponentCase {
+    const char* file;
+    size_t records;     // per plane
+    double endOfRelay;  // mm: z where the relay ends
+    double finalZ;      // m
+};
+
+TEST_F(EndToEnd, ComponentsAreDrawnOnceAndAMergedOneTakesNoLength)
+{
+    const ComponentCase cases[] = {
+        // Merged: nothing inside is recorded, z stays at 100 mm; one record where it ends.
+        { "merged_component.abcd", 11 + 1 + 10, 100.0, 0.2 },
+        // Hidden only: 30 steps and the mirror inside are recorded, then the end again.
+        { "hidden_component.abcd", 11 + 30 + 1 + 1 + 10, 400.0, 0.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ABCDFile& file = Open(c.file);
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        const auto& trace = evaluator.getBeamTraces().at(0).sagittal;
+        ASSERT_EQ(trace.size(), c.records);
+        // Where the relay ends the beam has gone 100 mm + its 300 mm, whatever z says.
+        const BeamInfo& end = trace[c.records - 11];
+        EXPECT_NEAR(end.z, c.endOfRelay, 1e-9);
+        EXPECT_NEAR(end.radius, TextbookRadius(1e-3, 800e-9, 0.4) * 1e6, 1e-6);
+        EXPECT_NEAR(trace.back().z, c.endOfRelay + 100, 1e-9);
+        EXPECT_NEAR(trace.back().radius, TextbookRadius(1e-3, 800e-9, 0.5) * 1e6, 1e-6);
+
+        const std::vector<std::pair<std::string, double>> expected = {
+            { "Source", 0.0 }, { "Before", 0.0 }, { "Relay", 100.0 }, { "After", c.endOfRelay } };
+        EXPECT_EQ(Components(evaluator), expected);
+        EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), c.finalZ);
+    }
+}
+
+TEST_F(EndToEnd, FoldedCavityRestoresZLeavesAGapAndEmitsItsOutput)
+{
+    ABCDFile& file = Open("folded_cavity.abcd");
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const double L = 0.25, R = 0.5, lambda = 1064e-9;
+    const double w0 = std::sqrt(lambda / Pi * std::sqrt(L * (R - L))); // 290.982 µm
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+
+    const auto& mode = traces[0].sagittal;
+    // Forth: the start, 25 steps and the curved mirror; back: 25 steps and the flat
+    // mirror; then the gap where the path jumps to the end of the forward pass and the
+    // state there.
+    ASSERT_EQ(mode.size(), 1u + 25 + 1 + 25 + 1 + 1 + 1);
+    EXPECT_NEAR(mode[0].z, 0.0, 1e-9);
+    EXPECT_NEAR(mode[0].radius, w0 * 1e6, 1e-6);
+    EXPECT_NEAR(mode[25].z, 250.0, 1e-9);
+    EXPECT_NEAR(mode[25].radius, TextbookRadius(w0, lambda, L) * 1e6, 1e-6); // 411.510 µm
+    EXPECT_NEAR(mode[25].curvature, R, 1e-9);
+    EXPECT_NEAR(mode[26].curvature, -R, 1e-9);
+    EXPECT_NEAR(mode[51].z, 0.0, 1e-9);
+    EXPECT_NEAR(mode[52].radius, w0 * 1e6, 1e-6);
+    EXPECT_TRUE(std::isnan(mode[53].radius));
+    EXPECT_NEAR(mode[53].z, 250.0, 1e-9);
+    EXPECT_NEAR(mode[54].z, 250.0, 1e-9);
+    EXPECT_NEAR(mode[54].radius, mode[26].radius, 1e-9);
+    EXPECT_NEAR(mode[54].curvature, -R, 1e-9);
+
+    // The coupled-out beam starts where the cavity ends and goes on diverging from the
+    // waist on the flat mirror: w(350 mm) = 500.624 µm.
+    const auto& output = traces[1].tangential;
+    ASSERT_EQ(output.size(), 1u + 10);
+    EXPECT_NEAR(output.front().z, 250.0, 1e-9);
+    EXPECT_NEAR(output.front().radius, TextbookRadius(w0, lambda, L) * 1e6, 1e-6);
+    EXPECT_NEAR(output.back().z, 350.0, 1e-9);
+    EXPECT_NEAR(output.back().radius, TextbookRadius(w0, lambda, 0.35) * 1e6, 1e-6);
+
+    const std::vector<std::pair<std::string, double>> expected = {
+        { "Resonator", 0.0 },  { "Flat end", 0.0 }, { "Arm", 0.0 },      { "Out", 250.0 },
+        { "Curved end", 250.0 }, { "Curved end", 250.0 }, { "Out", 250.0 }, { "Arm", 250.0 },
+        { "Flat end", 0.0 },   { "Behind", 250.0 } };
+    EXPECT_EQ(Components(evaluator), expected);
+    EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.35);
+}
+
+struct FoldCase {
+    const char* file;
+    double turn; // radians the ray turns at the fold
+};
+
+TEST_F(EndToEnd, RayTraceOfAFoldPlacesTheMirrorAndTurnsTheRay)
+{
+    // A flat mirror under 0.5 rad turns the ray by π − 2·0.5; one that transmits leaves
+    // it straight. Either way the mirror is drawn at the fold, turned by −0.5.
+    const FoldCase cases[] = { { "fold.abcd", Pi - 1.0 }, { "fold_transmit.abcd", 0.0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ABCDFile& file = Open(c.file);
+        ABCD::RayTraceEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        ASSERT_EQ(evaluator.getRays().size(), 1u);
+        EXPECT_DOUBLE_EQ(evaluator.getRays()[0].wavelength, 800e-9);
+        const auto& points = evaluator.getRays()[0].points;
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(points[0].x, 0.0);
+        EXPECT_EQ(points[0].y, 0.0);
+        EXPECT_EQ(points[0].angle, 0.0);
+        EXPECT_NEAR(points[1].x, 0.1, 1e-12);
+        EXPECT_NEAR(points[1].y, 0.0, 1e-12);
+        EXPECT_NEAR(points[1].angle, c.turn, 1e-12);
+        EXPECT_NEAR(points[2].x, 0.1 + 0.1 * std::cos(c.turn), 1e-12);
+        EXPECT_NEAR(points[2].y, 0.1 * std::sin(c.turn), 1e-12);
+        EXPECT_NEAR(points[2].angle, c.turn, 1e-12);
+
+        // Spaces are not drawn: the source at the origin, the mirror at the fold.
+        const auto& components = evaluator.getComponents();
+        ASSERT_EQ(components.size(), 2u);
+        EXPECT_EQ(components[0].element, Find(file, "Source"));
+        EXPECT_EQ(components[0].point.x, 0.0);
+        EXPECT_EQ(components[0].point.angle, 0.0);
+        EXPECT_EQ(components[1].element, Find(file, "Fold"));
+        EXPECT_NEAR(components[1].point.x, 0.1, 1e-12);
+        EXPECT_NEAR(components[1].point.y, 0.0, 1e-12);
+        EXPECT_NEAR(components[1].point.angle, -0.5, 1e-12);
+    }
+}
+
+struct InfoCase {
+    const char* element;
+    double lambda; // metres
+    const char* formula;
+    double expected, tolerance;
+};
+
+TEST_F(EndToEnd, ElementInformationOfSpacesLensesAndMirrors)
+{
+    const double theta = 10 * Pi / 180;
+    // Fused silica (Malitson 1965): n = 1.4496 at 1064 nm and 1.4607 at 532 nm, given to
+    // 4 decimals; f = R/(2·(n − 1)) for R1 = −R2 = 100 mm.
+    const double fSilica1064 = 0.1 / (2 * 0.4496), fSilica532 = 0.1 / (2 * 0.4607);
+    const InfoCase cases[] = {
+        // 300 mm of index 1.5: B = L/n, the rest the identity.
+        { "Glass block", 1064e-9, "Bs", 0.2, 1e-15 },
+        { "Glass block", 1064e-9, "Bt", 0.2, 1e-15 },
+        { "Glass block", 1064e-9, "As*Ds*At*Dt", 1.0, 0.0 },
+        { "Glass block", 1064e-9, "abs(Cs) + abs(Ct)", 0.0, 0.0 },
+        { "Glass block", 1064e-9, "lambda*1e9", 1064.0, 1e-9 },
+        { "Silica lens", 1064e-9, "-1/Cs", fSilica1064, 2e-5 },
+        { "Silica lens", 532e-9, "-1/Ct", fSilica532, 2e-5 },
+        { "Silica lens", 532e-9, "As + Dt + Bs", 2.0, 0.0 },
+        // n = 1.5, R1 = 100 mm, R2 = 300 mm: 1/f = 0.5·(10 − 10/3) per metre.
+        { "Meniscus", 1064e-9, "-1/Cs", 0.3, 1e-12 },
+        { "Tilted mirror", 1064e-9, "-1/Cs", 0.2 / (2 * std::cos(theta)), 1e-12 },
+        { "Tilted mirror", 1064e-9, "-1/Ct", 0.2 * std::cos(theta) / 2, 1e-12 },
+    };
+    ABCDFile& file = Open("element_info.abcd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + ": " + c.formula);
+        ABCD::Element* element = Find(file, c.element);
+        ASSERT_NE(element, nullptr);
+        ABCD::ElementInfoEvaluator info(*element);
+        info.computeVariables(c.lambda);
+        EXPECT_NEAR(info.evaluateFormula(c.formula), c.expected, c.tolerance);
+    }
+    // Asking about the elements changed nothing in the document.
+    EXPECT_FALSE(file.IsModified());
+}
+
+} // namespace
