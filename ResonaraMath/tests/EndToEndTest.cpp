@@ -141,44 +141,73 @@ TEST_F(EndToEnd, SourceAndSpaceGiveOneRecordPerStepFromZeroToTheEnd)
     }
 }
 
-struct LensCase {
+// Fused silica after Malitson (J. Opt. Soc. Am. 55, 1205 (1965)): the Sellmeier
+// equation with the resonance wavelengths in µm.
+double SilicaIndex(double lambda)
+{
+    const double l2 = (lambda * 1e6) * (lambda * 1e6);
+    const double B[] = { 0.6961663, 0.4079426, 0.8974794 }, L[] = { 0.0684043, 0.1162414, 9.896161 };
+    double n2 = 1;
+    for (int k = 0; k < 3; ++k)
+        n2 += B[k] * l2 / (l2 - L[k] * L[k]);
+    return std::sqrt(n2);
+}
+
+struct FocusCase {
     const char* file;
-    double lambda, w0, d1, f, after; // metres
-    int steps;                       // of the space after the lens
+    size_t trace;                     // the sub-beam
+    double lambda, w0, d1, fs, ft, after; // metres
+    int steps;                        // of the space behind the lens or mirror
 };
 
-TEST_F(EndToEnd, SmallestRadiusBehindAThinLensIsTheTextbookWaist)
+TEST_F(EndToEnd, SmallestRadiusBehindALensOrMirrorIsTheTextbookWaist)
 {
-    const LensCase cases[] = {
+    const double theta = 20 * Pi / 180;
+    const double silica532 = 0.1 / (2 * (SilicaIndex(532e-9) - 1)), silica1064 = 0.1 / (2 * (SilicaIndex(1064e-9) - 1));
+    const FocusCase cases[] = {
         // n = 1.5, R1 = 200 mm, R2 = −200 mm: f = 200 mm. zR = 2.952624 m, so
         // w0' = 1 mm/√(0.25 + 217.948) = 67.698 µm at d2 = 200.458 mm.
-        { "lens_biconvex.abcd", 1064e-9, 1e-3, 0.3, 0.2, 0.4, 4000 },
+        { "lens_biconvex.abcd", 0, 1064e-9, 1e-3, 0.3, 0.2, 0.2, 0.4, 4000 },
         // n = 1.5, R1 = 250 mm, flat back: f = 500 mm. zR = 0.981748 m, so
         // w0' = 0.5 mm/√(1 + 3.855314) = 226.914 µm at d2 = 602.980 mm.
-        { "lens_planoconvex.abcd", 800e-9, 0.5e-3, 1.0, 0.5, 1.0, 1000 },
+        { "lens_planoconvex.abcd", 0, 800e-9, 0.5e-3, 1.0, 0.5, 0.5, 1.0, 1000 },
+        // R = 400 mm under 20°: f = 212.836 mm sagittal and 187.939 mm tangential, foci of
+        // 72.052 µm at 213.288 mm and of 63.606 µm at 188.392 mm.
+        { "mirror_tilted.abcd", 0, 1064e-9, 1e-3, 0.3, 0.2 / std::cos(theta), 0.2 * std::cos(theta), 0.4, 4000 },
+        // Silica, R1 = −R2 = 100 mm: n = 1.46071 gives f = 108.529 mm at 532 nm, n = 1.44963
+        // gives f = 111.202 mm at 1064 nm; the green focus lies 2.66 mm closer.
+        { "lens_silica.abcd", 0, 532e-9, 1e-3, 0.1, silica532, silica532, 0.2, 2000 },
+        { "lens_silica.abcd", 1, 1064e-9, 1e-3, 0.1, silica1064, silica1064, 0.2, 2000 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + " #" + std::to_string(c.trace));
         ABCDFile& file = Open(c.file);
         ABCD::FileEvaluator evaluator(file);
         evaluator.evaluate();
+        ASSERT_GT(evaluator.getBeamTraces().size(), c.trace);
+        const auto& beam = evaluator.getBeamTraces()[c.trace];
+        EXPECT_DOUBLE_EQ(beam.wavelength, c.lambda);
 
-        const double zr = RayleighRange(c.w0, c.lambda);
-        const double waist = c.w0 / std::sqrt((1 - c.d1 / c.f) * (1 - c.d1 / c.f) + (zr / c.f) * (zr / c.f));
-        const double d2 = c.f + (c.d1 - c.f) * c.f * c.f / ((c.d1 - c.f) * (c.d1 - c.f) + zr * zr);
-        const double step = c.after / c.steps;
+        for (const auto& plane : { std::make_pair(&beam.sagittal, c.fs), std::make_pair(&beam.tangential, c.ft) }) {
+            const auto& trace = *plane.first;
+            const double f = plane.second;
+            const double zr = RayleighRange(c.w0, c.lambda);
+            const double waist = c.w0 / std::sqrt((1 - c.d1 / f) * (1 - c.d1 / f) + (zr / f) * (zr / f));
+            const double d2 = f + (c.d1 - f) * f * f / ((c.d1 - f) * (c.d1 - f) + zr * zr);
+            const double step = c.after / c.steps;
 
-        const auto& trace = evaluator.getBeamTraces().at(0).sagittal;
-        const auto smallest = std::min_element(trace.begin(), trace.end(),
-                                               [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
-        // The focus lies within half a step of a record, where the beam is no wider than
-        // half a step away from its waist.
-        EXPECT_NEAR(smallest->z, (c.d1 + d2) * 1000, step * 1000 / 2 + 1e-9);
-        EXPECT_GE(smallest->radius, waist * 1e6 - 1e-6);
-        EXPECT_LE(smallest->radius, TextbookRadius(waist, c.lambda, step / 2) * 1e6 + 1e-6);
-        // Every record behind the lens knows where the focus is and how small it gets.
-        EXPECT_NEAR(trace.back().focalWaist, waist * 1e6, 1e-6);
-        EXPECT_NEAR(trace.back().focusDistance, (d2 - c.after) * 1000, 1e-6);
+            const auto smallest = std::min_element(
+                trace.begin(), trace.end(), [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
+            // The focus lies within half a step of a record, where the beam is no wider
+            // than half a step away from its waist.
+            EXPECT_NEAR(smallest->z, (c.d1 + d2) * 1000, step * 1000 / 2 + 1e-9);
+            EXPECT_GE(smallest->radius, waist * 1e6 - 1e-6);
+            EXPECT_LE(smallest->radius, TextbookRadius(waist, c.lambda, step / 2) * 1e6 + 1e-6);
+            // Every record behind the focusing element knows where the focus is and how
+            // small it gets.
+            EXPECT_NEAR(trace.back().focalWaist, waist * 1e6, 1e-6);
+            EXPECT_NEAR(trace.back().focusDistance, (d2 - c.after) * 1000, 1e-6);
+        }
     }
 }
 
@@ -344,7 +373,7 @@ struct InfoCase {
     double expected, tolerance;
 };
 
-TEST_F(EndToEnd, ElementInformationOfSpacesLensesAndMirrors)
+TEST_F(EndToEnd, ElementInformationOfSpacesLensesMirrorsAndACavity)
 {
     const double theta = 10 * Pi / 180;
     // Fused silica (Malitson 1965): n = 1.4496 at 1064 nm and 1.4607 at 532 nm, given to
@@ -364,6 +393,12 @@ TEST_F(EndToEnd, ElementInformationOfSpacesLensesAndMirrors)
         { "Meniscus", 1064e-9, "-1/Cs", 0.3, 1e-12 },
         { "Tilted mirror", 1064e-9, "-1/Cs", 0.2 / (2 * std::cos(theta)), 1e-12 },
         { "Tilted mirror", 1064e-9, "-1/Ct", 0.2 * std::cos(theta) / 2, 1e-12 },
+        // The round trip of the flat–concave resonator from its flat end, L = 250 mm,
+        // R = 500 mm: A = D = 1 − 2L/R = 0, B = 2L·(1 − L/R) = 0.25 m, C = −2/R.
+        { "Resonator", 1064e-9, "As", 0.0, 1e-12 },
+        { "Resonator", 1064e-9, "Bs", 0.25, 1e-12 },
+        { "Resonator", 1064e-9, "Ct", -4.0, 1e-12 },
+        { "Resonator", 1064e-9, "abs(At + Dt)/2", 0.0, 1e-12 },
     };
     ABCDFile& file = Open("element_info.abcd");
     for (const auto& c : cases) {
