@@ -366,6 +366,42 @@ TEST_F(EndToEnd, RayTraceOfAFoldPlacesTheMirrorAndTurnsTheRay)
     }
 }
 
+TEST_F(EndToEnd, RayTraceOfATiltedPlateShiftsTheBeamSideways)
+{
+    ABCDFile& file = Open("tilted_plate.abcd");
+    ABCD::RayTraceEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    // Snell's law at 10° into n = 1.5: the ray goes on inside at θ' = 6.647777°, turned
+    // by θ' − θ, and leaves parallel to itself, shifted by the path inside times
+    // sin(θ − θ'): 20 mm · sin(3.352223°) = 1.169479 mm.
+    const double theta = 10 * Pi / 180, inside = std::asin(std::sin(theta) / 1.5);
+    const double turn = inside - theta;
+    ASSERT_EQ(evaluator.getRays().size(), 1u);
+    const auto& points = evaluator.getRays()[0].points;
+    // Each face turns the direction held by the point where the ray meets it.
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(points[1].x, 0.1, 1e-12);
+    EXPECT_NEAR(points[1].angle, turn, 1e-12);
+    EXPECT_NEAR(points[2].x, 0.1 + 0.02 * std::cos(turn), 1e-12);
+    EXPECT_NEAR(points[2].y, 0.02 * std::sin(turn), 1e-12);
+    EXPECT_NEAR(points[2].y, -1.169479e-3, 1e-9);
+    EXPECT_NEAR(points[2].angle, 0.0, 1e-12);
+    EXPECT_NEAR(points[3].x, points[2].x + 0.1, 1e-12);
+    EXPECT_NEAR(points[3].y, points[2].y, 1e-12);
+
+    // The faces are drawn where the ray meets them, each in the direction it arrives.
+    const auto& components = evaluator.getComponents();
+    ASSERT_EQ(components.size(), 3u);
+    EXPECT_EQ(components[1].element, Find(file, "Entry face"));
+    EXPECT_NEAR(components[1].point.x, 0.1, 1e-12);
+    EXPECT_NEAR(components[1].point.angle, 0.0, 1e-12);
+    EXPECT_EQ(components[2].element, Find(file, "Exit face"));
+    EXPECT_NEAR(components[2].point.x, points[2].x, 1e-12);
+    EXPECT_NEAR(components[2].point.y, points[2].y, 1e-12);
+    EXPECT_NEAR(components[2].point.angle, turn, 1e-12);
+}
+
 struct InfoCase {
     const char* element;
     double lambda; // metres
