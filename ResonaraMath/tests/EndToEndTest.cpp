@@ -12,7 +12,6 @@
 //   waist sits on the flat mirror with w0² = (λ/π)·√(L·(R − L)), and the mode's wavefront
 //   matches the curved mirror, R(L) = R.
 #include "EvaluatorTestSupport.h"
-
 #include "ResonaraElements/MaterialManager.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/ElementInfoEvaluator.h"
@@ -20,14 +19,12 @@
 #include "ResonaraMath/RayTraceEvaluator.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
-
 #include "rtest/TestHome.h"
 #include "wxQZ/Config.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,7 +35,10 @@ namespace {
 using ABCD::BeamInfo;
 using namespace evaltest;
 
-std::string TestData(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+std::string TestData(const std::string& name)
+{
+    return std::string(RESONARA_TEST_DATA) + "/" + name;
+}
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -53,8 +53,8 @@ protected:
         wxQZ::Config::Load(wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
         wxQZ::Config& config = wxQZ::Config::Get();
         config.setString("/materials/database", wxString::FromUTF8(TestData("materials.json")));
-        config.setString("/materials/customDatabase",
-                         wxString::FromUTF8(rtest::MakeTempDir("nocustom") + "/none.json"));
+        config.setString(
+            "/materials/customDatabase", wxString::FromUTF8(rtest::MakeTempDir("nocustom") + "/none.json"));
         wxQZ::Manager<MaterialManager>::Free();
         ABCD::StandardElements::registerAllElements(nullptr);
         ASSERT_TRUE(ABCD::ElementManager::Get().LoadComponents(TestData("components_relay.xml")));
@@ -134,8 +134,8 @@ TEST_F(EndToEnd, SourceAndSpaceGiveOneRecordPerStepFromZeroToTheEnd)
         const double w = trace.sagittal.back().radius * 1e-6;
         EXPECT_NEAR(trace.sagittal.back().intensity, 2 / (Pi * w * w) * 1e-4, 1e-9);
 
-        const std::vector<std::pair<std::string, double>> expected = { { "Source", 0.0 },
-                                                                       { file.elements().back()->GetName(), 0.0 } };
+        const std::vector<std::pair<std::string, double>> expected
+            = { { "Source", 0.0 }, { file.elements().back()->GetName(), 0.0 } };
         EXPECT_EQ(Components(evaluator), expected);
         EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), c.length);
     }
@@ -155,15 +155,16 @@ double SilicaIndex(double lambda)
 
 struct FocusCase {
     const char* file;
-    size_t trace;                     // the sub-beam
+    size_t trace; // the sub-beam
     double lambda, w0, d1, fs, ft, after; // metres
-    int steps;                        // of the space behind the lens or mirror
+    int steps; // of the space behind the lens or mirror
 };
 
 TEST_F(EndToEnd, SmallestRadiusBehindALensOrMirrorIsTheTextbookWaist)
 {
     const double theta = 20 * Pi / 180;
-    const double silica532 = 0.1 / (2 * (SilicaIndex(532e-9) - 1)), silica1064 = 0.1 / (2 * (SilicaIndex(1064e-9) - 1));
+    const double silica532 = 0.1 / (2 * (SilicaIndex(532e-9) - 1)),
+                 silica1064 = 0.1 / (2 * (SilicaIndex(1064e-9) - 1));
     const FocusCase cases[] = {
         // n = 1.5, R1 = 200 mm, R2 = −200 mm: f = 200 mm. zR = 2.952624 m, so
         // w0' = 1 mm/√(0.25 + 217.948) = 67.698 µm at d2 = 200.458 mm.
@@ -173,7 +174,8 @@ TEST_F(EndToEnd, SmallestRadiusBehindALensOrMirrorIsTheTextbookWaist)
         { "lens_planoconvex.abcd", 0, 800e-9, 0.5e-3, 1.0, 0.5, 0.5, 1.0, 1000 },
         // R = 400 mm under 20°: f = 212.836 mm sagittal and 187.939 mm tangential, foci of
         // 72.052 µm at 213.288 mm and of 63.606 µm at 188.392 mm.
-        { "mirror_tilted.abcd", 0, 1064e-9, 1e-3, 0.3, 0.2 / std::cos(theta), 0.2 * std::cos(theta), 0.4, 4000 },
+        { "mirror_tilted.abcd", 0, 1064e-9, 1e-3, 0.3, 0.2 / std::cos(theta), 0.2 * std::cos(theta), 0.4,
+            4000 },
         // Silica, R1 = −R2 = 100 mm: n = 1.46071 gives f = 108.529 mm at 532 nm, n = 1.44963
         // gives f = 111.202 mm at 1064 nm; the green focus lies 2.66 mm closer.
         { "lens_silica.abcd", 0, 532e-9, 1e-3, 0.1, silica532, silica532, 0.2, 2000 },
@@ -188,7 +190,8 @@ TEST_F(EndToEnd, SmallestRadiusBehindALensOrMirrorIsTheTextbookWaist)
         const auto& beam = evaluator.getBeamTraces()[c.trace];
         EXPECT_DOUBLE_EQ(beam.wavelength, c.lambda);
 
-        for (const auto& plane : { std::make_pair(&beam.sagittal, c.fs), std::make_pair(&beam.tangential, c.ft) }) {
+        for (const auto& plane :
+            { std::make_pair(&beam.sagittal, c.fs), std::make_pair(&beam.tangential, c.ft) }) {
             const auto& trace = *plane.first;
             const double f = plane.second;
             const double zr = RayleighRange(c.w0, c.lambda);
@@ -196,8 +199,8 @@ TEST_F(EndToEnd, SmallestRadiusBehindALensOrMirrorIsTheTextbookWaist)
             const double d2 = f + (c.d1 - f) * f * f / ((c.d1 - f) * (c.d1 - f) + zr * zr);
             const double step = c.after / c.steps;
 
-            const auto smallest = std::min_element(
-                trace.begin(), trace.end(), [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
+            const auto smallest = std::min_element(trace.begin(), trace.end(),
+                [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
             // The focus lies within half a step of a record, where the beam is no wider
             // than half a step away from its waist.
             EXPECT_NEAR(smallest->z, (c.d1 + d2) * 1000, step * 1000 / 2 + 1e-9);
@@ -222,7 +225,8 @@ TEST_F(EndToEnd, ConditionedElementsLeaveOneGapPerSkippedStretch)
     // 800 nm passes every space: 10 + 4 + 4 + 10 steps after its start.
     const auto& shortWave = traces[0].sagittal;
     ASSERT_EQ(shortWave.size(), 1u + 10 + 4 + 4 + 10);
-    EXPECT_TRUE(std::none_of(shortWave.begin(), shortWave.end(), [](const BeamInfo& b) { return std::isnan(b.radius); }));
+    EXPECT_TRUE(std::none_of(
+        shortWave.begin(), shortWave.end(), [](const BeamInfo& b) { return std::isnan(b.radius); }));
     EXPECT_NEAR(shortWave.back().z, 600.0, 1e-9);
     EXPECT_NEAR(shortWave.back().radius, TextbookRadius(1e-3, 800e-9, 0.6) * 1e6, 1e-6);
 
@@ -241,9 +245,9 @@ TEST_F(EndToEnd, ConditionedElementsLeaveOneGapPerSkippedStretch)
 
 struct ComponentCase {
     const char* file;
-    size_t records;     // per plane
-    double endOfRelay;  // mm: z where the relay ends
-    double finalZ;      // m
+    size_t records; // per plane
+    double endOfRelay; // mm: z where the relay ends
+    double finalZ; // m
 };
 
 TEST_F(EndToEnd, ComponentsAreDrawnOnceAndAMergedOneTakesNoLength)
@@ -269,8 +273,8 @@ TEST_F(EndToEnd, ComponentsAreDrawnOnceAndAMergedOneTakesNoLength)
         EXPECT_NEAR(trace.back().z, c.endOfRelay + 100, 1e-9);
         EXPECT_NEAR(trace.back().radius, TextbookRadius(1e-3, 800e-9, 0.5) * 1e6, 1e-6);
 
-        const std::vector<std::pair<std::string, double>> expected = {
-            { "Source", 0.0 }, { "Before", 0.0 }, { "Relay", 100.0 }, { "After", c.endOfRelay } };
+        const std::vector<std::pair<std::string, double>> expected
+            = { { "Source", 0.0 }, { "Before", 0.0 }, { "Relay", 100.0 }, { "After", c.endOfRelay } };
         EXPECT_EQ(Components(evaluator), expected);
         EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), c.finalZ);
     }
@@ -315,12 +319,57 @@ TEST_F(EndToEnd, FoldedCavityRestoresZLeavesAGapAndEmitsItsOutput)
     EXPECT_NEAR(output.back().z, 350.0, 1e-9);
     EXPECT_NEAR(output.back().radius, TextbookRadius(w0, lambda, 0.35) * 1e6, 1e-6);
 
-    const std::vector<std::pair<std::string, double>> expected = {
-        { "Resonator", 0.0 },  { "Flat end", 0.0 }, { "Arm", 0.0 },      { "Out", 250.0 },
-        { "Curved end", 250.0 }, { "Curved end", 250.0 }, { "Out", 250.0 }, { "Arm", 250.0 },
-        { "Flat end", 0.0 },   { "Behind", 250.0 } };
+    const std::vector<std::pair<std::string, double>> expected = { { "Resonator", 0.0 }, { "Flat end", 0.0 },
+        { "Arm", 0.0 }, { "Out", 250.0 }, { "Curved end", 250.0 }, { "Curved end", 250.0 }, { "Out", 250.0 },
+        { "Arm", 250.0 }, { "Flat end", 0.0 }, { "Behind", 250.0 } };
     EXPECT_EQ(Components(evaluator), expected);
     EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.35);
+}
+
+struct CavityCase {
+    const char* file;
+    size_t modeRecords;
+    double modeStart; // µm, the mode's radius on the flat mirror
+    double outputStart; // mm, where the coupled-out beam appears
+    double outputRadii[2]; // µm, where it appears and 100 mm on
+    double finalZ; // m
+};
+
+TEST_F(EndToEnd, TheCavityTypeDecidesWhereTheBeamGoesOn)
+{
+    // One resonator of a flat mirror, 250 mm and a mirror of R = 500 mm, with an output
+    // coupler in front of the curved mirror. A standing wave has the round trip
+    // [[0, 0.25 m], [−4/m, 0]] and the waist of 290.982 µm on the flat mirror; its
+    // output has 411.510 µm and 500.624 µm 100 mm on. The ring passes once, [[1, 0.25 m],
+    // [−4/m, 0]], whose self-consistent q = (A·q + B)/(C·q + D) is
+    // −0.125 m − i·0.216506 m: 312.680 µm at both ends of the arm and 390.538 µm 100 mm on.
+    const CavityCase cases[] = {
+        // Forth with the curved mirror, back with the flat one, a gap, the end of the
+        // forward pass again; the output goes on from there.
+        { "folded_cavity.abcd", 1 + 25 + 1 + 25 + 1 + 1 + 1, 290.982, 250.0, { 411.510, 500.624 }, 0.35 },
+        // Back along the beam path: no gap, and the output appears after both passes.
+        { "unfolded_cavity.abcd", 1 + 25 + 1 + 25 + 1, 290.982, 500.0, { 411.510, 500.624 }, 0.6 },
+        // Once round, the flat mirror acting at the start too.
+        { "ring_cavity.abcd", 1 + 1 + 25 + 1, 312.680, 250.0, { 312.680, 390.538 }, 0.35 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ABCDFile& file = Open(c.file);
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        const auto& traces = evaluator.getBeamTraces();
+        ASSERT_EQ(traces.size(), 2u);
+        EXPECT_EQ(traces[0].sagittal.size(), c.modeRecords);
+        EXPECT_NEAR(traces[0].tangential.front().radius, c.modeStart, 1e-3);
+        const auto& output = traces[1].sagittal;
+        ASSERT_EQ(output.size(), 1u + 10);
+        EXPECT_NEAR(output.front().z, c.outputStart, 1e-9);
+        EXPECT_NEAR(output.front().radius, c.outputRadii[0], 1e-3);
+        EXPECT_NEAR(output.back().z, c.outputStart + 100, 1e-9);
+        EXPECT_NEAR(output.back().radius, c.outputRadii[1], 1e-3);
+        EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), c.finalZ);
+    }
 }
 
 struct FoldCase {
