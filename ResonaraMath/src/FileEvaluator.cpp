@@ -2,6 +2,7 @@
 
 #include "ResonaraModel/ABCDFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ABCD {
@@ -40,9 +41,24 @@ void FileEvaluator::Impl::Create(Params const& params)
 
 void FileEvaluator::Impl::Propagate(double length, int steps)
 {
+    Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
     AddGaps([](Params const& p) { return !p.selected && !p.blocked; });
+}
+
+void FileEvaluator::Impl::Reserve(size_t added)
+{
+    // Room for a whole propagation at once spares a long one its repeated reallocations;
+    // growing at least twofold keeps many short ones from copying the traces each time.
+    const size_t count = std::min<size_t>(GetCount(), m_traces.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (Get(static_cast<unsigned>(i)).blocked)
+            continue;
+        for (std::vector<BeamInfo>* records : { &m_traces[i].sagittal, &m_traces[i].tangential })
+            if (records->size() + added > records->capacity())
+                records->reserve(std::max(records->size() + added, 2 * records->capacity()));
+    }
 }
 
 void FileEvaluator::Impl::RestorePosition()

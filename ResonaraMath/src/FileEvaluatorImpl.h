@@ -32,6 +32,8 @@ private:
     // accepts, from the last sub-beam to the first.
     template <class Wanted>
     void AddGaps(Wanted wanted);
+    // Makes room for `added` more records in both planes of every unblocked sub-beam.
+    void Reserve(size_t added);
 
     BeamInfoCalculator m_calculator;
 };
