@@ -1,25 +1,21 @@
 // Speed of the beam-trace evaluator on generated set-ups, against a plain loop that
 // makes the same beam-parameter updates and records directly; and the time to build
-// large documents from their XML and to edit inside a large cavity. Free spaces and
-// mirrors are the bench's own types, read like the standard ones; the cavity is real.
-#include "ResonaraElements/ABCDCavity.h"
-#include "ResonaraElements/ABCDCavityBeam.h"
+// large documents from their XML and to edit inside a large cavity, all with the
+// standard element types.
+#include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/FileEvaluator.h"
-#include "ResonaraModel/ABCDBeam.h"
-#include "ResonaraModel/ABCDBeamCondition.h"
-#include "ResonaraModel/ABCDElementConstructor.h"
-#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 
 #include <tinyxml.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <malloc.h>
+
+#include <climits>
 #include <complex>
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,80 +96,10 @@ std::string SetupDocument(int wavelengths, int steps)
     return Document(body);
 }
 
-// Free space: "L" (mm), "steps".
-class Space : public ABCD::Element {
-public:
-    explicit Space(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
-    bool UpdateParameter() override
-    {
-        if (!ABCD::Element::UpdateParameter())
-            return false;
-        m_length = ConfigDouble("L", 1000.0, true) * 1e-3;
-        m_steps = static_cast<int>(ConfigInt("steps", 100L, true));
-        return m_steps > 0;
-    }
-    bool Apply(ABCD::Beam& beam) override
-    {
-        const ABCD::BeamCondition condition(beam, this, m_condition);
-        beam.Plot(this, 0.0);
-        beam.Propagate(m_length, m_steps);
-        beam.DoneWith(this);
-        return true;
-    }
-
-private:
-    double m_length = 0.0;
-    int m_steps = 1;
-};
-
-// A mirror at normal incidence: "R_s", "R_t" (mm).
-class Mirror : public ABCD::Element {
-public:
-    explicit Mirror(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
-    bool UpdateParameter() override
-    {
-        if (!ABCD::Element::UpdateParameter())
-            return false;
-        m_R_s = ConfigDouble("R_s", 1000.0, true) * 1e-3;
-        m_R_t = ConfigDouble("R_t", 1000.0, true) * 1e-3;
-        return true;
-    }
-    bool Apply(ABCD::Beam& beam) override
-    {
-        const ABCD::BeamCondition condition(beam, this, m_condition);
-        beam.Plot(this, 0.0);
-        beam.Reflect(0.0, m_R_s, m_R_t, false);
-        beam.DoneWith(this);
-        return true;
-    }
-
-private:
-    double m_R_s = 0.0;
-    double m_R_t = 0.0;
-};
-
-template <class T>
-void Register(const std::string& id)
-{
-    ABCD::ElementManager::Get().Register(std::unique_ptr<ABCD::ElementConstructor>(
-        new ABCD::EzElementConstructor<T>(id, "", "", "", "")));
-}
-
-class Registered {
-public:
-    Registered()
-    {
-        Register<Space>("Elem_Space");
-        Register<Mirror>("Elem_Toroid");
-        Register<ABCD::Cavity>("Cavity");
-        Register<ABCD::CavityBeam>("CavityBeam");
-        Register<ABCD::CavityOutputCoupler>("CavityOutputCoupler");
-    }
-};
-
 void EnsureTypes()
 {
-    static Registered registered;
+    static const bool registered = (ABCD::StandardElements::registerAllElements(nullptr), true);
+    (void)registered;
 }
 
 size_t Records(const ABCD::FileEvaluator& evaluator)
@@ -198,11 +124,16 @@ void BM_Evaluate(benchmark::State& state)
         state.SkipWithError("the set-up did not build");
         return;
     }
-    size_t records = 0;
-    for (auto _ : state) {
+    auto run = [&file] {
         ABCD::FileEvaluator evaluator(file);
         evaluator.evaluate();
-        records = Records(evaluator);
+        return Records(evaluator);
+    };
+    // One untimed run first, in both loops, so that neither counts the first touch of its
+    // memory.
+    size_t records = run();
+    for (auto _ : state) {
+        records = run();
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
@@ -227,8 +158,7 @@ void BM_PlainLoop(benchmark::State& state)
     }
     space(300);
     const ABCD::BeamInfoCalculator calc;
-    size_t records = 0;
-    for (auto _ : state) {
+    auto run = [&] {
         std::vector<std::vector<ABCD::BeamInfo>> traces(2 * static_cast<size_t>(wavelengths) * 2);
         for (int w = 0; w < 2 * wavelengths; ++w) {
             const double lambda = (800 + 100 * (w % wavelengths)) * 1e-9;
@@ -258,9 +188,14 @@ void BM_PlainLoop(benchmark::State& state)
                 }
             }
         }
-        records = 0;
+        size_t records = 0;
         for (const auto& trace : traces)
             records += trace.size();
+        return records;
+    };
+    size_t records = run();
+    for (auto _ : state) {
+        records = run();
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
@@ -340,4 +275,18 @@ BENCHMARK(BM_Load)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Memory that one run frees stays with the process for the next, as in a program that
+    // has evaluated before. Otherwise each run pays for fresh pages from the system, which
+    // on some machines costs more than the evaluation itself, and how much of it a case
+    // pays depends on which cases ran before it.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
