@@ -1,6 +1,6 @@
-// The three evaluators on whole documents: sources from the registry, a real cavity,
-// and test element types that read their parameters as the standard ones do. Expected
-// values are textbook Gaussian-beam results (Siegman, "Lasers", ch. 17 and 19):
+// The three evaluators on whole documents: sources from the registry, the standard free
+// space and mirror, a real cavity, and an ideal test lens. Expected values are textbook
+// Gaussian-beam results (Siegman, "Lasers", ch. 17 and 19):
 // w(z) = w0·√(1 + (z/zR)²) with zR = π·w0²/λ; behind a thin lens of focal length f, a
 // waist w0 at distance d1 before it gives the waist w0' = w0/√((1 − d1/f)² + (zR/f)²) at
 // d2 = f + (d1 − f)·f²/((d1 − f)² + zR²); a flat–concave resonator of length L and
@@ -9,6 +9,8 @@
 
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/ABCDCavityBeam.h"
+#include "ResonaraElements/SpaceElement.h"
+#include "ResonaraElements/ToroidMirrorElement.h"
 #include "ResonaraMath/ElementInfoEvaluator.h"
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraMath/RayTraceEvaluator.h"
@@ -26,63 +28,6 @@ namespace {
 
 using ABCD::BeamInfo;
 using namespace evaltest;
-
-// Free space: "L" (mm), "index", "steps".
-class Space : public ABCD::Element {
-public:
-    explicit Space(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
-    bool UpdateParameter() override
-    {
-        if (!ABCD::Element::UpdateParameter())
-            return false;
-        m_length = ConfigDouble("L", 1000.0, true) * 1e-3;
-        m_index = ConfigDouble("index", 1.0, true);
-        m_steps = static_cast<int>(ConfigInt("steps", 100L, true));
-        return m_steps > 0;
-    }
-    bool Apply(ABCD::Beam& beam) override
-    {
-        const ABCD::BeamCondition condition(beam, this, m_condition);
-        beam.Plot(this, 0.0);
-        beam.SetIndices(m_index);
-        beam.Propagate(m_length, m_steps);
-        beam.DoneWith(this);
-        return true;
-    }
-
-private:
-    double m_length = 0.0;
-    double m_index = 1.0;
-    int m_steps = 1;
-};
-
-// A mirror: "R_s", "R_t" (mm), "alpha" (degrees).
-class Mirror : public ABCD::Element {
-public:
-    explicit Mirror(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
-    bool UpdateParameter() override
-    {
-        if (!ABCD::Element::UpdateParameter())
-            return false;
-        m_R_s = ConfigDouble("R_s", 1000.0, true) * 1e-3;
-        m_R_t = ConfigDouble("R_t", 1000.0, true) * 1e-3;
-        m_alpha = ConfigDouble("alpha", 0.0, true) * Pi / 180.0;
-        return true;
-    }
-    bool Apply(ABCD::Beam& beam) override
-    {
-        const ABCD::BeamCondition condition(beam, this, m_condition);
-        beam.Plot(this, 0.0);
-        beam.Reflect(m_alpha, m_R_s, m_R_t, false);
-        beam.DoneWith(this);
-        return true;
-    }
-
-private:
-    double m_R_s = 0.0;
-    double m_R_t = 0.0;
-    double m_alpha = 0.0;
-};
 
 class Documents : public ::testing::Test {
 protected:
@@ -122,8 +67,8 @@ protected:
     }
 
     ABCDFile file;
-    ABCD::EzElementConstructor<Space> spaceType;
-    ABCD::EzElementConstructor<Mirror> mirrorType;
+    ABCD::EzElementConstructor<ABCD::SpaceElement> spaceType;
+    ABCD::EzElementConstructor<ABCD::ToroidMirrorElement> mirrorType;
     IdealLensConstructor lensType;
     ABCD::EzElementConstructor<ABCD::Cavity> cavityType;
     ABCD::EzElementConstructor<ABCD::CavityBeam> cavityBeamType;
