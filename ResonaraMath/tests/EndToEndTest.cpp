@@ -130,9 +130,9 @@ TEST_F(EndToEnd, SourceAndSpaceGiveOneRecordPerStepFromZeroToTheEnd)
             // The focus lies behind the beam: the waist at the source, z back.
             EXPECT_NEAR(plane->back().focusDistance, -c.length * 1000, 1e-9);
         }
-        // 1 W on a round spot of radius w: a peak of 2/(π·w²).
-        const double w = trace.sagittal.back().radius * 1e-6;
-        EXPECT_NEAR(trace.sagittal.back().intensity, 2 / (Pi * w * w) * 1e-4, 1e-9);
+        // 1 W on a round spot of radius w: a peak of 2/(π·w²) in W/cm².
+        const double w = c.endRadius * 1e-4;
+        EXPECT_NEAR(trace.sagittal.back().intensity, 2 / (Pi * w * w), 1e-3);
 
         const std::vector<std::pair<std::string, double>> expected
             = { { "Source", 0.0 }, { file.elements().back()->GetName(), 0.0 } };
