@@ -1,14 +1,13 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
-#include "ResonaraModel/ABCDElement.h"
+#include "ResonaraElements/MediumElement.h"
 
 namespace ABCD {
 
 // Free space of one refractive index ("Elem_Space"): propagates the selected sub-beams
 // over "L" (mm) in "index" (0 keeps the index the beam has), in "steps" steps.
-class RESONARAELEMENTS_API SpaceElement : public Element {
+class RESONARAELEMENTS_API SpaceElement : public MediumElement {
 public:
     explicit SpaceElement(const ElementConstructor& constructor);
     ~SpaceElement() override;
@@ -16,12 +15,11 @@ public:
     // False for fewer than one step, and for more than the evaluators can hold (recorded
     // as an error of "steps"; the element then keeps its previous count).
     bool UpdateParameter() override;
-    bool Apply(Beam& beam) override;
 
 private:
-    double m_length = 0.0; // metres
+    void SetIndices(Beam& beam) const override;
+
     double m_index = 1.0;
-    int m_steps = 100;
 };
 
 } // namespace ABCD

@@ -1,0 +1,38 @@
+#include "ResonaraElements/MediumElement.h"
+
+#include "ElementSupport.h"
+
+#include "ResonaraModel/ABCDBeam.h"
+#include "ResonaraModel/ABCDBeamCondition.h"
+
+namespace ABCD {
+
+MediumElement::MediumElement(const ElementConstructor& constructor) : Element(&constructor) { }
+
+MediumElement::~MediumElement() = default;
+
+bool MediumElement::UpdateLength(double length)
+{
+    m_length = length;
+    const long steps = ConfigInt("steps", 100L, true);
+    const std::string problem = StepsProblem(steps);
+    if (!problem.empty()) {
+        RecordError("steps", problem);
+        return false;
+    }
+    // Counts below one are kept as no step at all.
+    m_steps = steps < 1 ? 0 : static_cast<int>(steps);
+    return m_steps > 0;
+}
+
+bool MediumElement::Apply(Beam& beam)
+{
+    BeamCondition condition(beam, this, m_condition);
+    beam.Plot(this, 0.0);
+    SetIndices(beam);
+    beam.Propagate(m_length, m_steps);
+    beam.DoneWith(this);
+    return true;
+}
+
+} // namespace ABCD
