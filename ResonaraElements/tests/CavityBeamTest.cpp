@@ -16,7 +16,6 @@
 
 namespace {
 
-using cavitytest::LogCapture;
 using cavitytest::Maker;
 using Complex = std::complex<double>;
 

@@ -1,16 +1,13 @@
 #pragma once
 
 // Small optical elements of the tests, with their values set directly, so that a
-// resonator's matrices are known exactly; and a catcher of log messages.
+// resonator's matrices are known exactly; the log catcher of the model's tests.
+#include "../../ResonaraModel/tests/ElementTestSupport.h"
 
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
-
-#include "wxQZ/Log/Log.h"
-
-#include <wx/event.h>
 
 #include <cmath>
 #include <limits>
@@ -92,39 +89,6 @@ class Maker : public ABCD::EzElementConstructor<T> {
 public:
     explicit Maker(const std::string& id) : ABCD::EzElementConstructor<T>(id, "", "", "", "") { }
     std::unique_ptr<T> Make() const { return std::unique_ptr<T>(static_cast<T*>(this->Create(nullptr))); }
-};
-
-// Records every message that reaches the log while it lives.
-class LogCapture : public wxEvtHandler {
-public:
-    struct Line {
-        long context;
-        int severity;
-        std::string text;
-    };
-
-    LogCapture()
-    {
-        Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
-            lines.push_back({event.GetContext(), event.GetType(), event.GetString().utf8_string()});
-        });
-        wxQZ::Log::RegisterHandler(this);
-        // Messages left pending by earlier work arrive on registration; they are not ours.
-        lines.clear();
-    }
-    ~LogCapture() override { wxQZ::Log::UnregisterHandler(this); }
-
-    // The texts of the lines of one context and severity that contain `part`.
-    std::vector<std::string> Find(long context, int severity, const std::string& part) const
-    {
-        std::vector<std::string> found;
-        for (const Line& line : lines)
-            if (line.context == context && line.severity == severity && line.text.find(part) != std::string::npos)
-                found.push_back(line.text);
-        return found;
-    }
-
-    std::vector<Line> lines;
 };
 
 } // namespace cavitytest

@@ -17,8 +17,6 @@
 
 namespace {
 
-using cavitytest::LogCapture;
-
 class CountingProvider : public IABCDFileProvider {
 public:
     ABCD::Element* OpenFile(const std::string& name) override
