@@ -79,7 +79,7 @@ std::vector<Icon> AllIcons()
     action("CutElements", Cut);
     action("PasteElements", Paste);
     action("RenameElement", Rename);
-    action("GroupElements", GroupElements);
+    action("GroupElements", Group);
     action("SetupGroup", SetupGroup);
     action("GroupElementsToCavity", Cavity);
     action("FileImport", FileImport);

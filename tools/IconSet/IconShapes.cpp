@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace iconset {
 
@@ -30,6 +31,10 @@ const Colour Gold{0.99, 0.82, 0.19};
 
 constexpr double Pi = 3.14159265358979323846;
 
+struct Point {
+    double x, y;
+};
+
 void Source(cairo_t* cr, const Colour& c, double alpha = 1.0)
 {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
@@ -51,10 +56,52 @@ void StrokeWith(cairo_t* cr, const Colour& c, double width)
     cairo_stroke(cr);
 }
 
+// Strokes the current path with dashes of the given length and gap; later strokes are solid.
+void StrokeDashed(cairo_t* cr, double dash, double gap, const Colour& c, double width)
+{
+    const double dashes[] = {dash, gap};
+    cairo_set_dash(cr, dashes, 2, 0);
+    StrokeWith(cr, c, width);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// An open path through the points.
+void Polyline(cairo_t* cr, const std::vector<Point>& points)
+{
+    cairo_move_to(cr, points.front().x, points.front().y);
+    for (size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(cr, points[i].x, points[i].y);
+}
+
+// A closed path through the points.
+void Polygon(cairo_t* cr, const std::vector<Point>& points)
+{
+    Polyline(cr, points);
+    cairo_close_path(cr);
+}
+
+// An arc from angle a0 to a1 as a path of its own.
+void Arc(cairo_t* cr, double cx, double cy, double r, double a0, double a1)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, a0, a1);
+}
+
+void Circle(cairo_t* cr, double cx, double cy, double r)
+{
+    Arc(cr, cx, cy, r, 0, 2 * Pi);
+}
+
+void Dot(cairo_t* cr, double cx, double cy, double r, const Colour& c)
+{
+    Circle(cr, cx, cy, r);
+    Source(cr, c);
+    cairo_fill(cr);
+}
+
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, const Colour& c, double width)
 {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
+    Polyline(cr, {{x0, y0}, {x1, y1}});
     StrokeWith(cr, c, width);
 }
 
@@ -71,10 +118,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 // An arrow head at (x, y) pointing in the direction angle.
 void ArrowHead(cairo_t* cr, double x, double y, double angle, double size, const Colour& c)
 {
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x - size * std::cos(angle - 0.5), y - size * std::sin(angle - 0.5));
-    cairo_line_to(cr, x - size * std::cos(angle + 0.5), y - size * std::sin(angle + 0.5));
-    cairo_close_path(cr);
+    Polygon(cr, {{x, y},
+                 {x - size * std::cos(angle - 0.5), y - size * std::sin(angle - 0.5)},
+                 {x - size * std::cos(angle + 0.5), y - size * std::sin(angle + 0.5)}});
     Source(cr, c);
     cairo_fill(cr);
 }
@@ -96,16 +142,9 @@ void BeamLine(cairo_t* cr, double x0, double y0, double x1, double y1)
 void Page(cairo_t* cr, double x, double y, double w, double h)
 {
     const double fold = w * 0.3;
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + w - fold, y);
-    cairo_line_to(cr, x + w, y + fold);
-    cairo_line_to(cr, x + w, y + h);
-    cairo_line_to(cr, x, y + h);
-    cairo_close_path(cr);
+    Polygon(cr, {{x, y}, {x + w - fold, y}, {x + w, y + fold}, {x + w, y + h}, {x, y + h}});
     FillAndStroke(cr, Paper, PaperEdge, 1.5);
-    cairo_move_to(cr, x + w - fold, y);
-    cairo_line_to(cr, x + w - fold, y + fold);
-    cairo_line_to(cr, x + w, y + fold);
+    Polyline(cr, {{x + w - fold, y}, {x + w - fold, y + fold}, {x + w, y + fold}});
     StrokeWith(cr, PaperEdge, 1.2);
 }
 
@@ -118,9 +157,18 @@ void TextLines(cairo_t* cr, double x, double y, double w, int count)
 
 void Disc(cairo_t* cr, double cx, double cy, double r, const Colour& fill, const Colour& edge)
 {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    Circle(cr, cx, cy, r);
     FillAndStroke(cr, fill, edge, 1.5);
+}
+
+// The filling of a medium: a material of the database as crystal, one of a given index
+// as glass.
+void Medium(cairo_t* cr, bool material)
+{
+    if (material)
+        FillAndStroke(cr, Crystal, CrystalEdge, 1.5, 0.7);
+    else
+        FillAndStroke(cr, Glass, GlassEdge, 1.5, 0.7);
 }
 
 // A biconvex lens standing upright at cx.
@@ -130,7 +178,7 @@ void Lens(cairo_t* cr, double cx, double cy, double half, double bulge)
     cairo_curve_to(cr, cx + bulge, cy - half * 0.5, cx + bulge, cy + half * 0.5, cx, cy + half);
     cairo_curve_to(cr, cx - bulge, cy + half * 0.5, cx - bulge, cy - half * 0.5, cx, cy - half);
     cairo_close_path(cr);
-    FillAndStroke(cr, Glass, GlassEdge, 1.5, 0.7);
+    Medium(cr, false);
 }
 
 // A mirror standing upright at cx whose reflecting face is hollow towards the side
@@ -138,15 +186,17 @@ void Lens(cairo_t* cr, double cx, double cy, double half, double bulge)
 void Mirror(cairo_t* cr, double cx, double cy, double half, double depth, double facing, bool partial = false)
 {
     const double thick = 3.5;
-    cairo_move_to(cr, cx, cy - half);
-    cairo_curve_to(cr, cx - facing * depth, cy - half * 0.4, cx - facing * depth, cy + half * 0.4, cx, cy + half);
+    const auto face = [&] {
+        cairo_move_to(cr, cx, cy - half);
+        cairo_curve_to(cr, cx - facing * depth, cy - half * 0.4, cx - facing * depth, cy + half * 0.4, cx, cy + half);
+    };
+    face();
     cairo_line_to(cr, cx - facing * (thick + depth), cy + half);
     cairo_line_to(cr, cx - facing * (thick + depth), cy - half);
     cairo_close_path(cr);
     FillAndStroke(cr, partial ? Glass : Silver, partial ? GlassEdge : SilverEdge, 1.2, partial ? 0.6 : 1.0);
     // The coated face.
-    cairo_move_to(cr, cx, cy - half);
-    cairo_curve_to(cr, cx - facing * depth, cy - half * 0.4, cx - facing * depth, cy + half * 0.4, cx, cy + half);
+    face();
     StrokeWith(cr, partial ? Blue : Ink, 1.6);
 }
 
@@ -159,18 +209,16 @@ void Mode(cairo_t* cr, double x0, double x1, double cy, double waist, double edg
         const double t = (x - mid) / (x1 - mid);
         return std::sqrt(waist * waist + (edge * edge - waist * waist) * t * t);
     };
+    std::vector<Point> outline;
     for (int i = 0; i <= steps; ++i) {
         const double x = x0 + (x1 - x0) * i / steps;
-        if (i == 0)
-            cairo_move_to(cr, x, cy - radius(x));
-        else
-            cairo_line_to(cr, x, cy - radius(x));
+        outline.push_back({x, cy - radius(x)});
     }
     for (int i = steps; i >= 0; --i) {
         const double x = x0 + (x1 - x0) * i / steps;
-        cairo_line_to(cr, x, cy + radius(x));
+        outline.push_back({x, cy + radius(x)});
     }
-    cairo_close_path(cr);
+    Polygon(cr, outline);
     Source(cr, Beam, alpha);
     cairo_fill(cr);
 }
@@ -178,14 +226,10 @@ void Mode(cairo_t* cr, double x0, double x1, double cy, double waist, double edg
 // A question mark drawn as strokes, centred at (cx, cy), about 12 units high.
 void QuestionMark(cairo_t* cr, double cx, double cy, const Colour& c, double width)
 {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy - 3, 3.5, Pi, 2.2 * Pi);
+    Arc(cr, cx, cy - 3, 3.5, Pi, 2.2 * Pi);
     cairo_curve_to(cr, cx + 2.5, cy + 0.5, cx, cy, cx, cy + 2.5);
     StrokeWith(cr, c, width);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy + 6, width * 0.7, 0, 2 * Pi);
-    Source(cr, c);
-    cairo_fill(cr);
+    Dot(cr, cx, cy + 6, width * 0.7, c);
 }
 
 // A pencil from the lower left towards the upper right, tip at (x, y).
@@ -195,12 +239,11 @@ void Pencil(cairo_t* cr, double x, double y, double length)
     const double dx = std::cos(a), dy = std::sin(a);
     const double nx = -dy, ny = dx;
     const double w = 2.5;
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + dx * 4 + nx * w, y + dy * 4 + ny * w);
-    cairo_line_to(cr, x + dx * length + nx * w, y + dy * length + ny * w);
-    cairo_line_to(cr, x + dx * length - nx * w, y + dy * length - ny * w);
-    cairo_line_to(cr, x + dx * 4 - nx * w, y + dy * 4 - ny * w);
-    cairo_close_path(cr);
+    Polygon(cr, {{x, y},
+                 {x + dx * 4 + nx * w, y + dy * 4 + ny * w},
+                 {x + dx * length + nx * w, y + dy * length + ny * w},
+                 {x + dx * length - nx * w, y + dy * length - ny * w},
+                 {x + dx * 4 - nx * w, y + dy * 4 - ny * w}});
     FillAndStroke(cr, Gold, FolderEdge, 1.2);
 }
 
@@ -227,8 +270,7 @@ void Plus(cairo_t* cr, double cx, double cy, double half, const Colour& c, doubl
 
 void Magnifier(cairo_t* cr, double cx, double cy, double r)
 {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    Circle(cr, cx, cy, r);
     FillAndStroke(cr, Glass, Ink, 2.0, 0.4);
     Line(cr, cx + r * 0.7, cy + r * 0.7, cx + r * 1.8, cy + r * 1.8, Ink, 3.0);
 }
@@ -236,9 +278,7 @@ void Magnifier(cairo_t* cr, double cx, double cy, double r)
 // A chart frame with axes.
 void Axes(cairo_t* cr)
 {
-    cairo_move_to(cr, 4, 3);
-    cairo_line_to(cr, 4, 28);
-    cairo_line_to(cr, 30, 28);
+    Polyline(cr, {{4, 3}, {4, 28}, {30, 28}});
     StrokeWith(cr, Ink, 2.0);
 }
 
@@ -248,10 +288,7 @@ void About(cairo_t* cr)
 {
     Disc(cr, 16, 16, 13, Blue, Ink);
     Line(cr, 16, 14, 16, 24, Paper, 3.5);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 16, 9, 2.2, 0, 2 * Pi);
-    Source(cr, Paper);
-    cairo_fill(cr);
+    Dot(cr, 16, 9, 2.2, Paper);
 }
 
 void Help(cairo_t* cr)
@@ -265,28 +302,19 @@ void HelpContext(cairo_t* cr)
     Disc(cr, 19, 13, 11, Blue, Ink);
     QuestionMark(cr, 19, 11.5, Paper, 2.6);
     // The pointer that asks about what it points at.
-    cairo_move_to(cr, 3, 16);
-    cairo_line_to(cr, 3, 30);
-    cairo_line_to(cr, 6.5, 26.5);
-    cairo_line_to(cr, 9, 31);
-    cairo_line_to(cr, 11, 30);
-    cairo_line_to(cr, 8.5, 25.5);
-    cairo_line_to(cr, 13, 25.5);
-    cairo_close_path(cr);
+    Polygon(cr, {{3, 16}, {3, 30}, {6.5, 26.5}, {9, 31}, {11, 30}, {8.5, 25.5}, {13, 25.5}});
     FillAndStroke(cr, Paper, Ink, 1.4);
 }
 
 void Credits(cairo_t* cr)
 {
+    std::vector<Point> star;
     for (int i = 0; i < 10; ++i) {
         const double r = i % 2 ? 5.5 : 13.5;
         const double a = -Pi / 2 + i * Pi / 5;
-        if (i == 0)
-            cairo_move_to(cr, 16 + r * std::cos(a), 17 + r * std::sin(a));
-        else
-            cairo_line_to(cr, 16 + r * std::cos(a), 17 + r * std::sin(a));
+        star.push_back({16 + r * std::cos(a), 17 + r * std::sin(a)});
     }
-    cairo_close_path(cr);
+    Polygon(cr, star);
     FillAndStroke(cr, Gold, FolderEdge, 1.5);
 }
 
@@ -298,21 +326,11 @@ void FileNew(cairo_t* cr)
 
 void FileOpen(cairo_t* cr)
 {
-    cairo_move_to(cr, 2, 7);
-    cairo_line_to(cr, 11, 7);
-    cairo_line_to(cr, 13, 10);
-    cairo_line_to(cr, 27, 10);
-    cairo_line_to(cr, 27, 27);
-    cairo_line_to(cr, 2, 27);
-    cairo_close_path(cr);
+    Polygon(cr, {{2, 7}, {11, 7}, {13, 10}, {27, 10}, {27, 27}, {2, 27}});
     FillAndStroke(cr, FolderEdge, FolderEdge, 1.5, 0.6);
     Page(cr, 7, 4, 16, 16);
     // The open flap in front.
-    cairo_move_to(cr, 5, 14);
-    cairo_line_to(cr, 31, 14);
-    cairo_line_to(cr, 27, 27);
-    cairo_line_to(cr, 2, 27);
-    cairo_close_path(cr);
+    Polygon(cr, {{5, 14}, {31, 14}, {27, 27}, {2, 27}});
     FillAndStroke(cr, Folder, FolderEdge, 1.5);
 }
 
@@ -355,11 +373,8 @@ void FileClose(cairo_t* cr)
 void SetupPage(cairo_t* cr)
 {
     Page(cr, 5, 2, 22, 28);
-    const double dashes[] = {2.0, 2.0};
-    cairo_set_dash(cr, dashes, 2, 0);
     cairo_rectangle(cr, 9, 9, 14, 17);
-    StrokeWith(cr, Blue, 1.2);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    StrokeDashed(cr, 2.0, 2.0, Blue, 1.2);
 }
 
 void PrintPreview(cairo_t* cr)
@@ -384,11 +399,8 @@ void RemoveElements(cairo_t* cr)
 void SelectAll(cairo_t* cr)
 {
     ElementBoxes(cr, 8, 7, 16, 3);
-    const double dashes[] = {2.5, 2.0};
-    cairo_set_dash(cr, dashes, 2, 0);
     RoundedRect(cr, 3, 3, 26, 26, 2);
-    StrokeWith(cr, Ink, 1.5);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    StrokeDashed(cr, 2.5, 2.0, Ink, 1.5);
 }
 
 void TurnArrow(cairo_t* cr, bool clockwise)
@@ -399,8 +411,7 @@ void TurnArrow(cairo_t* cr, bool clockwise)
         cairo_translate(cr, 32, 0);
         cairo_scale(cr, -1, 1);
     }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 17, 19, 9, -Pi * 0.85, Pi * 0.55);
+    Arc(cr, 17, 19, 9, -Pi * 0.85, Pi * 0.55);
     StrokeWith(cr, Blue, 4.0);
     ArrowHead(cr, 3, 14, Pi * 0.55, 9, Blue);
     cairo_restore(cr);
@@ -416,12 +427,10 @@ void Cut(cairo_t* cr)
 {
     Line(cr, 9, 3, 20, 21, SilverEdge, 2.5);
     Line(cr, 23, 3, 12, 21, SilverEdge, 2.5);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 10, 25, 4.5, 0, 2 * Pi);
-    StrokeWith(cr, Red, 2.5);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 22, 25, 4.5, 0, 2 * Pi);
-    StrokeWith(cr, Red, 2.5);
+    for (double cx : {10.0, 22.0}) {
+        Circle(cr, cx, 25, 4.5);
+        StrokeWith(cr, Red, 2.5);
+    }
 }
 
 void Paste(cairo_t* cr)
@@ -443,33 +452,18 @@ void Rename(cairo_t* cr)
     Line(cr, 16.5, 25, 21.5, 25, Ink, 1.5);
 }
 
-namespace {
-
-// A bracket around a few elements: the picture of a group.
-void Bracketed(cairo_t* cr)
+void Group(cairo_t* cr)
 {
+    // Brackets around a few elements.
     ElementBoxes(cr, 10, 7, 13, 3);
-    cairo_move_to(cr, 7, 3);
-    cairo_line_to(cr, 4, 3);
-    cairo_line_to(cr, 4, 29);
-    cairo_line_to(cr, 7, 29);
-    cairo_move_to(cr, 25, 3);
-    cairo_line_to(cr, 28, 3);
-    cairo_line_to(cr, 28, 29);
-    cairo_line_to(cr, 25, 29);
+    Polyline(cr, {{7, 3}, {4, 3}, {4, 29}, {7, 29}});
+    Polyline(cr, {{25, 3}, {28, 3}, {28, 29}, {25, 29}});
     StrokeWith(cr, Ink, 2.2);
-}
-
-} // namespace
-
-void GroupElements(cairo_t* cr)
-{
-    Bracketed(cr);
 }
 
 void SetupGroup(cairo_t* cr)
 {
-    Bracketed(cr);
+    Group(cr);
     // A slider over the group: its settings.
     Line(cr, 12, 27, 30, 27, Ink, 1.8);
     RoundedRect(cr, 20, 23, 5, 8, 1.2);
@@ -484,8 +478,7 @@ void FileImport(cairo_t* cr)
 
 void Loop(cairo_t* cr)
 {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 16, 16, 10, -Pi * 0.3, Pi * 1.5);
+    Arc(cr, 16, 16, 10, -Pi * 0.3, Pi * 1.5);
     StrokeWith(cr, Blue, 3.5);
     ArrowHead(cr, 25.5, 9, Pi * 0.2, 8, Blue);
     Line(cr, 16, 10, 16, 22, Ink, 2.0);
@@ -494,8 +487,7 @@ void Loop(cairo_t* cr)
 
 void Quit(cairo_t* cr)
 {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 16, 17, 11, -Pi * 0.3, Pi * 1.3);
+    Arc(cr, 16, 17, 11, -Pi * 0.3, Pi * 1.3);
     StrokeWith(cr, Red, 4.0);
     Line(cr, 16, 3, 16, 16, Red, 4.0);
 }
@@ -543,9 +535,7 @@ void ViewIntensity(cairo_t* cr)
 void ViewSetup(cairo_t* cr)
 {
     BeamLine(cr, 2, 16, 14, 16);
-    cairo_move_to(cr, 14, 16);
-    cairo_line_to(cr, 30, 16);
-    StrokeWith(cr, Beam, 2.0);
+    BeamLine(cr, 14, 16, 30, 16);
     Lens(cr, 12, 16, 12, 6);
     Mirror(cr, 28, 16, 11, 2, -1);
 }
@@ -556,10 +546,7 @@ void ViewLoop(cairo_t* cr)
     for (int i = 0; i < 5; ++i) {
         const double x = 8 + 5 * i;
         const double y = 24 - 4 * std::sin(i * 0.9) - 3 * i;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, 1.8, 0, 2 * Pi);
-        Source(cr, Blue);
-        cairo_fill(cr);
+        Dot(cr, x, y, 1.8, Blue);
     }
 }
 
@@ -579,11 +566,6 @@ void BeamSource(cairo_t* cr)
     Arrow(cr, 21, 16, 31, 16, Beam, 2.5);
     // The warning stripe of a laser head.
     Line(cr, 4, 16, 14, 16, Gold, 2.0);
-}
-
-void Group(cairo_t* cr)
-{
-    Bracketed(cr);
 }
 
 void FileElement(cairo_t* cr)
@@ -627,7 +609,7 @@ void Material(cairo_t* cr)
 {
     BeamLine(cr, 1, 16, 31, 16);
     cairo_rectangle(cr, 7, 5, 18, 22);
-    FillAndStroke(cr, Crystal, CrystalEdge, 1.5, 0.7);
+    Medium(cr, true);
     BeamLine(cr, 7, 16, 25, 16);
 }
 
@@ -657,10 +639,7 @@ void Interface(cairo_t* cr, bool material)
     cairo_line_to(cr, 31, 30);
     cairo_line_to(cr, 31, 2);
     cairo_close_path(cr);
-    if (material)
-        FillAndStroke(cr, Crystal, CrystalEdge, 1.5, 0.7);
-    else
-        FillAndStroke(cr, Glass, GlassEdge, 1.5, 0.7);
+    Medium(cr, material);
     BeamLine(cr, 1, 10, 19, 12);
     BeamLine(cr, 19, 12, 31, 15);
     BeamLine(cr, 1, 22, 19, 20);
@@ -670,15 +649,8 @@ void Interface(cairo_t* cr, bool material)
 void Plate(cairo_t* cr, bool material)
 {
     BeamLine(cr, 1, 12, 11, 12);
-    cairo_move_to(cr, 9, 28);
-    cairo_line_to(cr, 15, 3);
-    cairo_line_to(cr, 23, 4);
-    cairo_line_to(cr, 17, 29);
-    cairo_close_path(cr);
-    if (material)
-        FillAndStroke(cr, Crystal, CrystalEdge, 1.5, 0.7);
-    else
-        FillAndStroke(cr, Glass, GlassEdge, 1.5, 0.7);
+    Polygon(cr, {{9, 28}, {15, 3}, {23, 4}, {17, 29}});
+    Medium(cr, material);
     // The beam leaves parallel to where it came in, shifted.
     BeamLine(cr, 12, 12, 20, 18);
     BeamLine(cr, 20, 18, 31, 18);

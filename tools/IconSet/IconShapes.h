@@ -27,7 +27,6 @@ void Copy(cairo_t* cr);
 void Cut(cairo_t* cr);
 void Paste(cairo_t* cr);
 void Rename(cairo_t* cr);
-void GroupElements(cairo_t* cr);
 void SetupGroup(cairo_t* cr);
 void FileImport(cairo_t* cr);
 void Loop(cairo_t* cr);
