@@ -83,29 +83,38 @@ long CountChildren(const wxXmlNode* parent, const wxString& name)
     return count;
 }
 
-// The components of a path between "/" (an empty path has none).
-struct Components {
-    explicit Components(const wxString& path) : m_path(path) {}
-    // The next component, and where the text after it begins.
-    bool next(wxString& component, size_t& restStart)
-    {
-        if (m_pos >= m_path.length())
-            return false;
-        const size_t slash = m_path.find('/', m_pos);
-        const size_t end = slash == wxString::npos ? m_path.length() : slash;
-        component = m_path.Mid(m_pos, end - m_pos);
-        m_start = m_pos;
-        m_pos = slash == wxString::npos ? m_path.length() : slash + 1;
-        restStart = m_pos;
-        return true;
-    }
-    size_t start() const { return m_start; }
+// Where a path begins: the root element for a path that begins with "/", else element;
+// rest is the path without that "/".
+wxXmlNode* PathStart(const wxXmlDocument& document, wxXmlNode* element, const wxString& path, wxString& rest)
+{
+    if (path.StartsWith("/", &rest))
+        return document.GetRoot();
+    rest = path;
+    return element;
+}
 
-private:
-    const wxString& m_path;
-    size_t m_pos = 0;
-    size_t m_start = 0;
-};
+// Walks the components of path (between "/") from element: step answers the element a
+// component leads to (element itself to skip the component), or null to stop there.
+// Answers the last element reached; stoppedAt is where the component that stopped the
+// walk begins in path, npos when the walk went through.
+template <class Step>
+wxXmlNode* Walk(wxXmlNode* element, const wxString& path, size_t& stoppedAt, Step step)
+{
+    size_t pos = 0;
+    while (pos < path.length()) {
+        const size_t slash = path.find('/', pos);
+        const size_t end = slash == wxString::npos ? path.length() : slash;
+        wxXmlNode* next = step(element, path.Mid(pos, end - pos));
+        if (!next) {
+            stoppedAt = pos;
+            return element;
+        }
+        element = next;
+        pos = slash == wxString::npos ? path.length() : slash + 1;
+    }
+    stoppedAt = wxString::npos;
+    return element;
+}
 
 bool IsAsciiLetter(wxUint32 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -239,34 +248,28 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveNode(wxString& path) con
     XMLNode current(*this);
     if (!m_document)
         return current;
-    wxString rest = path;
-    if (rest.StartsWith("/")) {
-        current.m_node = m_document->GetRoot();
-        rest.Remove(0, 1);
-    }
+    wxString rest;
+    current.m_node = PathStart(*m_document, m_node, path, rest);
     if (!current.m_node) {
         wxFAIL_MSG("XMLNode is null in resolveNode -> no root node?!");
         return current;
     }
-    Components components(rest);
-    wxString component;
-    size_t restStart = 0;
-    while (components.next(component, restStart)) {
+    const auto follow = [](wxXmlNode* element, const wxString& component) -> wxXmlNode* {
         if (component.empty()) {
             wxFAIL_MSG("Empty sub-path in resolving XML path.");
-            continue;
+            return element;
         }
         wxString name;
         long index = 0;
         SplitIndex(component, name, index);
-        wxXmlNode* child = FindChild(current.m_node, name, index);
-        if (!child) {
-            path = rest.Mid(components.start());
-            return current;
-        }
-        current.m_node = child;
-    }
-    path.clear();
+        return FindChild(element, name, index);
+    };
+    size_t stoppedAt = wxString::npos;
+    current.m_node = Walk(current.m_node, rest, stoppedAt, follow);
+    if (stoppedAt == wxString::npos)
+        path.clear();
+    else
+        path = rest.Mid(stoppedAt);
     return current;
 }
 
@@ -277,42 +280,39 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::createNode(const wxString& rest
         wxFAIL_MSG("Call to createNode without document.");
         return current;
     }
-    wxString path = rest;
-    if (path.StartsWith("/")) {
-        current.m_node = m_document->GetRoot();
-        path.Remove(0, 1);
-    }
+    wxString path;
+    current.m_node = PathStart(*m_document, m_node, rest, path);
     if (!current.m_node) {
         wxFAIL_MSG("XMLNode is null in createNode -> no root node?!");
         return current;
     }
-    Components components(path);
-    wxString component;
-    size_t restStart = 0;
-    while (components.next(component, restStart)) {
+    const auto make = [](wxXmlNode* element, const wxString& component) -> wxXmlNode* {
         wxString name;
         long index = 0;
         SplitIndex(component, name, index);
         if (!IsValidName(name)) {
             wxFAIL_MSG("Invalid sub-path name in creating XML path.");
-            continue;
+            return element;
         }
-        if (index > M_MAX_NODE_INDEX) {
-            // A mistyped number must not create elements without end: nothing is made.
-            current.m_node = nullptr;
-            return current;
-        }
-        const long existing = CountChildren(current.m_node, name);
+        // A mistyped number must not create elements without end: nothing is made.
+        if (index > M_MAX_NODE_INDEX)
+            return nullptr;
+        const long existing = CountChildren(element, name);
         if (existing > index)
             wxFAIL_MSG("Numbered node already exists in createNode().");
         const long toCreate = std::max(1L, index - existing + 1);
         for (long i = 0; i < toCreate; ++i) {
-            auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
-            current.m_node->AddChild(element);
+            auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+            element->AddChild(child);
             if (i + 1 == toCreate)
-                current.m_node = element;
+                element = child;
         }
-    }
+        return element;
+    };
+    size_t stoppedAt = wxString::npos;
+    current.m_node = Walk(current.m_node, path, stoppedAt, make);
+    if (stoppedAt != wxString::npos)
+        current.m_node = nullptr;
     return current;
 }
 
@@ -341,13 +341,10 @@ void XMLParamSource::XMLNode::collectMatchingNodes(const wxString& pattern, wxAr
 {
     if (!m_document)
         return;
-    const wxXmlNode* start = m_node;
-    wxString rest = pattern;
-    if (rest.StartsWith("/")) {
-        start = m_document->GetRoot();
+    wxString rest;
+    const wxXmlNode* start = PathStart(*m_document, m_node, pattern, rest);
+    if (pattern.StartsWith("/"))
         prefix += "/";
-        rest.Remove(0, 1);
-    }
     if (!start) {
         wxFAIL_MSG("XMLNode is null in resolveNode -> no root node?!");
         return;
