@@ -25,7 +25,34 @@ Element::Element(const ElementConstructor* constructor)
 {
 }
 
-Element::~Element() { delete m_param; }
+Element::~Element()
+{
+    CountIdInTree(false);
+    delete m_param;
+}
+
+void Element::CountIdInTree(bool counted)
+{
+    if (counted == m_idCounted)
+        return;
+    m_idCounted = counted;
+    auto& ids = m_owner->m_treeIds;
+    if (counted) {
+        ids.insert(m_id);
+        return;
+    }
+    const auto it = ids.find(m_id);
+    if (it != ids.end())
+        ids.erase(it);
+}
+
+void Element::SetId(std::uint32_t id)
+{
+    const bool counted = m_idCounted;
+    CountIdInTree(false);
+    m_id = id;
+    CountIdInTree(counted);
+}
 
 void Element::ReplaceParameter(std::unique_ptr<TiXmlElement> node)
 {
@@ -44,7 +71,9 @@ bool Element::Load(const TiXmlElement* node)
         WXQZ_ASSERT(typeId, "Missing typeid");
         WXQZ_ASSERT(*typeId == m_constructor->GetId(), "Typeid differs from constructor id");
         copy.reset(static_cast<TiXmlElement*>(node->Clone()));
-        ReadElementId(*copy, m_id);
+        std::uint32_t id = m_id;
+        ReadElementId(*copy, id);
+        SetId(id);
     } else {
         copy.reset(new TiXmlElement(ABCD_ELEMENT));
         if (m_constructor)
@@ -105,6 +134,7 @@ void Element::SetOwner(ABCDFile* owner)
 {
     if (owner == m_owner)
         return;
+    CountIdInTree(false);
     m_owner = owner;
     if (!owner)
         return;

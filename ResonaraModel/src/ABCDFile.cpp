@@ -90,7 +90,7 @@ bool ABCDFile::CheckId(std::uint32_t id)
     }
     if (id == GetId())
         return false;
-    return FindElementById(id) == nullptr;
+    return m_treeIds.find(id) == m_treeIds.end();
 }
 
 ABCD::Element* ABCDFile::FindElementById(std::uint32_t id)

@@ -45,6 +45,11 @@ struct Group::Impl {
 
     // Takes the child `e` out of the list and out of the document; false for a non-child.
     bool unlink(Element* e);
+    // Whether the elements of this group are in their document's tree: the document's own
+    // and those of every group counted in it.
+    bool InTree() const;
+    // Counts `e` and, for a group, everything below it among the ids of the document.
+    static void CountInTree(Element* e);
     // Reads one layout node, containers recursively, into the variable tables.
     void ParseLayout(const TiXmlElement* node);
 
@@ -71,6 +76,19 @@ Group::ElementList::iterator Group::Impl::Position(const Element* e)
         if (*it == e)
             return it;
     return m_elems.end();
+}
+
+bool Group::Impl::InTree() const
+{
+    return group.m_idCounted || static_cast<const Element*>(group.GetOwner()) == &group;
+}
+
+void Group::Impl::CountInTree(Element* e)
+{
+    e->CountIdInTree(true);
+    if (auto* inner = dynamic_cast<Group*>(e))
+        for (Element* child : inner->m_impl->m_elems)
+            CountInTree(child);
 }
 
 bool Group::Impl::unlink(Element* e)
@@ -147,6 +165,10 @@ bool Group::insert(Element* e, Element* before)
     e->SetOwner(GetOwner());
     e->SetParent(this);
     m_impl->m_elems.insert(m_impl->Position(before), e);
+    // Counted only now: the elements of a group that joins as a whole checked their ids
+    // against the tree without each other.
+    if (m_impl->InTree())
+        Impl::CountInTree(e);
     Modify(2);
     return true;
 }

@@ -139,6 +139,72 @@ TEST(File, IdsStayUniqueAndAreFoundInTheTree)
     EXPECT_EQ(Tree(document), "group[p0 p1 p3] p2");
 }
 
+// Whether an id is taken follows the tree through every edit: whole groups joining and
+// leaving, moves, reloads that bring another id, and two elements sharing one id.
+TEST(File, IdsInUseFollowTheTreeThroughEveryEdit)
+{
+    PlainConstructor constructor;
+    auto withId = [&](std::uint32_t id) {
+        auto* e = static_cast<PlainElement*>(constructor.Create(nullptr));
+        const std::string text = std::to_string(id);
+        const TiXmlElement node = ParseNode("<elem typeid=\"Plain\" id=\"" + text + "\" name=\"p" + text + "\" />");
+        e->Load(&node);
+        return e;
+    };
+    ABCDFile document;
+    document.New();
+    // From here on every id below 20 is checked against the tree.
+    EXPECT_TRUE(document.CheckId(20));
+
+    // A group joins with everything inside it at once, so its twins both keep 7.
+    ABCD::Group* group = NewGroup("g");
+    PlainElement* twin = withId(7);
+    PlainElement* eight = withId(8);
+    group->insert(twin, nullptr);
+    group->insert(withId(7), nullptr);
+    group->insert(eight, nullptr);
+    document.AppendElement(group);
+    EXPECT_EQ(Tree(document), "g[p7 p7 p8]");
+    EXPECT_EQ(group->GetId(), 21u);
+    EXPECT_FALSE(document.CheckId(7));
+    EXPECT_FALSE(document.CheckId(8));
+
+    // One twin gone, the other still holds the id.
+    EXPECT_TRUE(document.RemoveElement(twin));
+    EXPECT_FALSE(document.CheckId(7));
+
+    // Moved out of its group, an element keeps its id and the id stays taken.
+    EXPECT_TRUE(document.MoveElement(eight, static_cast<ABCD::Group*>(nullptr), nullptr));
+    EXPECT_EQ(eight->GetId(), 8u);
+    EXPECT_FALSE(document.CheckId(8));
+
+    // Reloaded from a node with another id: the old one is free, the new one taken.
+    const TiXmlElement node = ParseNode("<elem typeid=\"Plain\" id=\"9\" />");
+    eight->Load(&node);
+    EXPECT_EQ(eight->GetId(), 9u);
+    EXPECT_TRUE(document.CheckId(8));
+    EXPECT_FALSE(document.CheckId(9));
+
+    // A removed group frees its own id and every id below it.
+    EXPECT_TRUE(document.RemoveElement(group));
+    EXPECT_TRUE(document.CheckId(7));
+    EXPECT_TRUE(document.CheckId(21));
+    PlainElement* again = withId(7);
+    document.AppendElement(again);
+    EXPECT_EQ(again->GetId(), 7u);
+
+    // Clearing frees them all; an element joining with a taken id gets a new one.
+    PlainElement* clash = withId(9);
+    document.AppendElement(clash);
+    EXPECT_EQ(clash->GetId(), 22u);
+    document.clear();
+    EXPECT_TRUE(document.CheckId(7));
+    EXPECT_TRUE(document.CheckId(9));
+    PlainElement* fresh = withId(9);
+    document.AppendElement(fresh);
+    EXPECT_EQ(fresh->GetId(), 9u);
+}
+
 TEST(File, TheChangeLockCollectsFlagsIntoOneReport)
 {
     struct Case {

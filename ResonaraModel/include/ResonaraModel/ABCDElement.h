@@ -119,7 +119,7 @@ public:
 protected:
     // For derived types that build their node themselves (groups copy only part of a node).
     void ReplaceParameter(std::unique_ptr<TiXmlElement> node);
-    void SetId(std::uint32_t id) { m_id = id; }
+    void SetId(std::uint32_t id);
     void SetOk(bool ok) { m_ok = ok; }
 
     // Adds the entry "<name>: <message>" to the error list, for element types that refuse
@@ -131,6 +131,7 @@ protected:
 
 private:
     friend class VariableResolverCallback;
+    friend class Group;
 
     struct NumericResult;
 
@@ -139,6 +140,9 @@ private:
     NumericResult Evaluate(const std::string& name, const std::string& text);
     // Whether a numeric read of the parameter is under way (a "$" cycle closes there).
     bool IsBeingRead(const std::string& name) const;
+    // Enters or leaves the owner's count of the ids in its tree; groups call it as
+    // elements join and SetOwner when they leave, so checking an id needs no walk.
+    void CountIdInTree(bool counted);
 
     const ElementConstructor* m_constructor;
     TiXmlElement* m_param = nullptr;
@@ -146,6 +150,8 @@ private:
     ABCDFile* m_owner = nullptr;
     Element* m_parent = nullptr;
     std::uint32_t m_id = 0;
+    // Whether the owner counts m_id among the ids of its tree.
+    bool m_idCounted = false;
     std::string m_name;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_reading;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 // The set-up document: the root group of an element tree, with the file it belongs to,
 // the text of its last failed load or save, its modified state, a change lock that
@@ -104,6 +105,8 @@ public:
     bool SaveToFile(const std::string& name);
 
 private:
+    friend class ABCD::Element;
+
     // Where an element goes relative to an anchor: into `group` before `before` (the end
     // when null); `afterAnchor` when that place is right behind the anchor.
     struct Place {
@@ -122,5 +125,9 @@ private:
     int m_collectedFlags = 0;
     int m_lock = 0;
     std::uint32_t m_idCounter = 0;
+    // The id of every element in the tree, once per element: equal ids survive inside a
+    // group that joined as a whole. Kept as elements join, leave, die or change their id,
+    // so that a load whose ids are not rising checks each one without walking the tree.
+    std::unordered_multiset<std::uint32_t> m_treeIds;
     std::map<std::string, std::string> m_tempVars;
 };
