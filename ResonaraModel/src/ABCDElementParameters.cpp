@@ -55,6 +55,20 @@ bool RoundToLong(double value, long& result)
     return true;
 }
 
+// The built-in constants and functions with "INF". The table never changes once built,
+// and building it anew for every read was most of the cost of loading a set-up.
+Eval::DefaultCallback& Builtins()
+{
+    struct WithInfinity : Eval::DefaultCallback {
+        WithInfinity()
+        {
+            Append(new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
+        }
+    };
+    thread_local WithInfinity builtins;
+    return builtins;
+}
+
 } // namespace
 
 std::string Element::RawText(const std::string& name, const std::string& defaultValue, bool create)
@@ -92,9 +106,7 @@ std::string Element::Expand(const std::string& text)
 Element::NumericResult Element::Evaluate(const std::string& name, const std::string& text)
 {
     ReadingScope reading(m_reading, name);
-    Eval::DefaultCallback builtins;
-    builtins.Append(new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
-    Eval::Calculator calculator(&builtins);
+    Eval::Calculator calculator(&Builtins());
     VariableResolverCallback resolver(this);
     Eval::Formula formula(&calculator, text, &resolver);
     formula.Prepare();
