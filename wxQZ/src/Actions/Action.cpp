@@ -69,7 +69,7 @@ Action::~Action()
         ReleaseTextControl(m_textCtrls.back());
     for (const Connection& c : m_connections) {
         c.handler->Disconnect(c.id, c.type, wxCommandEventHandler(Action::OnCommand), nullptr, this);
-        if (auto* window = wxDynamicCast(c.handler, wxWindow))
+        if (auto* window = dynamic_cast<wxWindow*>(c.handler))
             window->Unbind(wxEVT_DESTROY, &Action::OnControlDestroyed, this);
     }
 }
@@ -459,7 +459,7 @@ void Action::ConnectEvent(wxEvtHandler* handler, long id, wxEventType eventType)
 {
     handler->Connect(static_cast<int>(id), eventType, wxCommandEventHandler(Action::OnCommand), nullptr, this);
     m_connections.push_back({handler, id, eventType});
-    if (auto* window = wxDynamicCast(handler, wxWindow))
+    if (auto* window = dynamic_cast<wxWindow*>(handler))
         window->Bind(wxEVT_DESTROY, &Action::OnControlDestroyed, this);
 }
 

@@ -360,7 +360,7 @@ void ActionManager::RegisterEventHandler(wxEvtHandler* handler)
     m_impl->m_globalHandlers.push_back(handler);
     // On a window's handler stack the manager sees the window's events first; the top
     // of such a stack has no previous handler.
-    if (auto* window = wxDynamicCast(handler, wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(handler)) {
         window->PushEventHandler(this);
         return;
     }
@@ -380,7 +380,7 @@ void ActionManager::UnregisterEventHandler(wxEvtHandler* handler)
 
 void ActionManager::Detach(wxEvtHandler* handler)
 {
-    if (auto* window = wxDynamicCast(handler, wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(handler)) {
         window->RemoveEventHandler(this);
         return;
     }
