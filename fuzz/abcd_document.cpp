@@ -1,6 +1,7 @@
 // Set-up documents come from anywhere: any "abcd" file, valid or malformed, must load or
 // fail with a message, never crash, hang or overflow the stack; whatever loads must save
 // and load again.
+#include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 
@@ -52,6 +53,7 @@ void Prepare()
 {
     static const bool prepared = [] {
         wxQZ::Debug::M_showAssertionMessage = false;
+        ABCD::StandardElements::registerAllElements(nullptr);
         const std::string path = Folder() + "/components.xml";
         Write(path, Components, std::char_traits<char>::length(Components));
         return ABCD::ElementManager::Get().LoadComponents(path);

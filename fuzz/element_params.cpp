@@ -2,6 +2,7 @@
 // from any node and reading any of its attributes as text, switch, integer or formula
 // must end with a value, an error entry or a refused node, never a crash or a hang
 // ("$" references that loop included).
+#include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementManager.h"
 
@@ -17,7 +18,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    wxQZ::Debug::M_showAssertionMessage = false;
+    static const bool registered = [] {
+        wxQZ::Debug::M_showAssertionMessage = false;
+        ABCD::StandardElements::registerAllElements(nullptr);
+        return true;
+    }();
+    (void)registered;
     const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);

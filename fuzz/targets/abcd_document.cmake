@@ -1,1 +1,1 @@
-resonara_add_fuzz_target(abcd_document LINKS ResonaraModel)
+resonara_add_fuzz_target(abcd_document LINKS ResonaraModel ResonaraElements)

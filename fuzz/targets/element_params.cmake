@@ -1,1 +1,1 @@
-resonara_add_fuzz_target(element_params LINKS ResonaraModel)
+resonara_add_fuzz_target(element_params LINKS ResonaraModel ResonaraElements)
