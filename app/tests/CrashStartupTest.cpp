@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,12 +117,24 @@ bool WindowTitled(Display* display, Window window, const std::string& title)
     return found;
 }
 
-// True while the process sleeps, as the program does waiting for events.
-bool Sleeping(pid_t pid)
+// Stops the program where it waits for events inside the system: a fault sent then finds
+// it outside its memory management, where a report is cut short (the stack walk
+// allocates). Only being asleep is not enough: the program wakes for its timers.
+bool StopWhileWaiting(pid_t pid)
 {
-    const std::string stat = rtest::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t end = stat.rfind(')');
-    return end != std::string::npos && stat.compare(end, 4, ") S ") == 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        int status = 0;
+        if (kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
+            return false;
+        std::istringstream call(rtest::ReadFile("/proc/" + std::to_string(pid) + "/syscall"));
+        long number = -1;
+        call >> number;
+        if (number == SYS_poll || number == SYS_ppoll)
+            return true;
+        kill(pid, SIGCONT);
+        usleep(20000);
+    }
+    return false;
 }
 
 template <typename Condition>
@@ -209,13 +222,13 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
     processes.pids.push_back(pid);
     ASSERT_TRUE(WaitFor([pid] { return Catches(pid, {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}); }))
         << "the program never installed its crash handler";
-    // The fault comes once the program waits for the user, not in the middle of its
-    // memory management: a report of a fault there is cut short (the stack walk
-    // allocates).
+    // The fault comes once the program's window is up and it waits for the user.
     const std::string title = ResonaraApp::MainTitle().utf8_string();
     ASSERT_TRUE(WaitFor([display, &title] { return WindowTitled(display, DefaultRootWindow(display), title); }));
-    ASSERT_TRUE(WaitFor([pid] { return Sleeping(pid); }));
-    ASSERT_EQ(kill(pid, SIGSEGV), 0);
+    ASSERT_TRUE(StopWhileWaiting(pid));
+    // To the main thread, the one that waited.
+    ASSERT_EQ(syscall(SYS_tgkill, pid, pid, SIGSEGV), 0);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     processes.pids.clear();
