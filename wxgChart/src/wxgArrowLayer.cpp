@@ -2,6 +2,8 @@
 
 #include "wxgChart/wxgAxisLayer.h"
 
+#include <wx/gdicmn.h>
+
 #include <cmath>
 
 namespace wxgChart {
