@@ -19,9 +19,10 @@ std::size_t XmlNestingDepth(const std::string& text, std::size_t limit);
 
 enum class XmlLoadResult { Loaded, Failed, TooDeep };
 
-// Parses the file into `document` as the XML library's own LoadFile does (encoding taken
-// from the file, line ends normalised, its error row and description on failure), after
-// refusing a file whose elements nest deeper than MaxXmlNesting.
+// Parses the file into `document` as the XML library's own LoadFile does (line ends
+// normalised, its error row and description on failure), after refusing a file whose
+// elements nest deeper than MaxXmlNesting. The text is read as UTF-8; a file that is not
+// valid UTF-8 is read as Latin-1.
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const std::string& filename);
 
 } // namespace ABCD

@@ -204,6 +204,40 @@ TEST(ABCDFileFormat, SaveAndLoadReproduceTheDocument)
     }
 }
 
+// Names are UTF-8 whatever the file declares, and a file an editor wrote in Latin-1 keeps
+// its characters; either way what is saved reads back the same.
+TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
+{
+    struct Case {
+        const char* what;
+        std::string declaration, name, expected;
+    };
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n";
+    const Case cases[] = {
+        {"UTF-8", "", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4"},
+        {"UTF-8 declared Latin-1", declared, "\xc3\xa9talon", "\xc3\xa9talon"},
+        {"character reference", "", "&#233;talon &#x2192;", "\xc3\xa9talon \xe2\x86\x92"},
+        {"Latin-1", "", "\xb5m \xe9talon", "\xc2\xb5m \xc3\xa9talon"},
+        // A lead byte that swallows the closing quote is a Latin-1 character, not UTF-8.
+        {"stray lead byte", "", "To\xf0p", "To\xc3\xb0p"},
+        {"surrogate", "", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteDocument(c.declaration + "<ABCDFile version=\"2.0\">\n    <elem typeid=\"Beam_Basic\" id=\"2\" name=\"" +
+                                               c.name + "\" d=\"7\"/>\n</ABCDFile>\n");
+        ABCDFile document;
+        ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
+        EXPECT_EQ(Names(document), std::vector<std::string>{c.expected});
+
+        const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
+        ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
+        ABCDFile reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
+        EXPECT_EQ(Names(reloaded), std::vector<std::string>{c.expected});
+    }
+}
+
 TEST(ABCDFileFormat, NewDocumentSavesWithDeclarationAndRoot)
 {
     ABCDFile document;
