@@ -120,8 +120,10 @@ void Group::Impl::ParseLayout(const TiXmlElement* node)
     }
     if (tag == LAYOUT_BUTTON)
         return;
+    // A nameless variable could not be read, and its default would become a nameless
+    // attribute of the element's node, which the XML library aborts on.
     const std::string* name = node->Attribute(std::string("name"));
-    if (!name)
+    if (!name || name->empty())
         return;
     const std::string* defaultText = node->Attribute(LAYOUT_DEFAULT);
     if (defaultText)

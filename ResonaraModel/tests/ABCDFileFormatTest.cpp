@@ -238,6 +238,27 @@ TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
     }
 }
 
+// A variable without a name is left out; the group keeps its other variables and its
+// element node stays one the XML library can add to.
+TEST(ABCDFileFormat, GroupVariablesWithoutANameAreLeftOut)
+{
+    const std::string path = WriteDocument("<ABCDFile version=\"2.0\">\n    <elem typeid=\"Group\" name=\"arm\">\n"
+                                           "        <vars><double name=\"\" default=\"3\"/><double name=\"L\" default=\"150\"/></vars>\n"
+                                           "    </elem>\n</ABCDFile>\n");
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
+    ABCD::Group& arm = const_cast<ABCD::Group&>(GroupAt(document, 0));
+    ASSERT_TRUE(arm.ResolveComplexVar("L"));
+    EXPECT_EQ(*arm.ResolveComplexVar("L"), std::complex<double>(150, 0));
+
+    const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
+    ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
+    EXPECT_EQ(rtest::ReadFile(copy).find("\"\"=\""), std::string::npos) << rtest::ReadFile(copy);
+    ABCDFile reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
+    EXPECT_EQ(Names(reloaded), std::vector<std::string>{"arm"});
+}
+
 TEST(ABCDFileFormat, NewDocumentSavesWithDeclarationAndRoot)
 {
     ABCDFile document;
