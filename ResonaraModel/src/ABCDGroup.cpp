@@ -14,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -110,6 +111,23 @@ void Group::Impl::WriteMissingDefault(const std::string& name, const std::string
         node->SetAttribute(name, defaultText);
 }
 
+namespace {
+
+// Whether the XML library reads the text back as an attribute name: a letter, "_" or a
+// non-ASCII character first, then also digits, "-", "." and ":".
+bool IsAttributeName(const std::string& name)
+{
+    const auto allowed = [](unsigned char c, bool first) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'));
+    };
+    if (name.empty() || !allowed(static_cast<unsigned char>(name[0]), true))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
+}
+
+} // namespace
+
 void Group::Impl::ParseLayout(const TiXmlElement* node)
 {
     const std::string& tag = node->ValueStr();
@@ -120,10 +138,11 @@ void Group::Impl::ParseLayout(const TiXmlElement* node)
     }
     if (tag == LAYOUT_BUTTON)
         return;
-    // A nameless variable could not be read, and its default would become a nameless
-    // attribute of the element's node, which the XML library aborts on.
+    // The default becomes an attribute of the element's node: a name that cannot be an
+    // attribute would make the XML library abort (no name) or write a file it cannot
+    // read back.
     const std::string* name = node->Attribute(std::string("name"));
-    if (!name || name->empty())
+    if (!name || !IsAttributeName(*name))
         return;
     const std::string* defaultText = node->Attribute(LAYOUT_DEFAULT);
     if (defaultText)

@@ -238,25 +238,31 @@ TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
     }
 }
 
-// A variable without a name is left out; the group keeps its other variables and its
-// element node stays one the XML library can add to.
-TEST(ABCDFileFormat, GroupVariablesWithoutANameAreLeftOut)
+// A variable whose name cannot be an attribute (none, or not starting with a letter) is
+// left out; the group keeps its other variables and the saved file reads back.
+TEST(ABCDFileFormat, GroupVariablesWithoutAUsableNameAreLeftOut)
 {
-    const std::string path = WriteDocument("<ABCDFile version=\"2.0\">\n    <elem typeid=\"Group\" name=\"arm\">\n"
-                                           "        <vars><double name=\"\" default=\"3\"/><double name=\"L\" default=\"150\"/></vars>\n"
-                                           "    </elem>\n</ABCDFile>\n");
-    ABCDFile document;
-    ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
-    ABCD::Group& arm = const_cast<ABCD::Group&>(GroupAt(document, 0));
-    ASSERT_TRUE(arm.ResolveComplexVar("L"));
-    EXPECT_EQ(*arm.ResolveComplexVar("L"), std::complex<double>(150, 0));
+    for (const std::string bad : {"", ":k", "2x", "a b"}) {
+        SCOPED_TRACE("'" + bad + "'");
+        const std::string path = WriteDocument("<ABCDFile version=\"2.0\">\n    <elem typeid=\"Group\" name=\"arm\">\n"
+                                               "        <vars><double name=\"" + bad + "\" default=\"3\"/>"
+                                               "<double name=\"L\" default=\"150\"/></vars>\n    </elem>\n</ABCDFile>\n");
+        ABCDFile document;
+        ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
+        ABCD::Group& arm = const_cast<ABCD::Group&>(GroupAt(document, 0));
+        ASSERT_TRUE(arm.ResolveComplexVar("L"));
+        EXPECT_EQ(*arm.ResolveComplexVar("L"), std::complex<double>(150, 0));
 
-    const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
-    ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
-    EXPECT_EQ(rtest::ReadFile(copy).find("\"\"=\""), std::string::npos) << rtest::ReadFile(copy);
-    ABCDFile reloaded;
-    ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
-    EXPECT_EQ(Names(reloaded), std::vector<std::string>{"arm"});
+        const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
+        ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
+        // The value stays only in the variable's own entry.
+        const std::string saved = rtest::ReadFile(copy);
+        EXPECT_EQ(saved.find("=\"3\""), saved.find("default=\"3\"") + 7) << saved;
+        EXPECT_EQ(saved.find("=\"3\"", saved.find("=\"3\"") + 1), std::string::npos) << saved;
+        ABCDFile reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
+        EXPECT_EQ(Names(reloaded), std::vector<std::string>{"arm"});
+    }
 }
 
 TEST(ABCDFileFormat, NewDocumentSavesWithDeclarationAndRoot)
