@@ -12,6 +12,8 @@ targets=$(cd "$root/fuzz" && ls *.cpp | grep -v ReplayMain | sed 's/\.cpp$//')
 for t in $targets; do
   cmake --build "$build" --target "fuzz_$t" --parallel "$(nproc)"
 done
+# Fonts and the toolkit's libraries keep caches to the end of the process.
+export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for t in $targets; do
   work=$build/fuzz-corpus/$t
   mkdir -p "$work"

@@ -35,6 +35,7 @@ std::string ToCairoText(const wxString& text)
 
 bool IsNumberFormat(const wxString& format)
 {
+    constexpr int MaxFormatSize = 100;
     const std::string f = format.utf8_string();
     int conversions = 0;
     for (size_t i = 0; i < f.size(); ++i) {
@@ -45,12 +46,21 @@ bool IsNumberFormat(const wxString& format)
             continue;
         while (i < f.size() && std::string("-+ #0").find(f[i]) != std::string::npos)
             ++i;
-        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            ++i;
+        // A label is short: a larger width or precision is a typing error that would
+        // only ask for an enormous text.
+        const auto sizeFits = [&f, &i] {
+            int value = 0;
+            for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
+                if ((value = value * 10 + (f[i] - '0')) > MaxFormatSize)
+                    return false;
+            return true;
+        };
+        if (!sizeFits())
+            return false;
         if (i < f.size() && f[i] == '.') {
             ++i;
-            while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-                ++i;
+            if (!sizeFits())
+                return false;
         }
         if (i >= f.size() || std::string("eEfFgGaA").find(f[i]) == std::string::npos)
             return false;

@@ -46,6 +46,10 @@ TEST(NumberFormat, FormatsOneDoubleAndRefusesAnythingElse)
         { "%n", 4, "4" },      // writes memory
         { "plain", 5, "5" },   // no conversion at all
         { "%d", 6, "6" },      // integer conversion of a double
+        { "%8.3f", 1.5, "   1.500" },
+        // A width or precision of a billion would ask for gigabytes of text.
+        { "%01010016414F", 7, "7" },
+        { "%.999999999f", 8, "8" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.format, c.value), c.expected) << c.format;

@@ -18,8 +18,8 @@ WXGCHART_API std::string ToCairoText(const wxString& text);
 // (none, two, "%s", "%n", ...) is replaced by "%g" so that it can never read a missing argument.
 WXGCHART_API wxString FormatNumber(const wxString& format, double value);
 
-// True when `format` holds exactly one floating-point conversion (flags, width, precision and
-// "%%" allowed) and nothing else that printf would interpret.
+// True when `format` holds exactly one floating-point conversion (flags, width and precision up
+// to 100, and "%%" allowed) and nothing else that printf would interpret.
 WXGCHART_API bool IsNumberFormat(const wxString& format);
 
 } // namespace wxgChart
