@@ -114,6 +114,22 @@ size_t Records(const ABCD::FileEvaluator& evaluator)
 // one pass, the cavity's once more on the way back.
 int StepsFor(int total) { return std::max(1, total / 12); }
 
+// Times `run`, which answers how many records it made, and reports the time per record.
+// One untimed run first, in both loops, so that neither counts the first touch of its
+// memory.
+template <class Run>
+void TimePerRecord(benchmark::State& state, Run run)
+{
+    size_t records = run();
+    for (auto _ : state) {
+        records = run();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["per_record"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_Evaluate(benchmark::State& state)
 {
     EnsureTypes();
@@ -129,16 +145,7 @@ void BM_Evaluate(benchmark::State& state)
         evaluator.evaluate();
         return Records(evaluator);
     };
-    // One untimed run first, in both loops, so that neither counts the first touch of its
-    // memory.
-    size_t records = run();
-    for (auto _ : state) {
-        records = run();
-        benchmark::DoNotOptimize(records);
-    }
-    state.counters["records"] = static_cast<double>(records);
-    state.counters["per_record"] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimePerRecord(state, run);
 }
 
 // The same beam-parameter updates and records for `records` points, as a loop over plain
@@ -193,14 +200,7 @@ void BM_PlainLoop(benchmark::State& state)
             records += trace.size();
         return records;
     };
-    size_t records = run();
-    for (auto _ : state) {
-        records = run();
-        benchmark::DoNotOptimize(records);
-    }
-    state.counters["records"] = static_cast<double>(records);
-    state.counters["per_record"] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimePerRecord(state, run);
 }
 
 // A source and then spaces and mirrors in turn. The ids rise along the document, as in a
