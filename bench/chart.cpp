@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <wx/image.h>
-#include <wx/init.h>
-
 #include <cmath>
 #include <vector>
+#include <wx/image.h>
+#include <wx/init.h>
 
 namespace {
 
@@ -77,7 +76,8 @@ void PlainCairo(benchmark::State& state)
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_line_width(cr, 2);
         for (const auto& p : points)
-            cairo_line_to(cr, 40 + p.first / 10 * (Width - 80), Height / 2.0 - p.second * (Height / 2.0 - 40));
+            cairo_line_to(
+                cr, 40 + p.first / 10 * (Width - 80), Height / 2.0 - p.second * (Height / 2.0 - 40));
         cairo_stroke(cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);

@@ -8,16 +8,13 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 
-#include <tinyxml.h>
-
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
 #include <climits>
 #include <complex>
+#include <malloc.h>
 #include <sstream>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 namespace {
@@ -32,7 +29,8 @@ struct Op {
     double radius = 0.0; // mirror radius, metres (infinite: flat)
 };
 
-std::string Elem(const std::string& type, std::uint32_t& id, const std::string& attributes, const std::string& inner = "")
+std::string Elem(
+    const std::string& type, std::uint32_t& id, const std::string& attributes, const std::string& inner = "")
 {
     std::ostringstream out;
     out << "<elem typeid=\"" << type << "\" id=\"" << ++id << "\" " << attributes;
@@ -55,8 +53,8 @@ std::string MirrorXml(std::uint32_t& id, const std::string& radius)
 
 std::string Document(const std::string& body)
 {
-    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"bench\">\n" + body +
-           "</ABCDFile>\n";
+    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"bench\">\n"
+        + body + "</ABCDFile>\n";
 }
 
 // Parses the document text and builds the elements, as loading a file does after reading it.
@@ -75,12 +73,14 @@ std::string SetupDocument(int wavelengths, int steps)
     std::uint32_t id = 1;
     std::string body;
     for (int w = 0; w < wavelengths; ++w)
-        body += Elem("Beam_Basic", id, "wavelength=\"" + std::to_string(800 + 100 * w) + "\" R_s=\"INF\" R_t=\"INF\"");
+        body += Elem(
+            "Beam_Basic", id, "wavelength=\"" + std::to_string(800 + 100 * w) + "\" R_s=\"INF\" R_t=\"INF\"");
     body += SpaceXml(id, 100, steps);
     body += MirrorXml(id, "400");
     body += SpaceXml(id, 200, steps);
-    std::string cavity = "<vars><choice name=\"type\" caption=\"cavity type\" choices=\"standing wave (folded),"
-                         "standing wave (unfolded),ring cavity\" /></vars>\n";
+    std::string cavity
+        = "<vars><choice name=\"type\" caption=\"cavity type\" choices=\"standing wave (folded),"
+          "standing wave (unfolded),ring cavity\" /></vars>\n";
     for (int w = 0; w < wavelengths; ++w)
         cavity += Elem("CavityBeam", id, "wavelength=\"" + std::to_string(800 + 100 * w) + "\"");
     cavity += MirrorXml(id, "INF");
@@ -112,12 +112,15 @@ size_t Records(const ABCD::FileEvaluator& evaluator)
 
 // Steps per space for about `total` records per plane and sub-beam: 11 spaces are met on
 // one pass, the cavity's once more on the way back.
-int StepsFor(int total) { return std::max(1, total / 12); }
+int StepsFor(int total)
+{
+    return std::max(1, total / 12);
+}
 
 // Times `run`, which answers how many records it made, and reports the time per record.
 // One untimed run first, in both loops, so that neither counts the first touch of its
 // memory.
-template <class Run>
+template<class Run>
 void TimePerRecord(benchmark::State& state, Run run)
 {
     size_t records = run();
@@ -126,8 +129,8 @@ void TimePerRecord(benchmark::State& state, Run run)
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["per_record"] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(records),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Evaluate(benchmark::State& state)
@@ -155,10 +158,14 @@ void BM_PlainLoop(benchmark::State& state)
     const int wavelengths = static_cast<int>(state.range(0));
     const int steps = StepsFor(static_cast<int>(state.range(1)));
     std::vector<Op> path;
-    auto space = [&](double mm) { path.push_back(Op{ mm * 1e-3, steps, 0.0 }); };
-    auto mirror = [&](double mm) { path.push_back(Op{ 0.0, 0, mm * 1e-3 }); };
-    space(100); mirror(400); space(200);
-    space(200); mirror(500); space(200); // the cavity, forth and back
+    auto space = [&](double mm) { path.push_back(Op { mm * 1e-3, steps, 0.0 }); };
+    auto mirror = [&](double mm) { path.push_back(Op { 0.0, 0, mm * 1e-3 }); };
+    space(100);
+    mirror(400);
+    space(200);
+    space(200);
+    mirror(500);
+    space(200); // the cavity, forth and back
     for (int k = 0; k < 4; ++k) {
         space(150);
         mirror(300);
@@ -230,8 +237,8 @@ void BM_Load(benchmark::State& state)
         if (!Build(file, text))
             state.SkipWithError("the document did not build");
     }
-    state.counters["per_element"] =
-        benchmark::Counter(elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_element"] = benchmark::Counter(
+        elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_EditInCavity(benchmark::State& state)
@@ -239,8 +246,9 @@ void BM_EditInCavity(benchmark::State& state)
     EnsureTypes();
     std::uint32_t id = 1;
     const int elements = static_cast<int>(state.range(0));
-    std::string cavity = "<vars><choice name=\"type\" caption=\"cavity type\" choices=\"standing wave (folded),"
-                         "standing wave (unfolded),ring cavity\" /></vars>\n";
+    std::string cavity
+        = "<vars><choice name=\"type\" caption=\"cavity type\" choices=\"standing wave (folded),"
+          "standing wave (unfolded),ring cavity\" /></vars>\n";
     cavity += Elem("CavityBeam", id, "");
     cavity += MirrorXml(id, "INF");
     std::uint32_t spaceId = 0;
@@ -249,8 +257,8 @@ void BM_EditInCavity(benchmark::State& state)
         if (k % 2 && !spaceId && k > elements / 2)
             spaceId = id;
     }
-    const std::string body =
-        Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"") + Elem("Cavity", id, "type=\"standing wave (folded)\"", cavity);
+    const std::string body = Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"")
+        + Elem("Cavity", id, "type=\"standing wave (folded)\"", cavity);
     ABCDFile file;
     if (!Build(file, Document(body))) {
         state.SkipWithError("the cavity did not build");
@@ -267,8 +275,12 @@ void BM_EditInCavity(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Evaluate)->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLoop)->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Evaluate)
+    ->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop)
+    ->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)
     ->ArgNames({ "elements", "falling_ids" })
     ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })

@@ -1,15 +1,15 @@
 // Evaluation speed of prepared formulas typical of optical set-ups, against the same
 // expressions in muparserx. Prints the time ratio per expression after the runs.
+#include "utilsQZ/Eval/Formula.h"
+
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/Callback.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
-#include "utilsQZ/Eval/Formula.h"
 
 #include <benchmark/benchmark.h>
-#include <mpParser.h>
-
 #include <cstdio>
 #include <map>
+#include <mpParser.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,12 +30,20 @@ const Expression Expressions[] = {
     { "linear", "2*x+1", "2*x+1", false },
     { "beam radius", "sqrt(w0^2*(1+(z/zr)^2))", "sqrt(w0^2*(1+(z/zr)^2))", false },
     { "complex beam", "exp(-i*kw*z)*conj(q)/abs(q)^2", "exp(-i*kw*z)*conj(q)/abs(q)^2", true },
-    { "refraction", "$L/cos(asin(sin($alpha*pi/180)/$index))", "L/cos(asin(sin(alpha*pi/180)/index))", false },
+    { "refraction", "$L/cos(asin(sin($alpha*pi/180)/$index))", "L/cos(asin(sin(alpha*pi/180)/index))",
+        false },
 };
 
 const std::vector<std::pair<std::string, Complex>> Values = {
-    { "x", 1.5 }, { "w0", 0.001 }, { "z", 0.2 }, { "zr", 0.5 }, { "kw", 7.0e6 }, { "q", Complex(0.2, 0.5) },
-    { "$L", 0.1 }, { "$alpha", 30.0 }, { "$index", 1.45 },
+    { "x", 1.5 },
+    { "w0", 0.001 },
+    { "z", 0.2 },
+    { "zr", 0.5 },
+    { "kw", 7.0e6 },
+    { "q", Complex(0.2, 0.5) },
+    { "$L", 0.1 },
+    { "$alpha", 30.0 },
+    { "$index", 1.45 },
 };
 
 // A formula-level resolver like the optical model's: names found once at compile time,
@@ -139,8 +147,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nbest of the repetitions:\n%-14s %12s %12s %8s  %s\n", "expression", "Resonara ns", "muparserx ns",
-        "ratio", "text");
+    std::printf("\nbest of the repetitions:\n%-14s %12s %12s %8s  %s\n", "expression", "Resonara ns",
+        "muparserx ns", "ratio", "text");
     for (const Expression& e : Expressions) {
         auto ours = reporter.times.find(std::string("Resonara/") + e.label);
         auto theirs = reporter.times.find(std::string("muparserx/") + e.label);

@@ -4,7 +4,6 @@
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
-
 #include "wxQZ/Debug/Debug.h"
 #include "wxQZ/Log/Log.h"
 

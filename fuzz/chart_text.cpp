@@ -5,7 +5,6 @@
 #include "wxgChart/wxgText.h"
 
 #include <cairo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -5,16 +5,14 @@
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementManager.h"
-
 #include "wxQZ/Debug/Debug.h"
 #include "wxQZ/Log/Log.h"
-
-#include <tinyxml.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tinyxml.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

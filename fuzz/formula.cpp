@@ -1,9 +1,10 @@
 // Formula texts come from users and from set-up files: compiling and evaluating any
 // text must end with a value or a message.
+#include "utilsQZ/Eval/Formula.h"
+
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/Callback.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
-#include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Source.h"
 
 #include <cstddef>

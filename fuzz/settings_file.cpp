@@ -3,18 +3,19 @@
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
-#include <wx/debug.h>
-#include <wx/init.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <wx/debug.h>
+#include <wx/init.h>
 
 namespace {
 
-void Quiet(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
+void Quiet(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+}
 
 void Walk(const wxQZ::XMLParamSource& node, int depth)
 {

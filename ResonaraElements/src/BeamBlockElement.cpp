@@ -5,7 +5,10 @@
 
 namespace ABCD {
 
-BeamBlockElement::BeamBlockElement(const ElementConstructor& constructor) : Element(&constructor) { }
+BeamBlockElement::BeamBlockElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 BeamBlockElement::~BeamBlockElement() = default;
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 class Material;
 
@@ -35,6 +34,6 @@ std::string StepsProblem(long steps);
 // question; false when the user cancels. A text that is no such number is reported and
 // counts as cancelled.
 bool AskWholeNumber(const wxString& message, const wxString& prompt, const wxString& caption, long& value,
-                    long minimum, long maximum);
+    long minimum, long maximum);
 
 } // namespace ABCD

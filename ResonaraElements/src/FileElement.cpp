@@ -1,22 +1,19 @@
 #include "ResonaraElements/FileElement.h"
 
 #include "ResonaraElements/IABCDFileProvider.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
-
 #include "wxQZ/Log/Log.h"
-
-#include <wx/filename.h>
-#include <wx/intl.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <wx/filename.h>
+#include <wx/intl.h>
 
 IABCDFileProvider::~IABCDFileProvider() = default;
 
@@ -28,7 +25,8 @@ namespace {
 class ABCDFileElementConstructor : public EzElementConstructor<FileElement> {
 public:
     explicit ABCDFileElementConstructor(IABCDFileProvider& provider)
-        : EzElementConstructor<FileElement>("File", "", "", "", ""), m_provider(provider)
+        : EzElementConstructor<FileElement>("File", "", "", "", "")
+        , m_provider(provider)
     {
     }
 
@@ -38,9 +36,15 @@ private:
     IABCDFileProvider& m_provider;
 };
 
-wxFileName ToFileName(const std::string& name) { return wxFileName(wxString::FromUTF8(name)); }
+wxFileName ToFileName(const std::string& name)
+{
+    return wxFileName(wxString::FromUTF8(name));
+}
 
-bool SameFile(const std::string& a, const std::string& b) { return ToFileName(a).SameAs(ToFileName(b)); }
+bool SameFile(const std::string& a, const std::string& b)
+{
+    return ToFileName(a).SameAs(ToFileName(b));
+}
 
 // The documents being opened right now, innermost last. A provider that loads a fresh
 // document for every request would otherwise follow a chain of documents that comes back
@@ -61,7 +65,11 @@ public:
 
 class ApplyingFlag {
 public:
-    explicit ApplyingFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit ApplyingFlag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~ApplyingFlag() { m_flag = false; }
     ApplyingFlag(const ApplyingFlag&) = delete;
     ApplyingFlag& operator=(const ApplyingFlag&) = delete;
@@ -73,7 +81,7 @@ private:
 void LogError(const wxString& format, const std::string& name)
 {
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                             wxString::Format(format, wxString::FromUTF8(name)), 0, wxQZ::Log::STYLE_BY_SEVERITY);
+        wxString::Format(format, wxString::FromUTF8(name)), 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 void LogSelfEmbedding(const std::string& name)
@@ -83,7 +91,10 @@ void LogSelfEmbedding(const std::string& name)
 
 } // namespace
 
-FileElement::FileElement(const ElementConstructor& constructor) : Element(&constructor) { }
+FileElement::FileElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 FileElement::~FileElement()
 {
@@ -143,8 +154,9 @@ bool FileElement::UpdateParameter()
 
     const std::string resolved = Resolve(name);
     const std::vector<std::string>& opening = NamesBeingOpened();
-    if ((GetOwner() && !GetOwner()->GetFilename().empty() && SameFile(resolved, GetOwner()->GetFilename())) ||
-        std::any_of(opening.begin(), opening.end(), [&](const std::string& o) { return SameFile(o, resolved); })) {
+    if ((GetOwner() && !GetOwner()->GetFilename().empty() && SameFile(resolved, GetOwner()->GetFilename()))
+        || std::any_of(
+            opening.begin(), opening.end(), [&](const std::string& o) { return SameFile(o, resolved); })) {
         LogSelfEmbedding(resolved);
         return false;
     }
@@ -170,9 +182,12 @@ bool FileElement::UpdateParameter()
     return true;
 }
 
-const TiXmlElement* FileElement::GetLayout() const { return m_file ? m_file->GetLayout() : nullptr; }
+const TiXmlElement* FileElement::GetLayout() const
+{
+    return m_file ? m_file->GetLayout() : nullptr;
+}
 
-template <class Run>
+template<class Run>
 bool FileElement::ApplyEmbedded(Beam& beam, Run run)
 {
     const BeamCondition condition(beam, this, m_condition);

@@ -1,12 +1,14 @@
 #include "ResonaraElements/MaterialElement.h"
 
 #include "ElementSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 
 namespace ABCD {
 
-MaterialElement::MaterialElement(const ElementConstructor& constructor) : MediumElement(constructor) { }
+MaterialElement::MaterialElement(const ElementConstructor& constructor)
+    : MediumElement(constructor)
+{
+}
 
 MaterialElement::~MaterialElement() = default;
 
@@ -19,6 +21,9 @@ bool MaterialElement::UpdateParameter()
     return UpdateLength(length);
 }
 
-void MaterialElement::SetIndices(Beam& beam) const { beam.SetIndices(m_material); }
+void MaterialElement::SetIndices(Beam& beam) const
+{
+    beam.SetIndices(m_material);
+}
 
 } // namespace ABCD

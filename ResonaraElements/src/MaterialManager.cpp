@@ -6,11 +6,10 @@
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/ParamPanel/ParamPanelEvents.h"
 
-#include <wx/filename.h>
-#include <wx/intl.h>
-
 #include <string>
 #include <vector>
+#include <wx/filename.h>
+#include <wx/intl.h>
 
 WXQZ_SINGLETON_INSTANCE(MaterialManager)
 
@@ -30,7 +29,10 @@ std::string ToUtf8(const wxString& path)
     return std::string(utf8.data(), utf8.length());
 }
 
-wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
 
 } // namespace
 
@@ -41,18 +43,17 @@ MaterialManager::MaterialManager()
     const wxString path = wxQZ::Config::Get().getFilename("/materials/database", wxString("materials.json"));
     std::string error;
     if (LoadMaterialDB(ToUtf8(path), &error)) {
-        LogApplication(wxQZ::Log::LOG, wxString::Format(_("%lu materials loaded"),
-                                                        static_cast<unsigned long>(GetMaterials().size())));
+        LogApplication(wxQZ::Log::LOG,
+            wxString::Format(_("%lu materials loaded"), static_cast<unsigned long>(GetMaterials().size())));
     } else {
-        LogApplication(wxQZ::Log::ERROR,
-                       wxString::Format(_("unable to load material database from file '%s'"), path));
+        LogApplication(
+            wxQZ::Log::ERROR, wxString::Format(_("unable to load material database from file '%s'"), path));
         LogApplication(wxQZ::Log::ERROR, "   " + FromUtf8(error));
     }
 
     reloadCustomMaterials();
 
-    wxQZ::EventManager::Get().Connect(
-        wxQZ::ppEVT_CHOICE_STRING,
+    wxQZ::EventManager::Get().Connect(wxQZ::ppEVT_CHOICE_STRING,
         new wxQZ::EventManager::Handler<MaterialManager, wxCommandEvent>(
             this, &MaterialManager::onQueryParameterChoiceString));
 }
@@ -73,7 +74,8 @@ MaterialManager::~MaterialManager()
 
 wxString MaterialManager::getCustomMaterialPath() const
 {
-    return wxQZ::Config::Get().getFilename("/materials/customDatabase", wxString("%CPATH%customMaterials.json"));
+    return wxQZ::Config::Get().getFilename(
+        "/materials/customDatabase", wxString("%CPATH%customMaterials.json"));
 }
 
 void MaterialManager::reloadCustomMaterials()
@@ -83,13 +85,14 @@ void MaterialManager::reloadCustomMaterials()
         return;
     std::string error;
     if (LoadMaterialDB(ToUtf8(path), &error)) {
-        LogApplication(wxQZ::Log::LOG, wxString::Format(_("Custom materials loaded (%lu total)"),
-                                                        static_cast<unsigned long>(GetMaterials().size())));
+        LogApplication(wxQZ::Log::LOG,
+            wxString::Format(
+                _("Custom materials loaded (%lu total)"), static_cast<unsigned long>(GetMaterials().size())));
         return;
     }
     // A broken custom file must not pass unnoticed; the database keeps what it had.
-    LogApplication(wxQZ::Log::ERROR,
-                   wxString::Format(_("unable to load custom materials from file '%s'"), path));
+    LogApplication(
+        wxQZ::Log::ERROR, wxString::Format(_("unable to load custom materials from file '%s'"), path));
     LogApplication(wxQZ::Log::ERROR, "   " + FromUtf8(error));
 }
 

@@ -1,13 +1,15 @@
 #include "ResonaraElements/MediumElement.h"
 
 #include "ElementSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 
 namespace ABCD {
 
-MediumElement::MediumElement(const ElementConstructor& constructor) : Element(&constructor) { }
+MediumElement::MediumElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 MediumElement::~MediumElement() = default;
 

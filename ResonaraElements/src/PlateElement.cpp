@@ -2,21 +2,18 @@
 
 #include "BeamFaces.h"
 #include "ElementSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
-
 #include "utilsQZ/Material.h"
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/Prompt.h"
 
-#include <tinyxml.h>
-#include <wx/intl.h>
-
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <tinyxml.h>
 #include <vector>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -43,7 +40,10 @@ void ShowError(const wxString& message, const wxString& caption)
 
 } // namespace
 
-PlateElement::PlateElement(const ElementConstructor& constructor) : Element(&constructor) { }
+PlateElement::PlateElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 PlateElement::~PlateElement() = default;
 
@@ -80,8 +80,8 @@ void PlateElement::PerformAction(const std::string& action)
         SetCristalLength();
     else
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                                 wxString::Format(_("Plate: invalid action '%s'"), wxString::FromUTF8(action)), 0,
-                                 wxQZ::Log::STYLE_BY_SEVERITY);
+            wxString::Format(_("Plate: invalid action '%s'"), wxString::FromUTF8(action)), 0,
+            wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 void PlateElement::SetBrewsterAngle()
@@ -104,12 +104,15 @@ void PlateElement::SetCristalLength()
     if (!wxQZ::AskText(_("Enter cristal length (mm): "), caption, thickness) || thickness.empty())
         return;
     // In parentheses, so that an entered sum is divided as a whole.
-    GetParameter()->SetAttribute("length", "(" + thickness.utf8_string() +
-                                               ")/cos(asin(sin($alpha*pi/180)/$index))");
+    GetParameter()->SetAttribute(
+        "length", "(" + thickness.utf8_string() + ")/cos(asin(sin($alpha*pi/180)/$index))");
     Modify(1);
 }
 
-MaterialPlateElement::MaterialPlateElement(const ElementConstructor& constructor) : Element(&constructor) { }
+MaterialPlateElement::MaterialPlateElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 MaterialPlateElement::~MaterialPlateElement() = default;
 
@@ -145,14 +148,16 @@ void MaterialPlateElement::PerformAction(const std::string&)
         return;
     }
     long wavelength = 800;
-    if (!AskWholeNumber(_("Enter target wavelength: "), _("Wavelength (nm): "), caption, wavelength, 1, INT_MAX))
+    if (!AskWholeNumber(
+            _("Enter target wavelength: "), _("Wavelength (nm): "), caption, wavelength, 1, INT_MAX))
         return;
     Beam::Params probe;
     probe.wavelength = wavelength * 1e-9;
     const double n = m_material->GetIndex(probe.GetAngularFrequency());
     if (!IsUsableIndex(n)) {
-        ShowError(wxString::Format(_("The material has no usable index of refraction at %ld nm."), wavelength),
-                  caption);
+        ShowError(
+            wxString::Format(_("The material has no usable index of refraction at %ld nm."), wavelength),
+            caption);
         return;
     }
     StoreBrewsterAngle(*this, n);

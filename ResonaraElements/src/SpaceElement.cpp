@@ -4,7 +4,10 @@
 
 namespace ABCD {
 
-SpaceElement::SpaceElement(const ElementConstructor& constructor) : MediumElement(constructor) { }
+SpaceElement::SpaceElement(const ElementConstructor& constructor)
+    : MediumElement(constructor)
+{
+}
 
 SpaceElement::~SpaceElement() = default;
 
@@ -17,6 +20,9 @@ bool SpaceElement::UpdateParameter()
     return UpdateLength(length);
 }
 
-void SpaceElement::SetIndices(Beam& beam) const { beam.SetIndices(m_index); }
+void SpaceElement::SetIndices(Beam& beam) const
+{
+    beam.SetIndices(m_index);
+}
 
 } // namespace ABCD

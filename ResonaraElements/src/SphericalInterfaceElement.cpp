@@ -2,7 +2,6 @@
 
 #include "BeamFaces.h"
 #include "ElementSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 
@@ -12,7 +11,8 @@ namespace {
 const double DegreesToRadians = 3.14159265358979323846 / 180.0;
 }
 
-SphericalInterfaceElement::SphericalInterfaceElement(const ElementConstructor& constructor) : Element(&constructor)
+SphericalInterfaceElement::SphericalInterfaceElement(const ElementConstructor& constructor)
+    : Element(&constructor)
 {
 }
 

@@ -8,7 +8,6 @@
 #include "ResonaraElements/SphericalInterfaceElement.h"
 #include "ResonaraElements/ThinLenseElement.h"
 #include "ResonaraElements/ToroidMirrorElement.h"
-
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
 
@@ -20,7 +19,7 @@ namespace StandardElements {
 namespace {
 
 // A type whose layout is found under its own id; a refused id keeps its first type.
-template <class T>
+template<class T>
 void Register(const char* id, const char* caption, const char* category)
 {
     ElementManager::Get().Register(std::make_unique<EzElementConstructor<T>>(id, caption, category, "", ""));
@@ -36,8 +35,8 @@ void registerAllElements(IABCDFileProvider* provider)
     Register<ThinLenseElement>("Elem_ThinLens", "Thin Lens", "Basic");
     Register<ToroidMirrorElement>("Elem_Toroid", "Toroidal Mirror", "Basic");
     Register<SphericalInterfaceElement>("Elem_SphericalInterface", "Spherical Interface", "Special");
-    Register<SphericalMaterialInterfaceElement>("Elem_SphericalMaterialInterface", "Spherical Material Interface",
-                                                "Special");
+    Register<SphericalMaterialInterfaceElement>(
+        "Elem_SphericalMaterialInterface", "Spherical Material Interface", "Special");
     Register<PlateElement>("Elem_Plate", "Plate", "Plates");
     Register<MaterialPlateElement>("Elem_MaterialPlate", "Material Plate", "Plates");
     Register<BeamBlockElement>("Elem_BeamBlock", "Beam Block", "Misc");

@@ -1,10 +1,8 @@
 #include "ResonaraElements/ThinLenseElement.h"
 
 #include "ElementSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
-
 #include "utilsQZ/Material.h"
 #include "wxQZ/Log/Log.h"
 
@@ -20,18 +18,21 @@ void BlockForIndex(Beam& beam, unsigned index, const Material& material, double 
 {
     const double wavelength = beam.Get(index).wavelength;
     beam.Block(index);
-    wxQZ::Log::Get().Message(
-        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
-        wxString::Format(_("Sub-beam %u (%s nm) blocked: refractive index %s of material \"%s\" is not a positive "
-                           "finite number"),
-                         index, wxString(FormatG(wavelength * 1e9)), wxString(FormatG(n)),
-                         wxString::FromUTF8(material.getName())),
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(
+            _("Sub-beam %u (%s nm) blocked: refractive index %s of material \"%s\" is not a positive "
+              "finite number"),
+            index, wxString(FormatG(wavelength * 1e9)), wxString(FormatG(n)),
+            wxString::FromUTF8(material.getName())),
         0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 } // namespace
 
-ThinLenseElement::ThinLenseElement(const ElementConstructor& constructor) : Element(&constructor) { }
+ThinLenseElement::ThinLenseElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 ThinLenseElement::~ThinLenseElement() = default;
 

@@ -9,7 +9,10 @@ namespace {
 const double DegreesToRadians = 3.14159265358979323846 / 180.0;
 }
 
-ToroidMirrorElement::ToroidMirrorElement(const ElementConstructor& constructor) : Element(&constructor) { }
+ToroidMirrorElement::ToroidMirrorElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 ToroidMirrorElement::~ToroidMirrorElement() = default;
 

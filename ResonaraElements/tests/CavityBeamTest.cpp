@@ -2,26 +2,28 @@
 // A round trip (A, B, C, D) maps q onto (A·q + B)/(C·q + D); its eigenmode is the fixed
 // point with Im q < 0 (1/q = 1/R + i·λ/(π·w²)), a root of C·q² + (D − A)·q − B = 0.
 #include "CavityTestSupport.h"
-
 #include "ResonaraElements/ABCDCavityBeam.h"
-
 #include "ResonaraModel/ABCDBeam.h"
-
-#include <tinyxml.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace {
 
 using cavitytest::Maker;
 using Complex = std::complex<double>;
 
-ABCD::Matrix MakeMatrix(Complex A, Complex B, Complex C, Complex D) { return ABCD::Matrix{A, B, C, D}; }
+ABCD::Matrix MakeMatrix(Complex A, Complex B, Complex C, Complex D)
+{
+    return ABCD::Matrix { A, B, C, D };
+}
 
-Complex MapThrough(const ABCD::Matrix& m, Complex q) { return (m.A * q + m.B) / (m.C * q + m.D); }
+Complex MapThrough(const ABCD::Matrix& m, Complex q)
+{
+    return (m.A * q + m.B) / (m.C * q + m.D);
+}
 
 TEST(PlaneEigenmode, RoundTripsWorkedByHand)
 {
@@ -35,11 +37,11 @@ TEST(PlaneEigenmode, RoundTripsWorkedByHand)
     const double s3 = std::sqrt(3.0);
     const Case cases[] = {
         // x = (A − D)/(2C) = −1, x² + B/C = 1 − 4 = −3, q = −1 − i·√3
-        {"stable", MakeMatrix(1.0, 2.0, -0.5, 0.0), 0.5, true, Complex(-1.0, -s3)},
+        { "stable", MakeMatrix(1.0, 2.0, -0.5, 0.0), 0.5, true, Complex(-1.0, -s3) },
         // x = 0, radicand −0.75, q = −i·√0.75
-        {"stable, symmetric", MakeMatrix(0.5, 0.75, -1.0, 0.5), 0.5, true, Complex(0.0, -std::sqrt(0.75))},
+        { "stable, symmetric", MakeMatrix(0.5, 0.75, -1.0, 0.5), 0.5, true, Complex(0.0, -std::sqrt(0.75)) },
         // x = 0.5, radicand 1.25: a real q, no beam
-        {"unstable", MakeMatrix(2.0, 1.0, 1.0, 1.0), 1.5, false, Complex(0.5 - std::sqrt(1.25), 0.0)},
+        { "unstable", MakeMatrix(2.0, 1.0, 1.0, 1.0), 1.5, false, Complex(0.5 - std::sqrt(1.25), 0.0) },
     };
     for (const Case& c : cases) {
         const ABCD::PlaneEigenmode mode = ABCD::PlaneEigenmode::FromRoundTrip(c.m);
@@ -59,13 +61,13 @@ TEST(PlaneEigenmode, RoundTripsWorkedByHand)
 // confined root −i·√0.75, although the principal root alone gives +i·√0.75 for some.
 TEST(PlaneEigenmode, SignedZeroRadicandStillGivesTheConfinedRoot)
 {
-    const double zeros[] = {0.0, -0.0};
+    const double zeros[] = { 0.0, -0.0 };
     bool principalRootFails = false;
     for (double a : zeros)
         for (double b : zeros)
             for (double c : zeros)
                 for (double d : zeros) {
-                    const ABCD::Matrix m = MakeMatrix({0.5, a}, {0.75, b}, {-1.0, c}, {0.5, d});
+                    const ABCD::Matrix m = MakeMatrix({ 0.5, a }, { 0.75, b }, { -1.0, c }, { 0.5, d });
                     const Complex x = ((m.A - m.D) / m.C) * 0.5;
                     principalRootFails |= (x - std::sqrt(x * x + m.B / m.C)).imag() > 0.0;
 
@@ -96,7 +98,7 @@ TEST(CavityMode, NeedsBothPlanesConfined)
 
 class CavityBeamTest : public ::testing::Test {
 protected:
-    Maker<ABCD::CavityBeam> maker{"CavityBeam"};
+    Maker<ABCD::CavityBeam> maker { "CavityBeam" };
 };
 
 TEST_F(CavityBeamTest, ReadsWavelengthAndPower)
@@ -131,7 +133,7 @@ TEST_F(CavityBeamTest, SetCavityMatrixStoresModeAndTracesIt)
     EXPECT_TRUE(beam->GetMode().IsConfined());
     // 1/q_s = (−1 + i·√3)/4; radius √(800 nm/(π·0.4330127)) = 0.000766866 m.
     const auto lines = log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
-                                "[SetCavityMatrix]: CavityBeam: [qs: -1-1.73205i -> 1/qs: -0.25+0.433013i -> 0.000766866]");
+        "[SetCavityMatrix]: CavityBeam: [qs: -1-1.73205i -> 1/qs: -0.25+0.433013i -> 0.000766866]");
     EXPECT_EQ(lines.size(), 1u);
 }
 
@@ -165,7 +167,7 @@ TEST(CavityOutputCoupler, CapturesTheSelectedUnblockedSubBeams)
     coupler->UpdateParameter();
 
     HookCounter beam;
-    for (double wavelength : {800e-9, 1064e-9, 1550e-9, 2000e-9})
+    for (double wavelength : { 800e-9, 1064e-9, 1550e-9, 2000e-9 })
         beam.Create(ABCD::Beam::Params(wavelength, 1.0, 1e-3, 1.0));
     beam.Block(2);
     beam.Select(3, false);

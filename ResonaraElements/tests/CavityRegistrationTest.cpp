@@ -1,20 +1,18 @@
 // Registration of the cavity types and of "File", and their shipped layouts.
-#include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/CavityRegistration.h"
-#include "ResonaraElements/IABCDFileProvider.h"
 
+#include "ResonaraElements/ABCDCavity.h"
+#include "ResonaraElements/IABCDFileProvider.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
 
-#include <tinyxml.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 namespace {
@@ -34,7 +32,8 @@ public:
 // of this program find it.
 class Added {
 public:
-    explicit Added(std::vector<std::string> ids) : m_ids(std::move(ids))
+    explicit Added(std::vector<std::string> ids)
+        : m_ids(std::move(ids))
     {
         for (const std::string& id : m_ids)
             m_before.push_back(ABCD::ElementManager::Get().FindConstructor(id) != nullptr);
@@ -69,7 +68,7 @@ int Position(const std::string& id)
 
 TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
 {
-    Added added({"Cavity", "CavityBeam", "CavityOutputCoupler", "File"});
+    Added added({ "Cavity", "CavityBeam", "CavityOutputCoupler", "File" });
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     ABCD::StandardElements::registerCavityElements(nullptr);
     if (!added.WasThere("File"))
@@ -80,9 +79,8 @@ TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
         const char* caption;
         const char* category;
     };
-    const Row rows[] = {{"Cavity", "Cavity", ""},
-                        {"CavityBeam", "CavityBeam", "Beams"},
-                        {"CavityOutputCoupler", "Cavity Output Coupler", ""}};
+    const Row rows[] = { { "Cavity", "Cavity", "" }, { "CavityBeam", "CavityBeam", "Beams" },
+        { "CavityOutputCoupler", "Cavity Output Coupler", "" } };
     for (const Row& row : rows) {
         const ABCD::ElementConstructor* constructor = registry.FindConstructor(row.id);
         ASSERT_TRUE(constructor) << row.id;
@@ -112,14 +110,15 @@ TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
             const TiXmlElement* entry = ABCD::FindParameterInLayout(a->NameTStr(), layout);
             ASSERT_TRUE(entry) << row.id << " " << a->NameTStr();
             ASSERT_TRUE(entry->Attribute(ABCD::LAYOUT_DEFAULT)) << row.id << " " << a->NameTStr();
-            EXPECT_EQ(*entry->Attribute(ABCD::LAYOUT_DEFAULT), a->ValueStr()) << row.id << " " << a->NameTStr();
+            EXPECT_EQ(*entry->Attribute(ABCD::LAYOUT_DEFAULT), a->ValueStr())
+                << row.id << " " << a->NameTStr();
         }
     }
 }
 
 TEST(CavityRegistration, FileTypeComesWithAProvider)
 {
-    Added added({"Cavity", "CavityBeam", "CavityOutputCoupler", "File"});
+    Added added({ "Cavity", "CavityBeam", "CavityOutputCoupler", "File" });
     ASSERT_FALSE(added.WasThere("File"));
     NamesProvider provider;
     ABCD::StandardElements::registerCavityElements(&provider);
@@ -145,7 +144,7 @@ TEST(CavityRegistration, FileTypeComesWithAProvider)
     element->SetParameter("file", "/set-ups/anything.abcd");
     document.AppendElement(element);
     EXPECT_FALSE(element->UpdateParameter());
-    EXPECT_EQ(provider.asked, std::vector<std::string>{"/set-ups/anything.abcd"});
+    EXPECT_EQ(provider.asked, std::vector<std::string> { "/set-ups/anything.abcd" });
     document.Close();
 }
 

@@ -12,17 +12,13 @@
 // at z1 = 0.25 m (the Rayleigh range √(L·(2R − L))/2 = 0.433013 m gives the same w0), and
 // the stability |2·0.25 − 1| = 0.5.
 #include "CavityTestSupport.h"
-
 #include "ResonaraElements/ABCDCavity.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDNames.h"
 
-#include <tinyxml.h>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace {
 
@@ -49,7 +45,10 @@ KogelnikLi Textbook(double R1, double R2, double L, double lambda)
 }
 
 // Beam radius of a reduced beam parameter: 1/q = 1/R + i·λ/(π·w²).
-double Radius(Complex q, double lambda) { return std::sqrt(lambda / (Pi * (1.0 / q).imag())); }
+double Radius(Complex q, double lambda)
+{
+    return std::sqrt(lambda / (Pi * (1.0 / q).imag()));
+}
 
 const char* TypeName(ABCD::Cavity::Type type)
 {
@@ -100,7 +99,7 @@ protected:
         lens->focal = focal;
         return Add(group, std::move(lens));
     }
-    template <class T>
+    template<class T>
     T* Add(ABCD::Group& group, std::unique_ptr<T> element)
     {
         T* raw = element.release();
@@ -111,7 +110,7 @@ protected:
     // Two mirrors; a standing wave runs mirror 1, space, mirror 2 forth and back, a ring
     // goes round once from mirror 1: the same round trip, starting on mirror 1.
     std::unique_ptr<ABCD::Cavity> TwoMirrors(ABCD::Cavity::Type type, double R1, double R2, double L,
-                                             double lambdaNm, ABCD::CavityBeam** beam = nullptr)
+        double lambdaNm, ABCD::CavityBeam** beam = nullptr)
     {
         auto cavity = NewCavity(type);
         ABCD::CavityBeam* cavityBeam = AddBeam(*cavity, lambdaNm);
@@ -130,17 +129,17 @@ protected:
         return cavity;
     }
 
-    Maker<ABCD::Cavity> cavities{"Cavity"};
-    Maker<ABCD::CavityBeam> beams{"CavityBeam"};
-    Maker<ABCD::CavityOutputCoupler> couplers{"CavityOutputCoupler"};
-    Maker<Mirror> mirrors{"TestMirror"};
-    Maker<Space> spaces{"TestSpace"};
-    Maker<Lens> lenses{"TestLens"};
-    Maker<Probe> probes{"TestProbe"};
+    Maker<ABCD::Cavity> cavities { "Cavity" };
+    Maker<ABCD::CavityBeam> beams { "CavityBeam" };
+    Maker<ABCD::CavityOutputCoupler> couplers { "CavityOutputCoupler" };
+    Maker<Mirror> mirrors { "TestMirror" };
+    Maker<Space> spaces { "TestSpace" };
+    Maker<Lens> lenses { "TestLens" };
+    Maker<Probe> probes { "TestProbe" };
 };
 
-const ABCD::Cavity::Type AllTypes[] = {ABCD::Cavity::Ring, ABCD::Cavity::StandingWaveUnfolded,
-                                       ABCD::Cavity::StandingWaveFolded};
+const ABCD::Cavity::Type AllTypes[]
+    = { ABCD::Cavity::Ring, ABCD::Cavity::StandingWaveUnfolded, ABCD::Cavity::StandingWaveFolded };
 
 TEST_F(CavityTest, NewCavityDeclaresItsTypeChoice)
 {
@@ -154,7 +153,7 @@ TEST_F(CavityTest, NewCavityDeclaresItsTypeChoice)
     EXPECT_EQ(*choice->Attribute(std::string("name")), "type");
     EXPECT_EQ(*choice->Attribute(std::string("caption")), "cavity type");
     EXPECT_EQ(*choice->Attribute(std::string("choices")),
-              "standing wave (folded),standing wave (unfolded),ring cavity");
+        "standing wave (folded),standing wave (unfolded),ring cavity");
     EXPECT_EQ(cavity->GetType(), ABCD::Cavity::StandingWaveFolded);
     EXPECT_TRUE(cavity->elements().empty());
 }
@@ -162,11 +161,11 @@ TEST_F(CavityTest, NewCavityDeclaresItsTypeChoice)
 TEST_F(CavityTest, TypeTextChoosesTheRoundTrip)
 {
     const std::pair<const char*, ABCD::Cavity::Type> cases[] = {
-        {"ring cavity", ABCD::Cavity::Ring},
-        {"standing wave (unfolded)", ABCD::Cavity::StandingWaveUnfolded},
-        {"standing wave (folded)", ABCD::Cavity::StandingWaveFolded},
-        {"Ring Cavity", ABCD::Cavity::StandingWaveFolded},
-        {"", ABCD::Cavity::StandingWaveFolded},
+        { "ring cavity", ABCD::Cavity::Ring },
+        { "standing wave (unfolded)", ABCD::Cavity::StandingWaveUnfolded },
+        { "standing wave (folded)", ABCD::Cavity::StandingWaveFolded },
+        { "Ring Cavity", ABCD::Cavity::StandingWaveFolded },
+        { "", ABCD::Cavity::StandingWaveFolded },
     };
     auto cavity = cavities.Make();
     for (const auto& c : cases) {
@@ -184,16 +183,16 @@ TEST_F(CavityTest, TwoMirrorResonatorsMatchKogelnikLi)
         double R1, R2, L;
     };
     const Case cases[] = {
-        {1.0, 1.0, 0.5},    // symmetric, the case worked by hand above
-        {0.5, Inf, 0.3},    // half-symmetric: the waist sits on the flat mirror
-        {2.0, 0.5, 0.3},    // asymmetric
-        {-1.0, 0.5, 0.2},   // convex and concave
-        {0.25, 0.25, 0.45}, // close to concentric
+        { 1.0, 1.0, 0.5 }, // symmetric, the case worked by hand above
+        { 0.5, Inf, 0.3 }, // half-symmetric: the waist sits on the flat mirror
+        { 2.0, 0.5, 0.3 }, // asymmetric
+        { -1.0, 0.5, 0.2 }, // convex and concave
+        { 0.25, 0.25, 0.45 }, // close to concentric
     };
     for (ABCD::Cavity::Type type : AllTypes)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(TypeName(type)) + " R1=" + std::to_string(c.R1) + " R2=" +
-                         std::to_string(c.R2) + " L=" + std::to_string(c.L));
+            SCOPED_TRACE(std::string(TypeName(type)) + " R1=" + std::to_string(c.R1)
+                + " R2=" + std::to_string(c.R2) + " L=" + std::to_string(c.L));
             ABCD::CavityBeam* beam = nullptr;
             auto cavity = TwoMirrors(type, c.R1, c.R2, c.L, lambdaNm, &beam);
             const KogelnikLi k = Textbook(c.R1, c.R2, c.L, lambda);
@@ -201,14 +200,14 @@ TEST_F(CavityTest, TwoMirrorResonatorsMatchKogelnikLi)
             ASSERT_TRUE(beam->GetMode().IsConfined());
             EXPECT_NEAR(beam->stability_s, k.stability, 1e-12);
             EXPECT_NEAR(beam->stability_t, k.stability, 1e-12);
-            for (Complex q : {beam->q_s, beam->q_t}) {
+            for (Complex q : { beam->q_s, beam->q_t }) {
                 EXPECT_NEAR(Radius(q, lambda), k.w1, 1e-9 * k.w1);
                 EXPECT_NEAR(Radius(q + c.L, lambda), k.w2, 1e-9 * k.w2);
                 // q = z − i·zR with z measured from the waist, w0² = λ·zR/π.
                 EXPECT_NEAR(-q.real(), k.z1, 1e-9 * c.L);
                 EXPECT_NEAR(std::sqrt(-q.imag() * lambda / Pi), k.w0, 1e-9 * k.w0);
             }
-            std::vector<double> sagittal{42.0}, tangential;
+            std::vector<double> sagittal { 42.0 }, tangential;
             EXPECT_TRUE(cavity->GetStability(sagittal, tangential));
             ASSERT_EQ(sagittal.size(), 2u);
             EXPECT_EQ(sagittal[0], 42.0);
@@ -235,7 +234,7 @@ TEST_F(CavityTest, WorkedExampleOfTheSymmetricResonator)
 // f = 0.5 m, d = 0.25 m, λ = 800 nm: g = 0.5, B = 0.375 m, w = √(9.5493e-8/0.866025) = 0.332063 mm.
 TEST_F(CavityTest, ThinLensBetweenFlatMirrors)
 {
-    for (ABCD::Cavity::Type type : {ABCD::Cavity::StandingWaveUnfolded, ABCD::Cavity::StandingWaveFolded}) {
+    for (ABCD::Cavity::Type type : { ABCD::Cavity::StandingWaveUnfolded, ABCD::Cavity::StandingWaveFolded }) {
         auto cavity = NewCavity(type);
         ABCD::CavityBeam* beam = AddBeam(*cavity, 800.0);
         AddMirror(*cavity, Inf);
@@ -297,10 +296,12 @@ TEST_F(CavityTest, RoundTripMatrixHasDeterminantOne)
         ASSERT_TRUE(cavity->Apply(beam));
         ASSERT_EQ(cavityBeam->beam_index, 0);
         ASSERT_EQ(beam.GetCount(), 1u);
-        for (const ABCD::Matrix& m : {beam.Get(0).abcd_s, beam.Get(0).abcd_t})
+        for (const ABCD::Matrix& m : { beam.Get(0).abcd_s, beam.Get(0).abcd_t })
             EXPECT_NEAR(std::abs(m.A * m.D - m.B * m.C - 1.0), 0.0, 1e-12) << TypeName(type);
-        EXPECT_NEAR(std::abs(beam.Get(0).abcd_s.A + beam.Get(0).abcd_s.D) / 2.0, cavityBeam->stability_s, 1e-12);
-        EXPECT_NEAR(std::abs(beam.Get(0).abcd_t.A + beam.Get(0).abcd_t.D) / 2.0, cavityBeam->stability_t, 1e-12);
+        EXPECT_NEAR(
+            std::abs(beam.Get(0).abcd_s.A + beam.Get(0).abcd_s.D) / 2.0, cavityBeam->stability_s, 1e-12);
+        EXPECT_NEAR(
+            std::abs(beam.Get(0).abcd_t.A + beam.Get(0).abcd_t.D) / 2.0, cavityBeam->stability_t, 1e-12);
     }
 }
 
@@ -451,8 +452,8 @@ TEST_F(CavityTest, OutputCouplerCapturesOnlySelectedUnblockedSubBeams)
     ASSERT_TRUE(cavity->Apply(beam));
     ASSERT_EQ(beam.GetCount(), 6u);
     EXPECT_FALSE(beam.Get(0).blocked); // the earlier source goes on
-    EXPECT_TRUE(beam.Get(2).blocked);  // 800 nm mode
-    EXPECT_TRUE(beam.Get(3).blocked);  // 1064 nm mode
+    EXPECT_TRUE(beam.Get(2).blocked); // 800 nm mode
+    EXPECT_TRUE(beam.Get(3).blocked); // 1064 nm mode
     EXPECT_DOUBLE_EQ(beam.Get(4).wavelength, 1550e-9);
     EXPECT_DOUBLE_EQ(beam.Get(5).wavelength, 1064e-9);
     EXPECT_FALSE(beam.Get(4).blocked);
@@ -478,7 +479,7 @@ TEST_F(CavityTest, CavityBeamsOfNestedGroupsAreFoundInDocumentOrder)
     ASSERT_EQ(beam.GetCount(), 2u);
     EXPECT_DOUBLE_EQ(beam.Get(0).wavelength, 800e-9);
     EXPECT_DOUBLE_EQ(beam.Get(1).wavelength, 1064e-9);
-    std::vector<double> sagittal{1.0, 2.0}, tangential;
+    std::vector<double> sagittal { 1.0, 2.0 }, tangential;
     cavity->GetStability(sagittal, tangential);
     const double expected = Textbook(1.0, 0.5, 0.3, 800e-9).stability;
     ASSERT_EQ(sagittal.size(), 4u);

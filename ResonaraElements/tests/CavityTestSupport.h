@@ -3,7 +3,6 @@
 // Small optical elements of the tests, with their values set directly, so that a
 // resonator's matrices are known exactly; the log catcher of the model's tests.
 #include "../../ResonaraModel/tests/ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElement.h"
@@ -23,7 +22,10 @@ const double Inf = std::numeric_limits<double>::infinity();
 // Free space of `length` metres.
 class Space : public ABCD::Element {
 public:
-    explicit Space(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Space(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         const ABCD::BeamCondition condition(beam, this, m_condition);
@@ -38,7 +40,10 @@ public:
 // A curved mirror with sagittal and tangential radii (metres), hit under `angle` (radians).
 class Mirror : public ABCD::Element {
 public:
-    explicit Mirror(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Mirror(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         const ABCD::BeamCondition condition(beam, this, m_condition);
@@ -55,7 +60,10 @@ public:
 // A thin lens of focal length `focal` metres.
 class Lens : public ABCD::Element {
 public:
-    explicit Lens(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Lens(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         const ABCD::BeamCondition condition(beam, this, m_condition);
@@ -71,7 +79,10 @@ public:
 // Writes down the beam's hidden flags and position whenever it is applied.
 class Probe : public ABCD::Element {
 public:
-    explicit Probe(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Probe(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         hidden.push_back(beam.GetHidden());
@@ -84,10 +95,13 @@ public:
 };
 
 // Makes elements of the test types; the tests keep one on their stack.
-template <class T>
+template<class T>
 class Maker : public ABCD::EzElementConstructor<T> {
 public:
-    explicit Maker(const std::string& id) : ABCD::EzElementConstructor<T>(id, "", "", "", "") { }
+    explicit Maker(const std::string& id)
+        : ABCD::EzElementConstructor<T>(id, "", "", "", "")
+    {
+    }
     std::unique_ptr<T> Make() const { return std::unique_ptr<T>(static_cast<T*>(this->Create(nullptr))); }
 };
 

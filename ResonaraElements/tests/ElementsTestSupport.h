@@ -4,22 +4,18 @@
 // answers to the elements' questions, and element construction.
 #include "../../ResonaraModel/tests/ElementTestSupport.h"
 #include "../../ResonaraModel/tests/RecordingBeam.h"
-
 #include "ResonaraElements/MaterialManager.h"
 #include "ResonaraElements/StandardElements.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
-
 #include "rtest/TestHome.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/Prompt.h"
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <deque>
-#include <memory>
+#include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +30,10 @@ inline std::string Text(double value)
     return std::string(buffer, result.ptr);
 }
 
-inline std::string TestData(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+inline std::string TestData(const std::string& name)
+{
+    return std::string(RESONARA_TEST_DATA) + "/" + name;
+}
 
 // Points the settings at the given material files and drops the loaded database, so
 // that the next use loads them. An empty custom name names a file that does not exist.
@@ -48,7 +47,7 @@ inline void UseMaterials(const std::string& main, const std::string& custom = st
     wxQZ::Config& config = wxQZ::Config::Get();
     config.setString("/materials/database", wxString::FromUTF8(main));
     config.setString("/materials/customDatabase",
-                     wxString::FromUTF8(custom.empty() ? rtest::MakeTempDir("nocustom") + "/none.json" : custom));
+        wxString::FromUTF8(custom.empty() ? rtest::MakeTempDir("nocustom") + "/none.json" : custom));
     wxQZ::Manager<MaterialManager>::Free();
 }
 
@@ -67,8 +66,8 @@ protected:
 };
 
 // A new element of a registered type, with its parameters set and read.
-inline std::unique_ptr<ABCD::Element> Make(const std::string& type,
-                                           const std::map<std::string, std::string>& parameters = {})
+inline std::unique_ptr<ABCD::Element> Make(
+    const std::string& type, const std::map<std::string, std::string>& parameters = {})
 {
     std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct(type));
     if (!element)
@@ -101,22 +100,23 @@ public:
     };
 
     ScriptedQuestions()
-        : m_previousText(wxQZ::SetAskTextFunction([this](const wxString& message, const wxString& caption,
-                                                         wxString& value) {
-              asked.push_back({message.utf8_string(), caption.utf8_string(), value.utf8_string()});
-              if (answers.empty() || !answers.front()) {
-                  if (!answers.empty())
-                      answers.pop_front();
-                  return false;
-              }
-              value = wxString::FromUTF8(*answers.front());
-              answers.pop_front();
-              return true;
-          })),
-          m_previousPrompt(wxQZ::SetPromptFunction([this](const wxString& message, const wxString& caption, long style) {
-              shown.push_back({message.utf8_string(), caption.utf8_string(), style});
-              return wxOK;
-          }))
+        : m_previousText(wxQZ::SetAskTextFunction(
+            [this](const wxString& message, const wxString& caption, wxString& value) {
+                asked.push_back({ message.utf8_string(), caption.utf8_string(), value.utf8_string() });
+                if (answers.empty() || !answers.front()) {
+                    if (!answers.empty())
+                        answers.pop_front();
+                    return false;
+                }
+                value = wxString::FromUTF8(*answers.front());
+                answers.pop_front();
+                return true;
+            }))
+        , m_previousPrompt(
+              wxQZ::SetPromptFunction([this](const wxString& message, const wxString& caption, long style) {
+                  shown.push_back({ message.utf8_string(), caption.utf8_string(), style });
+                  return wxOK;
+              }))
     {
     }
     ~ScriptedQuestions()

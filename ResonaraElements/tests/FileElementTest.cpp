@@ -1,17 +1,15 @@
 // The element that embeds another set-up, with a provider of the tests that hands out
 // documents by name and counts references like the program's open-file manager.
-#include "CavityTestSupport.h"
-
 #include "ResonaraElements/FileElement.h"
-#include "ResonaraElements/IABCDFileProvider.h"
 
+#include "CavityTestSupport.h"
+#include "ResonaraElements/IABCDFileProvider.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -137,7 +135,9 @@ TEST_F(FileElementTest, MissingDocumentIsReportedAndTriedAgain)
     ABCD::Element* element = Embed(document, "/set-ups/missing.abcd");
     EXPECT_FALSE(element->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                       "FileElement: unable to open file '/set-ups/missing.abcd'").size(), 2u);
+                     "FileElement: unable to open file '/set-ups/missing.abcd'")
+                  .size(),
+        2u);
 
     FlagBeam beam;
     EXPECT_FALSE(element->Apply(beam));
@@ -196,8 +196,8 @@ TEST_F(FileElementTest, HiddenFlagsHoldWhileTheEmbeddedSetUpRuns)
 {
     auto source = Source(800.0);
     provider.documents["/set-ups/source.abcd"] = source.get();
-    for (const auto& c : {std::make_pair(std::string(""), -1), std::make_pair(std::string("0"), 0),
-                          std::make_pair(std::string("1"), 1)}) {
+    for (const auto& c : { std::make_pair(std::string(""), -1), std::make_pair(std::string("0"), 0),
+             std::make_pair(std::string("1"), 1) }) {
         ABCDFile document;
         document.New();
         Embed(document, "/set-ups/source.abcd", c.first);
@@ -220,7 +220,9 @@ TEST_F(FileElementTest, DocumentEmbeddingItselfIsRefused)
     ABCD::Element* element = Embed(document, "/set-ups/self.abcd");
     EXPECT_FALSE(element->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                       "FileElement: '/set-ups/self.abcd' embeds itself").size(), 2u);
+                     "FileElement: '/set-ups/self.abcd' embeds itself")
+                  .size(),
+        2u);
     EXPECT_EQ(provider.references["/set-ups/self.abcd"], provider.released["/set-ups/self.abcd"]);
     FlagBeam beam;
     EXPECT_FALSE(document.Apply(beam));
@@ -237,7 +239,8 @@ TEST_F(FileElementTest, DocumentsEmbeddingEachOtherAreRefused)
     LogCapture log;
     EXPECT_TRUE(Embed(b, "/a.abcd")->UpdateParameter());
     EXPECT_FALSE(Embed(a, "/b.abcd")->UpdateParameter());
-    EXPECT_FALSE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").empty());
+    EXPECT_FALSE(
+        log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").empty());
     EXPECT_EQ(provider.references["/b.abcd"], provider.released["/b.abcd"]);
     FlagBeam beam;
     EXPECT_FALSE(a.Apply(beam));
@@ -259,8 +262,9 @@ TEST_F(FileElementTest, ChainBackToADocumentBeingOpenedIsRefused)
     LogCapture log;
     ABCD::Element* root = provider.OpenFile("/a.abcd");
     ASSERT_TRUE(root);
-    EXPECT_EQ(provider.asked, (std::vector<std::string>{"/a.abcd", "/b.abcd", "/a.abcd"}));
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").size(), 1u);
+    EXPECT_EQ(provider.asked, (std::vector<std::string> { "/a.abcd", "/b.abcd", "/a.abcd" }));
+    EXPECT_EQ(
+        log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").size(), 1u);
     FlagBeam beam;
     EXPECT_FALSE(root->Apply(beam));
     loaded.clear();

@@ -1,14 +1,12 @@
 // The material manager: which files it loads, what it logs, how it answers the choice
 // editors and how it leaves the shared registries.
 #include "ElementsTestSupport.h"
-
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/EventManager.h"
 #include "wxQZ/InstanceManager.h"
 #include "wxQZ/ParamPanel/ParamPanelEvents.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -37,7 +35,7 @@ TEST_F(MaterialManagerTest, LoadsTheMainFileThenTheCustomFileAndLogsTheCounts)
     MaterialManager& materials = MaterialManager::Get();
 
     EXPECT_EQ(log.Find(0, 0, "materials"),
-              (std::vector<std::string>{"5 materials loaded", "Custom materials loaded (8 total)"}));
+        (std::vector<std::string> { "5 materials loaded", "Custom materials loaded (8 total)" }));
     EXPECT_EQ(materials.GetMaterials().size(), 8u);
 
     // The custom file's Glass15 (n = 1.6) replaced the main file's (n = 1.5).
@@ -100,12 +98,12 @@ TEST_F(MaterialManagerTest, WithoutSettingsTheShippedFileAndTheCustomFileBesideT
     wxQZ::AppInfo& info = wxQZ::AppInfo::Get();
     const wxString settingsFolder = info.getAppUserPath();
     ASSERT_TRUE(rtest::WriteFile((settingsFolder + "customMaterials.json").utf8_string(),
-                                 R"([{"name": "Mine", "formula": 0, "B1": 1.25, "ref": "own"}])"));
+        R"([{"name": "Mine", "formula": 0, "B1": 1.25, "ref": "own"}])"));
 
     LogCapture log;
     MaterialManager& materials = MaterialManager::Get();
     EXPECT_EQ(wxFileName(materials.getCustomMaterialPath()).GetFullPath(),
-              wxFileName(settingsFolder + "customMaterials.json").GetFullPath());
+        wxFileName(settingsFolder + "customMaterials.json").GetFullPath());
     // The program folder holds the shipped materials file beside the test program.
     EXPECT_TRUE(materials.GetMaterial("Fused Silica"));
     EXPECT_TRUE(materials.GetMaterial("Mine"));
@@ -122,12 +120,13 @@ TEST_F(MaterialManagerTest, ChoiceListsGetTheMaterialsWithAReferenceOrAUrl)
         wxChar separator;
         std::string expected;
     } cases[] = {
-        {"Air,@materials", ',', "Air,Extra1,Extra2,Glass15,Glass20,Opaque,Silica"},
-        {"@materials;none", ';', "Extra1;Extra2;Glass15;Glass20;Opaque;Silica;none"},
-        {"@materials|@materials", '|', "Extra1|Extra2|Glass15|Glass20|Opaque|Silica|Extra1|Extra2|Glass15|Glass20|"
-                                       "Opaque|Silica"},
-        {"a,b", ',', "a,b"},
-        {"@Materials", ',', "@Materials"},
+        { "Air,@materials", ',', "Air,Extra1,Extra2,Glass15,Glass20,Opaque,Silica" },
+        { "@materials;none", ';', "Extra1;Extra2;Glass15;Glass20;Opaque;Silica;none" },
+        { "@materials|@materials", '|',
+            "Extra1|Extra2|Glass15|Glass20|Opaque|Silica|Extra1|Extra2|Glass15|Glass20|"
+            "Opaque|Silica" },
+        { "a,b", ',', "a,b" },
+        { "@Materials", ',', "@Materials" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(AskChoices(c.choices, c.separator), c.expected) << c.choices;
@@ -136,7 +135,8 @@ TEST_F(MaterialManagerTest, ChoiceListsGetTheMaterialsWithAReferenceOrAUrl)
 TEST_F(MaterialManagerTest, ChoiceListsAreEmptyWhenNoMaterialHasAReference)
 {
     const std::string file = rtest::MakeTempDir("plain") + "/plain.json";
-    ASSERT_TRUE(rtest::WriteFile(file, R"([{"name": "A", "formula": 0, "B1": 1}, {"name": "B", "formula": 0}])"));
+    ASSERT_TRUE(
+        rtest::WriteFile(file, R"([{"name": "A", "formula": 0, "B1": 1}, {"name": "B", "formula": 0}])"));
     UseMaterials(file);
     EXPECT_EQ(MaterialManager::Get().GetMaterials().size(), 2u);
     EXPECT_EQ(AskChoices("@materials"), "");
@@ -150,7 +150,7 @@ TEST_F(MaterialManagerTest, OtherHandlersStillGetTheChoiceQuestion)
         void On(wxCommandEvent& event) { seen = event.GetString().utf8_string(); }
     } later;
     wxQZ::EventManager::Get().Connect(wxQZ::ppEVT_CHOICE_STRING,
-                                      new wxQZ::EventManager::Handler<Later, wxCommandEvent>(&later, &Later::On));
+        new wxQZ::EventManager::Handler<Later, wxCommandEvent>(&later, &Later::On));
     AskChoices("x,@materials");
     wxQZ::EventManager::Get().Disconnect(&later);
     EXPECT_EQ(later.seen, "x,Glass15,Glass20,Opaque,Silica");

@@ -4,9 +4,8 @@
 // Electron. 8, 373 (1972)).
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -50,10 +49,10 @@ TEST_F(PlateElementTest, ABrewsterPlateSetUpByItsActionsHasTheTextbookEffectiveL
     const struct {
         double n;
         const char* thickness; // mm
-        double t;              // m
-    } cases[] = {{1.5, "4", 0.004}, {1.76, "2+3", 0.005}, {2.0, "10", 0.010}};
+        double t; // m
+    } cases[] = { { 1.5, "4", 0.004 }, { 1.76, "2+3", 0.005 }, { 2.0, "10", 0.010 } };
     for (const auto& c : cases) {
-        auto plate = Make("Elem_Plate", {{"index", Text(c.n)}});
+        auto plate = Make("Elem_Plate", { { "index", Text(c.n) } });
         ScriptedQuestions questions;
         questions.answers.push_back(std::string(c.thickness));
         plate->PerformAction("Brewster");
@@ -78,17 +77,17 @@ TEST_F(PlateElementTest, ABrewsterPlateSetUpByItsActionsHasTheTextbookEffectiveL
 TEST_F(PlateElementTest, BrewsterWritesTheAngleWithSixDigitsAndReportsTheChange)
 {
     Scope scope;
-    auto plate = Make("Elem_Plate", {{"index", "1.5"}});
+    auto plate = Make("Elem_Plate", { { "index", "1.5" } });
     plate->SetParent(&scope);
     plate->PerformAction("Brewster");
     EXPECT_EQ(AttributeOf(*plate, "alpha"), "56.3099");
-    EXPECT_EQ(scope.modified, (std::vector<int>{1}));
+    EXPECT_EQ(scope.modified, (std::vector<int> { 1 }));
 }
 
 TEST_F(PlateElementTest, CristalLengthAsksForTheThicknessAndWrapsItInParentheses)
 {
     Scope scope;
-    auto plate = Make("Elem_Plate", {{"index", "1.5"}, {"alpha", "30"}});
+    auto plate = Make("Elem_Plate", { { "index", "1.5" }, { "alpha", "30" } });
     plate->SetParent(&scope);
     ScriptedQuestions questions;
     questions.answers.push_back(std::string("2+3"));
@@ -98,16 +97,17 @@ TEST_F(PlateElementTest, CristalLengthAsksForTheThicknessAndWrapsItInParentheses
     EXPECT_EQ(questions.asked[0].message, "Enter cristal length (mm): ");
     EXPECT_EQ(questions.asked[0].proposal, "1");
     EXPECT_EQ(AttributeOf(*plate, "length"), "(2+3)/cos(asin(sin($alpha*pi/180)/$index))");
-    EXPECT_EQ(scope.modified, (std::vector<int>{1}));
+    EXPECT_EQ(scope.modified, (std::vector<int> { 1 }));
     // 5 mm thick at 30° in n = 1.5: the path is 5/cos(asin(0.5/1.5)).
     EXPECT_NEAR(plate->ConfigDouble("length", 0.0, false), 5.0 / std::cos(std::asin(0.5 / 1.5)), 1e-12);
 }
 
 TEST_F(PlateElementTest, CristalLengthCancelledOrEmptyChangesNothing)
 {
-    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (std::optional<std::string> answer :
+        { std::optional<std::string>(), std::optional<std::string>("") }) {
         Scope scope;
-        auto plate = Make("Elem_Plate", {{"index", "1.5"}});
+        auto plate = Make("Elem_Plate", { { "index", "1.5" } });
         plate->SetParent(&scope);
         ScriptedQuestions questions;
         questions.answers.push_back(answer);
@@ -123,10 +123,11 @@ TEST_F(PlateElementTest, ActionsOfAPlateWithoutIndexShowAnError)
     const struct {
         const char* action;
         const char* caption;
-    } cases[] = {{"Brewster", "Set to Brewster angle ..."}, {"CristalLength", "Set cristal length ..."}};
+    } cases[]
+        = { { "Brewster", "Set to Brewster angle ..." }, { "CristalLength", "Set cristal length ..." } };
     for (const auto& c : cases) {
         Scope scope;
-        auto plate = Make("Elem_Plate", {{"index", "0"}});
+        auto plate = Make("Elem_Plate", { { "index", "0" } });
         plate->SetParent(&scope);
         ScriptedQuestions questions;
         plate->PerformAction(c.action);
@@ -143,7 +144,7 @@ TEST_F(PlateElementTest, ActionsOfAPlateWithoutIndexShowAnError)
 
 TEST_F(PlateElementTest, AnUnknownPlateActionIsLogged)
 {
-    auto plate = Make("Elem_Plate", {{"index", "1.5"}});
+    auto plate = Make("Elem_Plate", { { "index", "1.5" } });
     LogCapture log;
     ScriptedQuestions questions;
     plate->PerformAction("brewster");
@@ -154,9 +155,9 @@ TEST_F(PlateElementTest, AnUnknownPlateActionIsLogged)
 
 TEST_F(PlateElementTest, TheMaterialPlateAsksForAWavelengthForAnyAction)
 {
-    for (const char* action : {"Brewster", "anything"}) {
+    for (const char* action : { "Brewster", "anything" }) {
         Scope scope;
-        auto plate = Make("Elem_MaterialPlate", {{"material", "Silica"}});
+        auto plate = Make("Elem_MaterialPlate", { { "material", "Silica" } });
         plate->SetParent(&scope);
         ScriptedQuestions questions;
         questions.answers.push_back(std::string("800"));
@@ -169,7 +170,7 @@ TEST_F(PlateElementTest, TheMaterialPlateAsksForAWavelengthForAnyAction)
         const std::string alpha = AttributeOf(*plate, "alpha");
         EXPECT_NEAR(std::stod(alpha), std::atan(Silica800) * 180.0 / Pi, 1e-4) << action;
         EXPECT_LE(alpha.size(), 7u) << "six significant digits: " << alpha;
-        EXPECT_EQ(scope.modified, (std::vector<int>{1}));
+        EXPECT_EQ(scope.modified, (std::vector<int> { 1 }));
     }
 }
 
@@ -178,10 +179,11 @@ TEST_F(PlateElementTest, TheMaterialPlateQuestionCanBeCancelledOrRefused)
     const struct {
         std::optional<std::string> answer;
         bool complaint;
-    } cases[] = {{std::nullopt, false}, {std::string("abc"), true}, {std::string("0"), true}, {std::string("12.5"), true}};
+    } cases[] = { { std::nullopt, false }, { std::string("abc"), true }, { std::string("0"), true },
+        { std::string("12.5"), true } };
     for (const auto& c : cases) {
         Scope scope;
-        auto plate = Make("Elem_MaterialPlate", {{"material", "Silica"}});
+        auto plate = Make("Elem_MaterialPlate", { { "material", "Silica" } });
         plate->SetParent(&scope);
         ScriptedQuestions questions;
         questions.answers.push_back(c.answer);
@@ -194,7 +196,8 @@ TEST_F(PlateElementTest, TheMaterialPlateQuestionCanBeCancelledOrRefused)
 
 TEST_F(PlateElementTest, AMaterialPlateWithoutMaterialSaysSoButStillActsOnTheBeam)
 {
-    auto plate = Make("Elem_MaterialPlate", {{"material", "Unobtainium"}, {"alpha", "30"}, {"length", "2"}});
+    auto plate
+        = Make("Elem_MaterialPlate", { { "material", "Unobtainium" }, { "alpha", "30" }, { "length", "2" } });
     ScriptedQuestions questions;
     plate->PerformAction("Brewster");
     ASSERT_EQ(questions.shown.size(), 1u);
@@ -214,8 +217,9 @@ TEST_F(PlateElementTest, AMaterialPlateWithoutMaterialSaysSoButStillActsOnTheBea
 TEST_F(PlateElementTest, AMaterialPlateAtBrewstersAngleHasTheTextbookEffectiveLengths)
 {
     const double n = 1.5, t = 0.003;
-    auto plate = Make("Elem_MaterialPlate", {{"material", "Glass15"}, {"alpha", Text(std::atan(n) * 180.0 / Pi)},
-                                            {"length", Text(t * std::sqrt(n * n + 1) / n * 1000)}});
+    auto plate = Make("Elem_MaterialPlate",
+        { { "material", "Glass15" }, { "alpha", Text(std::atan(n) * 180.0 / Pi) },
+            { "length", Text(t * std::sqrt(n * n + 1) / n * 1000) } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     plate->Apply(beam);
@@ -226,8 +230,8 @@ TEST_F(PlateElementTest, AMaterialPlateAtBrewstersAngleHasTheTextbookEffectiveLe
 
 TEST_F(PlateElementTest, TotalInternalReflectionAtTheEntryFaceBlocksForGood)
 {
-    auto dense = Make("Elem_Space", {{"L", "0"}, {"index", "2"}});
-    auto plate = Make("Elem_Plate", {{"index", "1"}, {"alpha", "40"}});
+    auto dense = Make("Elem_Space", { { "L", "0" }, { "index", "2" } });
+    auto plate = Make("Elem_Plate", { { "index", "1" }, { "alpha", "40" } });
     RecordingBeam beam;
     beam.Create(Waist(800e-9, 1e-3));
     dense->Apply(beam);
@@ -243,9 +247,10 @@ TEST_F(PlateElementTest, TheBeamBlockStopsWhatItsConditionSelects)
     const struct {
         const char* condition;
         std::vector<bool> blocked;
-    } cases[] = {{"", {true, true}}, {"wavelength > 1000", {false, true}}, {"0", {false, false}}};
+    } cases[]
+        = { { "", { true, true } }, { "wavelength > 1000", { false, true } }, { "0", { false, false } } };
     for (const auto& c : cases) {
-        auto block = Make("Elem_BeamBlock", {{"condition", c.condition}});
+        auto block = Make("Elem_BeamBlock", { { "condition", c.condition } });
         RecordingBeam beam;
         beam.Create(Waist(800e-9, 1e-3));
         beam.Create(Waist(1064e-9, 1e-3));

@@ -6,13 +6,11 @@
 // thickness t as free space of t·sqrt(n²+1)/n² (sagittal) and t·sqrt(n²+1)/n⁴
 // (tangential), and q' = (A·q + B)/(C·q + D).
 #include "ElementsTestSupport.h"
-
 #include "ResonaraModel/ABCDFile.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,11 +19,17 @@ using M2 = std::array<double, 4>; // A, B, C, D
 
 M2 Times(const M2& a, const M2& b)
 {
-    return {a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
-            a[2] * b[1] + a[3] * b[3]};
+    return { a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+        a[2] * b[1] + a[3] * b[3] };
 }
-M2 Space(double d) { return {1, d, 0, 1}; }
-M2 Lens(double f) { return {1, 0, -1 / f, 1}; }
+M2 Space(double d)
+{
+    return { 1, d, 0, 1 };
+}
+M2 Lens(double f)
+{
+    return { 1, 0, -1 / f, 1 };
+}
 
 // Beam source, spaces, a lens of f = 1 m, a mirror of R = 200 mm at 10° and a 4 mm
 // Brewster plate of n = 1.5 set up by its actions.
@@ -34,19 +38,20 @@ std::vector<std::unique_ptr<ABCD::Element>> BuildSetUp()
     ScriptedQuestions questions;
     questions.answers.push_back(std::string("4"));
     std::vector<std::unique_ptr<ABCD::Element>> setUp;
-    setUp.push_back(Make("Beam_Basic", {{"wavelength", "1064"}, {"waist_s", "0.5"}, {"waist_t", "0.5"},
-                                        {"R_s", "INF"}, {"R_t", "INF"}}));
-    setUp.push_back(Make("Elem_Space", {{"L", "500"}}));
-    setUp.push_back(Make("Elem_ThinLens", {{"material", "Glass15"}}));
-    setUp.push_back(Make("Elem_Space", {{"L", "300"}}));
-    setUp.push_back(Make("Elem_Toroid", {{"R_s", "200"}, {"R_t", "200"}, {"alpha", "10"}}));
-    setUp.push_back(Make("Elem_Space", {{"L", "100"}}));
-    auto plate = Make("Elem_Plate", {{"index", "1.5"}});
+    setUp.push_back(Make("Beam_Basic",
+        { { "wavelength", "1064" }, { "waist_s", "0.5" }, { "waist_t", "0.5" }, { "R_s", "INF" },
+            { "R_t", "INF" } }));
+    setUp.push_back(Make("Elem_Space", { { "L", "500" } }));
+    setUp.push_back(Make("Elem_ThinLens", { { "material", "Glass15" } }));
+    setUp.push_back(Make("Elem_Space", { { "L", "300" } }));
+    setUp.push_back(Make("Elem_Toroid", { { "R_s", "200" }, { "R_t", "200" }, { "alpha", "10" } }));
+    setUp.push_back(Make("Elem_Space", { { "L", "100" } }));
+    auto plate = Make("Elem_Plate", { { "index", "1.5" } });
     plate->PerformAction("Brewster");
     plate->PerformAction("CristalLength");
     plate->UpdateParameter();
     setUp.push_back(std::move(plate));
-    setUp.push_back(Make("Elem_Space", {{"L", "200"}}));
+    setUp.push_back(Make("Elem_Space", { { "L", "200" } }));
     return setUp;
 }
 
@@ -66,12 +71,17 @@ void ExpectTextbookResult(const ABCD::Beam& beam)
     EXPECT_NEAR(plateS, t * std::sqrt(n * n + 1) / (n * n), 1e-8);
     EXPECT_NEAR(plateT, t * std::sqrt(n * n + 1) / std::pow(n, 4), 1e-8);
 
-    const M2 sagittal = Times(Space(0.2), Times(Space(plateS), Times(Space(0.1), Times(Lens(f / std::cos(theta)),
-                              Times(Space(0.3), Times(Lens(1.0), Space(0.5)))))));
-    const M2 tangential = Times(Space(0.2), Times(Space(plateT), Times(Space(0.1), Times(Lens(f * std::cos(theta)),
-                                Times(Space(0.3), Times(Lens(1.0), Space(0.5)))))));
+    const M2 sagittal = Times(Space(0.2),
+        Times(Space(plateS),
+            Times(Space(0.1),
+                Times(Lens(f / std::cos(theta)), Times(Space(0.3), Times(Lens(1.0), Space(0.5)))))));
+    const M2 tangential = Times(Space(0.2),
+        Times(Space(plateT),
+            Times(Space(0.1),
+                Times(Lens(f * std::cos(theta)), Times(Space(0.3), Times(Lens(1.0), Space(0.5)))))));
     const std::complex<double> q0(0.0, -Pi * w0 * w0 / lambda);
-    for (const auto& plane : {std::make_pair(sagittal, beam.Get(0).q_s), std::make_pair(tangential, beam.Get(0).q_t)}) {
+    for (const auto& plane :
+        { std::make_pair(sagittal, beam.Get(0).q_s), std::make_pair(tangential, beam.Get(0).q_t) }) {
         const M2& m = plane.first;
         const std::complex<double> expected = (m[0] * q0 + m[1]) / (m[2] * q0 + m[3]);
         EXPECT_NEAR(plane.second.real(), expected.real(), 1e-9);

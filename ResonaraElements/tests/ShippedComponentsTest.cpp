@@ -10,9 +10,8 @@
 // as free space of the length L/n in the sagittal plane and L/n³ in the tangential plane.
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,8 +21,8 @@ protected:
     {
         ElementTest::SetUp();
         UseMaterials(std::string(RESONARA_DATA_DIR) + "/materials.json");
-        static const bool loaded =
-            ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
+        static const bool loaded
+            = ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
         ASSERT_TRUE(loaded);
     }
 };
@@ -43,9 +42,11 @@ TEST_F(ShippedComponents, ThickLensHasThePowerOfTheLensmakersFormula)
         std::string material;
     };
     const Case cases[] = {
-        {{}, 0.1, -0.1, 0.005, "Fused Silica"},
-        {{{"R1", "50"}, {"R2", "INF"}, {"thickness", "8"}, {"material", "N-BK7"}}, 0.05, INFINITY, 0.008, "N-BK7"},
-        {{{"R1", "-200"}, {"R2", "120"}, {"thickness", "3"}, {"material", "CaF2"}}, -0.2, 0.12, 0.003, "CaF2"},
+        { {}, 0.1, -0.1, 0.005, "Fused Silica" },
+        { { { "R1", "50" }, { "R2", "INF" }, { "thickness", "8" }, { "material", "N-BK7" } }, 0.05, INFINITY,
+            0.008, "N-BK7" },
+        { { { "R1", "-200" }, { "R2", "120" }, { "thickness", "3" }, { "material", "CaF2" } }, -0.2, 0.12,
+            0.003, "CaF2" },
     };
     const double lambda = 800e-9;
     for (const Case& c : cases) {
@@ -73,8 +74,8 @@ TEST_F(ShippedComponents, BrewsterCrystalActsAsLOverNAndLOverNCubed)
         double L, n;
     };
     const Case cases[] = {
-        {{}, 0.010, 1.76},
-        {{{"length", "4"}, {"index", "1.45"}}, 0.004, 1.45},
+        { {}, 0.010, 1.76 },
+        { { { "length", "4" }, { "index", "1.45" } }, 0.004, 1.45 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);

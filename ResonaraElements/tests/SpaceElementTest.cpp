@@ -3,9 +3,8 @@
 // parameter (Siegman, Lasers, ch. 15), so B = L/n and q grows by L/n.
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,8 +13,8 @@ using SpaceElementTest = ElementTest;
 // Fused silica after Malitson (J. Opt. Soc. Am. 55, 1205 (1965)), λ in µm.
 double Malitson(double lambdaMicrons)
 {
-    const double B[] = {0.6961663, 0.4079426, 0.8974794};
-    const double C[] = {0.0684043, 0.1162414, 9.896161};
+    const double B[] = { 0.6961663, 0.4079426, 0.8974794 };
+    const double C[] = { 0.0684043, 0.1162414, 9.896161 };
     double n2 = 1.0;
     for (int k = 0; k < 3; ++k)
         n2 += B[k] * lambdaMicrons * lambdaMicrons / (lambdaMicrons * lambdaMicrons - C[k] * C[k]);
@@ -28,9 +27,12 @@ TEST_F(SpaceElementTest, DefaultsAreWrittenIntoANewNode)
         const char* type;
         std::vector<std::pair<const char*, const char*>> attributes;
     } cases[] = {
-        {"Elem_Space", {{"name", "Space"}, {"condition", ""}, {"L", "1000"}, {"index", "1"}, {"steps", "100"}}},
-        {"Elem_Material",
-         {{"name", "Material"}, {"condition", ""}, {"length", "1"}, {"material", "Fused Silica"}, {"steps", "100"}}},
+        { "Elem_Space",
+            { { "name", "Space" }, { "condition", "" }, { "L", "1000" }, { "index", "1" },
+                { "steps", "100" } } },
+        { "Elem_Material",
+            { { "name", "Material" }, { "condition", "" }, { "length", "1" }, { "material", "Fused Silica" },
+                { "steps", "100" } } },
     };
     for (const auto& c : cases) {
         std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct(c.type));
@@ -55,9 +57,10 @@ TEST_F(SpaceElementTest, ASpaceOfLengthLInIndexNAddsLOverN)
         const char* index;
         double length; // metres
         double n;
-    } cases[] = {{"1000", "1", 1.0, 1.0}, {"250", "1.5", 0.25, 1.5}, {"-300", "2", -0.3, 2.0}, {"2*60", "1.2", 0.12, 1.2}};
+    } cases[] = { { "1000", "1", 1.0, 1.0 }, { "250", "1.5", 0.25, 1.5 }, { "-300", "2", -0.3, 2.0 },
+        { "2*60", "1.2", 0.12, 1.2 } };
     for (const auto& c : cases) {
-        auto space = Make("Elem_Space", {{"L", c.L}, {"index", c.index}, {"steps", "4"}});
+        auto space = Make("Elem_Space", { { "L", c.L }, { "index", c.index }, { "steps", "4" } });
         RecordingBeam beam;
         const ABCD::Beam::Params start = Waist(800e-9, 1e-3);
         beam.Create(start);
@@ -77,8 +80,8 @@ TEST_F(SpaceElementTest, ASpaceOfLengthLInIndexNAddsLOverN)
 
 TEST_F(SpaceElementTest, IndexZeroKeepsTheMediumOfThePreviousElement)
 {
-    auto glass = Make("Elem_Space", {{"L", "0"}, {"index", "1.5"}});
-    auto space = Make("Elem_Space", {{"L", "300"}, {"index", "0"}});
+    auto glass = Make("Elem_Space", { { "L", "0" }, { "index", "1.5" } });
+    auto space = Make("Elem_Space", { { "L", "300" }, { "index", "0" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     glass->Apply(beam);
@@ -89,15 +92,15 @@ TEST_F(SpaceElementTest, IndexZeroKeepsTheMediumOfThePreviousElement)
 
 TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefused)
 {
-    for (const char* type : {"Elem_Space", "Elem_Material"}) {
-        auto none = Make(type, {{"steps", "0"}});
+    for (const char* type : { "Elem_Space", "Elem_Material" }) {
+        auto none = Make(type, { { "steps", "0" } });
         EXPECT_FALSE(none->UpdateParameter()) << type;
         EXPECT_TRUE(none->GetErrors("steps").empty()) << type;
-        auto negative = Make(type, {{"steps", "-5"}});
+        auto negative = Make(type, { { "steps", "-5" } });
         EXPECT_FALSE(negative->UpdateParameter()) << type;
 
         // A count that would make the evaluators record billions of points.
-        auto huge = Make(type, {{"steps", "1e9"}});
+        auto huge = Make(type, { { "steps", "1e9" } });
         EXPECT_FALSE(huge->UpdateParameter()) << type;
         EXPECT_NE(huge->GetErrors("steps").find("100000"), std::string::npos) << type;
         RecordingBeam beam;
@@ -105,14 +108,14 @@ TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefused)
         huge->Apply(beam);
         EXPECT_LE(beam.Count("DoApply"), 100u) << type;
 
-        auto most = Make(type, {{"steps", "100000"}});
+        auto most = Make(type, { { "steps", "100000" } });
         EXPECT_TRUE(most->UpdateParameter()) << type;
     }
 }
 
 TEST_F(SpaceElementTest, MaterialGivesEachSubBeamTheIndexOfItsWavelength)
 {
-    auto silica = Make("Elem_Material", {{"material", "Silica"}, {"length", "10"}});
+    auto silica = Make("Elem_Material", { { "material", "Silica" }, { "length", "10" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     beam.Create(Waist(1550e-9, 1e-3));
@@ -127,8 +130,8 @@ TEST_F(SpaceElementTest, MaterialGivesEachSubBeamTheIndexOfItsWavelength)
 
 TEST_F(SpaceElementTest, AnUnknownMaterialPropagatesInTheIndexTheBeamHas)
 {
-    auto glass = Make("Elem_Space", {{"L", "0"}, {"index", "2"}});
-    auto unknown = Make("Elem_Material", {{"material", "Unobtainium"}, {"length", "100"}});
+    auto glass = Make("Elem_Space", { { "L", "0" }, { "index", "2" } });
+    auto unknown = Make("Elem_Material", { { "material", "Unobtainium" }, { "length", "100" } });
     EXPECT_TRUE(unknown->IsOk());
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
@@ -140,7 +143,7 @@ TEST_F(SpaceElementTest, AnUnknownMaterialPropagatesInTheIndexTheBeamHas)
 
 TEST_F(SpaceElementTest, AMaterialWithoutAUsableIndexBlocksTheSubBeamWithAReason)
 {
-    auto opaque = Make("Elem_Material", {{"material", "Opaque"}});
+    auto opaque = Make("Elem_Material", { { "material", "Opaque" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     LogCapture log;
@@ -152,9 +155,9 @@ TEST_F(SpaceElementTest, AMaterialWithoutAUsableIndexBlocksTheSubBeamWithAReason
 
 TEST_F(SpaceElementTest, PlotComesBeforeTheWorkAndDoneWithAfterIt)
 {
-    for (const char* type : {"Elem_Space", "Elem_Material"}) {
-        for (const char* condition : {"", "0"}) {
-            auto element = Make(type, {{"condition", condition}, {"steps", "2"}});
+    for (const char* type : { "Elem_Space", "Elem_Material" }) {
+        for (const char* condition : { "", "0" }) {
+            auto element = Make(type, { { "condition", condition }, { "steps", "2" } });
             RecordingBeam beam;
             beam.Create(Waist(800e-9, 1e-3));
             element->Apply(beam);

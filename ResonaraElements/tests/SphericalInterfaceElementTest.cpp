@@ -6,15 +6,17 @@
 // J. Quantum Electron. 8, 373 (1972)); the path inside is t/cos θr = t·sqrt(n²+1)/n.
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
 using SphericalInterfaceElementTest = ElementTest;
 
-std::string Degrees(double radians) { return Text(radians * 180.0 / Pi); }
+std::string Degrees(double radians)
+{
+    return Text(radians * 180.0 / Pi);
+}
 
 TEST_F(SphericalInterfaceElementTest, DefaultsAreWrittenInReadingOrder)
 {
@@ -22,10 +24,12 @@ TEST_F(SphericalInterfaceElementTest, DefaultsAreWrittenInReadingOrder)
         const char* type;
         std::vector<std::pair<const char*, const char*>> attributes;
     } cases[] = {
-        {"Elem_SphericalInterface",
-         {{"R_s", "1000"}, {"R_t", "1000"}, {"alpha", "0"}, {"index1", "1"}, {"index2", "1"}}},
-        {"Elem_SphericalMaterialInterface",
-         {{"R_s", "1000"}, {"R_t", "1000"}, {"material1", ""}, {"material2", "Fused Silica"}, {"alpha", "0"}}},
+        { "Elem_SphericalInterface",
+            { { "R_s", "1000" }, { "R_t", "1000" }, { "alpha", "0" }, { "index1", "1" },
+                { "index2", "1" } } },
+        { "Elem_SphericalMaterialInterface",
+            { { "R_s", "1000" }, { "R_t", "1000" }, { "material1", "" }, { "material2", "Fused Silica" },
+                { "alpha", "0" } } },
     };
     for (const auto& c : cases) {
         auto element = Make(c.type);
@@ -43,7 +47,8 @@ TEST_F(SphericalInterfaceElementTest, DefaultsAreWrittenInReadingOrder)
 
 TEST_F(SphericalInterfaceElementTest, ACurvedSurfaceHasThePowerOfTheIndexStepOverItsRadius)
 {
-    auto surface = Make("Elem_SphericalInterface", {{"R_s", "100"}, {"R_t", "-250"}, {"index1", "1"}, {"index2", "1.5"}});
+    auto surface = Make("Elem_SphericalInterface",
+        { { "R_s", "100" }, { "R_t", "-250" }, { "index1", "1" }, { "index2", "1.5" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     surface->Apply(beam);
@@ -54,12 +59,14 @@ TEST_F(SphericalInterfaceElementTest, ACurvedSurfaceHasThePowerOfTheIndexStepOve
 
 TEST_F(SphericalInterfaceElementTest, APairIntoAndOutOfAMediumRestoresTheIndex)
 {
-    for (double degrees : {0.0, 10.0, 40.0}) {
-        auto space = Make("Elem_Space", {{"L", "0"}, {"index", "1.2"}});
-        auto entry = Make("Elem_SphericalInterface", {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", Text(degrees)},
-                                                      {"index1", "0"}, {"index2", "1.5"}});
-        auto exit = Make("Elem_SphericalInterface", {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", Text(degrees)},
-                                                     {"index1", "1.5"}, {"index2", "0"}});
+    for (double degrees : { 0.0, 10.0, 40.0 }) {
+        auto space = Make("Elem_Space", { { "L", "0" }, { "index", "1.2" } });
+        auto entry = Make("Elem_SphericalInterface",
+            { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Text(degrees) }, { "index1", "0" },
+                { "index2", "1.5" } });
+        auto exit = Make("Elem_SphericalInterface",
+            { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Text(degrees) }, { "index1", "1.5" },
+                { "index2", "0" } });
         RecordingBeam beam;
         beam.Create(Waist(800e-9, 1e-3));
         space->Apply(beam);
@@ -85,20 +92,24 @@ TEST_F(SphericalInterfaceElementTest, APairIntoAndOutOfAMediumRestoresTheIndex)
 
 TEST_F(SphericalInterfaceElementTest, AnInterfacePairAtBrewstersAngleIsABrewsterPlate)
 {
-    for (const char* kind : {"index", "material"}) {
+    for (const char* kind : { "index", "material" }) {
         const double n = 1.5, t = 0.004;
         const double brewster = std::atan(n);
         const bool byIndex = std::string(kind) == "index";
-        auto entry = byIndex ? Make("Elem_SphericalInterface", {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", Degrees(brewster)},
-                                                                 {"index1", "0"}, {"index2", "1.5"}})
+        auto entry = byIndex ? Make("Elem_SphericalInterface",
+                         { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Degrees(brewster) },
+                             { "index1", "0" }, { "index2", "1.5" } })
                              : Make("Elem_SphericalMaterialInterface",
-                                    {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", Degrees(brewster)}, {"material2", "Glass15"}});
-        auto inside = Make("Elem_Space", {{"L", Text(t * std::sqrt(n * n + 1) / n * 1000)}, {"index", "0"}});
-        auto exit = byIndex ? Make("Elem_SphericalInterface", {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", Degrees(brewster)},
-                                                                {"index1", "1.5"}, {"index2", "0"}})
-                            : Make("Elem_SphericalMaterialInterface", {{"R_s", "INF"}, {"R_t", "INF"},
-                                                                       {"alpha", Degrees(brewster)}, {"material1", "Glass15"},
-                                                                       {"material2", ""}});
+                                 { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Degrees(brewster) },
+                                     { "material2", "Glass15" } });
+        auto inside
+            = Make("Elem_Space", { { "L", Text(t * std::sqrt(n * n + 1) / n * 1000) }, { "index", "0" } });
+        auto exit = byIndex ? Make("Elem_SphericalInterface",
+                        { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Degrees(brewster) },
+                            { "index1", "1.5" }, { "index2", "0" } })
+                            : Make("Elem_SphericalMaterialInterface",
+                                { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", Degrees(brewster) },
+                                    { "material1", "Glass15" }, { "material2", "" } });
         ABCD::Beam beam;
         beam.Create(Waist(800e-9, 1e-3));
         entry->Apply(beam);
@@ -115,7 +126,8 @@ TEST_F(SphericalInterfaceElementTest, AnInterfacePairAtBrewstersAngleIsABrewster
 TEST_F(SphericalInterfaceElementTest, TotalInternalReflectionBlocks)
 {
     // From glass into air beyond the critical angle (asin(1/1.5) = 41.8°).
-    auto surface = Make("Elem_SphericalInterface", {{"alpha", "60"}, {"index1", "1.5"}, {"index2", "1"}});
+    auto surface
+        = Make("Elem_SphericalInterface", { { "alpha", "60" }, { "index1", "1.5" }, { "index2", "1" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     surface->Apply(beam);
@@ -123,9 +135,9 @@ TEST_F(SphericalInterfaceElementTest, TotalInternalReflectionBlocks)
 
     // Leaving a thin medium back into a dense one that was entered at a shallower
     // angle: inside, sin θ = sin 40° · 2 / 1 > 1.
-    auto dense = Make("Elem_Space", {{"L", "0"}, {"index", "2"}});
-    auto entry = Make("Elem_SphericalInterface", {{"alpha", "20"}, {"index1", "0"}, {"index2", "1"}});
-    auto exit = Make("Elem_SphericalInterface", {{"alpha", "40"}, {"index1", "1"}, {"index2", "0"}});
+    auto dense = Make("Elem_Space", { { "L", "0" }, { "index", "2" } });
+    auto entry = Make("Elem_SphericalInterface", { { "alpha", "20" }, { "index1", "0" }, { "index2", "1" } });
+    auto exit = Make("Elem_SphericalInterface", { { "alpha", "40" }, { "index1", "1" }, { "index2", "0" } });
     ABCD::Beam second;
     second.Create(Waist(800e-9, 1e-3));
     dense->Apply(second);
@@ -137,9 +149,11 @@ TEST_F(SphericalInterfaceElementTest, TotalInternalReflectionBlocks)
 
 TEST_F(SphericalInterfaceElementTest, WithBothMediaUnsetNothingHappensAndDoneWithIsNotCalled)
 {
-    auto byIndex = Make("Elem_SphericalInterface", {{"index1", "0"}, {"index2", "0"}, {"R_s", "100"}});
-    auto byMaterial = Make("Elem_SphericalMaterialInterface", {{"material1", ""}, {"material2", "Unobtainium"}});
-    for (ABCD::Element* element : {byIndex.get(), byMaterial.get()}) {
+    auto byIndex
+        = Make("Elem_SphericalInterface", { { "index1", "0" }, { "index2", "0" }, { "R_s", "100" } });
+    auto byMaterial
+        = Make("Elem_SphericalMaterialInterface", { { "material1", "" }, { "material2", "Unobtainium" } });
+    for (ABCD::Element* element : { byIndex.get(), byMaterial.get() }) {
         RecordingBeam beam;
         beam.Create(Waist(800e-9, 1e-3));
         const auto q0 = beam.Get(0).q_s;
@@ -160,7 +174,7 @@ TEST_F(SphericalInterfaceElementTest, TheDefaultInterfaceStillRefractsEverySelec
     beam.Create(Waist(1064e-9, 1e-3));
     const auto q0 = beam.Get(0).q_s;
     surface->Apply(beam);
-    EXPECT_EQ(beam.Indices("Refract"), (std::vector<unsigned>{1, 0}));
+    EXPECT_EQ(beam.Indices("Refract"), (std::vector<unsigned> { 1, 0 }));
     EXPECT_EQ(beam.Count("DoApply"), 2u);
     EXPECT_EQ(beam.Get(0).q_s, q0);
     EXPECT_EQ(beam.calls.back().what, "DoneWith");

@@ -1,11 +1,9 @@
 // Registration of the element types and the layouts shipped for them.
 #include "ElementsTestSupport.h"
-
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDNames.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -18,18 +16,18 @@ struct Row {
 
 // The palette order of the types, after the registry's own "Beam_Basic" and "Group".
 const Row Registered[] = {
-    {"Cavity", "Cavity", ""},
-    {"CavityBeam", "CavityBeam", "Beams"},
-    {"CavityOutputCoupler", "Cavity Output Coupler", ""},
-    {"Elem_Space", "Space", "Space"},
-    {"Elem_Material", "Material", "Space"},
-    {"Elem_ThinLens", "Thin Lens", "Basic"},
-    {"Elem_Toroid", "Toroidal Mirror", "Basic"},
-    {"Elem_SphericalInterface", "Spherical Interface", "Special"},
-    {"Elem_SphericalMaterialInterface", "Spherical Material Interface", "Special"},
-    {"Elem_Plate", "Plate", "Plates"},
-    {"Elem_MaterialPlate", "Material Plate", "Plates"},
-    {"Elem_BeamBlock", "Beam Block", "Misc"},
+    { "Cavity", "Cavity", "" },
+    { "CavityBeam", "CavityBeam", "Beams" },
+    { "CavityOutputCoupler", "Cavity Output Coupler", "" },
+    { "Elem_Space", "Space", "Space" },
+    { "Elem_Material", "Material", "Space" },
+    { "Elem_ThinLens", "Thin Lens", "Basic" },
+    { "Elem_Toroid", "Toroidal Mirror", "Basic" },
+    { "Elem_SphericalInterface", "Spherical Interface", "Special" },
+    { "Elem_SphericalMaterialInterface", "Spherical Material Interface", "Special" },
+    { "Elem_Plate", "Plate", "Plates" },
+    { "Elem_MaterialPlate", "Material Plate", "Plates" },
+    { "Elem_BeamBlock", "Beam Block", "Misc" },
 };
 
 using StandardElementsTest = ElementTest;
@@ -84,18 +82,19 @@ TEST_F(StandardElementsTest, TheShippedLayoutsDescribeEveryParameterWithItsDefau
             EXPECT_TRUE(entry->Attribute("caption")) << row.id << " " << a->NameTStr();
         }
         // Every value entry of the layout is a parameter of the element.
-        std::vector<const TiXmlElement*> pending{layout};
+        std::vector<const TiXmlElement*> pending { layout };
         while (!pending.empty()) {
             const TiXmlElement* node = pending.back();
             pending.pop_back();
-            for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            for (const TiXmlElement* child = node->FirstChildElement(); child;
+                 child = child->NextSiblingElement()) {
                 const std::string tag = child->ValueStr();
                 if (tag == ABCD::LAYOUT_GROUP) {
                     pending.push_back(child);
                     continue;
                 }
-                if (tag != ABCD::LAYOUT_DOUBLE && tag != ABCD::LAYOUT_INT && tag != ABCD::LAYOUT_STRING &&
-                    tag != ABCD::LAYOUT_CHOICE)
+                if (tag != ABCD::LAYOUT_DOUBLE && tag != ABCD::LAYOUT_INT && tag != ABCD::LAYOUT_STRING
+                    && tag != ABCD::LAYOUT_CHOICE)
                     continue;
                 const std::string name = Attr(child, "name");
                 EXPECT_NE(AttributeOf(*element, name), "<missing>") << row.id << " " << name;
@@ -109,10 +108,12 @@ TEST_F(StandardElementsTest, TheShippedLayoutsDescribeEveryParameterWithItsDefau
         // A sweep proposes one of the element's own parameters.
         if (const TiXmlElement* loop = layout->FirstChildElement(ABCD::LAYOUT_LOOP)) {
             ASSERT_TRUE(loop->Attribute(ABCD::LAYOUT_DEFAULT)) << row.id;
-            EXPECT_TRUE(ABCD::FindParameterInLayout(*loop->Attribute(ABCD::LAYOUT_DEFAULT), layout)) << row.id;
+            EXPECT_TRUE(ABCD::FindParameterInLayout(*loop->Attribute(ABCD::LAYOUT_DEFAULT), layout))
+                << row.id;
         }
         if (const TiXmlElement* info = layout->FirstChildElement(ABCD::LAYOUT_INFO))
-            for (const TiXmlElement* row2 = info->FirstChildElement(); row2; row2 = row2->NextSiblingElement()) {
+            for (const TiXmlElement* row2 = info->FirstChildElement(); row2;
+                 row2 = row2->NextSiblingElement()) {
                 EXPECT_EQ(row2->ValueStr(), ABCD::LAYOUT_DOUBLE) << row.id;
                 EXPECT_TRUE(row2->Attribute("caption") && row2->Attribute("formula")) << row.id;
             }
@@ -126,7 +127,8 @@ TEST_F(StandardElementsTest, PlateLayoutsOfferTheirActions)
     const struct {
         const char* type;
         std::set<std::string> buttons;
-    } cases[] = {{"Elem_Plate", {"Brewster", "CristalLength"}}, {"Elem_MaterialPlate", {"Brewster"}}};
+    } cases[]
+        = { { "Elem_Plate", { "Brewster", "CristalLength" } }, { "Elem_MaterialPlate", { "Brewster" } } };
     for (const auto& c : cases) {
         std::set<std::string> buttons;
         const TiXmlElement* layout = registry.GetLayout(c.type);

@@ -6,9 +6,8 @@
 // behind the lens, of radius w0' = w0·f / sqrt((s − f)² + zR²).
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,13 +30,13 @@ TEST_F(ThinLenseElementTest, ABiconvexLensOfIndexOneAndAHalfWithUnitRadiiFocuses
         const char* material;
         double f; // lensmaker, metres
     } cases[] = {
-        {"1000", "-1000", "Glass15", 1.0},
-        {"500", "INF", "Glass15", 1.0},
-        {"1000", "-1000", "Glass20", 0.5},
-        {"-200", "200", "Glass15", -0.2},
+        { "1000", "-1000", "Glass15", 1.0 },
+        { "500", "INF", "Glass15", 1.0 },
+        { "1000", "-1000", "Glass20", 0.5 },
+        { "-200", "200", "Glass15", -0.2 },
     };
     for (const auto& c : cases) {
-        auto lens = Make("Elem_ThinLens", {{"R1", c.R1}, {"R2", c.R2}, {"material", c.material}});
+        auto lens = Make("Elem_ThinLens", { { "R1", c.R1 }, { "R2", c.R2 }, { "material", c.material } });
         ABCD::Beam beam;
         beam.Create(Waist(800e-9, 1e-3));
         ASSERT_TRUE(lens->Apply(beam));
@@ -54,15 +53,15 @@ TEST_F(ThinLenseElementTest, TheWaistBehindTheLensFollowsTheGaussianLensFormula)
     const double lambda = 800e-9, f = 1.0;
     const struct {
         double w0, s;
-    } cases[] = {{1e-3, 2.0}, {0.2e-3, 3.0}, {0.5e-3, 0.4}, {0.3e-3, 1.0}};
+    } cases[] = { { 1e-3, 2.0 }, { 0.2e-3, 3.0 }, { 0.5e-3, 0.4 }, { 0.3e-3, 1.0 } };
     for (const auto& c : cases) {
         const double zR = Pi * c.w0 * c.w0 / lambda;
         const double d = c.s - f;
         const double sOut = f + d * f * f / (d * d + zR * zR);
         const double wOut = c.w0 * f / std::sqrt(d * d + zR * zR);
 
-        auto space = Make("Elem_Space", {{"L", Text(c.s * 1000)}});
-        auto lens = Make("Elem_ThinLens", {{"material", "Glass15"}});
+        auto space = Make("Elem_Space", { { "L", Text(c.s * 1000) } });
+        auto lens = Make("Elem_ThinLens", { { "material", "Glass15" } });
         ABCD::Beam beam;
         beam.Create(Waist(lambda, c.w0));
         space->Apply(beam);
@@ -77,7 +76,7 @@ TEST_F(ThinLenseElementTest, TheWaistBehindTheLensFollowsTheGaussianLensFormula)
 
 TEST_F(ThinLenseElementTest, EachWavelengthSeesItsOwnFocalLength)
 {
-    auto lens = Make("Elem_ThinLens", {{"material", "Silica"}});
+    auto lens = Make("Elem_ThinLens", { { "material", "Silica" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     beam.Create(Waist(400e-9, 1e-3));
@@ -89,7 +88,7 @@ TEST_F(ThinLenseElementTest, EachWavelengthSeesItsOwnFocalLength)
 
 TEST_F(ThinLenseElementTest, EqualRadiiGiveNoPowerButEverySubBeamIsReported)
 {
-    auto lens = Make("Elem_ThinLens", {{"R1", "300"}, {"R2", "300"}, {"material", "Glass15"}});
+    auto lens = Make("Elem_ThinLens", { { "R1", "300" }, { "R2", "300" }, { "material", "Glass15" } });
     RecordingBeam beam;
     beam.Create(Waist(800e-9, 1e-3));
     beam.Create(Waist(1064e-9, 1e-3));
@@ -99,14 +98,14 @@ TEST_F(ThinLenseElementTest, EqualRadiiGiveNoPowerButEverySubBeamIsReported)
     beam.calls.clear();
     ASSERT_TRUE(lens->Apply(beam));
     EXPECT_EQ(beam.Get(0).q_s, q0);
-    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned> { 0, 1 }));
     EXPECT_EQ(beam.calls.front().what, "Plot");
     EXPECT_EQ(beam.calls.back().what, "DoneWith");
 }
 
 TEST_F(ThinLenseElementTest, ALensOfAnUnknownMaterialDoesNothing)
 {
-    auto lens = Make("Elem_ThinLens", {{"material", "Unobtainium"}});
+    auto lens = Make("Elem_ThinLens", { { "material", "Unobtainium" } });
     EXPECT_TRUE(lens->IsOk());
     RecordingBeam beam;
     beam.Create(Waist(800e-9, 1e-3));
@@ -119,7 +118,7 @@ TEST_F(ThinLenseElementTest, ALensOfAnUnknownMaterialDoesNothing)
 
 TEST_F(ThinLenseElementTest, AGlassWithoutAUsableIndexBlocksTheSubBeamWithAReason)
 {
-    auto lens = Make("Elem_ThinLens", {{"material", "Opaque"}});
+    auto lens = Make("Elem_ThinLens", { { "material", "Opaque" } });
     ABCD::Beam beam;
     beam.Create(Waist(800e-9, 1e-3));
     LogCapture log;

@@ -5,9 +5,8 @@
 // in the sagittal plane, f = R/2.
 #include "ElementsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,9 +28,11 @@ TEST_F(ToroidMirrorElementTest, ATiltedMirrorFocusesWithTheTextbookFocalLengths)
         const char* R_s;
         const char* R_t;
         double degrees;
-    } cases[] = {{"1000", "1000", 0.0}, {"100", "100", 10.0}, {"200", "200", 30.0}, {"150", "-400", 45.0}};
+    } cases[] = { { "1000", "1000", 0.0 }, { "100", "100", 10.0 }, { "200", "200", 30.0 },
+        { "150", "-400", 45.0 } };
     for (const auto& c : cases) {
-        auto mirror = Make("Elem_Toroid", {{"R_s", c.R_s}, {"R_t", c.R_t}, {"alpha", Text(c.degrees)}});
+        auto mirror
+            = Make("Elem_Toroid", { { "R_s", c.R_s }, { "R_t", c.R_t }, { "alpha", Text(c.degrees) } });
         ABCD::Beam beam;
         beam.Create(Waist(800e-9, 1e-3));
         ASSERT_TRUE(mirror->Apply(beam));
@@ -46,7 +47,8 @@ TEST_F(ToroidMirrorElementTest, ATiltedMirrorFocusesWithTheTextbookFocalLengths)
 
 TEST_F(ToroidMirrorElementTest, AFlatMirrorChangesNothingButIsStillReported)
 {
-    auto mirror = Make("Elem_Toroid", {{"R_s", "INF"}, {"R_t", "INF"}, {"alpha", "20"}, {"transmit", "true"}});
+    auto mirror = Make(
+        "Elem_Toroid", { { "R_s", "INF" }, { "R_t", "INF" }, { "alpha", "20" }, { "transmit", "true" } });
     RecordingBeam beam;
     beam.Create(Waist(800e-9, 1e-3));
     const auto q0 = beam.Get(0).q_s;

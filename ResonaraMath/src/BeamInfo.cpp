@@ -16,9 +16,15 @@ double getWaist(std::complex<double> q, double lambda)
     return argument < 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::sqrt(argument);
 }
 
-double getFocalDistance(std::complex<double> q, double n) { return -n * q.real(); }
+double getFocalDistance(std::complex<double> q, double n)
+{
+    return -n * q.real();
+}
 
-double getFocalWaist(std::complex<double> q, double lambda) { return std::sqrt(std::fabs(q.imag()) * lambda / Pi); }
+double getFocalWaist(std::complex<double> q, double lambda)
+{
+    return std::sqrt(std::fabs(q.imag()) * lambda / Pi);
+}
 
 // The far field opens with w0/zR, where the Rayleigh range inside the medium is n times
 // the reduced one.
@@ -27,15 +33,28 @@ double getDivergence(std::complex<double> q, double lambda, double n)
     return std::atan(std::sqrt(lambda / std::fabs(Pi * q.imag())) / n);
 }
 
-double getCurvature(std::complex<double> q) { return 1.0 / (1.0 / q).real(); }
+double getCurvature(std::complex<double> q)
+{
+    return 1.0 / (1.0 / q).real();
+}
 
-double getRelativeIntensity(double w1, double w2) { return 2.0 / std::fabs(Pi * w1 * w2); }
+double getRelativeIntensity(double w1, double w2)
+{
+    return 2.0 / std::fabs(Pi * w1 * w2);
+}
 
-double getIntensity(double power, double w1, double w2) { return power * getRelativeIntensity(w1, w2); }
+double getIntensity(double power, double w1, double w2)
+{
+    return power * getRelativeIntensity(w1, w2);
+}
 
 BeamInfoCalculator::BeamInfoCalculator()
-    : m_lengthScale(1000.0), m_zResolution(1e9), m_radiusScale(1e6), m_angleScale(1000.0), m_curvatureScale(1.0),
-      m_intensityScale(1e-4)
+    : m_lengthScale(1000.0)
+    , m_zResolution(1e9)
+    , m_radiusScale(1e6)
+    , m_angleScale(1000.0)
+    , m_curvatureScale(1.0)
+    , m_intensityScale(1e-4)
 {
 }
 
@@ -46,7 +65,8 @@ void BeamInfoCalculator::assignZ(BeamInfo& info, double z) const
     info.z = std::round(m_zResolution * z * m_lengthScale) / m_zResolution;
 }
 
-void BeamInfoCalculator::tryComputeProperties(BeamInfo& info, std::complex<double> q, double lambda, double n) const
+void BeamInfoCalculator::tryComputeProperties(
+    BeamInfo& info, std::complex<double> q, double lambda, double n) const
 {
     const double w = getWaist(q, lambda);
     if (!std::isfinite(w))
@@ -62,10 +82,11 @@ void BeamInfoCalculator::tryComputeProperties(BeamInfo& info, std::complex<doubl
 void BeamInfoCalculator::computeIntensity(BeamInfo& sagittal, BeamInfo& tangential, double power) const
 {
     const double I = getIntensity(power, sagittal.radius / m_radiusScale, tangential.radius / m_radiusScale)
-                     * m_intensityScale;
+        * m_intensityScale;
     sagittal.intensity = tangential.intensity = I;
-    const double I0 = getIntensity(power, sagittal.focalWaist / m_radiusScale, tangential.focalWaist / m_radiusScale)
-                      * m_intensityScale;
+    const double I0
+        = getIntensity(power, sagittal.focalWaist / m_radiusScale, tangential.focalWaist / m_radiusScale)
+        * m_intensityScale;
     sagittal.focalIntensity = tangential.focalIntensity = I0;
 }
 
@@ -76,12 +97,10 @@ BeamInfo BeamInfoCalculator::TryGetInterpolated(double z, BeamInfo const& a, Bea
     const double d = b.z - a.z;
     if (d == 0.0)
         return result;
-    auto between = [&](double BeamInfo::*field) {
-        result.*field = a.*field + (z - a.z) * (b.*field - a.*field) / d;
-    };
-    for (double BeamInfo::*field : {&BeamInfo::radius, &BeamInfo::intensity, &BeamInfo::focusDistance,
-                                    &BeamInfo::focalWaist, &BeamInfo::focalIntensity, &BeamInfo::divergence,
-                                    &BeamInfo::curvature})
+    auto between
+        = [&](double BeamInfo::*field) { result.*field = a.*field + (z - a.z) * (b.*field - a.*field) / d; };
+    for (double BeamInfo::*field : { &BeamInfo::radius, &BeamInfo::intensity, &BeamInfo::focusDistance,
+             &BeamInfo::focalWaist, &BeamInfo::focalIntensity, &BeamInfo::divergence, &BeamInfo::curvature })
         between(field);
     // Records that run against z lie behind a mirror, where ahead is the other way.
     if (d < 0.0)

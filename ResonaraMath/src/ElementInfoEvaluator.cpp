@@ -2,7 +2,6 @@
 
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElement.h"
-
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
@@ -22,7 +21,11 @@ constexpr int Count = sizeof(Names) / sizeof(Names[0]);
 // look-ups go on to the parent of the original, change reports end here.
 class Sandbox : public Element {
 public:
-    explicit Sandbox(Element* parent) : Element(nullptr) { SetParent(parent); }
+    explicit Sandbox(Element* parent)
+        : Element(nullptr)
+    {
+        SetParent(parent);
+    }
     bool Apply(Beam&) override { return true; }
     void Modify(int) override { }
 };
@@ -31,7 +34,11 @@ public:
 
 class ElementInfoEvaluator::Impl {
 public:
-    explicit Impl(Element& element) : m_element(element), m_calculator(&m_callback) { }
+    explicit Impl(Element& element)
+        : m_element(element)
+        , m_calculator(&m_callback)
+    {
+    }
 
     void registerVariables()
     {
@@ -58,12 +65,16 @@ public:
     std::complex<double> m_values[Count] = { 0.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1.0 };
 };
 
-ElementInfoEvaluator::ElementInfoEvaluator(Element& element) : m_impl(new Impl(element))
+ElementInfoEvaluator::ElementInfoEvaluator(Element& element)
+    : m_impl(new Impl(element))
 {
     m_impl->registerVariables();
 }
 
-ElementInfoEvaluator::~ElementInfoEvaluator() { delete m_impl; }
+ElementInfoEvaluator::~ElementInfoEvaluator()
+{
+    delete m_impl;
+}
 
 void ElementInfoEvaluator::computeVariables(double wavelength)
 {

@@ -1,5 +1,4 @@
 #include "FileEvaluatorImpl.h"
-
 #include "ResonaraModel/ABCDFile.h"
 
 #include <algorithm>
@@ -7,7 +6,10 @@
 
 namespace ABCD {
 
-FileEvaluator::Impl::Impl(ABCDFile& file) : m_file(file) { }
+FileEvaluator::Impl::Impl(ABCDFile& file)
+    : m_file(file)
+{
+}
 
 FileEvaluator::Impl::~Impl() = default;
 
@@ -17,7 +19,7 @@ void FileEvaluator::Impl::AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo 
         trace.push_back(info);
 }
 
-template <class Wanted>
+template<class Wanted>
 void FileEvaluator::Impl::AddGaps(Wanted wanted)
 {
     BeamInfo gap;
@@ -72,7 +74,7 @@ void FileEvaluator::Impl::Plot(Element* element, double angle)
 {
     if (GetHidden() & Hidden)
         return;
-    m_components.push_back(ComponentPosition{ element, GetZ(), angle });
+    m_components.push_back(ComponentPosition { element, GetZ(), angle });
 }
 
 void FileEvaluator::Impl::DoApply(unsigned index)
@@ -91,19 +93,34 @@ void FileEvaluator::Impl::DoApply(unsigned index)
     AddToBeamTrace(m_traces[index].tangential, tangential);
 }
 
-FileEvaluator::FileEvaluator(ABCDFile& file) : m_impl(new Impl(file)) { }
+FileEvaluator::FileEvaluator(ABCDFile& file)
+    : m_impl(new Impl(file))
+{
+}
 
-FileEvaluator::~FileEvaluator() { delete m_impl; }
+FileEvaluator::~FileEvaluator()
+{
+    delete m_impl;
+}
 
-void FileEvaluator::evaluate() { m_impl->m_file.Apply(*m_impl); }
+void FileEvaluator::evaluate()
+{
+    m_impl->m_file.Apply(*m_impl);
+}
 
-std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const { return m_impl->m_traces; }
+std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const
+{
+    return m_impl->m_traces;
+}
 
 std::vector<FileEvaluator::ComponentPosition> const& FileEvaluator::getComponentTrace() const
 {
     return m_impl->m_components;
 }
 
-double FileEvaluator::getFinalZPosition() const { return m_impl->GetZ(); }
+double FileEvaluator::getFinalZPosition() const
+{
+    return m_impl->GetZ();
+}
 
 } // namespace ABCD

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraMath/FileEvaluator.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 
 namespace ABCD {
@@ -30,7 +29,7 @@ public:
 private:
     // A gap at the current position in both planes of every sub-beam that `wanted`
     // accepts, from the last sub-beam to the first.
-    template <class Wanted>
+    template<class Wanted>
     void AddGaps(Wanted wanted);
     // Makes room for `added` more records in both planes of every unblocked sub-beam.
     void Reserve(size_t added);

@@ -1,5 +1,4 @@
 #include "RayTraceEvaluatorImpl.h"
-
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
@@ -21,7 +20,10 @@ const std::set<std::string> SkippedTypes = { "Elem_Space", "Elem_Material", "Cav
 
 } // namespace
 
-RayTraceEvaluator::Impl::Impl(ABCDFile& file) : m_file(file) { }
+RayTraceEvaluator::Impl::Impl(ABCDFile& file)
+    : m_file(file)
+{
+}
 
 RayTraceEvaluator::Impl::~Impl() = default;
 
@@ -65,7 +67,8 @@ void RayTraceEvaluator::Impl::Propagate(double length, int steps)
         if (!Get(i).selected)
             continue;
         const OrientedPoint p = LastPoint(m_active[i]);
-        const OrientedPoint next{ p.x + length * std::cos(p.angle), p.y + length * std::sin(p.angle), p.angle };
+        const OrientedPoint next { p.x + length * std::cos(p.angle), p.y + length * std::sin(p.angle),
+            p.angle };
         m_rays[m_active[i].rayIndex].points.push_back(next);
         if (first)
             m_current = next;
@@ -82,7 +85,8 @@ void RayTraceEvaluator::Impl::Reflect(double angle, double radiusS, double radiu
     rotateLastComponentBy(m_direction * angle);
 }
 
-double RayTraceEvaluator::Impl::Refract(unsigned index, double n, double radiusS, double radiusT, double angle)
+double RayTraceEvaluator::Impl::Refract(
+    unsigned index, double n, double radiusS, double radiusT, double angle)
 {
     const double r = Beam::Refract(index, n, radiusS, radiusT, angle);
     // A total internal reflection leaves a NaN direction: the blocked ray ends there.
@@ -110,7 +114,7 @@ void RayTraceEvaluator::Impl::RestorePosition()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (ActiveRay& active : m_active) {
         std::vector<OrientedPoint>& points = m_rays[active.rayIndex].points;
-        points.push_back(OrientedPoint{ nan, nan, nan });
+        points.push_back(OrientedPoint { nan, nan, nan });
         if (active.stack.empty()) {
             points.push_back(m_current);
         } else {
@@ -146,17 +150,29 @@ void RayTraceEvaluator::Impl::rotateLastComponentBy(double angle)
         m_components.back().point.angle -= angle;
 }
 
-RayTraceEvaluator::RayTraceEvaluator(ABCDFile& file) : m_impl(new Impl(file)) { }
+RayTraceEvaluator::RayTraceEvaluator(ABCDFile& file)
+    : m_impl(new Impl(file))
+{
+}
 
-RayTraceEvaluator::~RayTraceEvaluator() { delete m_impl; }
+RayTraceEvaluator::~RayTraceEvaluator()
+{
+    delete m_impl;
+}
 
-void RayTraceEvaluator::evaluate() { m_impl->m_file.Apply(*m_impl); }
+void RayTraceEvaluator::evaluate()
+{
+    m_impl->m_file.Apply(*m_impl);
+}
 
 std::vector<RayTraceEvaluator::Component> const& RayTraceEvaluator::getComponents() const
 {
     return m_impl->m_components;
 }
 
-std::vector<RayTraceEvaluator::Ray> const& RayTraceEvaluator::getRays() const { return m_impl->m_rays; }
+std::vector<RayTraceEvaluator::Ray> const& RayTraceEvaluator::getRays() const
+{
+    return m_impl->m_rays;
+}
 
 } // namespace ABCD

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraMath/RayTraceEvaluator.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 
 namespace ABCD {

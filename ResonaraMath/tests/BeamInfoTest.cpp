@@ -4,9 +4,8 @@
 // worked out by hand from those formulas.
 #include "ResonaraMath/BeamInfo.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -34,8 +33,8 @@ BeamInfo Computed(Q q, double lambda, double M2, double n)
 TEST(BeamInfo, StartsWithoutValues)
 {
     BeamInfo info;
-    for (double v : {info.z, info.radius, info.intensity, info.focusDistance, info.focalWaist, info.focalIntensity,
-                     info.divergence, info.curvature})
+    for (double v : { info.z, info.radius, info.intensity, info.focusDistance, info.focalWaist,
+             info.focalIntensity, info.divergence, info.curvature })
         EXPECT_TRUE(std::isnan(v));
 }
 
@@ -68,11 +67,12 @@ TEST(BeamInfo, FollowsTheTextbookBeamWithBeamQualityAndInAMedium)
     struct Case {
         double lambda, w0, M2, n;
     };
-    const Case cases[] = {{1e-6, 1e-3, 1.0, 1.0}, {1064e-9, 0.4e-3, 1.8, 1.0}, {800e-9, 1.5e-3, 1.2, 1.76}};
+    const Case cases[]
+        = { { 1e-6, 1e-3, 1.0, 1.0 }, { 1064e-9, 0.4e-3, 1.8, 1.0 }, { 800e-9, 1.5e-3, 1.2, 1.76 } };
     for (const Case& c : cases) {
         const double zR = c.n * Pi * c.w0 * c.w0 / (c.M2 * c.lambda);
         const double theta = c.M2 * c.lambda / (c.n * Pi * c.w0);
-        for (double L : {-2.0 * zR, 0.3 * zR, zR, 5.0 * zR}) {
+        for (double L : { -2.0 * zR, 0.3 * zR, zR, 5.0 * zR }) {
             SCOPED_TRACE(testing::Message() << "M2 " << c.M2 << " n " << c.n << " L/zR " << L / zR);
             const BeamInfo info = Computed(ReducedQ(c.lambda, c.w0, c.M2, c.n, L), c.lambda, c.M2, c.n);
             const double w = c.w0 * std::sqrt(1.0 + (L / zR) * (L / zR));
@@ -98,7 +98,7 @@ TEST(BeamInfo, InsideACrystalWorkedByHand)
 
 TEST(BeamInfo, UnconfinedParametersLeaveTheRecordAlone)
 {
-    for (Q q : {Q(2.0, 0.0), Q(0.0, 1.0), Q(1.0, 0.5)}) {
+    for (Q q : { Q(2.0, 0.0), Q(0.0, 1.0), Q(1.0, 0.5) }) {
         BeamInfo info;
         info.radius = 5.0;
         BeamInfoCalculator().tryComputeProperties(info, q, 1e-6, 1.0);
@@ -170,7 +170,8 @@ TEST(BeamInfoInterpolation, MidwayGivesTheMeanOfEveryField)
     EXPECT_DOUBLE_EQ(r.divergence, 155.0);
     EXPECT_DOUBLE_EQ(r.curvature, 156.0);
 
-    const BeamInfo quarter = BeamInfoCalculator::TryGetInterpolated(12.5, Record(10.0, 100.0), Record(20.0, 200.0));
+    const BeamInfo quarter
+        = BeamInfoCalculator::TryGetInterpolated(12.5, Record(10.0, 100.0), Record(20.0, 200.0));
     EXPECT_DOUBLE_EQ(quarter.radius, 125.0);
 }
 
@@ -185,16 +186,16 @@ TEST(BeamInfoInterpolation, SamePositionOrAGapGivesNoValues)
 {
     const BeamInfo same = BeamInfoCalculator::TryGetInterpolated(10.0, Record(10.0, 1.0), Record(10.0, 2.0));
     EXPECT_EQ(same.z, 10.0);
-    for (double v : {same.radius, same.intensity, same.focusDistance, same.focalWaist, same.focalIntensity,
-                     same.divergence, same.curvature})
+    for (double v : { same.radius, same.intensity, same.focusDistance, same.focalWaist, same.focalIntensity,
+             same.divergence, same.curvature })
         EXPECT_TRUE(std::isnan(v));
 
     BeamInfo gap;
     gap.z = 20.0;
     const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(12.0, Record(10.0, 1.0), gap);
     EXPECT_EQ(r.z, 12.0);
-    for (double v : {r.radius, r.intensity, r.focusDistance, r.focalWaist, r.focalIntensity, r.divergence,
-                     r.curvature})
+    for (double v :
+        { r.radius, r.intensity, r.focusDistance, r.focalWaist, r.focalIntensity, r.divergence, r.curvature })
         EXPECT_TRUE(std::isnan(v));
 }
 

@@ -6,7 +6,6 @@
 // d2 = f + (d1 − f)·f²/((d1 − f)² + zR²); a flat–concave resonator of length L and
 // mirror radius R has its waist on the flat mirror, w0² = (λ/π)·√(L·(R − L)).
 #include "EvaluatorTestSupport.h"
-
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/ABCDCavityBeam.h"
 #include "ResonaraElements/SpaceElement.h"
@@ -17,12 +16,10 @@
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 
-#include <tinyxml.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace {
 
@@ -32,18 +29,21 @@ using namespace evaltest;
 class Documents : public ::testing::Test {
 protected:
     Documents()
-        : spaceType("Elem_Space", "", "", "", ""), mirrorType("Elem_Toroid", "", "", "", ""),
-          lensType("TestLens", "", "", "", ""), cavityType("Cavity", "", "", "", ""),
-          cavityBeamType("CavityBeam", "", "", "", ""), couplerType("CavityOutputCoupler", "", "", "", "")
+        : spaceType("Elem_Space", "", "", "", "")
+        , mirrorType("Elem_Toroid", "", "", "", "")
+        , lensType("TestLens", "", "", "", "")
+        , cavityType("Cavity", "", "", "", "")
+        , cavityBeamType("CavityBeam", "", "", "", "")
+        , couplerType("CavityOutputCoupler", "", "", "", "")
     {
         file.New();
     }
 
     // An element of `type` with the attributes given as name/value pairs, appended to
     // `group` (the document when null).
-    template <class Type>
+    template<class Type>
     ABCD::Element* Add(const Type& type, std::vector<std::pair<std::string, std::string>> attributes,
-                       ABCD::Group* group = nullptr)
+        ABCD::Group* group = nullptr)
     {
         ABCD::Element* e = type.Create(nullptr);
         for (const auto& a : attributes)
@@ -111,7 +111,7 @@ TEST_F(Documents, SmallestRadiusBehindALensIsTheTextbookWaist)
 
     const auto& trace = evaluator.getBeamTraces()[0].sagittal;
     const auto smallest = std::min_element(trace.begin() + 31, trace.end(),
-                                           [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
+        [](const BeamInfo& a, const BeamInfo& b) { return a.radius < b.radius; });
     const double w0 = 1e-3, lambda = 1064e-9, d1 = 0.3, f = 0.2;
     const double zr = RayleighRange(w0, lambda);
     const double waist = w0 / std::sqrt((1 - d1 / f) * (1 - d1 / f) + (zr / f) * (zr / f));

@@ -1,22 +1,20 @@
 // Formulas over the matrices an element gives a test sub-beam. An ideal lens of focal
 // length f has C = −1/f (Siegman, "Lasers", table 15.1).
-#include "EvaluatorTestSupport.h"
-
 #include "ResonaraMath/ElementInfoEvaluator.h"
 
-#include <tinyxml.h>
+#include "EvaluatorTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
+#include <tinyxml.h>
 
 namespace {
 
 using ABCD::ElementInfoEvaluator;
 using namespace evaltest;
 
-std::unique_ptr<ABCD::Element> Lens(const ABCD::ElementConstructor& type, const std::string& f,
-                                    const std::string& condition = "")
+std::unique_ptr<ABCD::Element> Lens(
+    const ABCD::ElementConstructor& type, const std::string& f, const std::string& condition = "")
 {
     std::unique_ptr<ABCD::Element> lens(type.Create(nullptr));
     lens->SetParameter("f", f);

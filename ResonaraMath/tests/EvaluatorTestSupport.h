@@ -20,7 +20,10 @@ const double Inf = std::numeric_limits<double>::infinity();
 // is whatever the test registers it under.
 class Marker : public ABCD::Element {
 public:
-    explicit Marker(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Marker(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         beam.Plot(this, 0.0);
@@ -34,7 +37,10 @@ using MarkerConstructor = ABCD::EzElementConstructor<Marker>;
 // A thin ideal lens of focal length "f" (mm) under the element's condition.
 class IdealLens : public ABCD::Element {
 public:
-    explicit IdealLens(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit IdealLens(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool UpdateParameter() override
     {
         if (!ABCD::Element::UpdateParameter())
@@ -62,7 +68,10 @@ using IdealLensConstructor = ABCD::EzElementConstructor<IdealLens>;
 // element with memory of its runs would.
 class Capturer : public ABCD::Element {
 public:
-    explicit Capturer(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Capturer(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         beam.Plot(this, 0.0);
@@ -83,7 +92,10 @@ using CapturerConstructor = ABCD::EzElementConstructor<Capturer>;
 // change reports that reach it.
 class Scope : public ABCD::Element {
 public:
-    Scope() : ABCD::Element(nullptr) { }
+    Scope()
+        : ABCD::Element(nullptr)
+    {
+    }
     bool Apply(ABCD::Beam&) override { return true; }
     const std::complex<double>* ResolveComplexVar(const std::string& name) override
     {
@@ -99,7 +111,10 @@ public:
 // Textbook Gaussian beam of waist w0 and vacuum wavelength lambda in a medium of index
 // n, a geometric distance z past its waist (Siegman, "Lasers", ch. 17): zR = π·w0²·n/λ,
 // w(z) = w0·√(1 + (z/zR)²).
-inline double RayleighRange(double w0, double lambda, double n = 1.0) { return Pi * w0 * w0 * n / lambda; }
+inline double RayleighRange(double w0, double lambda, double n = 1.0)
+{
+    return Pi * w0 * w0 * n / lambda;
+}
 inline double TextbookRadius(double w0, double lambda, double z, double n = 1.0)
 {
     const double zr = RayleighRange(w0, lambda, n);

@@ -2,12 +2,10 @@
 // Radii are checked against the textbook beam of EvaluatorTestSupport.h.
 #include "EvaluatorTestSupport.h"
 #include "FileEvaluatorImpl.h"
-
 #include "ResonaraModel/ABCDFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -34,7 +32,10 @@ struct GapCase {
     size_t expectedSize;
 };
 
-void PrintTo(const GapCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const GapCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<GapCase>& info)
 {
@@ -63,17 +64,15 @@ TEST_P(GapRule, Appends)
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Cases, GapRule,
-                         ::testing::Values(GapCase{ "record to empty", {}, 10.0, 1 },
-                                           GapCase{ "gap to empty", {}, NaN, 0 },
-                                           GapCase{ "gap after record", { 10.0 }, NaN, 2 },
-                                           GapCase{ "gap after gap", { 10.0, NaN }, NaN, 2 },
-                                           GapCase{ "record after gap", { 10.0, NaN }, 12.0, 3 }),
-                         CaseName);
+    ::testing::Values(GapCase { "record to empty", {}, 10.0, 1 }, GapCase { "gap to empty", {}, NaN, 0 },
+        GapCase { "gap after record", { 10.0 }, NaN, 2 }, GapCase { "gap after gap", { 10.0, NaN }, NaN, 2 },
+        GapCase { "record after gap", { 10.0, NaN }, 12.0, 3 }),
+    CaseName);
 
 class RecordingBeam : public ::testing::Test {
 protected:
     ABCDFile file;
-    Impl beam{ file };
+    Impl beam { file };
 };
 
 TEST_F(RecordingBeam, FreeSpaceFollowsTheTextbookBeam)
@@ -206,8 +205,8 @@ TEST_F(RecordingBeam, TotalInternalReflectionEndsTheTrace)
 TEST_F(RecordingBeam, UnconfinedBeamRecordsAGap)
 {
     // A real q has no finite radius: no record to start, and the trace stays empty.
-    beam.Create(ABCD::Beam::Params(Lambda, 1.0, std::complex<double>(1.0, 0.5), std::complex<double>(1.0, 0.5),
-                                   1.0, 1.0));
+    beam.Create(ABCD::Beam::Params(
+        Lambda, 1.0, std::complex<double>(1.0, 0.5), std::complex<double>(1.0, 0.5), 1.0, 1.0));
     EXPECT_TRUE(beam.m_traces[0].sagittal.empty());
 }
 

@@ -2,12 +2,10 @@
 // expected points are the plane geometry of each case worked by hand.
 #include "EvaluatorTestSupport.h"
 #include "RayTraceEvaluatorImpl.h"
-
 #include "ResonaraModel/ABCDFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -25,7 +23,10 @@ void ExpectPoint(const Point& p, double x, double y, double angle)
     EXPECT_NEAR(p.angle, angle, 1e-12);
 }
 
-bool IsBreak(const Point& p) { return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.angle); }
+bool IsBreak(const Point& p)
+{
+    return std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.angle);
+}
 
 class TracingBeam : public ::testing::Test {
 protected:
@@ -37,7 +38,7 @@ protected:
     }
 
     ABCDFile file;
-    Impl beam{ file };
+    Impl beam { file };
     std::vector<std::unique_ptr<MarkerConstructor>> constructors;
     std::vector<std::unique_ptr<ABCD::Element>> elements;
 };

@@ -1,16 +1,14 @@
 #include "ResonaraModel/ABCDBeam.h"
 
 #include "BlockReport.h"
-
 #include "utilsQZ/Material.h"
-
-#include <wx/debug.h>
-#include <wx/intl.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <wx/debug.h>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -19,19 +17,34 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Pi = 3.14159265358979323846;
 
-bool IsFinite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool IsFinite(std::complex<double> z)
+{
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
 
-bool IsFinite(Matrix const& m) { return IsFinite(m.A) && IsFinite(m.B) && IsFinite(m.C) && IsFinite(m.D); }
+bool IsFinite(Matrix const& m)
+{
+    return IsFinite(m.A) && IsFinite(m.B) && IsFinite(m.C) && IsFinite(m.D);
+}
 
 // A medium's index must be a positive finite number: every length inside it is divided
 // by it.
-bool IsUsableIndex(double n) { return std::isfinite(n) && n > 0.0; }
+bool IsUsableIndex(double n)
+{
+    return std::isfinite(n) && n > 0.0;
+}
 
 // An angle of incidence at or beyond grazing has no cosine to divide by.
-bool IsUsableAngle(double angle) { return std::isfinite(angle) && std::fabs(angle) < Pi / 2; }
+bool IsUsableAngle(double angle)
+{
+    return std::isfinite(angle) && std::fabs(angle) < Pi / 2;
+}
 
 // C entry of a curved surface: a radius of infinite magnitude is a flat surface.
-double Curvature(double numerator, double radius) { return std::isinf(radius) ? 0.0 : numerator / radius; }
+double Curvature(double numerator, double radius)
+{
+    return std::isinf(radius) ? 0.0 : numerator / radius;
+}
 
 wxString FormatNumber(double value)
 {
@@ -44,20 +57,20 @@ wxString IndexReason(double n, Material const* material = nullptr)
 {
     if (material)
         return wxString::Format(_("refractive index %s of material \"%s\" is not a positive finite number"),
-                                FormatNumber(n), wxString::FromUTF8(material->getName()));
+            FormatNumber(n), wxString::FromUTF8(material->getName()));
     return wxString::Format(_("refractive index %s is not a positive finite number"), FormatNumber(n));
 }
 
 wxString AngleReason(double angle)
 {
-    return wxString::Format(_("angle of incidence %s degrees is not below 90 degrees"),
-                            FormatNumber(angle * 180.0 / Pi));
+    return wxString::Format(
+        _("angle of incidence %s degrees is not below 90 degrees"), FormatNumber(angle * 180.0 / Pi));
 }
 
 // One plane of a matrix application: the new beam parameter and accumulated matrix, or
 // the reason why the sub-beam cannot take them.
 wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, double B, double C, double D,
-                        std::complex<double>& qOut, Matrix& mOut)
+    std::complex<double>& qOut, Matrix& mOut)
 {
     if (!std::isfinite(A) || !std::isfinite(B) || !std::isfinite(C) || !std::isfinite(D))
         return _("the element matrix is not finite");
@@ -65,7 +78,7 @@ wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, doubl
     if (denominator == 0.0)
         return _("the element matrix sends the beam parameter to infinity (C*q + D = 0)");
     qOut = (A * q + B) / denominator;
-    mOut = Matrix{A * m.A + B * m.C, A * m.B + B * m.D, C * m.A + D * m.C, C * m.B + D * m.D};
+    mOut = Matrix { A * m.A + B * m.C, A * m.B + B * m.D, C * m.A + D * m.C, C * m.B + D * m.D };
     if (!IsFinite(qOut) || !IsFinite(mOut))
         return _("the beam parameter would not be finite");
     return wxString();
@@ -76,24 +89,38 @@ wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, doubl
 Beam::Params::Params() = default;
 
 Beam::Params::Params(double wavelength, double power, double waist, double M2)
-    : wavelength(wavelength), power(power), M2_s(M2), M2_t(M2)
+    : wavelength(wavelength)
+    , power(power)
+    , M2_s(M2)
+    , M2_t(M2)
 {
     q_s = q_t = std::complex<double>(0.0, -Pi * waist * waist / (wavelength * M2));
 }
 
 Beam::Params::Params(double wavelength, double power, std::complex<double> q_s, std::complex<double> q_t,
-                     double M2_s, double M2_t)
-    : wavelength(wavelength), power(power), q_s(q_s), q_t(q_t), M2_s(M2_s), M2_t(M2_t)
+    double M2_s, double M2_t)
+    : wavelength(wavelength)
+    , power(power)
+    , q_s(q_s)
+    , q_t(q_t)
+    , M2_s(M2_s)
+    , M2_t(M2_t)
 {
 }
 
-double Beam::Params::GetAngularFrequency() const { return 2.0 * Pi * (299792458.0 / wavelength) / 1e15; }
+double Beam::Params::GetAngularFrequency() const
+{
+    return 2.0 * Pi * (299792458.0 / wavelength) / 1e15;
+}
 
 Beam::Beam() = default;
 
 Beam::~Beam() = default;
 
-unsigned Beam::GetCount() const { return static_cast<unsigned>(m_beams.size()); }
+unsigned Beam::GetCount() const
+{
+    return static_cast<unsigned>(m_beams.size());
+}
 
 bool Beam::CheckIndex(unsigned index, const char* operation) const
 {
@@ -127,7 +154,10 @@ void Beam::Create(Params const& params)
         BlockFor(index, _("the beam parameter is not finite"));
 }
 
-void Beam::Clear() { m_beams.clear(); }
+void Beam::Clear()
+{
+    m_beams.clear();
+}
 
 void Beam::Remove(unsigned index)
 {
@@ -150,8 +180,8 @@ void Beam::BlockFor(unsigned index, wxString const& reason)
         return;
     double wavelength = p.wavelength;
     Block(index);
-    ReportBlocked(wxString::Format(_("Sub-beam %u (%s nm) blocked: %s"), index, FormatNumber(wavelength * 1e9),
-                                   reason));
+    ReportBlocked(wxString::Format(
+        _("Sub-beam %u (%s nm) blocked: %s"), index, FormatNumber(wavelength * 1e9), reason));
 }
 
 void Beam::StoreSelection()
@@ -196,7 +226,7 @@ void Beam::Propagate(double length, int steps)
             continue;
         }
         const double d = length / p.index;
-        for (Matrix* m : {&p.abcd_s, &p.abcd_t}) {
+        for (Matrix* m : { &p.abcd_s, &p.abcd_t }) {
             m->A += d * m->C;
             m->B += d * m->D;
         }
@@ -280,12 +310,12 @@ double Beam::Refract(unsigned index, double n, double radiusS, double radiusT, d
     const double co = std::cos(refracted);
     const double power = n1 * ci - n2 * co;
     Apply(index, 1.0, 0.0, Curvature(power, radiusS), 1.0, co / ci, 0.0, Curvature(power, radiusT * ci * co),
-          ci / co);
+        ci / co);
     return m_beams[index].blocked ? NaN : refracted;
 }
 
-void Beam::Refract(Material const* material, double radiusS, double radiusT, double angle,
-                   std::vector<double>* angles)
+void Beam::Refract(
+    Material const* material, double radiusS, double radiusT, double angle, std::vector<double>* angles)
 {
     if (angles)
         angles->resize(m_beams.size(), 0.0);
@@ -306,7 +336,7 @@ void Beam::Refract(Material const* material, double radiusS, double radiusT, dou
     }
 }
 
-template <class T>
+template<class T>
 void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
 {
     if (!CheckIndex(index, "Apply"))
@@ -332,10 +362,13 @@ void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
     DoApply(index);
 }
 
-template RESONARAMODEL_API void Beam::Apply<double>(unsigned, double, double, double, double, double, double,
-                                                    double, double);
+template RESONARAMODEL_API void Beam::Apply<double>(
+    unsigned, double, double, double, double, double, double, double, double);
 
-void Beam::StorePosition() { m_positions.push_back(m_z); }
+void Beam::StorePosition()
+{
+    m_positions.push_back(m_z);
+}
 
 void Beam::RestorePosition()
 {
@@ -345,13 +378,22 @@ void Beam::RestorePosition()
     m_positions.pop_back();
 }
 
-void Beam::Mirror() { m_direction = -m_direction; }
+void Beam::Mirror()
+{
+    m_direction = -m_direction;
+}
 
-void Beam::Plot(Element* /*element*/, double /*angle*/) {}
+void Beam::Plot(Element* /*element*/, double /*angle*/)
+{
+}
 
-void Beam::DoneWith(Element* /*element*/) {}
+void Beam::DoneWith(Element* /*element*/)
+{
+}
 
-void Beam::DoApply(unsigned /*index*/) {}
+void Beam::DoApply(unsigned /*index*/)
+{
+}
 
 void Beam::Reset()
 {
@@ -392,7 +434,10 @@ double Beam::SetIndex(unsigned index, double n)
     return previous;
 }
 
-double Beam::GetIndex(unsigned index) const { return CheckIndex(index, "GetIndex") ? m_beams[index].index : NaN; }
+double Beam::GetIndex(unsigned index) const
+{
+    return CheckIndex(index, "GetIndex") ? m_beams[index].index : NaN;
+}
 
 void Beam::GetIndices(std::vector<double>& out) const
 {
@@ -453,9 +498,15 @@ void Beam::PopIndices(std::vector<double>& out)
     }
 }
 
-void Beam::skipToNextPropagation(bool skip) { m_skip = skip; }
+void Beam::skipToNextPropagation(bool skip)
+{
+    m_skip = skip;
+}
 
-double Beam::GetZ() const { return m_z; }
+double Beam::GetZ() const
+{
+    return m_z;
+}
 
 int Beam::SetHidden(int flags)
 {
@@ -470,6 +521,9 @@ int Beam::SetHidden(int flags)
     return previous;
 }
 
-int Beam::GetHidden() const { return m_hidden; }
+int Beam::GetHidden() const
+{
+    return m_hidden;
+}
 
 } // namespace ABCD

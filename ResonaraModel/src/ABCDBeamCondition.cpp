@@ -1,21 +1,17 @@
 #include "ResonaraModel/ABCDBeamCondition.h"
 
+#include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/VariableResolverCallback.h"
-
-#include "ModelText.h"
-
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
-
 #include "wxQZ/Debug/Trace.h"
 #include "wxQZ/Log/Log.h"
 
-#include <wx/intl.h>
-
 #include <limits>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -30,7 +26,8 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
     std::complex<double> wavelength;
     Eval::DefaultCallback builtins;
     builtins.Append(new Eval::Function0_ref("wavelength", &wavelength));
-    builtins.Append(new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
+    builtins.Append(
+        new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
     Eval::Calculator calculator(&builtins);
     VariableResolverCallback resolver(element);
     Eval::Formula formula(&calculator, condition, &resolver);
@@ -38,11 +35,11 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
     if (!formula.GetError().IsEmpty()) {
         wxQZ::Log& log = wxQZ::Log::Get();
         log.Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                    wxString::Format(wxGetTranslation("invalid condition: %s"), ToWx(condition)), 0,
-                    wxQZ::Log::STYLE_BY_SEVERITY);
+            wxString::Format(wxGetTranslation("invalid condition: %s"), ToWx(condition)), 0,
+            wxQZ::Log::STYLE_BY_SEVERITY);
         log.Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                    wxString::Format(wxGetTranslation("   ERROR: %s"), ToWx(formula.GetError().GetText())), 0,
-                    wxQZ::Log::STYLE_BY_SEVERITY);
+            wxString::Format(wxGetTranslation("   ERROR: %s"), ToWx(formula.GetError().GetText())), 0,
+            wxQZ::Log::STYLE_BY_SEVERITY);
         return;
     }
     for (unsigned index = beam.GetCount(); index-- > 0;) {

@@ -21,7 +21,10 @@ std::complex<double> BeamParameter(double wavelength, double R, double w, double
 
 } // namespace
 
-BeamElement::BeamElement(const ElementConstructor& constructor) : Element(&constructor) { }
+BeamElement::BeamElement(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 BeamElement::~BeamElement() = default;
 
@@ -45,7 +48,7 @@ bool BeamElement::Apply(Beam& beam)
     if (m_waist_s == 0.0 || m_waist_t == 0.0 || m_R_s == 0.0 || m_R_t == 0.0)
         return false;
     beam.Create(Beam::Params(m_wavelength, m_power, BeamParameter(m_wavelength, m_R_s, m_waist_s, m_M2_s),
-                             BeamParameter(m_wavelength, m_R_t, m_waist_t, m_M2_t), m_M2_s, m_M2_t));
+        BeamParameter(m_wavelength, m_R_t, m_waist_t, m_M2_t), m_M2_s, m_M2_t));
     beam.Plot(this, 0);
     beam.DoneWith(this);
     return true;

@@ -1,20 +1,16 @@
 #include "ResonaraModel/ABCDComponent.h"
 
+#include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDNames.h"
-
-#include "ModelText.h"
 #include "XmlInput.h"
-
 #include "wxQZ/Log/Log.h"
 
-#include <wx/intl.h>
-
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <tinyxml.h>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -48,9 +44,9 @@ void DropUnknownElements(TiXmlElement& node, const std::string& ownId)
             if (!typeId || !registry.FindConstructor(*typeId)) {
                 if (typeId && *typeId == ownId)
                     LogApplication(wxQZ::Log::ERROR,
-                                   wxString::Format(wxGetTranslation("Component '%s' contains itself; "
-                                                                     "the inner element is left out"),
-                                                    ToWx(ownId)));
+                        wxString::Format(wxGetTranslation("Component '%s' contains itself; "
+                                                          "the inner element is left out"),
+                            ToWx(ownId)));
                 node.RemoveChild(child);
                 child = next;
                 continue;
@@ -109,7 +105,8 @@ void ComponentConstructor::CountInnerElements(const TiXmlElement& node)
     for (const TiXmlElement* child = node.FirstChildElement(ABCD_ELEMENT); child;
          child = child->NextSiblingElement(ABCD_ELEMENT)) {
         ++m_elementCount;
-        const auto* inner = dynamic_cast<const ComponentConstructor*>(registry.FindConstructor(*child->Attribute(ABCD_TYPEID)));
+        const auto* inner = dynamic_cast<const ComponentConstructor*>(
+            registry.FindConstructor(*child->Attribute(ABCD_TYPEID)));
         if (inner) {
             m_nestingDepth = std::max(m_nestingDepth, inner->m_nestingDepth + 1);
             m_elementCount += inner->m_elementCount;
@@ -118,15 +115,30 @@ void ComponentConstructor::CountInnerElements(const TiXmlElement& node)
     }
 }
 
-std::string ComponentConstructor::GetId() const { return m_id; }
+std::string ComponentConstructor::GetId() const
+{
+    return m_id;
+}
 
-std::string ComponentConstructor::GetCaption() const { return m_caption.empty() ? m_id : m_caption; }
+std::string ComponentConstructor::GetCaption() const
+{
+    return m_caption.empty() ? m_id : m_caption;
+}
 
-std::string ComponentConstructor::GetCategory() const { return m_category; }
+std::string ComponentConstructor::GetCategory() const
+{
+    return m_category;
+}
 
-std::string ComponentConstructor::GetDescription() const { return m_description; }
+std::string ComponentConstructor::GetDescription() const
+{
+    return m_description;
+}
 
-std::string ComponentConstructor::GetLayoutId() const { return m_layoutId.empty() ? m_id : m_layoutId; }
+std::string ComponentConstructor::GetLayoutId() const
+{
+    return m_layoutId.empty() ? m_id : m_layoutId;
+}
 
 Element* ComponentConstructor::Create(TiXmlElement* node) const
 {
@@ -139,9 +151,15 @@ Element* ComponentConstructor::Create(TiXmlElement* node) const
 // ---------------------------------------------------------------------------------------
 // Component
 
-Component::Component(const ElementConstructor& constructor) : Element(&constructor) { }
+Component::Component(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
-Component::~Component() { clear(); }
+Component::~Component()
+{
+    clear();
+}
 
 void Component::clear()
 {
@@ -157,13 +175,14 @@ bool Component::LoadDefinition(const TiXmlElement* definition)
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = flags->find(',', start);
-            const std::string item = flags->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::string item
+                = flags->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (item == MergedFlag)
                 m_merged = true;
             else
                 LogApplication(wxQZ::Log::WARNING,
-                               wxString::Format(wxGetTranslation("Component::LoadDefinition: unknown flag '%s'"),
-                                                ToWx(item)));
+                    wxString::Format(
+                        wxGetTranslation("Component::LoadDefinition: unknown flag '%s'"), ToWx(item)));
             if (comma == std::string::npos)
                 break;
             start = comma + 1;
@@ -185,7 +204,8 @@ void Component::ParseVars(const TiXmlElement* layout)
 {
     const std::string& tag = layout->ValueStr();
     if (tag == LAYOUT_ELEMENT || tag == LAYOUT_GROUP || tag == LAYOUT_VARS) {
-        for (const TiXmlElement* child = layout->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = layout->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             ParseVars(child);
         return;
     }
@@ -241,7 +261,7 @@ const TiXmlElement* Component::GetLayout() const
     return m_definition ? m_definition->FirstChildElement(LAYOUT_VARS) : nullptr;
 }
 
-template <class Run>
+template<class Run>
 bool Component::ApplyInner(Beam& beam, Run run)
 {
     const BeamCondition condition(beam, this, m_condition);
@@ -306,22 +326,22 @@ bool ElementManager::LoadComponents(const std::string& filename)
         break;
     case XmlLoadResult::Failed:
         LogApplication(wxQZ::Log::ERROR,
-                       wxString::Format(wxGetTranslation("unable to load components from file '%s': %s (line %d)"),
-                                        ToWx(filename), ToWx(document.ErrorDesc()), document.ErrorRow()));
+            wxString::Format(wxGetTranslation("unable to load components from file '%s': %s (line %d)"),
+                ToWx(filename), ToWx(document.ErrorDesc()), document.ErrorRow()));
         return false;
     case XmlLoadResult::TooDeep:
         LogApplication(wxQZ::Log::ERROR,
-                       wxString::Format(wxGetTranslation("unable to load components from file '%s': "
-                                                         "elements nested deeper than %d levels"),
-                                        ToWx(filename), static_cast<int>(MaxXmlNesting)));
+            wxString::Format(wxGetTranslation("unable to load components from file '%s': "
+                                              "elements nested deeper than %d levels"),
+                ToWx(filename), static_cast<int>(MaxXmlNesting)));
         return false;
     }
     const TiXmlElement* root = document.FirstChildElement(ComponentsRoot);
     if (!root) {
         LogApplication(wxQZ::Log::ERROR,
-                       wxString::Format(wxGetTranslation("unable to load components from file '%s': "
-                                                         "no 'ABCDComponents' root node"),
-                                        ToWx(filename)));
+            wxString::Format(wxGetTranslation("unable to load components from file '%s': "
+                                              "no 'ABCDComponents' root node"),
+                ToWx(filename)));
         return false;
     }
     for (const TiXmlElement* node = root->FirstChildElement(ComponentTag); node;
@@ -333,9 +353,9 @@ bool ElementManager::LoadComponents(const std::string& filename)
         if (constructor->GetNestingDepth() > MaxComponentNesting
             || constructor->GetElementCount() > MaxComponentElements) {
             LogApplication(wxQZ::Log::ERROR,
-                           wxString::Format(wxGetTranslation("Component '%s' nests components too deeply; "
-                                                             "it is not registered"),
-                                            ToWx(constructor->GetId())));
+                wxString::Format(wxGetTranslation("Component '%s' nests components too deeply; "
+                                                  "it is not registered"),
+                    ToWx(constructor->GetId())));
             continue;
         }
         Register(std::move(constructor));

@@ -1,10 +1,8 @@
 #include "ResonaraModel/ABCDElement.h"
 
+#include "ModelText.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
-
-#include "ModelText.h"
-
 #include "wxQZ/Debug/Debug.h"
 
 #include <tinyxml.h>
@@ -21,7 +19,8 @@ bool IsContainer(const std::string& tag)
 } // namespace
 
 Element::Element(const ElementConstructor* constructor)
-    : m_constructor(constructor), m_name(constructor ? constructor->GetCaption() : std::string())
+    : m_constructor(constructor)
+    , m_name(constructor ? constructor->GetCaption() : std::string())
 {
 }
 
@@ -104,13 +103,25 @@ Element* Element::Clone() const
     return copy.release();
 }
 
-TiXmlElement* Element::GetParameter() { return m_param; }
+TiXmlElement* Element::GetParameter()
+{
+    return m_param;
+}
 
-const TiXmlElement* Element::GetParameter() const { return m_param; }
+const TiXmlElement* Element::GetParameter() const
+{
+    return m_param;
+}
 
-const TiXmlElement* Element::GetLayout() const { return m_constructor ? m_constructor->GetLayout() : nullptr; }
+const TiXmlElement* Element::GetLayout() const
+{
+    return m_constructor ? m_constructor->GetLayout() : nullptr;
+}
 
-bool Element::ApplyR(Beam& beam) { return Apply(beam); }
+bool Element::ApplyR(Beam& beam)
+{
+    return Apply(beam);
+}
 
 void Element::Modify(int flags)
 {
@@ -118,7 +129,9 @@ void Element::Modify(int flags)
         m_parent->Modify(flags);
 }
 
-void Element::PerformAction(const std::string&) { }
+void Element::PerformAction(const std::string&)
+{
+}
 
 const std::complex<double>* Element::ResolveComplexVar(const std::string& name)
 {
@@ -145,7 +158,9 @@ void Element::SetOwner(ABCDFile* owner)
         m_param->SetAttribute(ABCD_EID, std::to_string(m_id));
 }
 
-void Element::CreateDefaultParameter(TiXmlElement*) { }
+void Element::CreateDefaultParameter(TiXmlElement*)
+{
+}
 
 bool Element::SetName(const std::string& name)
 {
@@ -206,7 +221,7 @@ bool Element::Apply(std::complex<double>& q, double A, double B, double C, doubl
 }
 
 bool Element::Apply(std::complex<double>& q, const std::complex<double>& A, const std::complex<double>& B,
-                    const std::complex<double>& C, const std::complex<double>& D)
+    const std::complex<double>& C, const std::complex<double>& D)
 {
     q = (A * q + B) / (C * q + D);
     return true;
@@ -216,7 +231,8 @@ const TiXmlElement* FindParameterInLayout(const std::string& name, const TiXmlEl
 {
     if (!layout)
         return nullptr;
-    for (const TiXmlElement* child = layout->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const TiXmlElement* child = layout->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
         if (IsContainer(child->ValueStr())) {
             if (const TiXmlElement* found = FindParameterInLayout(name, child))
                 return found;

@@ -6,14 +6,29 @@ namespace ABCD {
 
 ElementConstructor::~ElementConstructor() = default;
 
-std::string ElementConstructor::GetCaption() const { return GetId(); }
+std::string ElementConstructor::GetCaption() const
+{
+    return GetId();
+}
 
-std::string ElementConstructor::GetCategory() const { return std::string(); }
+std::string ElementConstructor::GetCategory() const
+{
+    return std::string();
+}
 
-std::string ElementConstructor::GetDescription() const { return std::string(); }
+std::string ElementConstructor::GetDescription() const
+{
+    return std::string();
+}
 
-std::string ElementConstructor::GetLayoutId() const { return GetId(); }
+std::string ElementConstructor::GetLayoutId() const
+{
+    return GetId();
+}
 
-const TiXmlElement* ElementConstructor::GetLayout() const { return ElementManager::Get().GetLayout(GetLayoutId()); }
+const TiXmlElement* ElementConstructor::GetLayout() const
+{
+    return ElementManager::Get().GetLayout(GetLayoutId());
+}
 
 } // namespace ABCD

@@ -1,21 +1,17 @@
 #include "ResonaraModel/ABCDElementManager.h"
 
+#include "ElementIcons.h"
+#include "ModelText.h"
 #include "ResonaraModel/ABCDBeamElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/ABCDNames.h"
-
-#include "ElementIcons.h"
-#include "ModelText.h"
-
 #include "wxQZ/Log/Log.h"
 
-#include <wx/intl.h>
-
-#include <tinyxml.h>
-
 #include <stdexcept>
+#include <tinyxml.h>
 #include <vector>
+#include <wx/intl.h>
 
 WXQZ_SINGLETON_INSTANCE(ABCD::ElementManager)
 
@@ -28,8 +24,7 @@ const char* const LayoutRoot = "ABCDLayouts";
 void LogLayoutError(const char* format, const std::string& filename)
 {
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                             wxString::Format(wxGetTranslation(format), ToWx(filename)), 0,
-                             wxQZ::Log::STYLE_BY_SEVERITY);
+        wxString::Format(wxGetTranslation(format), ToWx(filename)), 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 } // namespace
@@ -57,9 +52,11 @@ struct ElementManager::Impl {
     }
 };
 
-ElementManager::ElementManager() : m_impl(new Impl)
+ElementManager::ElementManager()
+    : m_impl(new Impl)
 {
-    m_impl->constructors.emplace_back(new EzElementConstructor<BeamElement>("Beam_Basic", "Beam", "Beams", "", ""));
+    m_impl->constructors.emplace_back(
+        new EzElementConstructor<BeamElement>("Beam_Basic", "Beam", "Beams", "", ""));
     m_impl->constructors.emplace_back(new EzElementConstructor<Group>("Group", "", "", "", ""));
 }
 
@@ -71,9 +68,15 @@ ElementManager::~ElementManager()
     m_impl->constructors.clear();
 }
 
-unsigned ElementManager::Count() const { return static_cast<unsigned>(m_impl->constructors.size()); }
+unsigned ElementManager::Count() const
+{
+    return static_cast<unsigned>(m_impl->constructors.size());
+}
 
-ElementConstructor* ElementManager::At(unsigned index) const { return m_impl->constructors.at(index).get(); }
+ElementConstructor* ElementManager::At(unsigned index) const
+{
+    return m_impl->constructors.at(index).get();
+}
 
 ElementConstructor* ElementManager::FindConstructor(const std::string& id) const
 {
@@ -153,7 +156,10 @@ const TiXmlElement* ElementManager::GetLayout(const std::string& id) const
     return nullptr;
 }
 
-wxImageList* ElementManager::GetImageList() { return m_impl->Icons().GetImageList(); }
+wxImageList* ElementManager::GetImageList()
+{
+    return m_impl->Icons().GetImageList();
+}
 
 int ElementManager::GetImageId(const ElementConstructor* constructor)
 {

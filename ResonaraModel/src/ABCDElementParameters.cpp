@@ -1,23 +1,18 @@
 // The parameter readers of the element base: texts with percent expansion, numbers as
 // formulas, and the error entries and trace lines of failed reads.
+#include "ModelText.h"
 #include "ResonaraModel/ABCDElement.h"
-
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/VariableResolverCallback.h"
-
-#include "ModelText.h"
-
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
-
 #include "wxQZ/Debug/Trace.h"
-
-#include <tinyxml.h>
 
 #include <cmath>
 #include <limits>
+#include <tinyxml.h>
 
 namespace ABCD {
 
@@ -32,7 +27,8 @@ namespace {
 // Marks a parameter as being read for as long as its formula is prepared and evaluated.
 class ReadingScope {
 public:
-    ReadingScope(std::vector<std::string>& reading, const std::string& name) : m_reading(reading)
+    ReadingScope(std::vector<std::string>& reading, const std::string& name)
+        : m_reading(reading)
     {
         m_reading.push_back(name);
     }
@@ -49,7 +45,7 @@ bool RoundToLong(double value, long& result)
 {
     const double rounded = std::round(value);
     if (!(rounded >= static_cast<double>(std::numeric_limits<long>::min())
-          && rounded < -static_cast<double>(std::numeric_limits<long>::min())))
+            && rounded < -static_cast<double>(std::numeric_limits<long>::min())))
         return false;
     result = static_cast<long>(rounded);
     return true;
@@ -62,7 +58,8 @@ Eval::DefaultCallback& Builtins()
     struct WithInfinity : Eval::DefaultCallback {
         WithInfinity()
         {
-            Append(new Eval::Function0("INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
+            Append(new Eval::Function0(
+                "INF", std::complex<double>(std::numeric_limits<double>::infinity(), 0.0)));
         }
     };
     thread_local WithInfinity builtins;
@@ -179,7 +176,7 @@ long Element::ConfigInt(const std::string& name, const std::string& defaultValue
     if (fallback.ok && RoundToLong(fallback.value, result))
         return result;
     WXQZ_TRACE("ERROR: DEFAULT-INT-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue),
-               ToWx(fallback.ok ? "value out of range" : fallback.message));
+        ToWx(fallback.ok ? "value out of range" : fallback.message));
     return 0;
 }
 
@@ -198,7 +195,8 @@ double Element::ConfigDouble(const std::string& name, const std::string& default
     const NumericResult fallback = Evaluate(name, defaultValue);
     if (fallback.ok)
         return fallback.value;
-    WXQZ_TRACE("ERROR: DEFAULT-DOUBLE-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue), ToWx(fallback.message));
+    WXQZ_TRACE("ERROR: DEFAULT-DOUBLE-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue),
+        ToWx(fallback.message));
     return 0.0;
 }
 
@@ -223,7 +221,8 @@ std::string Element::GetErrors(const std::string& name) const
 {
     std::string result;
     for (const std::string& entry : m_errors) {
-        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == ':')
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0
+            && entry[name.size()] == ':')
             result += entry.substr(name.size() + 1) + "\n";
     }
     return result;

@@ -1,13 +1,11 @@
 #include "ResonaraModel/ABCDFile.h"
 
 #include "ElementTree.h"
-
 #include "wxQZ/AppInfo.h"
-
-#include <tinyxml.h>
 
 #include <iterator>
 #include <memory>
+#include <tinyxml.h>
 
 namespace {
 
@@ -29,13 +27,26 @@ ABCD::Element* NextSibling(const ABCD::Group& holder, const ABCD::Element* e)
 
 } // namespace
 
-ABCDFile::ScopedLock::ScopedLock(ABCDFile& file) : m_file(file) { m_file.Lock(); }
+ABCDFile::ScopedLock::ScopedLock(ABCDFile& file)
+    : m_file(file)
+{
+    m_file.Lock();
+}
 
-ABCDFile::ScopedLock::~ScopedLock() { m_file.UnLock(); }
+ABCDFile::ScopedLock::~ScopedLock()
+{
+    m_file.UnLock();
+}
 
-ABCDFile::ABCDFile() { SetOwner(this); }
+ABCDFile::ABCDFile()
+{
+    SetOwner(this);
+}
 
-ABCDFile::~ABCDFile() { Reset(); }
+ABCDFile::~ABCDFile()
+{
+    Reset();
+}
 
 void ABCDFile::Reset()
 {
@@ -53,7 +64,10 @@ void ABCDFile::Modify(int flags)
         m_modified = flags != 0;
 }
 
-void ABCDFile::Lock() { ++m_lock; }
+void ABCDFile::Lock()
+{
+    ++m_lock;
+}
 
 void ABCDFile::UnLock()
 {
@@ -68,19 +82,40 @@ void ABCDFile::UnLock()
     Modify(flags);
 }
 
-bool ABCDFile::IsLocked() const { return m_lock != 0; }
+bool ABCDFile::IsLocked() const
+{
+    return m_lock != 0;
+}
 
-bool ABCDFile::IsOpen() const { return GetParameter() != nullptr; }
+bool ABCDFile::IsOpen() const
+{
+    return GetParameter() != nullptr;
+}
 
-bool ABCDFile::IsModified() const { return IsOpen() && m_modified; }
+bool ABCDFile::IsModified() const
+{
+    return IsOpen() && m_modified;
+}
 
-std::string ABCDFile::GetFilename() const { return m_filename; }
+std::string ABCDFile::GetFilename() const
+{
+    return m_filename;
+}
 
-std::string ABCDFile::GetError() const { return m_error; }
+std::string ABCDFile::GetError() const
+{
+    return m_error;
+}
 
-bool ABCDFile::HasError() const { return !m_error.empty(); }
+bool ABCDFile::HasError() const
+{
+    return !m_error.empty();
+}
 
-std::uint32_t ABCDFile::NewId() { return ++m_idCounter; }
+std::uint32_t ABCDFile::NewId()
+{
+    return ++m_idCounter;
+}
 
 bool ABCDFile::CheckId(std::uint32_t id)
 {
@@ -105,9 +140,15 @@ bool ABCDFile::IsValidChild(const ABCD::Element* e) const
     return ABCD::FindInTree(*this, [e](const ABCD::Element* candidate) { return candidate == e; }) != nullptr;
 }
 
-bool ABCDFile::AppendElement(ABCD::Element* e) { return insert(e, nullptr); }
+bool ABCDFile::AppendElement(ABCD::Element* e)
+{
+    return insert(e, nullptr);
+}
 
-bool ABCDFile::AppendElement(ABCD::Element* e, ABCD::Group* group) { return (group ? group : this)->insert(e, nullptr); }
+bool ABCDFile::AppendElement(ABCD::Element* e, ABCD::Group* group)
+{
+    return (group ? group : this)->insert(e, nullptr);
+}
 
 bool ABCDFile::InsertElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* before)
 {
@@ -122,13 +163,13 @@ bool ABCDFile::MoveElement(ABCD::Element* e, ABCD::Group* group, ABCD::Element* 
 ABCDFile::Place ABCDFile::PlaceRelative(ABCD::Element* anchor, bool beforeAnchor)
 {
     if (!anchor)
-        return {this, nullptr, false};
+        return { this, nullptr, false };
     if (beforeAnchor)
-        return {&HolderOf(*this, anchor), anchor, false};
+        return { &HolderOf(*this, anchor), anchor, false };
     if (auto* group = dynamic_cast<ABCD::Group*>(anchor))
-        return {group, group->elements().empty() ? nullptr : group->elements().front(), false};
+        return { group, group->elements().empty() ? nullptr : group->elements().front(), false };
     ABCD::Group& holder = HolderOf(*this, anchor);
-    return {&holder, NextSibling(holder, anchor), true};
+    return { &holder, NextSibling(holder, anchor), true };
 }
 
 bool ABCDFile::InsertElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeAnchor)
@@ -148,7 +189,10 @@ bool ABCDFile::MoveElement(ABCD::Element* e, ABCD::Element* anchor, bool beforeA
     return place.group->move(e, place.before);
 }
 
-bool ABCDFile::RemoveElement(ABCD::Element* e) { return HolderOf(*this, e).remove(e); }
+bool ABCDFile::RemoveElement(ABCD::Element* e)
+{
+    return HolderOf(*this, e).remove(e);
+}
 
 std::string ABCDFile::GetTempVar(const std::string& name) const
 {
@@ -156,7 +200,10 @@ std::string ABCDFile::GetTempVar(const std::string& name) const
     return it == m_tempVars.end() ? std::string() : it->second;
 }
 
-void ABCDFile::SetTempVar(const std::string& name, const std::string& value) { m_tempVars[name] = value; }
+void ABCDFile::SetTempVar(const std::string& name, const std::string& value)
+{
+    m_tempVars[name] = value;
+}
 
 bool ABCDFile::Apply(ABCD::Beam& beam)
 {

@@ -1,25 +1,24 @@
 // Reading and writing "abcd" documents: an XML image of the element tree, whose root
 // node is the document's own parameter node.
-#include "ResonaraModel/ABCDFile.h"
-
-#include "ResonaraModel/ABCDFileMigrator.h"
-
 #include "ElementTree.h"
 #include "ModelText.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDFileMigrator.h"
 #include "XmlInput.h"
-
 #include "wxQZ/AtomicFile.h"
 
-#include <tinyxml.h>
-
 #include <set>
+#include <tinyxml.h>
 
 namespace {
 
 const char* const VersionAttribute = "version";
 const double NewestVersion = 2.0;
 
-std::string Quoted(const std::string& filename) { return "'" + filename + "'"; }
+std::string Quoted(const std::string& filename)
+{
+    return "'" + filename + "'";
+}
 
 } // namespace
 
@@ -53,7 +52,8 @@ bool ABCDFile::LoadFromFile(const std::string& name)
     const std::string* versionText = root->Attribute(std::string(VersionAttribute));
     double version = 0.0;
     std::size_t end = 0;
-    if (!versionText || !ABCD::ReadNumberPrefix(*versionText, true, version, end) || version > NewestVersion) {
+    if (!versionText || !ABCD::ReadNumberPrefix(*versionText, true, version, end)
+        || version > NewestVersion) {
         m_error = file + ": invalid version " + (versionText ? *versionText : std::string("<none>"));
         return false;
     }

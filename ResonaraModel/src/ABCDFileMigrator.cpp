@@ -1,11 +1,13 @@
 #include "ResonaraModel/ABCDFileMigrator.h"
 
+#include "ElementTree.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 
-#include "ElementTree.h"
-
-ABCDFileMigrator::ABCDFileMigrator(ABCDFile& file) : m_file(file) { }
+ABCDFileMigrator::ABCDFileMigrator(ABCDFile& file)
+    : m_file(file)
+{
+}
 
 ABCDFileMigrator::~ABCDFileMigrator() = default;
 
@@ -21,8 +23,8 @@ void ABCDFileMigrator::migrateFromV1To2()
         setVersionAndModified("2.0");
 }
 
-bool ABCDFileMigrator::replaceVariable(const std::string& typeId, const std::string& oldName,
-                                       const std::string& newName)
+bool ABCDFileMigrator::replaceVariable(
+    const std::string& typeId, const std::string& oldName, const std::string& newName)
 {
     bool changed = false;
     ABCD::FindInTree(m_file, [&](ABCD::Element* element) {

@@ -1,22 +1,18 @@
 #include "ResonaraModel/ABCDGroup.h"
 
+#include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
-
-#include "ModelText.h"
-
 #include "wxQZ/Log/Log.h"
-
-#include <wx/intl.h>
-
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tinyxml.h>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -27,7 +23,9 @@ struct Group::Impl {
     struct Var {
         Var() = default;
         Var(const std::complex<double>& value, const std::complex<double>& defaultValue)
-            : value(value), defaultValue(defaultValue), state(Done)
+            : value(value)
+            , defaultValue(defaultValue)
+            , state(Done)
         {
         }
         std::complex<double> value;
@@ -37,12 +35,19 @@ struct Group::Impl {
 
     struct StrVar {
         StrVar() = default;
-        StrVar(const std::string& value, const std::string& defaultValue) : value(value), defaultValue(defaultValue) { }
+        StrVar(const std::string& value, const std::string& defaultValue)
+            : value(value)
+            , defaultValue(defaultValue)
+        {
+        }
         std::string value;
         std::string defaultValue;
     };
 
-    explicit Impl(Group& group) : group(group) { }
+    explicit Impl(Group& group)
+        : group(group)
+    {
+    }
 
     // Takes the child `e` out of the list and out of the document; false for a non-child.
     bool unlink(Element* e);
@@ -123,7 +128,8 @@ bool IsAttributeName(const std::string& name)
     };
     if (name.empty() || !allowed(static_cast<unsigned char>(name[0]), true))
         return false;
-    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
+    return std::all_of(
+        name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
 }
 
 } // namespace
@@ -132,7 +138,8 @@ void Group::Impl::ParseLayout(const TiXmlElement* node)
 {
     const std::string& tag = node->ValueStr();
     if (tag == LAYOUT_ELEMENT || tag == LAYOUT_GROUP || tag == LAYOUT_VARS) {
-        for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = node->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             ParseLayout(child);
         return;
     }
@@ -161,9 +168,17 @@ void Group::Impl::ParseLayout(const TiXmlElement* node)
     texts[*name] = StrVar(text, text);
 }
 
-Group::Group() : Element(nullptr), m_impl(new Impl(*this)) { }
+Group::Group()
+    : Element(nullptr)
+    , m_impl(new Impl(*this))
+{
+}
 
-Group::Group(const ElementConstructor& constructor) : Element(&constructor), m_impl(new Impl(*this)) { }
+Group::Group(const ElementConstructor& constructor)
+    : Element(&constructor)
+    , m_impl(new Impl(*this))
+{
+}
 
 Group::~Group()
 {
@@ -171,9 +186,15 @@ Group::~Group()
     delete m_impl;
 }
 
-const Group::ElementList& Group::elements() const { return m_impl->m_elems; }
+const Group::ElementList& Group::elements() const
+{
+    return m_impl->m_elems;
+}
 
-Group::ElementList::const_iterator Group::find(const Element* e) const { return m_impl->Position(e); }
+Group::ElementList::const_iterator Group::find(const Element* e) const
+{
+    return m_impl->Position(e);
+}
 
 bool Group::insert(Element* e, Element* before)
 {
@@ -237,7 +258,10 @@ void Group::clear_quiet()
         delete child;
 }
 
-bool Group::IsHidden() const { return m_impl->hidden; }
+bool Group::IsHidden() const
+{
+    return m_impl->hidden;
+}
 
 void Group::SetHidden(bool hidden)
 {
@@ -282,8 +306,8 @@ const std::complex<double>* Group::ResolveComplexVar(const std::string& name)
     case Impl::Evaluating:
         var.state = Impl::Recursive;
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                                 wxString::Format(wxGetTranslation("Recursive usage of variable %s!"), ToWx(name)), 0,
-                                 wxQZ::Log::STYLE_BY_SEVERITY);
+            wxString::Format(wxGetTranslation("Recursive usage of variable %s!"), ToWx(name)), 0,
+            wxQZ::Log::STYLE_BY_SEVERITY);
         return nullptr;
     case Impl::Dirty:
         var.state = Impl::Evaluating;
@@ -411,7 +435,9 @@ namespace {
 // Hides and merges the beam for as long as it lives, when asked to.
 class HiddenBeam {
 public:
-    HiddenBeam(Beam& beam, bool hide) : m_beam(beam), m_hide(hide)
+    HiddenBeam(Beam& beam, bool hide)
+        : m_beam(beam)
+        , m_hide(hide)
     {
         if (m_hide)
             m_previous = m_beam.SetHidden(Beam::Hidden | Beam::Merged);
@@ -432,7 +458,7 @@ private:
 
 } // namespace
 
-template <class Run>
+template<class Run>
 bool Group::ApplyChildren(Beam& beam, Run run)
 {
     const BeamCondition condition(beam, this, m_condition);

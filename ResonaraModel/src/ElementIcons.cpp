@@ -1,9 +1,7 @@
 #include "ElementIcons.h"
 
-#include "ResonaraModel/ABCDElementConstructor.h"
-
 #include "ModelText.h"
-
+#include "ResonaraModel/ABCDElementConstructor.h"
 #include "wxQZ/ActionManager.h"
 #include "wxQZ/Debug/Trace.h"
 
@@ -29,10 +27,10 @@ wxImage FitToIconSize(wxImage image, int size)
     if (image.GetWidth() == size && image.GetHeight() == size)
         return image;
     if (image.GetWidth() > size || image.GetHeight() > size) {
-        const double scale = std::min(static_cast<double>(size) / image.GetWidth(),
-                                      static_cast<double>(size) / image.GetHeight());
+        const double scale = std::min(
+            static_cast<double>(size) / image.GetWidth(), static_cast<double>(size) / image.GetHeight());
         image.Rescale(std::max(1, static_cast<int>(image.GetWidth() * scale)),
-                      std::max(1, static_cast<int>(image.GetHeight() * scale)), wxIMAGE_QUALITY_HIGH);
+            std::max(1, static_cast<int>(image.GetHeight() * scale)), wxIMAGE_QUALITY_HIGH);
     }
     if (!image.HasAlpha())
         image.InitAlpha();
@@ -42,7 +40,8 @@ wxImage FitToIconSize(wxImage image, int size)
 
 } // namespace
 
-ElementIcons::ElementIcons() : m_imageList(Size, Size, true, 1)
+ElementIcons::ElementIcons()
+    : m_imageList(Size, Size, true, 1)
 {
     addDefaultImage();
 }
@@ -88,7 +87,7 @@ int ElementIcons::GetImageId(const ElementConstructor& constructor)
     known = m_index.find(id);
     if (known != m_index.end())
         return known->second;
-    for (const std::string& text : {id, constructor.GetLayoutId(), constructor.GetCategory()}) {
+    for (const std::string& text : { id, constructor.GetLayoutId(), constructor.GetCategory() }) {
         const int index = tryAddImageFromActionManager(id, "elem" + text);
         if (index >= 0)
             return index;
@@ -108,8 +107,8 @@ CairoElemImage ElementIcons::GetCairoImage(const ElementConstructor& constructor
         return entry;
     WXQZ_TRACE("add cairo image for constructor '%s'", ToWx(constructor.GetId()));
     const wxImage& image = GetImage(index);
-    entry = {wxImage2CairoSurface(image), static_cast<double>(image.GetWidth()),
-             static_cast<double>(image.GetHeight())};
+    entry = { wxImage2CairoSurface(image), static_cast<double>(image.GetWidth()),
+        static_cast<double>(image.GetHeight()) };
     return entry;
 }
 

@@ -2,15 +2,14 @@
 
 #include "ResonaraModel/ABCDElementManager.h"
 
-#include <wx/bitmap.h>
-#include <wx/image.h>
-#include <wx/imaglist.h>
-
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
 
 namespace ABCD {
 

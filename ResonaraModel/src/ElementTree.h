@@ -7,7 +7,7 @@ namespace ABCD {
 // Walks the elements below `group` depth-first in document order (each element, then,
 // for a group, its children) and returns the first one for which `visit` answers true;
 // null when none does, after every element has been visited.
-template <class Visit>
+template<class Visit>
 Element* FindInTree(const Group& group, Visit&& visit)
 {
     for (Element* child : group.elements()) {

@@ -2,16 +2,18 @@
 
 #include "ResonaraModel/ABCDNames.h"
 
-#include <tinyxml.h>
-
 #include <cctype>
 #include <charconv>
+#include <tinyxml.h>
 
 namespace ABCD {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::size_t SkipDigits(const std::string& text, std::size_t pos)
 {
@@ -26,7 +28,8 @@ std::string FormatNumber(double value, int digits)
 {
     // to_chars in general notation is printf's "%g" of the C locale.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     return std::string(buffer, result.ptr);
 }
 

@@ -29,6 +29,9 @@ bool ReadWholeInteger(const std::string& text, long long& value);
 bool ReadElementId(const TiXmlElement& node, std::uint32_t& id);
 
 // A model text (UTF-8) as a toolkit string.
-inline wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+inline wxString ToWx(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
 
 } // namespace ABCD

@@ -4,7 +4,10 @@
 
 namespace ABCD {
 
-VariableResolverCallback::VariableResolverCallback(Element* element) : m_element(element) { }
+VariableResolverCallback::VariableResolverCallback(Element* element)
+    : m_element(element)
+{
+}
 
 VariableResolverCallback::~VariableResolverCallback() = default;
 
@@ -35,8 +38,8 @@ int VariableResolverCallback::GetFunctionID(const std::string& name, int)
     return value ? Add(value) : -1;
 }
 
-bool VariableResolverCallback::GetFunctionResult(int id, int, std::complex<double>*, std::complex<double>& result,
-                                                 const Eval::CallbackData*)
+bool VariableResolverCallback::GetFunctionResult(
+    int id, int, std::complex<double>*, std::complex<double>& result, const Eval::CallbackData*)
 {
     if (id < 0 || static_cast<std::size_t>(id) >= m_values.size())
         return false;

@@ -1,9 +1,8 @@
 #include "XmlInput.h"
 
-#include <tinyxml.h>
-
 #include <cstdio>
 #include <memory>
+#include <tinyxml.h>
 
 namespace ABCD {
 
@@ -150,12 +149,13 @@ XmlLoadResult LoadXmlFile(TiXmlDocument& document, const std::string& filename)
     // Latin-1: its characters are kept, converted.
     if (IsUtf8(text)) {
         std::rewind(file.get());
-        return document.LoadFile(file.get(), TIXML_ENCODING_UTF8) ? XmlLoadResult::Loaded : XmlLoadResult::Failed;
+        return document.LoadFile(file.get(), TIXML_ENCODING_UTF8) ? XmlLoadResult::Loaded
+                                                                  : XmlLoadResult::Failed;
     }
     text = Latin1ToUtf8(text);
     std::unique_ptr<std::FILE, FileCloser> converted(fmemopen(text.data(), text.size(), "rb"));
     return converted && document.LoadFile(converted.get(), TIXML_ENCODING_UTF8) ? XmlLoadResult::Loaded
-                                                                               : XmlLoadResult::Failed;
+                                                                                : XmlLoadResult::Failed;
 }
 
 } // namespace ABCD

@@ -1,9 +1,9 @@
 // Conditions narrow the beam to the sub-beams that meet them while an element applies
 // itself, and give the selection back afterwards.
+#include "ResonaraModel/ABCDBeamCondition.h"
+
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
-
-#include "ResonaraModel/ABCDBeamCondition.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@ namespace {
 // An element that applies itself under its condition and notes which sub-beams it met.
 class Probe : public ABCD::Element {
 public:
-    explicit Probe(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Probe(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override
     {
         const ABCD::BeamCondition condition(beam, this, m_condition);
@@ -25,7 +28,7 @@ public:
 };
 
 struct ProbeRig {
-    ABCD::EzElementConstructor<Probe> constructor{"Probe", "", "", "", ""};
+    ABCD::EzElementConstructor<Probe> constructor { "Probe", "", "", "", "" };
     Scope scope;
     std::unique_ptr<Probe> probe;
     RecordingBeam beam;
@@ -56,14 +59,11 @@ TEST(BeamCondition, SelectsTheSubBeamsThatMeetTheConditionDuringTheElementOnly)
         std::vector<bool> during;
     };
     const Case cases[] = {
-        {"", {true, true}},
-        {"wavelength > 1000", {false, true}},
-        {"wavelength < 1000", {true, false}},
-        {"0", {false, false}},
-        {"1", {true, true}},
-        {"INF", {true, true}},
-        {"cut - wavelength", {true, false}},        // a variable of the scope: 1064 - 1064 is 0
-        {"$w > 900", {false, false}},               // the element's own parameter
+        { "", { true, true } }, { "wavelength > 1000", { false, true } },
+        { "wavelength < 1000", { true, false } }, { "0", { false, false } }, { "1", { true, true } },
+        { "INF", { true, true } },
+        { "cut - wavelength", { true, false } }, // a variable of the scope: 1064 - 1064 is 0
+        { "$w > 900", { false, false } }, // the element's own parameter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -72,7 +72,7 @@ TEST(BeamCondition, SelectsTheSubBeamsThatMeetTheConditionDuringTheElementOnly)
         s.probe->SetParameter("w", "850");
         EXPECT_TRUE(s.probe->Apply(s.beam));
         EXPECT_EQ(s.probe->seen, c.during);
-        EXPECT_EQ(s.Selection(), (std::vector<bool>{true, true}));
+        EXPECT_EQ(s.Selection(), (std::vector<bool> { true, true }));
     }
 }
 
@@ -85,7 +85,7 @@ TEST(BeamCondition, EmptyConditionTouchesNothingAndLogsNothing)
     s.probe->Apply(s.beam);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(s.beam.Get(0).selectionStack.empty());
-    EXPECT_EQ(s.Selection(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.Selection(), (std::vector<bool> { false, true }));
 }
 
 TEST(BeamCondition, TracesTheConditionItApplies)
@@ -93,9 +93,10 @@ TEST(BeamCondition, TracesTheConditionItApplies)
     LogCapture log;
     ProbeRig s("wavelength > 1000");
     s.probe->Apply(s.beam);
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "] [BeamCondition]: condition='wavelength > 1000'")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "] [BeamCondition]: condition='wavelength > 1000'")
+            .size(),
+        1u);
 }
 
 TEST(BeamCondition, ConditionThatDoesNotCompileIsReportedAndIgnored)
@@ -104,14 +105,14 @@ TEST(BeamCondition, ConditionThatDoesNotCompileIsReportedAndIgnored)
     ProbeRig s("wavelength >");
     s.beam.Select(1, false);
     s.probe->Apply(s.beam);
-    EXPECT_EQ(s.probe->seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(s.probe->seen, (std::vector<bool> { true, false }));
     const auto first = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "invalid condition: ");
     const auto second = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "   ERROR: ");
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0], "invalid condition: wavelength >");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].rfind("   ERROR: Position ", 0), 0u);
-    EXPECT_EQ(s.Selection(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(s.Selection(), (std::vector<bool> { true, false }));
 }
 
 TEST(BeamCondition, NestedConditionsNarrowFurtherAndUnwindInOrder)
@@ -122,10 +123,10 @@ TEST(BeamCondition, NestedConditionsNarrowFurtherAndUnwindInOrder)
     {
         const ABCD::BeamCondition guard(outer.beam, outer.probe.get(), "wavelength > 1000");
         inner.probe->Apply(outer.beam);
-        EXPECT_EQ(inner.probe->seen, (std::vector<bool>{false, true}));
-        EXPECT_EQ(outer.Selection(), (std::vector<bool>{false, true}));
+        EXPECT_EQ(inner.probe->seen, (std::vector<bool> { false, true }));
+        EXPECT_EQ(outer.Selection(), (std::vector<bool> { false, true }));
     }
-    EXPECT_EQ(outer.Selection(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(outer.Selection(), (std::vector<bool> { true, true }));
 }
 
 TEST(BeamCondition, BlockedSubBeamStaysUnselectedAfterTheElement)
@@ -135,7 +136,7 @@ TEST(BeamCondition, BlockedSubBeamStaysUnselectedAfterTheElement)
         const ABCD::BeamCondition guard(s.beam, s.probe.get(), "1");
         s.beam.Block(0);
     }
-    EXPECT_EQ(s.Selection(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.Selection(), (std::vector<bool> { false, true }));
 }
 
 } // namespace

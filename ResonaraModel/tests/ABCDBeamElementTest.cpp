@@ -5,15 +5,14 @@
 // behind the source and the Rayleigh range
 //     zR = (π·w²/(M²·λ)) / (1 + (π·w²/(M²·λ·R))²).
 // In the model's convention 1/q = 1/R + i·λ·M²/(π·w²), so q = z − i·zR.
+#include "ResonaraModel/ABCDBeamElement.h"
+
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
-
-#include "ResonaraModel/ABCDBeamElement.h"
 #include "ResonaraModel/ABCDElementManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,10 +22,10 @@ std::complex<double> Textbook(double lambda, double w, double R, double M2)
 {
     const double a = M2 * lambda / (Pi * w * w); // 1/(π·w²/(M²·λ))
     if (std::isinf(R))
-        return {0.0, -1.0 / a};
+        return { 0.0, -1.0 / a };
     const double z = R / (1.0 + (a * R) * (a * R));
     const double zR = (1.0 / a) / (1.0 + 1.0 / (a * R * a * R));
-    return {z, -zR};
+    return { z, -zR };
 }
 
 std::unique_ptr<ABCD::Element> Source(const std::map<std::string, std::string>& attributes)
@@ -50,10 +49,9 @@ TEST(BeamElement, DefaultsAreWrittenIntoANewSource)
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->IsOk());
     EXPECT_EQ(source->GetName(), "Beam");
-    const std::pair<const char*, const char*> expected[] = {
-        {"typeid", "Beam_Basic"}, {"name", "Beam"}, {"condition", ""}, {"wavelength", "800"}, {"power", "1"},
-        {"waist_s", "1"},         {"R_s", "1000"},  {"M2_s", "1"},     {"waist_t", "1"},       {"R_t", "1000"},
-        {"M2_t", "1"}};
+    const std::pair<const char*, const char*> expected[] = { { "typeid", "Beam_Basic" }, { "name", "Beam" },
+        { "condition", "" }, { "wavelength", "800" }, { "power", "1" }, { "waist_s", "1" }, { "R_s", "1000" },
+        { "M2_s", "1" }, { "waist_t", "1" }, { "R_t", "1000" }, { "M2_t", "1" } };
     const TiXmlAttribute* attribute = source->GetParameter()->FirstAttribute();
     for (const auto& e : expected) {
         ASSERT_TRUE(attribute) << e.first;
@@ -73,14 +71,13 @@ TEST(BeamElement, SubBeamMatchesTheTextbookBeam)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"defaults", {}, 800e-9, 1e-3, 1.0, 1.0, 1e-3, 1.0, 1.0},
-        {"flat wavefront: a waist at the source",
-         {{"R_s", "INF"}, {"R_t", "INF"}},
-         800e-9, 1e-3, inf, 1.0, 1e-3, inf, 1.0},
-        {"converging, astigmatic, poor beam quality",
-         {{"wavelength", "1064"}, {"waist_s", "0.5"}, {"R_s", "-250"}, {"M2_s", "1.3"}, {"waist_t", "2"},
-          {"R_t", "4000"}, {"M2_t", "2.2"}},
-         1064e-9, 0.5e-3, -0.25, 1.3, 2e-3, 4.0, 2.2},
+        { "defaults", {}, 800e-9, 1e-3, 1.0, 1.0, 1e-3, 1.0, 1.0 },
+        { "flat wavefront: a waist at the source", { { "R_s", "INF" }, { "R_t", "INF" } }, 800e-9, 1e-3, inf,
+            1.0, 1e-3, inf, 1.0 },
+        { "converging, astigmatic, poor beam quality",
+            { { "wavelength", "1064" }, { "waist_s", "0.5" }, { "R_s", "-250" }, { "M2_s", "1.3" },
+                { "waist_t", "2" }, { "R_t", "4000" }, { "M2_t", "2.2" } },
+            1064e-9, 0.5e-3, -0.25, 1.3, 2e-3, 4.0, 2.2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +109,9 @@ TEST(BeamElement, SubBeamMatchesTheTextbookBeam)
 
 TEST(BeamElement, ZeroRadiusIsRefused)
 {
-    for (const char* parameter : {"waist_s", "waist_t", "R_s", "R_t"}) {
+    for (const char* parameter : { "waist_s", "waist_t", "R_s", "R_t" }) {
         SCOPED_TRACE(parameter);
-        std::unique_ptr<ABCD::Element> source = Source({{parameter, "0"}});
+        std::unique_ptr<ABCD::Element> source = Source({ { parameter, "0" } });
         EXPECT_FALSE(source->UpdateParameter());
         RecordingBeam beam;
         EXPECT_FALSE(source->Apply(beam));
@@ -125,8 +122,9 @@ TEST(BeamElement, ZeroRadiusIsRefused)
 
 TEST(BeamElement, TwoSourcesGiveTwoSubBeamsInOrderWhateverTheirCondition)
 {
-    std::unique_ptr<ABCD::Element> first = Source({{"wavelength", "1064"}, {"condition", "0"}});
-    std::unique_ptr<ABCD::Element> second = Source({{"wavelength", "532"}, {"power", "$p/4"}, {"p", "2"}});
+    std::unique_ptr<ABCD::Element> first = Source({ { "wavelength", "1064" }, { "condition", "0" } });
+    std::unique_ptr<ABCD::Element> second
+        = Source({ { "wavelength", "532" }, { "power", "$p/4" }, { "p", "2" } });
     RecordingBeam beam;
     EXPECT_TRUE(first->Apply(beam));
     EXPECT_TRUE(second->Apply(beam));
@@ -138,7 +136,7 @@ TEST(BeamElement, TwoSourcesGiveTwoSubBeamsInOrderWhateverTheirCondition)
 
 TEST(BeamElement, FormulaErrorsFallBackToTheDefaults)
 {
-    std::unique_ptr<ABCD::Element> source = Source({{"wavelength", "eight hundred"}});
+    std::unique_ptr<ABCD::Element> source = Source({ { "wavelength", "eight hundred" } });
     EXPECT_TRUE(source->IsOk());
     EXPECT_EQ(source->GetErrors().size(), 1u);
     EXPECT_FALSE(source->GetErrors("wavelength").empty());

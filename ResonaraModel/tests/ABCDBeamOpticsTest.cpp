@@ -3,12 +3,10 @@
 // Appl. Opt. 5, 1550 (1966); Self, Appl. Opt. 22, 658 (1983)). Literal numbers were
 // worked out by hand from those formulas.
 #include "RecordingBeam.h"
-
 #include "utilsQZ/Material.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -22,15 +20,30 @@ const double Pi = 3.14159265358979323846;
 
 // Beam radius and wavefront radius read from a reduced beam parameter by its definition
 // 1/q = 1/R + i·λ·M²/(π·w²).
-double RadiusOf(Q q, double lambda, double M2) { return std::sqrt(lambda * M2 / (Pi * (1.0 / q).imag())); }
-double CurvatureOf(Q q) { return 1.0 / (1.0 / q).real(); }
+double RadiusOf(Q q, double lambda, double M2)
+{
+    return std::sqrt(lambda * M2 / (Pi * (1.0 / q).imag()));
+}
+double CurvatureOf(Q q)
+{
+    return 1.0 / (1.0 / q).real();
+}
 
-double Det(const ABCD::Matrix& m) { return (m.A * m.D - m.B * m.C).real(); }
+double Det(const ABCD::Matrix& m)
+{
+    return (m.A * m.D - m.B * m.C).real();
+}
 
 // Waist position and size behind a thin lens of focal length f for an input waist at
 // the lens (Self's formula with s = 0).
-double WaistDistanceBehindLens(double f, double zR) { return f / (1.0 + (f / zR) * (f / zR)); }
-double WaistBehindLens(double w0, double f, double zR) { return w0 / std::sqrt(1.0 + (zR / f) * (zR / f)); }
+double WaistDistanceBehindLens(double f, double zR)
+{
+    return f / (1.0 + (f / zR) * (f / zR));
+}
+double WaistBehindLens(double w0, double f, double zR)
+{
+    return w0 / std::sqrt(1.0 + (zR / f) * (zR / f));
+}
 
 TEST(BeamPropagation, GaussianBeamGrowsAsInFreeSpace)
 {
@@ -38,7 +51,8 @@ TEST(BeamPropagation, GaussianBeamGrowsAsInFreeSpace)
         double lambda, w0, M2, n;
     };
     // Rayleigh range zR = n·π·w0²/(M²·λ) for a beam inside a medium of index n.
-    const Case cases[] = {{1e-6, 1e-3, 1.0, 1.0}, {1064e-9, 0.5e-3, 1.3, 1.0}, {800e-9, 2e-3, 2.0, 1.5}};
+    const Case cases[]
+        = { { 1e-6, 1e-3, 1.0, 1.0 }, { 1064e-9, 0.5e-3, 1.3, 1.0 }, { 800e-9, 2e-3, 2.0, 1.5 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.M2);
         const double zR = c.n * Pi * c.w0 * c.w0 / (c.M2 * c.lambda);
@@ -102,7 +116,7 @@ TEST(BeamPropagation, StepsStartFromTheSameParameterAndRunFromTheLastSubBeam)
         EXPECT_EQ(first.q_s.imag(), -zR);
     }
     EXPECT_NEAR(beam.Get(0).q_t.real(), 0.6666666667, 1e-10);
-    for (const ABCD::Matrix* m : {&beam.Get(0).abcd_s, &beam.Get(0).abcd_t}) {
+    for (const ABCD::Matrix* m : { &beam.Get(0).abcd_s, &beam.Get(0).abcd_t }) {
         EXPECT_NEAR(m->B.real(), 0.6666666667, 1e-10);
         EXPECT_EQ(m->A, Q(1.0));
         EXPECT_EQ(m->D, Q(1.0));
@@ -204,7 +218,7 @@ TEST(BeamApply, ReportsUnselectedSubBeamsButSkipsBlockedOnesAndTheSkipFlag)
     beam.calls.clear();
     for (unsigned i = 0; i < 3; ++i)
         beam.Apply(i, 1.0, 0.0, -2.0, 1.0, 1.0, 0.0, -2.0, 1.0);
-    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned> { 0, 1 }));
     EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-2.0));
     EXPECT_EQ(beam.Get(1).abcd_s.C, Q(0.0));
     EXPECT_EQ(beam.Get(1).q_s, Beam::Params(1e-6, 1.0, 1e-3, 1.0).q_s);
@@ -277,7 +291,7 @@ TEST(BeamMirror, ReportsEveryUnblockedSubBeamInOrderAndTurnsOnlySelectedOnes)
     beam.Block(2);
     beam.calls.clear();
     beam.Reflect(0.0, 1.0, 1.0, true);
-    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned>{0, 1, 3}));
+    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned> { 0, 1, 3 }));
     EXPECT_EQ(beam.Get(1).abcd_s.C, Q(0.0));
     EXPECT_EQ(beam.Get(3).abcd_s.C, Q(-2.0));
 }
@@ -352,7 +366,7 @@ TEST(BeamRefraction, TotalInternalReflectionBlocksBeyondTheCriticalAngle)
     EXPECT_TRUE(std::isnan(beam.Refract(1, 1.0, Inf, Inf, 0.74)));
     EXPECT_TRUE(beam.Get(1).blocked);
     EXPECT_EQ(beam.GetIndex(1), 1.0);
-    EXPECT_EQ(beam.Indices("Block"), std::vector<unsigned>{1}); // through the override
+    EXPECT_EQ(beam.Indices("Block"), std::vector<unsigned> { 1 }); // through the override
     EXPECT_EQ(beam.Count("DoApply"), 0u);
 
     // At normal incidence 1 rad inside 1.5 is far beyond: sin 1·1.5 > 1.
@@ -389,7 +403,8 @@ TEST(BeamRefraction, UnselectedSubBeamGetsItsAngleBackUntouched)
 // d line (587.56 nm), 1.50663 at 1064 nm.
 Material Bk7()
 {
-    return Material(0, "N-BK7", {1.03961212, 0.231792344, 1.01046945}, {0.00600069867, 0.0200179144, 103.560653});
+    return Material(
+        0, "N-BK7", { 1.03961212, 0.231792344, 1.01046945 }, { 0.00600069867, 0.0200179144, 103.560653 });
 }
 
 TEST(BeamMaterialRefraction, EachSubBeamEntersAtItsOwnIndex)
@@ -405,22 +420,22 @@ TEST(BeamMaterialRefraction, EachSubBeamEntersAtItsOwnIndex)
     beam.Block(3);
     beam.calls.clear();
 
-    std::vector<double> angles{7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    std::vector<double> angles { 7.0, 7.0, 7.0, 7.0, 7.0, 7.0 };
     beam.Refract(&glass, Inf, Inf, Pi / 6, &angles);
     ASSERT_EQ(angles.size(), 4u);
     EXPECT_NEAR(angles[0], 0.3359236, 1e-6);
     EXPECT_NEAR(angles[1], 0.3382804, 1e-6);
     EXPECT_EQ(angles[2], Pi / 6); // not selected: the angle of incidence comes back
-    EXPECT_EQ(angles[3], 7.0);    // blocked: left as it was
+    EXPECT_EQ(angles[3], 7.0); // blocked: left as it was
     EXPECT_NEAR(beam.GetIndex(0), 1.5168, 1e-4);
     EXPECT_NEAR(beam.GetIndex(1), 1.5066, 1e-4);
     EXPECT_EQ(beam.GetIndex(2), 1.0);
     // Every unblocked sub-beam passes through the overridable single refraction, last first.
-    EXPECT_EQ(beam.Indices("Refract"), (std::vector<unsigned>{2, 1, 0}));
+    EXPECT_EQ(beam.Indices("Refract"), (std::vector<unsigned> { 2, 1, 0 }));
 
     std::vector<double> fresh;
     beam.Refract(&glass, Inf, Inf, 0.0, &fresh);
-    EXPECT_EQ(fresh, (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(fresh, (std::vector<double> { 0.0, 0.0, 0.0, 0.0 }));
 }
 
 TEST(BeamMaterialRefraction, WithoutAMaterialTheIndicesStay)
@@ -439,9 +454,9 @@ TEST(BeamMaterialRefraction, WithoutAMaterialTheIndicesStay)
 TEST(BeamMaterialRefraction, MaterialsWithoutAUsableIndexBlock)
 {
     // An unknown formula type gives 0; a negative n² gives NaN.
-    const Material unknown(7, "Unknown", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
-    const Material negative(1, "Negative", {-1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
-    for (const Material* material : {&unknown, &negative}) {
+    const Material unknown(7, "Unknown", { 1.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
+    const Material negative(1, "Negative", { -1.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
+    for (const Material* material : { &unknown, &negative }) {
         SCOPED_TRACE(material->getName());
         RecordingBeam beam;
         beam.Create(Beam::Params(800e-9, 1.0, 1e-3, 1.0));
@@ -467,10 +482,10 @@ TEST(BeamValidity, ImpossibleRefractionsBlockAndReturnNaN)
         const char* what;
         double n, radius, angle;
     };
-    const Case cases[] = {{"negative index", -1.5, Inf, 0.1}, {"NaN index", NaN, Inf, 0.1},
-                          {"infinite index", Inf, Inf, 0.1},  {"grazing incidence", 1.5, Inf, Pi / 2},
-                          {"beyond grazing", 1.5, 0.1, 2.0},  {"NaN angle", 1.5, 0.1, NaN},
-                          {"zero radius", 1.5, 0.0, 0.2}};
+    const Case cases[] = { { "negative index", -1.5, Inf, 0.1 }, { "NaN index", NaN, Inf, 0.1 },
+        { "infinite index", Inf, Inf, 0.1 }, { "grazing incidence", 1.5, Inf, Pi / 2 },
+        { "beyond grazing", 1.5, 0.1, 2.0 }, { "NaN angle", 1.5, 0.1, NaN },
+        { "zero radius", 1.5, 0.0, 0.2 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingBeam beam;
@@ -489,7 +504,7 @@ TEST(BeamValidity, ImpossibleRefractionsBlockAndReturnNaN)
 
 TEST(BeamValidity, MirrorAtOrBeyondGrazingBlocksTheSelectedSubBeams)
 {
-    for (double angle : {Pi / 2, -Pi / 2, 2.5, NaN}) {
+    for (double angle : { Pi / 2, -Pi / 2, 2.5, NaN }) {
         SCOPED_TRACE(angle);
         RecordingBeam beam;
         beam.Create(Beam::Params(1e-6, 1.0, 1e-3, 1.0));
@@ -500,7 +515,7 @@ TEST(BeamValidity, MirrorAtOrBeyondGrazingBlocksTheSelectedSubBeams)
         EXPECT_TRUE(beam.Get(0).blocked);
         EXPECT_EQ(beam.Get(0).abcd_t.C, Q(0.0));
         EXPECT_FALSE(beam.Get(1).blocked);
-        EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned>{1});
+        EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned> { 1 });
     }
 }
 
@@ -512,7 +527,7 @@ TEST(BeamValidity, SingularMatricesBlockWithoutTouchingEitherPlane)
     };
     // C·q + D = 0 needs C = D = 0 for a beam of finite Rayleigh range; non-finite entries
     // have no image at all.
-    const Case cases[] = {{"C = D = 0", 0.0, 0.0}, {"infinite C", -Inf, 1.0}, {"NaN D", 0.0, NaN}};
+    const Case cases[] = { { "C = D = 0", 0.0, 0.0 }, { "infinite C", -Inf, 1.0 }, { "NaN D", 0.0, NaN } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingBeam beam;

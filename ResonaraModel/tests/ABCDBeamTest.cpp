@@ -1,13 +1,11 @@
 // Sub-beam records, selection, index and position stacks, flags and the hooks that
 // observers of a run rely on.
 #include "RecordingBeam.h"
-
 #include "utilsQZ/Material.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -19,7 +17,10 @@ const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Pi = 3.14159265358979323846;
 
-Beam::Params Source(double wavelength = 800e-9) { return Beam::Params(wavelength, 1.0, 1e-3, 1.0); }
+Beam::Params Source(double wavelength = 800e-9)
+{
+    return Beam::Params(wavelength, 1.0, 1e-3, 1.0);
+}
 
 void ExpectIdentity(const ABCD::Matrix& m)
 {
@@ -48,8 +49,8 @@ TEST(BeamParams, WaistConstructorPutsTheSubBeamAtItsWaist)
 
 TEST(BeamParams, EveryConstructorStartsUntouched)
 {
-    const Beam::Params records[] = {Beam::Params(), Source(),
-                                    Beam::Params(1064e-9, 3.0, Q(0.2, -1.0), Q(-0.1, -2.0), 1.2, 1.5)};
+    const Beam::Params records[]
+        = { Beam::Params(), Source(), Beam::Params(1064e-9, 3.0, Q(0.2, -1.0), Q(-0.1, -2.0), 1.2, 1.5) };
     for (const Beam::Params& p : records) {
         EXPECT_EQ(p.index, 1.0);
         ExpectIdentity(p.abcd_s);
@@ -87,14 +88,14 @@ TEST(Beam, CreateAppendsACopyWithoutCallingHooks)
     Beam::Params p = Source(1064e-9);
     p.colour = wxColour(255, 0, 0);
     p.selected = false;
-    p.indexStack = {1.5};
+    p.indexStack = { 1.5 };
     beam.Create(Source(800e-9));
     beam.Create(p);
     ASSERT_EQ(beam.GetCount(), 2u);
     EXPECT_EQ(beam.Get(1).wavelength, 1064e-9);
     EXPECT_EQ(beam.Get(1).colour, wxColour(255, 0, 0));
     EXPECT_FALSE(beam.Get(1).selected);
-    EXPECT_EQ(beam.Get(1).indexStack, std::vector<double>{1.5});
+    EXPECT_EQ(beam.Get(1).indexStack, std::vector<double> { 1.5 });
     EXPECT_TRUE(beam.calls.empty());
 }
 
@@ -211,9 +212,9 @@ TEST(BeamIndices, SetAndGetSingleIndices)
     EXPECT_EQ(beam.GetIndex(0), 1.0);
     EXPECT_EQ(beam.GetIndex(1), 1.7);
 
-    std::vector<double> out{9, 9, 9, 9};
+    std::vector<double> out { 9, 9, 9, 9 };
     beam.GetIndices(out);
-    EXPECT_EQ(out, (std::vector<double>{1.0, 1.7}));
+    EXPECT_EQ(out, (std::vector<double> { 1.0, 1.7 }));
 }
 
 TEST(BeamIndices, SetIndicesFromAListStopsAtTheShorterCount)
@@ -221,11 +222,11 @@ TEST(BeamIndices, SetIndicesFromAListStopsAtTheShorterCount)
     Beam beam;
     for (int i = 0; i < 3; ++i)
         beam.Create(Source());
-    beam.SetIndices(std::vector<double>{1.2, 1.3});
+    beam.SetIndices(std::vector<double> { 1.2, 1.3 });
     EXPECT_EQ(beam.GetIndex(0), 1.2);
     EXPECT_EQ(beam.GetIndex(1), 1.3);
     EXPECT_EQ(beam.GetIndex(2), 1.0);
-    beam.SetIndices(std::vector<double>{2.0, 2.1, 2.2, 2.3});
+    beam.SetIndices(std::vector<double> { 2.0, 2.1, 2.2, 2.3 });
     EXPECT_EQ(beam.GetIndex(2), 2.2);
 }
 
@@ -246,8 +247,8 @@ TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
 TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)
 {
     // Fused silica (Malitson): n = 1.45332 at 800 nm, 1.44963 at 1064 nm.
-    const Material silica(0, "Fused silica", {0.6961663, 0.4079426, 0.8974794},
-                          {0.0684043 * 0.0684043, 0.1162414 * 0.1162414, 9.896161 * 9.896161});
+    const Material silica(0, "Fused silica", { 0.6961663, 0.4079426, 0.8974794 },
+        { 0.0684043 * 0.0684043, 0.1162414 * 0.1162414, 9.896161 * 9.896161 });
     Beam beam;
     beam.Create(Source(800e-9));
     beam.Create(Source(1064e-9));
@@ -259,7 +260,7 @@ TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)
     beam.SetIndices(static_cast<const Material*>(nullptr));
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
 
-    const Material broken(9, "Broken", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    const Material broken(9, "Broken", { 1.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
     beam.SetIndices(&broken);
     EXPECT_TRUE(beam.Get(0).blocked);
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
@@ -270,9 +271,9 @@ TEST(BeamIndices, PushAndPopRestoreTheStackedIndices)
     Beam beam;
     beam.Create(Source());
     beam.Create(Source());
-    beam.PushIndices();  // 1, 1
+    beam.PushIndices(); // 1, 1
     beam.SetIndices(1.5);
-    beam.PushIndices();  // 1.5, 1.5
+    beam.PushIndices(); // 1.5, 1.5
     beam.SetIndices(2.0);
     beam.PopIndices();
     EXPECT_EQ(beam.GetIndex(0), 1.5);
@@ -295,16 +296,16 @@ TEST(BeamIndices, PopIndicesIntoAListAppendsWithoutChangingTheSubBeams)
     beam.Create(Source()); // no stacked index: its current index is reported
     beam.SetIndex(2, 1.1);
 
-    std::vector<double> out{7.0};
+    std::vector<double> out { 7.0 };
     beam.PopIndices(out);
-    EXPECT_EQ(out, (std::vector<double>{7.0, 1.2, 1.0, 1.1}));
+    EXPECT_EQ(out, (std::vector<double> { 7.0, 1.2, 1.0, 1.1 }));
     EXPECT_EQ(beam.GetIndex(0), 1.6);
     EXPECT_EQ(beam.GetIndex(1), 1.6);
     EXPECT_TRUE(beam.Get(0).indexStack.empty());
 
     out.clear();
     beam.PopIndices(out); // all stacks empty now
-    EXPECT_EQ(out, (std::vector<double>{1.6, 1.6, 1.1}));
+    EXPECT_EQ(out, (std::vector<double> { 1.6, 1.6, 1.1 }));
 }
 
 TEST(BeamPosition, RestoreReturnsToTheStoredPositionAndIgnoresAnEmptyStack)
@@ -348,7 +349,7 @@ TEST(BeamHooks, SetReplacesTheBeamParametersAndReports)
     beam.Set(1, Q(0.5, -2.0), Q(0.25, -1.0)); // unselected sub-beams take it too
     EXPECT_EQ(beam.Get(1).q_s, Q(0.5, -2.0));
     EXPECT_EQ(beam.Get(1).q_t, Q(0.25, -1.0));
-    EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned>{1});
+    EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned> { 1 });
 
     beam.calls.clear();
     beam.Block(0);
@@ -372,7 +373,7 @@ TEST(BeamHooks, ClearingTheFlagsReportsEveryUnblockedSubBeamOnce)
     EXPECT_EQ(beam.SetHidden(1), 3); // not cleared yet: no report
     EXPECT_TRUE(beam.calls.empty());
     EXPECT_EQ(beam.SetHidden(0), 1);
-    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned>{0, 2}));
+    EXPECT_EQ(beam.Indices("DoApply"), (std::vector<unsigned> { 0, 2 }));
     EXPECT_EQ(beam.GetHidden(), 0);
 
     beam.calls.clear();
@@ -434,7 +435,7 @@ TEST_F(BeamOutOfRange, ChangesAreIgnored)
 // parameter stop it instead.
 TEST(BeamValidity, UnusableIndicesBlockTheSubBeamAndKeepItsIndex)
 {
-    for (double n : {0.0, -1.5, NaN, Inf}) {
+    for (double n : { 0.0, -1.5, NaN, Inf }) {
         SCOPED_TRACE(n);
         Beam beam;
         beam.Create(Source());
@@ -444,7 +445,7 @@ TEST(BeamValidity, UnusableIndicesBlockTheSubBeamAndKeepItsIndex)
         EXPECT_EQ(beam.GetIndex(0), 1.0);
         EXPECT_FALSE(beam.Get(1).blocked);
 
-        beam.SetIndices(std::vector<double>{1.5, n});
+        beam.SetIndices(std::vector<double> { 1.5, n });
         EXPECT_TRUE(beam.Get(1).blocked);
         EXPECT_EQ(beam.GetIndex(1), 1.0);
     }
@@ -505,7 +506,7 @@ TEST(BeamValidity, TheReasonIsToldOnceWithTheSubBeamAndItsWavelength)
     EXPECT_EQ(log.entries[0].context, wxQZ::Log::CONTEXT_APPLICATION);
     EXPECT_EQ(log.entries[0].severity, wxQZ::Log::WARNING);
     EXPECT_EQ(log.entries[0].text,
-              "Sub-beam 1 (1064 nm) blocked: refractive index 0 is not a positive finite number");
+        "Sub-beam 1 (1064 nm) blocked: refractive index 0 is not a positive finite number");
 }
 
 TEST(BeamValidity, EachReasonNamesWhatWentWrong)
@@ -515,23 +516,25 @@ TEST(BeamValidity, EachReasonNamesWhatWentWrong)
         std::function<void(Beam&)> act;
         const char* text;
     };
-    const Material broken(9, "Broken glass", {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0});
+    const Material broken(9, "Broken glass", { 1.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
     const Case cases[] = {
-        {"mirror at grazing incidence", [](Beam& b) { b.Reflect(Pi / 2, 0.1, 0.1, false); },
-         "Sub-beam 0 (800 nm) blocked: angle of incidence 90 degrees is not below 90 degrees"},
-        {"refraction into a negative index", [](Beam& b) { b.Refract(0, -1.5, Inf, Inf, 0.0); },
-         "Sub-beam 0 (800 nm) blocked: refractive index -1.5 is not a positive finite number"},
-        {"material without index", [&](Beam& b) { b.Refract(&broken, Inf, Inf, 0.0, nullptr); },
-         "Sub-beam 0 (800 nm) blocked: refractive index 0 of material \"Broken glass\" is not a positive finite "
-         "number"},
-        {"singular matrix", [](Beam& b) { b.Apply(0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0); },
-         "Sub-beam 0 (800 nm) blocked: the element matrix sends the beam parameter to infinity (C*q + D = 0)"},
-        {"zero radius", [](Beam& b) { b.Reflect(0.0, 0.0, 0.1, false); },
-         "Sub-beam 0 (800 nm) blocked: the element matrix is not finite"},
-        {"infinite length", [](Beam& b) { b.Propagate(Inf, 5); },
-         "Sub-beam 0 (800 nm) blocked: the propagation length is not finite"},
-        {"infinite beam parameter", [](Beam& b) { b.Set(0, Q(0.0, -Inf), Q(0.0, -1.0)); },
-         "Sub-beam 0 (800 nm) blocked: the beam parameter is not finite"},
+        { "mirror at grazing incidence", [](Beam& b) { b.Reflect(Pi / 2, 0.1, 0.1, false); },
+            "Sub-beam 0 (800 nm) blocked: angle of incidence 90 degrees is not below 90 degrees" },
+        { "refraction into a negative index", [](Beam& b) { b.Refract(0, -1.5, Inf, Inf, 0.0); },
+            "Sub-beam 0 (800 nm) blocked: refractive index -1.5 is not a positive finite number" },
+        { "material without index", [&](Beam& b) { b.Refract(&broken, Inf, Inf, 0.0, nullptr); },
+            "Sub-beam 0 (800 nm) blocked: refractive index 0 of material \"Broken glass\" is not a positive "
+            "finite "
+            "number" },
+        { "singular matrix", [](Beam& b) { b.Apply(0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0); },
+            "Sub-beam 0 (800 nm) blocked: the element matrix sends the beam parameter to infinity (C*q + D = "
+            "0)" },
+        { "zero radius", [](Beam& b) { b.Reflect(0.0, 0.0, 0.1, false); },
+            "Sub-beam 0 (800 nm) blocked: the element matrix is not finite" },
+        { "infinite length", [](Beam& b) { b.Propagate(Inf, 5); },
+            "Sub-beam 0 (800 nm) blocked: the propagation length is not finite" },
+        { "infinite beam parameter", [](Beam& b) { b.Set(0, Q(0.0, -Inf), Q(0.0, -1.0)); },
+            "Sub-beam 0 (800 nm) blocked: the beam parameter is not finite" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,24 +1,28 @@
 // Components: element types defined in the components file, their variables, flags and
 // inner chains, and the loading of that file.
+#include "ResonaraModel/ABCDComponent.h"
+
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
-
-#include "ResonaraModel/ABCDComponent.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
-
 #include "rtest/TestHome.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-ABCD::ElementManager& Registry() { return ABCD::ElementManager::Get(); }
+ABCD::ElementManager& Registry()
+{
+    return ABCD::ElementManager::Get();
+}
 
-std::string Fixture(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+std::string Fixture(const std::string& name)
+{
+    return std::string(RESONARA_TEST_DATA) + "/" + name;
+}
 
 // What a probe saw when the beam passed it.
 struct Visit {
@@ -38,14 +42,17 @@ std::vector<Visit>& Visits()
 // flags and its parameter "value" read as a formula.
 class Probe : public ABCD::Element {
 public:
-    explicit Probe(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Probe(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override { return Note(beam, "Apply"); }
     bool ApplyR(ABCD::Beam& beam) override { return Note(beam, "ApplyR"); }
 
 private:
     bool Note(ABCD::Beam& beam, const char* how)
     {
-        Visits().push_back({GetName(), how, beam.GetHidden(), ConfigDouble("value", 0.0, false)});
+        Visits().push_back({ GetName(), how, beam.GetHidden(), ConfigDouble("value", 0.0, false) });
         return GetName() != "fails";
     }
 };
@@ -54,7 +61,8 @@ private:
 void LoadMechanics()
 {
     static const bool loaded = [] {
-        Registry().Register(std::make_unique<ABCD::EzElementConstructor<Probe>>("T_Probe", "", "Tests", "", ""));
+        Registry().Register(
+            std::make_unique<ABCD::EzElementConstructor<Probe>>("T_Probe", "", "Tests", "", ""));
         return Registry().LoadComponents(Fixture("components_mechanics.xml"));
     }();
     ASSERT_TRUE(loaded);
@@ -113,8 +121,8 @@ TEST(Component, NewNodeHoldsEveryVariableWithItsDefault)
 {
     LoadMechanics();
     auto pair = Make("T_Pair");
-    EXPECT_EQ(AttributeNames(*pair),
-              (std::vector<std::string> {"typeid", "a", "b", "s", "name", "condition"}));
+    EXPECT_EQ(
+        AttributeNames(*pair), (std::vector<std::string> { "typeid", "a", "b", "s", "name", "condition" }));
     EXPECT_EQ(AttributeOf(*pair, "a"), "2");
     EXPECT_EQ(AttributeOf(*pair, "b"), "2.5");
     EXPECT_EQ(AttributeOf(*pair, "s"), "x");
@@ -178,7 +186,7 @@ TEST(Component, InnerElementsSeeTheComponentFirstThenTheEnclosingScopes)
     RecordingBeam beam;
     ASSERT_TRUE(pair->Apply(beam));
     ASSERT_EQ(Visits().size(), 2u);
-    EXPECT_EQ(Visits()[0].name, "first x");   // "%s%" is the component's text variable
+    EXPECT_EQ(Visits()[0].name, "first x"); // "%s%" is the component's text variable
     EXPECT_DOUBLE_EQ(Visits()[0].value, 5.0); // a*b with the component's a and b
     EXPECT_DOUBLE_EQ(Visits()[1].value, 102.0);
     // A name the component lacks goes to the scopes around it; without them it is unknown.
@@ -194,7 +202,8 @@ TEST(Component, AppliesItsChainHiddenBetweenPlotAndDoneWith)
         const char* id;
         int hiddenInside;
     };
-    for (const Case& c : {Case {"T_Pair", ABCD::Beam::Hidden}, Case {"T_Merged", ABCD::Beam::Hidden | ABCD::Beam::Merged}}) {
+    for (const Case& c : { Case { "T_Pair", ABCD::Beam::Hidden },
+             Case { "T_Merged", ABCD::Beam::Hidden | ABCD::Beam::Merged } }) {
         SCOPED_TRACE(c.id);
         Visits().clear();
         auto component = Make(c.id);
@@ -215,7 +224,7 @@ TEST(Component, AppliesItsChainHiddenBetweenPlotAndDoneWith)
     auto pair = Make("T_Pair");
     RecordingBeam beam;
     EXPECT_TRUE(pair->ApplyR(beam));
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"second", "first x"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "second", "first x" }));
     EXPECT_EQ(Visits()[0].how, "ApplyR");
 }
 
@@ -228,23 +237,24 @@ TEST(Component, FlagsTextIsSplitAtCommasOnly)
         std::vector<std::string> warned;
     };
     const Case cases[] = {
-        {"merged", true, {}},
-        {"merged, shiny", true, {" shiny"}},
-        {" merged", false, {" merged"}},
-        {"", false, {""}},
-        {"merged,merged", true, {}},
+        { "merged", true, {} },
+        { "merged, shiny", true, { " shiny" } },
+        { " merged", false, { " merged" } },
+        { "", false, { "" } },
+        { "merged,merged", true, {} },
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         const std::string id = "T_Flags" + std::to_string(n++);
         const std::string path = WriteComponents("<component typeid=\"" + id + "\" flags=\"" + c.flags
-                                                 + "\"><elem typeid=\"T_Probe\" name=\"in\"/></component>\n");
+            + "\"><elem typeid=\"T_Probe\" name=\"in\"/></component>\n");
         ASSERT_TRUE(Registry().LoadComponents(path));
         LogCapture log;
         auto component = Make(id);
         std::vector<std::string> warned;
-        for (const std::string& line : log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "Component::LoadDefinition: unknown flag"))
+        for (const std::string& line : log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+                 "Component::LoadDefinition: unknown flag"))
             warned.push_back(line.substr(line.find('\'') + 1, line.rfind('\'') - line.find('\'') - 1));
         EXPECT_EQ(warned, c.warned);
         Visits().clear();
@@ -261,17 +271,17 @@ TEST(Component, UsesOnlyTypesDefinedBeforeIt)
     RecordingBeam beam;
     auto usesLater = Make("T_UsesLater");
     usesLater->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"kept"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "kept" }));
 
     // The later type itself builds: its inner pair runs.
     Visits().clear();
     Make("T_Later")->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"first x", "second"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "first x", "second" }));
 
     // Two types naming each other: the first cannot see the second, so no loop arises.
     Visits().clear();
     Make("T_CycleB")->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"after a"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "after a" }));
 }
 
 TEST(Component, ThatContainsItselfIsBuiltWithoutItselfAndReported)
@@ -283,48 +293,54 @@ TEST(Component, ThatContainsItselfIsBuiltWithoutItselfAndReported)
     const bool fresh = !Registry().FindConstructor("T_Self");
     LoadMechanics();
     if (fresh) {
-        for (const char* id : {"T_Self", "T_SelfInGroup"})
+        for (const char* id : { "T_Self", "T_SelfInGroup" })
             EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                               "Component '" + std::string(id) + "' contains itself")
+                             "Component '" + std::string(id) + "' contains itself")
                           .size(),
-                      1u)
+                1u)
                 << id;
     }
     RecordingBeam beam;
     EXPECT_TRUE(Make("T_Self")->Apply(beam));
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"before", "after"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "before", "after" }));
     Visits().clear();
     // Inside a group of the definition the same holds.
     EXPECT_TRUE(Make("T_SelfInGroup")->Apply(beam));
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"in holder"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "in holder" }));
 }
 
 TEST(Component, NestingTooDeepOrTooLargeIsRefused)
 {
     LoadMechanics();
     // A chain of 40 types, each holding the one before: the first 32 levels register.
-    std::string chain = "<component typeid=\"T_Deep1\"><elem typeid=\"T_Probe\" name=\"bottom\"/></component>\n";
+    std::string chain
+        = "<component typeid=\"T_Deep1\"><elem typeid=\"T_Probe\" name=\"bottom\"/></component>\n";
     for (int i = 2; i <= 40; ++i)
-        chain += "<component typeid=\"T_Deep" + std::to_string(i) + "\"><elem typeid=\"T_Deep" + std::to_string(i - 1)
-                 + "\"/></component>\n";
+        chain += "<component typeid=\"T_Deep" + std::to_string(i) + "\"><elem typeid=\"T_Deep"
+            + std::to_string(i - 1) + "\"/></component>\n";
     // Each type holding the one before twice doubles the elements it builds.
-    std::string doubling = "<component typeid=\"T_Wide1\"><elem typeid=\"T_Probe\" name=\"leaf\"/></component>\n";
+    std::string doubling
+        = "<component typeid=\"T_Wide1\"><elem typeid=\"T_Probe\" name=\"leaf\"/></component>\n";
     for (int i = 2; i <= 30; ++i) {
         const std::string inner = "<elem typeid=\"T_Wide" + std::to_string(i - 1) + "\"/>";
-        doubling += "<component typeid=\"T_Wide" + std::to_string(i) + "\">" + inner + inner + "</component>\n";
+        doubling
+            += "<component typeid=\"T_Wide" + std::to_string(i) + "\">" + inner + inner + "</component>\n";
     }
     LogCapture log;
     ASSERT_TRUE(Registry().LoadComponents(WriteComponents(chain + doubling)));
     EXPECT_TRUE(Registry().FindConstructor("T_Deep32"));
     EXPECT_FALSE(Registry().FindConstructor("T_Deep33"));
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "Component 'T_Deep33' nests components too deeply").size(), 1u);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                     "Component 'T_Deep33' nests components too deeply")
+                  .size(),
+        1u);
     // Level k builds 3*2^(k-1) - 2 elements: 98302 at level 16, 196606 at level 17.
     EXPECT_TRUE(Registry().FindConstructor("T_Wide16"));
     EXPECT_FALSE(Registry().FindConstructor("T_Wide17"));
 
     RecordingBeam beam;
     Make("T_Deep32")->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"bottom"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "bottom" }));
 }
 
 TEST(Component, LoadingAFileThatFailsRegistersNothing)
@@ -335,11 +351,12 @@ TEST(Component, LoadingAFileThatFailsRegistersNothing)
     };
     const std::string missing = rtest::MakeTempDir("nofile") + "/components.xml";
     const Case cases[] = {
-        {missing, "unable to load components from file '" + missing + "': Failed to open file (line 0)"},
-        {Fixture("components_broken.xml"), "unable to load components from file '" + Fixture("components_broken.xml")
-                                               + "': Error reading end tag. (line 5)"},
-        {Fixture("components_wrong_root.xml"), "no 'ABCDComponents' root node"},
-        {"", "unable to load components from file '': Failed to open file (line 0)"},
+        { missing, "unable to load components from file '" + missing + "': Failed to open file (line 0)" },
+        { Fixture("components_broken.xml"),
+            "unable to load components from file '" + Fixture("components_broken.xml")
+                + "': Error reading end tag. (line 5)" },
+        { Fixture("components_wrong_root.xml"), "no 'ABCDComponents' root node" },
+        { "", "unable to load components from file '': Failed to open file (line 0)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -363,14 +380,14 @@ TEST(Component, LoadingANodeKeepsTheChainAndTakesTheValues)
     EXPECT_EQ(*pair->ResolveComplexVar("b"), std::complex<double>(4, 0));
     RecordingBeam beam;
     pair->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"first y", "second"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "first y", "second" }));
     EXPECT_DOUBLE_EQ(Visits()[0].value, 12.0);
 
     // A copy is built from the definition again and carries the same values.
     Visits().clear();
     std::unique_ptr<ABCD::Element> copy(pair->Clone());
     copy->Apply(beam);
-    EXPECT_EQ(VisitedNames(), (std::vector<std::string> {"first y", "second"}));
+    EXPECT_EQ(VisitedNames(), (std::vector<std::string> { "first y", "second" }));
     EXPECT_DOUBLE_EQ(Visits()[0].value, 12.0);
 }
 

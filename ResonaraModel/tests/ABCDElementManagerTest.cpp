@@ -1,26 +1,34 @@
 // The element registry: core types, registration, look-up, construction, and the
 // parameter layouts it loads.
-#include "ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
-#include "ResonaraModel/ABCDGroup.h"
 
+#include "ElementTestSupport.h"
+#include "ResonaraModel/ABCDGroup.h"
 #include "rtest/TestHome.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
 
-ABCD::ElementManager& Registry() { return ABCD::ElementManager::Get(); }
+ABCD::ElementManager& Registry()
+{
+    return ABCD::ElementManager::Get();
+}
 
-std::string Fixture(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+std::string Fixture(const std::string& name)
+{
+    return std::string(RESONARA_TEST_DATA) + "/" + name;
+}
 
 // Counts its own destruction, to show who deletes a constructor.
 class CountedConstructor : public PlainConstructor {
 public:
-    CountedConstructor(const std::string& id, int& deleted) : PlainConstructor(id), m_deleted(deleted) { }
+    CountedConstructor(const std::string& id, int& deleted)
+        : PlainConstructor(id)
+        , m_deleted(deleted)
+    {
+    }
     ~CountedConstructor() override { ++m_deleted; }
 
 private:
@@ -67,7 +75,7 @@ TEST(ElementManager, LookUpIsExactAndCaseSensitive)
     Registry().Register(std::make_unique<PlainConstructor>("Elem_Space"));
     ASSERT_TRUE(Registry().FindConstructor("Elem_Space"));
     EXPECT_EQ(Registry().FindConstructor("Elem_Space")->GetId(), "Elem_Space");
-    for (const char* id : {"elem_space", "Elem_Space ", "Elem", "", "group"})
+    for (const char* id : { "elem_space", "Elem_Space ", "Elem", "", "group" })
         EXPECT_EQ(Registry().FindConstructor(id), nullptr) << id;
     EXPECT_EQ(Registry().Construct("group"), nullptr);
 }
@@ -100,8 +108,8 @@ TEST(ElementManager, ConstructsByIdWithDefaults)
 
 TEST(ElementManager, ConstructsFromNodes)
 {
-    const TiXmlElement node =
-        ParseNode("<elem typeid=\"Beam_Basic\" id=\"31\" name=\"Pump\" wavelength=\"9*\" power=\"2\"/>");
+    const TiXmlElement node
+        = ParseNode("<elem typeid=\"Beam_Basic\" id=\"31\" name=\"Pump\" wavelength=\"9*\" power=\"2\"/>");
     std::unique_ptr<ABCD::Element> source(Registry().Construct(&node));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->GetConstructor()->GetId(), "Beam_Basic");
@@ -112,7 +120,8 @@ TEST(ElementManager, ConstructsFromNodes)
     // The invalid formula does not stop the construction; the element tells about it.
     EXPECT_FALSE(source->GetErrors("wavelength").empty());
 
-    for (const char* xml : {"<elem typeid=\"Laser\"/>", "<elem name=\"no type\"/>", "<elem typeid=\"beam_basic\"/>"}) {
+    for (const char* xml :
+        { "<elem typeid=\"Laser\"/>", "<elem name=\"no type\"/>", "<elem typeid=\"beam_basic\"/>" }) {
         const TiXmlElement unknown = ParseNode(xml);
         EXPECT_EQ(Registry().Construct(&unknown), nullptr) << xml;
     }
@@ -164,17 +173,17 @@ TEST(Layouts, BadFilesAreReportedAndKeepTheLoadedLayouts)
     EXPECT_FALSE(Registry().LoadLayout(missing));
     EXPECT_TRUE(Registry().GetLayout("Plain"));
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                       "ElementManager: invalid layout file '" + wrongRoot + "'")
+                     "ElementManager: invalid layout file '" + wrongRoot + "'")
                   .size(),
-              1u);
+        1u);
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                       "ElementManager: unable to load element layouts from file '" + broken + "'")
+                     "ElementManager: unable to load element layouts from file '" + broken + "'")
                   .size(),
-              1u);
+        1u);
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                       "ElementManager: unable to load element layouts from file '" + missing + "'")
+                     "ElementManager: unable to load element layouts from file '" + missing + "'")
                   .size(),
-              1u);
+        1u);
 }
 
 TEST(Layouts, ReloadReplacesEveryLayout)
@@ -191,7 +200,7 @@ TEST(Layouts, ShippedFileDescribesTheCoreTypesWithTheirDefaults)
     // Every parameter the source reads has an entry whose default is what it writes.
     std::unique_ptr<ABCD::Element> source(Registry().Construct("Beam_Basic"));
     ASSERT_TRUE(source->GetLayout());
-    for (const char* name : {"wavelength", "power", "waist_s", "R_s", "M2_s", "waist_t", "R_t", "M2_t"}) {
+    for (const char* name : { "wavelength", "power", "waist_s", "R_s", "M2_s", "waist_t", "R_t", "M2_t" }) {
         SCOPED_TRACE(name);
         const TiXmlElement* entry = source->GetParameterLayout(name);
         ASSERT_TRUE(entry);
@@ -199,7 +208,7 @@ TEST(Layouts, ShippedFileDescribesTheCoreTypesWithTheirDefaults)
         ASSERT_TRUE(entry->Attribute(std::string("default")));
         EXPECT_EQ(*entry->Attribute(std::string("default")), AttributeOf(*source, name));
     }
-    for (const char* name : {"name", "condition"})
+    for (const char* name : { "name", "condition" })
         EXPECT_TRUE(source->GetParameterLayout(name)) << name;
     ASSERT_TRUE(Registry().GetLayout("Group"));
     EXPECT_TRUE(ABCD::FindParameterInLayout("condition", Registry().GetLayout("Group")));

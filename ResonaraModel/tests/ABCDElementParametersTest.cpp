@@ -1,13 +1,11 @@
 // Parameter readers: defaults written into the node, formulas, "$" references, group
 // variables, percent expansion, error entries and the log lines of failed reads.
 #include "ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
-
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -41,19 +39,20 @@ TEST(ConfigDouble, TableOfTexts)
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"plain number", {{"x", "2.5"}}, "7", 2.5, {}},
-        {"formula", {{"x", "1/4+sin(0)"}}, "7", 0.25, {}},
-        {"INF is positive infinity", {{"x", "INF"}}, "7", Inf, {}},
-        {"$ reference", {{"x", "$d*2"}, {"d", "3.5"}}, "7", 7.0, {}},
-        {"$ reference to a missing parameter is 0", {{"x", "$d*2+1"}}, "7", 1.0, {}},
-        {"$ reference to a failing parameter gives its fallback", {{"x", "$d+1"}, {"d", "nope"}}, "7", 1.0,
-         {"d: Position 4: no function 'nope' with 0 arguments"}},
-        {"empty attribute", {{"x", ""}}, "7", 7.0, {"x: no formula"}},
-        {"unresolved name", {{"x", "2*width"}}, "7", 7.0, {"x: Position 7: no function 'width' with 0 arguments"}},
-        {"unresolved name with a bad default", {{"x", "2*width"}}, "3*", 0.0,
-         {"x: Position 7: no function 'width' with 0 arguments"}},
-        {"missing parameter gives the default text's value", {}, "2*pi", 2 * 3.14159265358979323846, {}},
-        {"imaginary part dropped", {{"x", "(3+4*i)*1"}}, "0", 3.0, {}},
+        { "plain number", { { "x", "2.5" } }, "7", 2.5, {} },
+        { "formula", { { "x", "1/4+sin(0)" } }, "7", 0.25, {} },
+        { "INF is positive infinity", { { "x", "INF" } }, "7", Inf, {} },
+        { "$ reference", { { "x", "$d*2" }, { "d", "3.5" } }, "7", 7.0, {} },
+        { "$ reference to a missing parameter is 0", { { "x", "$d*2+1" } }, "7", 1.0, {} },
+        { "$ reference to a failing parameter gives its fallback", { { "x", "$d+1" }, { "d", "nope" } }, "7",
+            1.0, { "d: Position 4: no function 'nope' with 0 arguments" } },
+        { "empty attribute", { { "x", "" } }, "7", 7.0, { "x: no formula" } },
+        { "unresolved name", { { "x", "2*width" } }, "7", 7.0,
+            { "x: Position 7: no function 'width' with 0 arguments" } },
+        { "unresolved name with a bad default", { { "x", "2*width" } }, "3*", 0.0,
+            { "x: Position 7: no function 'width' with 0 arguments" } },
+        { "missing parameter gives the default text's value", {}, "2*pi", 2 * 3.14159265358979323846, {} },
+        { "imaginary part dropped", { { "x", "(3+4*i)*1" } }, "0", 3.0, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,8 +69,8 @@ TEST(ConfigDouble, MissingParameterIsWrittenWithItsDefaultOnlyWhenAsked)
         double defaultValue;
         std::string written;
     };
-    for (const Case& c : {Case{1000.0, "1000"}, Case{0.001, "0.001"}, Case{1e-7, "1e-07"}, Case{1.0 / 3, "0.3333333"},
-                          Case{800.0, "800"}, Case{-2.5e12, "-2.5e+12"}}) {
+    for (const Case& c : { Case { 1000.0, "1000" }, Case { 0.001, "0.001" }, Case { 1e-7, "1e-07" },
+             Case { 1.0 / 3, "0.3333333" }, Case { 800.0, "800" }, Case { -2.5e12, "-2.5e+12" } }) {
         SCOPED_TRACE(c.written);
         Fixture f;
         EXPECT_DOUBLE_EQ(f.element->ConfigDouble("x", c.defaultValue, false), std::stod(c.written));
@@ -86,7 +85,7 @@ TEST(ConfigDouble, NumbersIgnoreTheProcessLocale)
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.utf8"))
         GTEST_SKIP() << "no German locale installed";
-    Fixture f(Attrs{{"y", "2.5"}});
+    Fixture f(Attrs { { "y", "2.5" } });
     const double written = f.element->ConfigDouble("x", 0.001, true);
     const double read = f.element->ConfigDouble("y", 0.0, false);
     std::setlocale(LC_ALL, previous.c_str());
@@ -97,7 +96,7 @@ TEST(ConfigDouble, NumbersIgnoreTheProcessLocale)
 
 TEST(ConfigDouble, SeesTheVariablesOfTheEnclosingScopesAtEachEvaluation)
 {
-    Fixture f(Attrs{{"x", "L/2"}});
+    Fixture f(Attrs { { "x", "L/2" } });
     f.scope.numbers["L"] = 300.0;
     EXPECT_DOUBLE_EQ(f.element->ConfigDouble("x", 0.0, false), 150.0);
     f.scope.numbers["L"] = 50.0;
@@ -112,27 +111,27 @@ TEST(ConfigDouble, DollarCyclesFailInsteadOfRecursing)
 {
     {
         SCOPED_TRACE("a parameter that needs itself");
-        Fixture f(Attrs{{"a", "$a+1"}});
+        Fixture f(Attrs { { "a", "$a+1" } });
         EXPECT_DOUBLE_EQ(f.element->ConfigDouble("a", 5.0, false), 5.0);
         EXPECT_EQ(f.element->GetErrors(),
-                  std::vector<std::string>{"a: Position 2: no function '$a' with 0 arguments"});
+            std::vector<std::string> { "a: Position 2: no function '$a' with 0 arguments" });
     }
     {
         SCOPED_TRACE("two parameters that need each other");
-        Fixture f(Attrs{{"a", "$b*2"}, {"b", "$a+1"}});
+        Fixture f(Attrs { { "a", "$b*2" }, { "b", "$a+1" } });
         // b cannot use a while a is being read: b fails and falls back to 0, so a is 0.
         EXPECT_DOUBLE_EQ(f.element->ConfigDouble("a", 5.0, false), 0.0);
         EXPECT_EQ(f.element->GetErrors(),
-                  std::vector<std::string>{"b: Position 2: no function '$a' with 0 arguments"});
+            std::vector<std::string> { "b: Position 2: no function '$a' with 0 arguments" });
         // Read on its own, b meets the loop at the other end.
         f.element->UpdateParameter();
         EXPECT_DOUBLE_EQ(f.element->ConfigDouble("b", 5.0, false), 1.0);
         EXPECT_EQ(f.element->GetErrors(),
-                  std::vector<std::string>{"a: Position 2: no function '$b' with 0 arguments"});
+            std::vector<std::string> { "a: Position 2: no function '$b' with 0 arguments" });
     }
     {
         SCOPED_TRACE("the same parameter twice is no loop");
-        Fixture f(Attrs{{"a", "$b+$b"}, {"b", "3"}});
+        Fixture f(Attrs { { "a", "$b+$b" }, { "b", "3" } });
         EXPECT_DOUBLE_EQ(f.element->ConfigDouble("a", 5.0, false), 6.0);
         EXPECT_TRUE(f.element->GetErrors().empty());
     }
@@ -141,13 +140,16 @@ TEST(ConfigDouble, DollarCyclesFailInsteadOfRecursing)
 TEST(ConfigDouble, FailedReadsAreLoggedInTheDebugContext)
 {
     LogCapture log;
-    Fixture f(Attrs{{"x", "2*width"}});
+    Fixture f(Attrs { { "x", "2*width" } });
     f.element->ConfigDouble("x", "3*", false);
     const auto first = log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "DOUBLE-PARAMETER[x]");
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_NE(first[0].find("] [ConfigDouble]: ERROR: DOUBLE-PARAMETER[x]: Position 7: no function 'width' with 0 arguments"),
-              std::string::npos);
-    EXPECT_NE(first[1].find("] [ConfigDouble]: ERROR: DEFAULT-DOUBLE-PARAMETER[x]['3*']: "), std::string::npos);
+    EXPECT_NE(
+        first[0].find(
+            "] [ConfigDouble]: ERROR: DOUBLE-PARAMETER[x]: Position 7: no function 'width' with 0 arguments"),
+        std::string::npos);
+    EXPECT_NE(
+        first[1].find("] [ConfigDouble]: ERROR: DEFAULT-DOUBLE-PARAMETER[x]['3*']: "), std::string::npos);
     // The time stamp: "[hh:mm:ss.mmm] ".
     ASSERT_GE(first[0].size(), 15u);
     EXPECT_EQ(first[0][0], '[');
@@ -158,12 +160,13 @@ TEST(ConfigDouble, FailedReadsAreLoggedInTheDebugContext)
 
 TEST(ConfigDouble, ErrorEntriesAccumulateUntilTheNextUpdate)
 {
-    Fixture f(Attrs{{"R_s", "oops"}, {"R", "1"}});
+    Fixture f(Attrs { { "R_s", "oops" }, { "R", "1" } });
     f.element->ConfigDouble("R_s", 1.0, false);
     f.element->ConfigDouble("R_s", 1.0, false);
     EXPECT_EQ(f.element->GetErrors().size(), 2u);
     EXPECT_EQ(f.element->GetErrors("R_s"),
-              " Position 4: no function 'oops' with 0 arguments\n Position 4: no function 'oops' with 0 arguments\n");
+        " Position 4: no function 'oops' with 0 arguments\n Position 4: no function 'oops' with 0 "
+        "arguments\n");
     EXPECT_EQ(f.element->GetErrors("R"), "");
     EXPECT_EQ(f.element->GetErrors("R_"), "");
     f.element->UpdateParameter();
@@ -178,26 +181,26 @@ TEST(ConfigInt, TableOfTexts)
         bool error;
     };
     const Case cases[] = {
-        {"12", 12, false},
-        {"-7", -7, false},
-        {"12 ", 12, false},
-        {"12 steps", 12, false},
-        {"2*3", 2, false},      // a number followed by more text is that number
-        {"(5)/2", 3, false},    // halves round away from zero
-        {"-(5)/2", -3, false},
-        {"2.5", 3, false},      // a whole number the user typed, rounded like a formula
-        {"1e3", 1000, false},   // not 1
-        {"1e3 steps", 1000, false},
-        {"  4", 4, false},
-        {"$n+1", 5, false},
-        {"", 9, true},
-        {"lots", 9, true},
-        {"INF", 9, true},       // no integer
-        {"99999999999999999999999", 9, true},
+        { "12", 12, false },
+        { "-7", -7, false },
+        { "12 ", 12, false },
+        { "12 steps", 12, false },
+        { "2*3", 2, false }, // a number followed by more text is that number
+        { "(5)/2", 3, false }, // halves round away from zero
+        { "-(5)/2", -3, false },
+        { "2.5", 3, false }, // a whole number the user typed, rounded like a formula
+        { "1e3", 1000, false }, // not 1
+        { "1e3 steps", 1000, false },
+        { "  4", 4, false },
+        { "$n+1", 5, false },
+        { "", 9, true },
+        { "lots", 9, true },
+        { "INF", 9, true }, // no integer
+        { "99999999999999999999999", 9, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Fixture f(Attrs{{"k", c.text}, {"n", "4"}});
+        Fixture f(Attrs { { "k", c.text }, { "n", "4" } });
         EXPECT_EQ(f.element->ConfigInt("k", 9L, false), c.expected);
         EXPECT_EQ(f.element->GetErrors("k").empty(), !c.error);
     }
@@ -206,16 +209,18 @@ TEST(ConfigInt, TableOfTexts)
 TEST(ConfigInt, DefaultsAndFailingDefaults)
 {
     LogCapture log;
-    Fixture f(Attrs{{"k", "nope"}});
+    Fixture f(Attrs { { "k", "nope" } });
     EXPECT_EQ(f.element->ConfigInt("missing", 42L, true), 42);
     EXPECT_EQ(AttributeOf(*f.element, "missing"), "42");
     EXPECT_EQ(f.element->ConfigInt("k", "7/2", false), 4);
     EXPECT_EQ(f.element->ConfigInt("k", "alsonope", false), 0);
     EXPECT_EQ(f.element->GetErrors().size(), 2u);
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "[ConfigInt]: ERROR: INT-PARAMETER[k]: ").size(), 2u);
     EXPECT_EQ(
-        log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "[ConfigInt]: ERROR: DEFAULT-INT-PARAMETER[k]['alsonope']: ")
-            .size(),
+        log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "[ConfigInt]: ERROR: INT-PARAMETER[k]: ").size(),
+        2u);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
+                     "[ConfigInt]: ERROR: DEFAULT-INT-PARAMETER[k]['alsonope']: ")
+                  .size(),
         1u);
 }
 
@@ -228,10 +233,18 @@ TEST(ConfigBool, TableOfTexts)
         bool error;
     };
     const Case cases[] = {
-        {nullptr, false, false, false}, {nullptr, true, true, false}, {"true", false, true, false},
-        {"false", true, false, false},  {"1", false, true, false},     {"0", true, false, false},
-        {"2", false, true, false},      {"-1 apples", false, true, false}, {"TRUE", false, false, true},
-        {"True", true, true, true},     {"yes", false, false, true},  {"", true, true, true},
+        { nullptr, false, false, false },
+        { nullptr, true, true, false },
+        { "true", false, true, false },
+        { "false", true, false, false },
+        { "1", false, true, false },
+        { "0", true, false, false },
+        { "2", false, true, false },
+        { "-1 apples", false, true, false },
+        { "TRUE", false, false, true },
+        { "True", true, true, true },
+        { "yes", false, false, true },
+        { "", true, true, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(missing)");
@@ -240,7 +253,7 @@ TEST(ConfigBool, TableOfTexts)
             f.element->SetParameter("b", c.text);
         EXPECT_EQ(f.element->ConfigBool("b", c.defaultValue, false), c.expected);
         EXPECT_EQ(f.element->GetErrors(),
-                  c.error ? std::vector<std::string>{"b: invalid boolean"} : std::vector<std::string>{});
+            c.error ? std::vector<std::string> { "b: invalid boolean" } : std::vector<std::string> {});
     }
 }
 
@@ -260,20 +273,20 @@ TEST(ConfigString, PercentExpansion)
         std::string expected;
     };
     const Case cases[] = {
-        {"plain", "plain"},
-        {"%dir%/file.abcd", "/data/run/file.abcd"},
-        {"%x%", "%x%"},
-        {"a%%b", "a%%b"},
-        {"%x%dir%", "%x/data/run"},     // the closing sign of an unknown name opens the next one
-        {"50%", "50%"},
-        {"%dir%%dir%", "/data/run/data/run"},
-        {"%self%", "%dir%"},            // a value is not searched again
-        {"Größe %unit%", "Größe µm"},
+        { "plain", "plain" },
+        { "%dir%/file.abcd", "/data/run/file.abcd" },
+        { "%x%", "%x%" },
+        { "a%%b", "a%%b" },
+        { "%x%dir%", "%x/data/run" }, // the closing sign of an unknown name opens the next one
+        { "50%", "50%" },
+        { "%dir%%dir%", "/data/run/data/run" },
+        { "%self%", "%dir%" }, // a value is not searched again
+        { "Größe %unit%", "Größe µm" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Fixture f(Attrs{{"s", c.text}});
-        f.scope.texts = {{"dir", "/data/run"}, {"self", "%dir%"}, {"unit", "µm"}};
+        Fixture f(Attrs { { "s", c.text } });
+        f.scope.texts = { { "dir", "/data/run" }, { "self", "%dir%" }, { "unit", "µm" } };
         EXPECT_EQ(f.element->ConfigString("s", "", false), c.expected);
         EXPECT_EQ(f.element->ConfigFilename("s", "", false), c.expected);
     }
@@ -290,7 +303,7 @@ TEST(GetEvaluatedParameter, ShowsNumbersWithSevenDigitsAndExpandsTexts)
 {
     const std::string layouts = std::string(RESONARA_TEST_DATA) + "/layouts_plain.xml";
     ASSERT_TRUE(ABCD::ElementManager::Get().LoadLayout(layouts));
-    Fixture f(Attrs{{"third", "1/3"}, {"count", "7/2"}, {"label", "%unit%"}});
+    Fixture f(Attrs { { "third", "1/3" }, { "count", "7/2" }, { "label", "%unit%" } });
     f.scope.texts["unit"] = "mm";
     EXPECT_EQ(f.element->GetEvaluatedParameter("third"), "0.3333333");
     EXPECT_EQ(f.element->GetEvaluatedParameter("count"), "3.5");
@@ -305,15 +318,16 @@ TEST(GetEvaluatedParameter, ShowsNumbersWithSevenDigitsAndExpandsTexts)
 TEST(UpdateParameter, WritesNameAndConditionAndTracesTheCondition)
 {
     LogCapture log;
-    Fixture f(Attrs{{"condition", "wavelength > %cut%"}});
+    Fixture f(Attrs { { "condition", "wavelength > %cut%" } });
     f.scope.texts["cut"] = "1000";
     EXPECT_TRUE(f.element->UpdateParameter());
     EXPECT_EQ(f.element->GetName(), "Plain thing");
     EXPECT_EQ(AttributeOf(*f.element, "name"), "Plain thing");
     EXPECT_EQ(static_cast<PlainElement&>(*f.element).Condition(), "wavelength > 1000");
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "] [UpdateParameter]: condition='wavelength > 1000'")
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
+                     "] [UpdateParameter]: condition='wavelength > 1000'")
                   .size(),
-              1u);
+        1u);
 }
 
 TEST(ElementApply, TransformsTheBeamParameterByTheMatrix)
@@ -326,7 +340,7 @@ TEST(ElementApply, TransformsTheBeamParameterByTheMatrix)
     // Free space of 0.3 m adds 0.3 to q.
     std::complex<double> r(0.1, -1.0);
     ABCD::Element::Apply(r, std::complex<double>(1.0), std::complex<double>(0.3), std::complex<double>(0.0),
-                         std::complex<double>(1.0));
+        std::complex<double>(1.0));
     EXPECT_NEAR(std::abs(r - std::complex<double>(0.4, -1.0)), 0.0, 1e-12);
 }
 

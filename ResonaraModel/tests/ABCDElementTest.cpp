@@ -1,10 +1,8 @@
 // The element base: its node, load, save and clone, ids in a document, names, the parent
 // chain and the layout look-up.
 #include "ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
-
 #include "wxQZ/Debug/Debug.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +30,7 @@ TEST(Element, NewElementGetsADefaultNode)
     EXPECT_TRUE(element.IsOk());
     EXPECT_EQ(element.GetParameter()->ValueStr(), "elem");
     EXPECT_EQ(Attributes(*element.GetParameter()),
-              (Pairs{{"typeid", "Plain"}, {"name", "Plain thing"}, {"condition", ""}}));
+        (Pairs { { "typeid", "Plain" }, { "name", "Plain thing" }, { "condition", "" } }));
     EXPECT_EQ(element.GetId(), 0u);
 }
 
@@ -40,13 +38,14 @@ TEST(Element, LoadCopiesTheNodeAndTakesItsId)
 {
     PlainConstructor constructor;
     PlainElement element(constructor);
-    const TiXmlElement node =
-        ParseNode("<elem typeid=\"Plain\" id=\"17\" name=\"Fold mirror\" d=\"2*3\"><inner x=\"1\"/></elem>");
+    const TiXmlElement node = ParseNode(
+        "<elem typeid=\"Plain\" id=\"17\" name=\"Fold mirror\" d=\"2*3\"><inner x=\"1\"/></elem>");
     EXPECT_TRUE(element.Load(&node));
     EXPECT_EQ(element.GetId(), 17u);
     EXPECT_EQ(element.GetName(), "Fold mirror");
     EXPECT_EQ(Attributes(*element.GetParameter()),
-              (Pairs{{"typeid", "Plain"}, {"id", "17"}, {"name", "Fold mirror"}, {"d", "2*3"}, {"condition", ""}}));
+        (Pairs { { "typeid", "Plain" }, { "id", "17" }, { "name", "Fold mirror" }, { "d", "2*3" },
+            { "condition", "" } }));
     ASSERT_TRUE(element.GetParameter()->FirstChildElement("inner"));
     EXPECT_NE(element.GetParameter(), &node);
 }
@@ -54,7 +53,7 @@ TEST(Element, LoadCopiesTheNodeAndTakesItsId)
 TEST(Element, UnreadableIdKeepsTheCurrentOne)
 {
     PlainConstructor constructor;
-    for (const char* id : {"abc", "-3", "4294967296", ""}) {
+    for (const char* id : { "abc", "-3", "4294967296", "" }) {
         SCOPED_TRACE(id);
         PlainElement element(constructor);
         const TiXmlElement first = ParseNode("<elem typeid=\"Plain\" id=\"9\"/>");
@@ -77,9 +76,9 @@ TEST(Element, BadNodeIsAFailedCheckAndTheElementKeepsItsNode)
         std::string message;
     };
     const Case cases[] = {
-        {"<element typeid=\"Plain\"/>", "Expected different tag name"},
-        {"<elem name=\"x\"/>", "Missing typeid"},
-        {"<elem typeid=\"plain\"/>", "Typeid differs from constructor id"},
+        { "<element typeid=\"Plain\"/>", "Expected different tag name" },
+        { "<elem name=\"x\"/>", "Missing typeid" },
+        { "<elem typeid=\"plain\"/>", "Typeid differs from constructor id" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -186,7 +185,7 @@ TEST(Element, SetNameReportsTheChangeUpTheParentChain)
     EXPECT_TRUE(element.SetName("M1 %not expanded%"));
     EXPECT_EQ(element.GetName(), "M1 %not expanded%");
     EXPECT_EQ(AttributeOf(element, "name"), "M1 %not expanded%");
-    EXPECT_EQ(scope.modified, (std::vector<int>{1, 1}));
+    EXPECT_EQ(scope.modified, (std::vector<int> { 1, 1 }));
 
     // Parameter edits report nothing themselves.
     element.SetParameter("x", "3");
@@ -212,7 +211,8 @@ TEST(Element, IsAncestorFollowsTheParentChain)
 
 TEST(Element, GetParameterFallsBackToTheLayoutDefault)
 {
-    ASSERT_TRUE(ABCD::ElementManager::Get().LoadLayout(std::string(RESONARA_TEST_DATA) + "/layouts_plain.xml"));
+    ASSERT_TRUE(
+        ABCD::ElementManager::Get().LoadLayout(std::string(RESONARA_TEST_DATA) + "/layouts_plain.xml"));
     PlainConstructor constructor;
     PlainElement element(constructor);
     element.Load(nullptr);
@@ -232,13 +232,14 @@ TEST(Element, GetParameterFallsBackToTheLayoutDefault)
 
 TEST(FindParameterInLayout, SearchesContainersOnlyAndTakesTheFirstMatch)
 {
-    const TiXmlElement layout = ParseNode("<element typeid=\"T\">"
-                                          "<info><double name=\"deep\" formula=\"1\"/></info>"
-                                          "<group><group><double name=\"deep\" default=\"2\"/></group></group>"
-                                          "<vars><string name=\"deep\" default=\"3\"/></vars>"
-                                          "<double name=\"top\"/>"
-                                          "<loop default=\"x\"><double name=\"inloop\"/></loop>"
-                                          "</element>");
+    const TiXmlElement layout
+        = ParseNode("<element typeid=\"T\">"
+                    "<info><double name=\"deep\" formula=\"1\"/></info>"
+                    "<group><group><double name=\"deep\" default=\"2\"/></group></group>"
+                    "<vars><string name=\"deep\" default=\"3\"/></vars>"
+                    "<double name=\"top\"/>"
+                    "<loop default=\"x\"><double name=\"inloop\"/></loop>"
+                    "</element>");
     const TiXmlElement* deep = ABCD::FindParameterInLayout("deep", &layout);
     ASSERT_TRUE(deep);
     EXPECT_EQ(*deep->Attribute(std::string("default")), "2");

@@ -1,29 +1,28 @@
 // Reading and writing "abcd" documents: checks and messages, ids, the version table and
 // the migration of the first format, round trips, and saving that never destroys a file.
 #include "ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDFileMigrator.h"
-
 #include "rtest/TestHome.h"
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
-#include <sys/stat.h>
-
+#include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(RESONARA_TEST_DATA) + "/" + name; }
+std::string Fixture(const std::string& name)
+{
+    return std::string(RESONARA_TEST_DATA) + "/" + name;
+}
 
 // The shipped components give the documents the type "FocusedBeam".
 void LoadShippedComponents()
 {
-    static const bool loaded =
-        ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
+    static const bool loaded
+        = ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
     ASSERT_TRUE(loaded);
 }
 
@@ -74,10 +73,17 @@ TEST(ABCDFileFormat, VersionTable)
         bool accepted;
     };
     const Case cases[] = {
-        {"version=\"2.0\"", true},  {"version=\"2\"", true},     {"version=\"2.0 beta\"", true},
-        {"version=\" 2\"", true},   {"version=\"1.5\"", true},   {"version=\"2.1\"", false},
-        {"version=\"abc\"", false}, {"version=\"\"", false},     {nullptr, false},
-        {"version=\"nan\"", false}, {"version=\"2.0e1\"", false},
+        { "version=\"2.0\"", true },
+        { "version=\"2\"", true },
+        { "version=\"2.0 beta\"", true },
+        { "version=\" 2\"", true },
+        { "version=\"1.5\"", true },
+        { "version=\"2.1\"", false },
+        { "version=\"abc\"", false },
+        { "version=\"\"", false },
+        { nullptr, false },
+        { "version=\"nan\"", false },
+        { "version=\"2.0e1\"", false },
     };
     for (const Case& c : cases) {
         const std::string attribute = c.versionAttribute ? c.versionAttribute : "";
@@ -105,9 +111,10 @@ TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
         std::string error;
     };
     const Case cases[] = {
-        {missing, "'" + missing + "' line 0: Failed to open file"},
-        {Fixture("doc_broken.abcd"), "'" + Fixture("doc_broken.abcd") + "' line 3: Error reading end tag."},
-        {Fixture("doc_wrong_root.abcd"), "'" + Fixture("doc_wrong_root.abcd") + "': no 'ABCDFile'-root node"},
+        { missing, "'" + missing + "' line 0: Failed to open file" },
+        { Fixture("doc_broken.abcd"), "'" + Fixture("doc_broken.abcd") + "' line 3: Error reading end tag." },
+        { Fixture("doc_wrong_root.abcd"),
+            "'" + Fixture("doc_wrong_root.abcd") + "': no 'ABCDFile'-root node" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -138,7 +145,7 @@ TEST(ABCDFileFormat, UnknownTypesLoadTheRestAndFail)
     EXPECT_FALSE(document.LoadFromFile(Fixture("doc_unknown_type.abcd")));
     EXPECT_EQ(document.GetError(), "'" + Fixture("doc_unknown_type.abcd") + "': unable to load elements");
     EXPECT_TRUE(document.IsOpen());
-    EXPECT_EQ(Names(document), (std::vector<std::string> {"before", "after"}));
+    EXPECT_EQ(Names(document), (std::vector<std::string> { "before", "after" }));
 }
 
 TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
@@ -148,7 +155,7 @@ TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
     EXPECT_EQ(document.GetError(), "'" + Fixture("doc_duplicate_ids.abcd") + "': duplicate element id '7'");
     ASSERT_EQ(document.elements().size(), 2u);
     const ABCD::Group& group = GroupAt(document, 1);
-    EXPECT_EQ(Names(group), (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(Names(group), (std::vector<std::string> { "first", "second" }));
     EXPECT_EQ(At(group, 0).GetId(), 7u);
     EXPECT_EQ(At(group, 1).GetId(), 7u);
     EXPECT_EQ(At(document, 0).GetId(), 3u);
@@ -179,7 +186,7 @@ TEST(ABCDFileFormat, SaveAndLoadReproduceTheDocument)
     std::string crlf;
     for (char c : original)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    for (const std::string& text : {original, crlf}) {
+    for (const std::string& text : { original, crlf }) {
         SCOPED_TRACE(text.find('\r') == std::string::npos ? "LF" : "CRLF");
         const std::string path = WriteDocument(text);
         ABCDFile document;
@@ -214,27 +221,29 @@ TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
     };
     const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n";
     const Case cases[] = {
-        {"UTF-8", "", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4"},
-        {"UTF-8 declared Latin-1", declared, "\xc3\xa9talon", "\xc3\xa9talon"},
-        {"character reference", "", "&#233;talon &#x2192;", "\xc3\xa9talon \xe2\x86\x92"},
-        {"Latin-1", "", "\xb5m \xe9talon", "\xc2\xb5m \xc3\xa9talon"},
+        { "UTF-8", "", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4",
+            "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4" },
+        { "UTF-8 declared Latin-1", declared, "\xc3\xa9talon", "\xc3\xa9talon" },
+        { "character reference", "", "&#233;talon &#x2192;", "\xc3\xa9talon \xe2\x86\x92" },
+        { "Latin-1", "", "\xb5m \xe9talon", "\xc2\xb5m \xc3\xa9talon" },
         // A lead byte that swallows the closing quote is a Latin-1 character, not UTF-8.
-        {"stray lead byte", "", "To\xf0p", "To\xc3\xb0p"},
-        {"surrogate", "", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+        { "stray lead byte", "", "To\xf0p", "To\xc3\xb0p" },
+        { "surrogate", "", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = WriteDocument(c.declaration + "<ABCDFile version=\"2.0\">\n    <elem typeid=\"Beam_Basic\" id=\"2\" name=\"" +
-                                               c.name + "\" d=\"7\"/>\n</ABCDFile>\n");
+        const std::string path = WriteDocument(c.declaration
+            + "<ABCDFile version=\"2.0\">\n    <elem typeid=\"Beam_Basic\" id=\"2\" name=\"" + c.name
+            + "\" d=\"7\"/>\n</ABCDFile>\n");
         ABCDFile document;
         ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
-        EXPECT_EQ(Names(document), std::vector<std::string>{c.expected});
+        EXPECT_EQ(Names(document), std::vector<std::string> { c.expected });
 
         const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
         ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
         ABCDFile reloaded;
         ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
-        EXPECT_EQ(Names(reloaded), std::vector<std::string>{c.expected});
+        EXPECT_EQ(Names(reloaded), std::vector<std::string> { c.expected });
     }
 }
 
@@ -242,11 +251,14 @@ TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
 // left out; the group keeps its other variables and the saved file reads back.
 TEST(ABCDFileFormat, GroupVariablesWithoutAUsableNameAreLeftOut)
 {
-    for (const std::string bad : {"", ":k", "2x", "a b"}) {
+    for (const std::string bad : { "", ":k", "2x", "a b" }) {
         SCOPED_TRACE("'" + bad + "'");
-        const std::string path = WriteDocument("<ABCDFile version=\"2.0\">\n    <elem typeid=\"Group\" name=\"arm\">\n"
-                                               "        <vars><double name=\"" + bad + "\" default=\"3\"/>"
-                                               "<double name=\"L\" default=\"150\"/></vars>\n    </elem>\n</ABCDFile>\n");
+        const std::string path
+            = WriteDocument("<ABCDFile version=\"2.0\">\n    <elem typeid=\"Group\" name=\"arm\">\n"
+                            "        <vars><double name=\""
+                + bad
+                + "\" default=\"3\"/>"
+                  "<double name=\"L\" default=\"150\"/></vars>\n    </elem>\n</ABCDFile>\n");
         ABCDFile document;
         ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
         ABCD::Group& arm = const_cast<ABCD::Group&>(GroupAt(document, 0));
@@ -261,7 +273,7 @@ TEST(ABCDFileFormat, GroupVariablesWithoutAUsableNameAreLeftOut)
         EXPECT_EQ(saved.find("=\"3\"", saved.find("=\"3\"") + 1), std::string::npos) << saved;
         ABCDFile reloaded;
         ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
-        EXPECT_EQ(Names(reloaded), std::vector<std::string>{"arm"});
+        EXPECT_EQ(Names(reloaded), std::vector<std::string> { "arm" });
     }
 }
 
@@ -276,7 +288,8 @@ TEST(ABCDFileFormat, NewDocumentSavesWithDeclarationAndRoot)
     const std::string text = rtest::ReadFile(path);
     EXPECT_EQ(text.substr(0, text.find('\n')), "<?xml version=\"1.0\" standalone=\"yes\" ?>");
     EXPECT_NE(text.find("<ABCDFile version=\"2.0\" creator=\""), std::string::npos);
-    EXPECT_NE(text.find("    <elem typeid=\"Group\" name=\"Group\" condition=\"\" id=\"2\" />"), std::string::npos);
+    EXPECT_NE(
+        text.find("    <elem typeid=\"Group\" name=\"Group\" condition=\"\" id=\"2\" />"), std::string::npos);
 }
 
 TEST(ABCDFileFormat, EmptyNamesMeanTheCurrentFile)
@@ -310,8 +323,8 @@ TEST(ABCDFileFormat, AFailedSaveKeepsNameStateAndOldFile)
     };
     ASSERT_EQ(::mkdir((folder + "/occupied").c_str(), 0755), 0);
     const Case cases[] = {
-        {folder + "/no/such/folder/x.abcd", "No such file or directory"},
-        {folder + "/occupied", "Is a directory"},
+        { folder + "/no/such/folder/x.abcd", "No such file or directory" },
+        { folder + "/occupied", "Is a directory" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -403,7 +416,7 @@ TEST(ABCDFileFormat, NestingBeyondASaneDepthIsRefusedNotOverflowed)
                                "<elem typeid=\"Group\" name=\"&lt;a&gt;\" note='<b>'/></ABCDFile>";
     EXPECT_TRUE(document.LoadFromFile(WriteDocument(tricky))) << document.GetError();
 
-    for (int depth : {256, 100000}) {
+    for (int depth : { 256, 100000 }) {
         SCOPED_TRACE(depth);
         const std::string path = WriteDocument(nested(depth));
         EXPECT_FALSE(document.LoadFromFile(path));

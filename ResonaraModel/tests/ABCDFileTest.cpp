@@ -1,14 +1,12 @@
 // The set-up document: ids, the change lock, tree edits, transient texts, New and Close.
-#include "ElementTestSupport.h"
-#include "RecordingBeam.h"
-
-#include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 
+#include "ElementTestSupport.h"
+#include "RecordingBeam.h"
+#include "ResonaraModel/ABCDElementManager.h"
 #include "wxQZ/AppInfo.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -26,7 +24,10 @@ public:
     std::vector<int> announced;
 };
 
-const ABCD::ElementConstructor& GroupType() { return *ABCD::ElementManager::Get().FindConstructor("Group"); }
+const ABCD::ElementConstructor& GroupType()
+{
+    return *ABCD::ElementManager::Get().FindConstructor("Group");
+}
 
 ABCD::Group* NewGroup(const std::string& name)
 {
@@ -79,7 +80,7 @@ TEST(File, NewMakesAnOpenModifiedEmptySetUp)
     EXPECT_TRUE(document.IsModified());
     const TiXmlElement& root = *document.GetParameter();
     EXPECT_EQ(root.ValueStr(), "ABCDFile");
-    EXPECT_EQ(AttributeNames(root), (std::vector<std::string>{"version", "creator"}));
+    EXPECT_EQ(AttributeNames(root), (std::vector<std::string> { "version", "creator" }));
     EXPECT_EQ(*root.Attribute(std::string("version")), "2.0");
     const std::string creator = *root.Attribute(std::string("creator"));
     EXPECT_EQ(creator, wxQZ::AppInfo::Get().getNameAndVersion(2, false).utf8_string());
@@ -147,7 +148,8 @@ TEST(File, IdsInUseFollowTheTreeThroughEveryEdit)
     auto withId = [&](std::uint32_t id) {
         auto* e = static_cast<PlainElement*>(constructor.Create(nullptr));
         const std::string text = std::to_string(id);
-        const TiXmlElement node = ParseNode("<elem typeid=\"Plain\" id=\"" + text + "\" name=\"p" + text + "\" />");
+        const TiXmlElement node
+            = ParseNode("<elem typeid=\"Plain\" id=\"" + text + "\" name=\"p" + text + "\" />");
         e->Load(&node);
         return e;
     };
@@ -214,13 +216,13 @@ TEST(File, TheChangeLockCollectsFlagsIntoOneReport)
         bool modified;
     };
     const Case cases[] = {
-        {"collected and or-ed", {-1, 1, 1, 2, -2}, {3}, true},
-        {"nested", {-1, -1, 2, -2, -2}, {2}, true},
-        {"nothing in between", {-1, -2}, {}, false},
-        {"saved while locked", {-1, 0, -2}, {}, false},
-        {"unlocked", {1, 0}, {1, 0}, false},
-        {"unmatched release", {-2, -2, 1}, {1}, true},
-        {"unmatched release, then a lock", {-2, -1, 2, -2, 1}, {2, 1}, true},
+        { "collected and or-ed", { -1, 1, 1, 2, -2 }, { 3 }, true },
+        { "nested", { -1, -1, 2, -2, -2 }, { 2 }, true },
+        { "nothing in between", { -1, -2 }, {}, false },
+        { "saved while locked", { -1, 0, -2 }, {}, false },
+        { "unlocked", { 1, 0 }, { 1, 0 }, false },
+        { "unmatched release", { -2, -2, 1 }, { 1 }, true },
+        { "unmatched release, then a lock", { -2, -1, 2, -2, 1 }, { 2, 1 }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +262,7 @@ TEST(File, AScopedLockReleasesOnEveryWayOut)
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(document.IsLocked());
-    EXPECT_EQ(document.announced, (std::vector<int>{3}));
+    EXPECT_EQ(document.announced, (std::vector<int> { 3 }));
     EXPECT_TRUE(document.IsModified());
 }
 
@@ -280,7 +282,8 @@ TEST(File, RelativeInsertsAndMoves)
     EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "intoG"), g, false));
     EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "afterA"), a, false));
     EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "afterB"), b, false));
-    EXPECT_TRUE(document.InsertElement(NewPlain(constructor, "end"), static_cast<ABCD::Element*>(nullptr), false));
+    EXPECT_TRUE(
+        document.InsertElement(NewPlain(constructor, "end"), static_cast<ABCD::Element*>(nullptr), false));
     EXPECT_EQ(Tree(document), "a afterA beforeG g[intoG b afterB] end");
 
     ABCD::Group* empty = NewGroup("empty");
@@ -301,7 +304,7 @@ TEST(File, RelativeInsertsAndMoves)
     EXPECT_EQ(Tree(document), "beforeG g[afterA intoG a afterB empty[only]] end b");
     EXPECT_EQ(a->GetParent(), g);
     EXPECT_EQ(a->GetOwner(), &document);
-    EXPECT_EQ(document.announced, (std::vector<int>{2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(document.announced, (std::vector<int> { 2, 2, 2, 2, 2, 2 }));
 
     // A group never goes below itself, whichever way it is asked.
     EXPECT_FALSE(document.MoveElement(g, empty, false));

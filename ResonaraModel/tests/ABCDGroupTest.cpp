@@ -1,19 +1,21 @@
 // Groups: their children, their variables, their node, and how they run a beam.
-#include "ElementTestSupport.h"
-#include "RecordingBeam.h"
-
-#include "ResonaraModel/ABCDElementManager.h"
-#include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
 
-#include <gtest/gtest.h>
+#include "ElementTestSupport.h"
+#include "RecordingBeam.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-const ABCD::ElementConstructor& GroupType() { return *ABCD::ElementManager::Get().FindConstructor("Group"); }
+const ABCD::ElementConstructor& GroupType()
+{
+    return *ABCD::ElementManager::Get().FindConstructor("Group");
+}
 
 std::unique_ptr<ABCD::Group> LoadGroup(const std::string& xml)
 {
@@ -27,7 +29,10 @@ std::unique_ptr<ABCD::Group> LoadGroup(const std::string& xml)
 // with which hidden flags.
 class Probe : public ABCD::Element {
 public:
-    explicit Probe(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit Probe(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam& beam) override { return Note("", beam); }
     bool ApplyR(ABCD::Beam& beam) override { return Note("R", beam); }
 
@@ -43,10 +48,14 @@ private:
 };
 
 struct ProbeConstructor : ABCD::EzElementConstructor<Probe> {
-    ProbeConstructor() : ABCD::EzElementConstructor<Probe>("Probe", "", "", "", "") { }
+    ProbeConstructor()
+        : ABCD::EzElementConstructor<Probe>("Probe", "", "", "", "")
+    {
+    }
 };
 
-Probe* NewProbe(const ProbeConstructor& constructor, const std::string& name, std::vector<std::string>& journal)
+Probe* NewProbe(
+    const ProbeConstructor& constructor, const std::string& name, std::vector<std::string>& journal)
 {
     auto* probe = static_cast<Probe*>(constructor.Create(nullptr));
     probe->SetName(name);
@@ -88,21 +97,21 @@ TEST(Group, InsertPlacesChildrenAndMovesTheOnesItHasAlready)
     EXPECT_TRUE(group->insert(a, nullptr));
     EXPECT_TRUE(group->insert(b, a));
     EXPECT_TRUE(group->insert(c, a));
-    EXPECT_EQ(Names(*group), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "b", "c", "a" }));
     EXPECT_EQ(a->GetParent(), group.get());
     EXPECT_EQ(*group->find(c), c);
 
     // Inserting a child again moves it.
     EXPECT_TRUE(group->insert(b, nullptr));
-    EXPECT_EQ(Names(*group), (std::vector<std::string>{"c", "a", "b"}));
-    EXPECT_EQ(scope.modified, (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "c", "a", "b" }));
+    EXPECT_EQ(scope.modified, (std::vector<int> { 2, 2, 2, 2 }));
 
     PlainElement stranger(constructor);
     EXPECT_EQ(group->find(&stranger), group->elements().end());
     EXPECT_FALSE(group->remove(&stranger));
 
     EXPECT_TRUE(group->remove(a));
-    EXPECT_EQ(Names(*group), (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "c", "b" }));
     group->clear();
     EXPECT_TRUE(group->elements().empty());
     EXPECT_EQ(scope.modified.size(), 6u);
@@ -208,7 +217,8 @@ TEST(Group, AVariableIsEvaluatedOnceForAllItsReaders)
 TEST(Group, AVariableThatNeedsItselfIsReportedOncePerUpdate)
 {
     LogCapture log;
-    auto group = LoadGroup("<elem typeid=\"Group\" x=\"x+1\"><vars><double name=\"x\" default=\"1\"/></vars></elem>");
+    auto group = LoadGroup(
+        "<elem typeid=\"Group\" x=\"x+1\"><vars><double name=\"x\" default=\"1\"/></vars></elem>");
 
     EXPECT_EQ(log.Find(0, 2, "Recursive usage of variable x!").size(), 1u);
     ASSERT_EQ(group->GetErrors().size(), 1u);
@@ -239,9 +249,10 @@ TEST(Group, InnerVariablesShadowOuterOnesForTheInsideOnly)
     PlainConstructor constructor;
     LogCapture log;
     ABCDFile document;
-    const TiXmlElement root = ParseNode("<ABCDFile version=\"2.0\" L=\"1\"><vars><double name=\"L\" default=\"1\"/></vars>"
-                                        "<elem typeid=\"Group\" id=\"2\" L=\"L*10\"><vars><double name=\"L\"/></vars></elem>"
-                                        "</ABCDFile>");
+    const TiXmlElement root
+        = ParseNode("<ABCDFile version=\"2.0\" L=\"1\"><vars><double name=\"L\" default=\"1\"/></vars>"
+                    "<elem typeid=\"Group\" id=\"2\" L=\"L*10\"><vars><double name=\"L\"/></vars></elem>"
+                    "</ABCDFile>");
     ASSERT_TRUE(document.Load(&root));
     auto* inner = static_cast<ABCD::Group*>(document.elements().front());
 
@@ -263,9 +274,10 @@ TEST(Group, InnerVariablesShadowOuterOnesForTheInsideOnly)
 
 TEST(Group, LayoutDefaultsAndUpdates)
 {
-    auto group = LoadGroup("<elem typeid=\"Group\" kept=\"7\"><vars><double name=\"a\" default=\"2*pi\"/>"
-                           "<double name=\"kept\" default=\"3\"/><double name=\"none\"/><double default=\"4\"/>"
-                           "<string name=\"s\" default=\"one\"/></vars></elem>");
+    auto group
+        = LoadGroup("<elem typeid=\"Group\" kept=\"7\"><vars><double name=\"a\" default=\"2*pi\"/>"
+                    "<double name=\"kept\" default=\"3\"/><double name=\"none\"/><double default=\"4\"/>"
+                    "<string name=\"s\" default=\"one\"/></vars></elem>");
     // The default text is written where the parameter is missing; only its leading number
     // is the default value.
     EXPECT_EQ(AttributeOf(*group, "a"), "2*pi");
@@ -316,7 +328,8 @@ TEST(Group, ReloadingForgetsTheVariablesOfTheReplacedNode)
     EXPECT_EQ(AttributeOf(*group, "s"), "<missing>");
 
     // The same for a fresh default node.
-    auto again = LoadGroup("<elem typeid=\"Group\" L=\"3\"><vars><double name=\"L\" default=\"3\"/></vars></elem>");
+    auto again
+        = LoadGroup("<elem typeid=\"Group\" L=\"3\"><vars><double name=\"L\" default=\"3\"/></vars></elem>");
     again->Load(nullptr);
     EXPECT_EQ(again->ResolveComplexVar("L"), nullptr);
     EXPECT_EQ(AttributeOf(*again, "L"), "<missing>");
@@ -324,18 +337,19 @@ TEST(Group, ReloadingForgetsTheVariablesOfTheReplacedNode)
 
 TEST(Group, LoadBuildsTheChildrenItKnowsAndSaveJoinsThemAgain)
 {
-    const std::string xml = "<elem typeid=\"Group\" id=\"5\" name=\"outer\" condition=\"\" zeta=\"1\" alpha=\"2\">"
-                            "<vars><double name=\"zeta\" default=\"1\"/></vars>"
-                            "<elem typeid=\"Group\" id=\"6\" name=\"inner\" condition=\"\">"
-                            "<elem typeid=\"Group\" id=\"7\" name=\"deep\" condition=\"\"/></elem>"
-                            "<elem typeid=\"NoSuchType\" id=\"8\"/>"
-                            "<elem typeid=\"Group\" id=\"9\" name=\"last\" condition=\"\"/></elem>";
+    const std::string xml
+        = "<elem typeid=\"Group\" id=\"5\" name=\"outer\" condition=\"\" zeta=\"1\" alpha=\"2\">"
+          "<vars><double name=\"zeta\" default=\"1\"/></vars>"
+          "<elem typeid=\"Group\" id=\"6\" name=\"inner\" condition=\"\">"
+          "<elem typeid=\"Group\" id=\"7\" name=\"deep\" condition=\"\"/></elem>"
+          "<elem typeid=\"NoSuchType\" id=\"8\"/>"
+          "<elem typeid=\"Group\" id=\"9\" name=\"last\" condition=\"\"/></elem>";
     auto group = LoadGroup(xml);
     EXPECT_FALSE(group->IsOk());
     EXPECT_EQ(group->GetId(), 5u);
-    EXPECT_EQ(Names(*group), (std::vector<std::string>{"inner", "last"}));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "inner", "last" }));
     auto* inner = static_cast<ABCD::Group*>(group->elements().front());
-    EXPECT_EQ(Names(*inner), (std::vector<std::string>{"deep"}));
+    EXPECT_EQ(Names(*inner), (std::vector<std::string> { "deep" }));
     EXPECT_EQ(inner->elements().front()->GetId(), 7u);
     // The group's node holds its attributes and layout, not its children.
     EXPECT_EQ(group->GetParameter()->FirstChildElement("elem"), nullptr);
@@ -345,11 +359,12 @@ TEST(Group, LoadBuildsTheChildrenItKnowsAndSaveJoinsThemAgain)
     TiXmlPrinter printer;
     printer.SetStreamPrinting();
     parent.FirstChildElement()->Accept(&printer);
-    EXPECT_EQ(printer.Str(), "<elem typeid=\"Group\" id=\"5\" name=\"outer\" condition=\"\" zeta=\"1\" alpha=\"2\">"
-                             "<vars><double name=\"zeta\" default=\"1\" /></vars>"
-                             "<elem typeid=\"Group\" id=\"6\" name=\"inner\" condition=\"\">"
-                             "<elem typeid=\"Group\" id=\"7\" name=\"deep\" condition=\"\" /></elem>"
-                             "<elem typeid=\"Group\" id=\"9\" name=\"last\" condition=\"\" /></elem>");
+    EXPECT_EQ(printer.Str(),
+        "<elem typeid=\"Group\" id=\"5\" name=\"outer\" condition=\"\" zeta=\"1\" alpha=\"2\">"
+        "<vars><double name=\"zeta\" default=\"1\" /></vars>"
+        "<elem typeid=\"Group\" id=\"6\" name=\"inner\" condition=\"\">"
+        "<elem typeid=\"Group\" id=\"7\" name=\"deep\" condition=\"\" /></elem>"
+        "<elem typeid=\"Group\" id=\"9\" name=\"last\" condition=\"\" /></elem>");
 }
 
 TEST(Group, CloneCopiesTheChildrenWithTheirIds)
@@ -387,14 +402,15 @@ TEST(Group, RunsEveryChildForthAndBackBetweenItsHooks)
     std::vector<std::string> journal;
     ABCD::Group group(GroupType());
     group.Load(nullptr);
-    for (const char* name : {"one", "two", "three"})
+    for (const char* name : { "one", "two", "three" })
         group.insert(NewProbe(constructor, name, journal), nullptr);
     static_cast<Probe*>(group.elements().front())->result = false;
 
     RecordingBeam beam;
     EXPECT_FALSE(group.Apply(beam));
     EXPECT_FALSE(group.ApplyR(beam));
-    EXPECT_EQ(journal, (std::vector<std::string>{"one:0", "two:0", "three:0", "Rthree:0", "Rtwo:0", "Rone:0"}));
+    EXPECT_EQ(
+        journal, (std::vector<std::string> { "one:0", "two:0", "three:0", "Rthree:0", "Rtwo:0", "Rone:0" }));
     EXPECT_EQ(beam.Count("Plot"), 2u);
     EXPECT_EQ(beam.Count("DoneWith"), 2u);
     EXPECT_EQ(beam.calls.front().element, &group);
@@ -404,7 +420,7 @@ TEST(Group, RunsEveryChildForthAndBackBetweenItsHooks)
     beam.SetHidden(ABCD::Beam::Merged);
     group.SetHidden(true);
     group.Apply(beam);
-    EXPECT_EQ(journal, (std::vector<std::string>{"one:3", "two:3", "three:3"}));
+    EXPECT_EQ(journal, (std::vector<std::string> { "one:3", "two:3", "three:3" }));
     EXPECT_EQ(beam.GetHidden(), ABCD::Beam::Merged);
 
     ABCD::Group empty(GroupType());

@@ -1,31 +1,29 @@
 // The icons of the element types: where each type's picture comes from, the three forms
 // the registry keeps, and the icon set that ships with the program.
 #include "ElementTestSupport.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
-
+#include "rtest/TestHome.h"
+#include "rtest/WxTest.h"
 #include "wxQZ/ActionManager.h"
 #include "wxQZ/BitmapArchive.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/MasterManager.h"
 
-#include "rtest/TestHome.h"
-#include "rtest/WxTest.h"
-
-#include <wx/image.h>
-#include <wx/imaglist.h>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <wx/image.h>
+#include <wx/imaglist.h>
 
 namespace {
 
 using Constructor = ABCD::EzElementConstructor<PlainElement>;
 
-ABCD::ElementManager& Registry() { return ABCD::ElementManager::Get(); }
+ABCD::ElementManager& Registry()
+{
+    return ABCD::ElementManager::Get();
+}
 
 wxBitmap Filled(int size, unsigned char r, unsigned char g, unsigned char b)
 {
@@ -45,7 +43,7 @@ std::vector<int> Bytes(const ABCD::CairoElemImage& icon, int x, int y)
     cairo_surface_flush(icon.surface);
     const unsigned char* data = cairo_image_surface_get_data(icon.surface);
     const unsigned char* pixel = data + y * cairo_image_surface_get_stride(icon.surface) + 4 * x;
-    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    return { pixel[0], pixel[1], pixel[2], pixel[3] };
 }
 
 // The framework's icon store starts without an icon set, so each test puts in exactly
@@ -57,8 +55,8 @@ protected:
         rtest::WxTest::SetUp();
         const std::string dir = rtest::MakeTempDir("settings");
         ASSERT_TRUE(rtest::WriteFile(dir + "/Resonara.config",
-                                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <actions icons=\"" + dir +
-                                         "/absent.zip\"/>\n</config>\n"));
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <actions icons=\"" + dir
+                + "/absent.zip\"/>\n</config>\n"));
         ASSERT_TRUE(wxQZ::Config::Load(wxString::FromUTF8(dir + "/Resonara.config"), nullptr));
     }
 
@@ -104,12 +102,12 @@ TEST_F(ElementIconsTest, TypeIdThenLayoutIdThenCategoryThenDefault)
         wxColour colour;
     };
     const Case cases[] = {
-        {"Own", "SharedLayout", "Optics", wxColour(255, 0, 0)},
-        {"ByLayout", "SharedLayout", "Optics", wxColour(0, 0, 255)},
-        {"ByCategory", "", "Optics", wxColour(255, 255, 0)},
-        {"AlsoByCategory", "", "Optics", wxColour(255, 255, 0)},
-        {"Uncategorised", "", "", wxColour(9, 9, 9)},
-        {"Nothing", "", "Unknown", wxColour(0, 128, 0)},
+        { "Own", "SharedLayout", "Optics", wxColour(255, 0, 0) },
+        { "ByLayout", "SharedLayout", "Optics", wxColour(0, 0, 255) },
+        { "ByCategory", "", "Optics", wxColour(255, 255, 0) },
+        { "AlsoByCategory", "", "Optics", wxColour(255, 255, 0) },
+        { "Uncategorised", "", "", wxColour(9, 9, 9) },
+        { "Nothing", "", "Unknown", wxColour(0, 128, 0) },
     };
     std::vector<int> indices;
     for (const Case& c : cases) {
@@ -120,7 +118,7 @@ TEST_F(ElementIconsTest, TypeIdThenLayoutIdThenCategoryThenDefault)
         indices.push_back(index);
     }
     // Each type that found a picture has an index of its own, even for the same picture.
-    EXPECT_EQ(std::vector<int>({1, 2, 3, 4, 5, 0}), indices);
+    EXPECT_EQ(std::vector<int>({ 1, 2, 3, 4, 5, 0 }), indices);
     EXPECT_EQ(6, Registry().GetImageList()->GetImageCount());
 }
 
@@ -133,13 +131,16 @@ TEST_F(ElementIconsTest, FirstRequestOfATypeTracesAndLaterOnesAreCached)
     const int first = Registry().GetImageId(&traced);
     EXPECT_EQ(first, Registry().GetImageId(&traced));
     EXPECT_EQ(first, Registry().GetImageId(&traced));
-    const auto lines = log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "add image for constructor 'Traced'");
+    const auto lines
+        = log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "add image for constructor 'Traced'");
     ASSERT_EQ(1u, lines.size());
     EXPECT_NE(std::string::npos, lines[0].find("[GetImageId]"));
 
     Registry().GetCairoImage(&traced);
     Registry().GetCairoImage(&traced);
-    EXPECT_EQ(1u, log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "add cairo image for constructor 'Traced'").size());
+    EXPECT_EQ(1u,
+        log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "add cairo image for constructor 'Traced'")
+            .size());
 }
 
 TEST_F(ElementIconsTest, CairoFormIsPremultipliedArgbWithTheMaskColourTransparent)
@@ -161,15 +162,15 @@ TEST_F(ElementIconsTest, CairoFormIsPremultipliedArgbWithTheMaskColourTransparen
     EXPECT_EQ(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_format(icon.surface));
     EXPECT_EQ(32.0, icon.width);
     EXPECT_EQ(32.0, icon.height);
-    EXPECT_EQ(std::vector<int>({0, 0, 255, 255}), Bytes(icon, 5, 5));
-    EXPECT_EQ(std::vector<int>({0, 0, 0, 0}), Bytes(icon, 0, 0));
+    EXPECT_EQ(std::vector<int>({ 0, 0, 255, 255 }), Bytes(icon, 5, 5));
+    EXPECT_EQ(std::vector<int>({ 0, 0, 0, 0 }), Bytes(icon, 0, 0));
     EXPECT_EQ(icon.surface, Registry().GetCairoImage(&red).surface);
 
     // Colours scaled by alpha 128/255: 200 -> 100, 100 -> 50, 50 -> 25.
     const ABCD::CairoElemImage halfIcon = Registry().GetCairoImage(&half);
     ASSERT_TRUE(halfIcon.surface);
     EXPECT_NE(icon.surface, halfIcon.surface);
-    EXPECT_EQ(std::vector<int>({25, 50, 100, 128}), Bytes(halfIcon, 7, 3));
+    EXPECT_EQ(std::vector<int>({ 25, 50, 100, 128 }), Bytes(halfIcon, 7, 3));
 }
 
 TEST_F(ElementIconsTest, ImagesHandedOutStayValidWhileMoreIconsArrive)
@@ -213,18 +214,18 @@ TEST(ShippedIconSet, HoldsEveryNameTheProgramAsksFor)
         wxInitAllImageHandlers();
     wxQZ::BitmapArchive archive;
     ASSERT_TRUE(archive.LoadBitmapsFromArchive(wxString::FromUTF8(RESONARA_DATA_DIR "/icons.zip")));
-    const char* const actions[] = {
-        "About", "Help", "HelpContext", "ShowCredits", "FileNew", "FileOpen", "FileSave", "FileSaveAs", "FileClose",
-        "SetupPage", "PrintPreview", "AddElements", "RemoveElements", "SelectAllElements", "EditUndo", "EditRedo",
-        "CopyElements", "CutElements", "PasteElements", "RenameElement", "GroupElements", "SetupGroup",
-        "GroupElementsToCavity", "FileImport", "LoopParameter", "Quit", "ShowElements", "ShowABCDFile",
-        "ShowElemProperties", "ShowLogWindow", "ViewWaist", "ViewIntensity", "ViewSetup", "ViewLoop", "logo", "llogo"};
+    const char* const actions[] = { "About", "Help", "HelpContext", "ShowCredits", "FileNew", "FileOpen",
+        "FileSave", "FileSaveAs", "FileClose", "SetupPage", "PrintPreview", "AddElements", "RemoveElements",
+        "SelectAllElements", "EditUndo", "EditRedo", "CopyElements", "CutElements", "PasteElements",
+        "RenameElement", "GroupElements", "SetupGroup", "GroupElementsToCavity", "FileImport",
+        "LoopParameter", "Quit", "ShowElements", "ShowABCDFile", "ShowElemProperties", "ShowLogWindow",
+        "ViewWaist", "ViewIntensity", "ViewSetup", "ViewLoop", "logo", "llogo" };
     for (const char* name : actions)
         EXPECT_TRUE(archive.HasBitmap(name)) << name;
-    const char* const elements[] = {
-        "Default", "Beam_Basic", "Group", "File", "Cavity", "CavityBeam", "CavityOutputCoupler", "Elem_Space",
-        "Elem_Material", "Elem_ThinLens", "Elem_Toroid", "Elem_SphericalInterface", "Elem_SphericalMaterialInterface",
-        "Elem_Plate", "Elem_MaterialPlate", "Elem_BeamBlock", "Beams", "Space", "Basic", "Special", "Plates", "Misc"};
+    const char* const elements[] = { "Default", "Beam_Basic", "Group", "File", "Cavity", "CavityBeam",
+        "CavityOutputCoupler", "Elem_Space", "Elem_Material", "Elem_ThinLens", "Elem_Toroid",
+        "Elem_SphericalInterface", "Elem_SphericalMaterialInterface", "Elem_Plate", "Elem_MaterialPlate",
+        "Elem_BeamBlock", "Beams", "Space", "Basic", "Special", "Plates", "Misc" };
     for (const char* id : elements) {
         const wxString name = wxString("elem") + id;
         ASSERT_TRUE(archive.HasBitmap(name)) << name;

@@ -2,23 +2,24 @@
 
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
-
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/Prompt.h"
-
-#include <tinyxml.h>
-#include <wx/event.h>
 
 #include <complex>
 #include <map>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
+#include <wx/event.h>
 
 // An element type of the tests: it reads nothing beyond the base and does nothing to a
 // beam; what it shows is the base's behaviour.
 class PlainElement : public ABCD::Element {
 public:
-    explicit PlainElement(const ABCD::ElementConstructor& constructor) : ABCD::Element(&constructor) { }
+    explicit PlainElement(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
     bool Apply(ABCD::Beam&) override { return true; }
     const std::string& Condition() const { return m_condition; }
 };
@@ -36,7 +37,10 @@ public:
 // counts the change reports that reach it.
 class Scope : public ABCD::Element {
 public:
-    Scope() : ABCD::Element(nullptr) { }
+    Scope()
+        : ABCD::Element(nullptr)
+    {
+    }
     bool Apply(ABCD::Beam&) override { return true; }
 
     const std::complex<double>* ResolveComplexVar(const std::string& name) override
@@ -87,7 +91,7 @@ public:
     LogCapture()
     {
         Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
-            lines.push_back({event.GetContext(), event.GetType(), event.GetString().utf8_string()});
+            lines.push_back({ event.GetContext(), event.GetType(), event.GetString().utf8_string() });
         });
         wxQZ::Log::RegisterHandler(this);
         // Messages left pending by earlier work arrive on registration; they are not ours.
@@ -100,7 +104,8 @@ public:
     {
         std::vector<std::string> found;
         for (const Line& line : lines)
-            if (line.context == context && line.severity == severity && line.text.find(part) != std::string::npos)
+            if (line.context == context && line.severity == severity
+                && line.text.find(part) != std::string::npos)
                 found.push_back(line.text);
         return found;
     }
@@ -113,9 +118,9 @@ class PromptCapture {
 public:
     PromptCapture()
         : m_previous(wxQZ::SetPromptFunction([this](const wxString& message, const wxString&, long) {
-              messages.push_back(message.utf8_string());
-              return wxOK;
-          }))
+            messages.push_back(message.utf8_string());
+            return wxOK;
+        }))
     {
     }
     ~PromptCapture() { wxQZ::SetPromptFunction(m_previous); }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "ResonaraModel/ABCDBeam.h"
-
 #include "wxQZ/Log/Log.h"
-
-#include <wx/debug.h>
 
 #include <complex>
 #include <string>
 #include <vector>
+#include <wx/debug.h>
 
 // A beam that writes down every hook and every virtual call the base makes on itself,
 // with the state the observer sees at that moment.
@@ -86,7 +84,11 @@ private:
 // Collects the toolkit's assertion reports while it lives, instead of showing them.
 class AssertCatcher {
 public:
-    AssertCatcher() : m_previous(wxSetAssertHandler(&AssertCatcher::Handler)) { Messages().clear(); }
+    AssertCatcher()
+        : m_previous(wxSetAssertHandler(&AssertCatcher::Handler))
+    {
+        Messages().clear();
+    }
     ~AssertCatcher() { wxSetAssertHandler(m_previous); }
 
     static std::vector<std::string>& Messages()
@@ -126,6 +128,6 @@ public:
 private:
     void OnMessage(wxQZ::LogEvent& event)
     {
-        entries.push_back({event.GetContext(), event.GetType(), event.GetString().utf8_string()});
+        entries.push_back({ event.GetContext(), event.GetType(), event.GetString().utf8_string() });
     }
 };

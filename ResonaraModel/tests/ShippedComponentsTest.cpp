@@ -7,12 +7,10 @@
 // 1/q = 1/R + i·λ·M²/(π·w²), is q = −L − i·zR.
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
-
 #include "ResonaraModel/ABCDElementManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -21,8 +19,8 @@ const double Pi = 3.14159265358979323846;
 
 std::unique_ptr<ABCD::Element> FocusedBeam(const std::map<std::string, std::string>& values)
 {
-    static const bool loaded =
-        ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
+    static const bool loaded
+        = ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
     EXPECT_TRUE(loaded);
     std::unique_ptr<ABCD::Element> beam(ABCD::ElementManager::Get().Construct("FocusedBeam"));
     EXPECT_TRUE(beam);
@@ -36,7 +34,7 @@ std::unique_ptr<ABCD::Element> FocusedBeam(const std::map<std::string, std::stri
 // w0 (m).
 std::complex<double> Textbook(double lambda, double w0, double M2, double L)
 {
-    return {-L, -Pi * w0 * w0 / (M2 * lambda)};
+    return { -L, -Pi * w0 * w0 / (M2 * lambda) };
 }
 
 void ExpectQ(std::complex<double> actual, std::complex<double> expected)
@@ -54,14 +52,15 @@ TEST(ShippedComponents, FocusedBeamStartsTheBeamItsFocusDescribes)
     };
     const Case cases[] = {
         // Defaults: 800 nm, 50 µm at 100 mm in both planes.
-        {{}, Textbook(800e-9, 50e-6, 1, 0.1), Textbook(800e-9, 50e-6, 1, 0.1), 1},
+        { {}, Textbook(800e-9, 50e-6, 1, 0.1), Textbook(800e-9, 50e-6, 1, 0.1), 1 },
         // The tangential plane follows the sagittal one unless it is given.
-        {{{"wavelength", "1064"}, {"w0_s", "20"}, {"L_s", "250"}, {"M2_s", "1.3"}, {"power", "2.5"}},
-         Textbook(1064e-9, 20e-6, 1.3, 0.25), Textbook(1064e-9, 20e-6, 1.3, 0.25), 2.5},
-        {{{"w0_t", "80"}, {"L_t", "-40"}, {"M2_t", "2"}}, Textbook(800e-9, 50e-6, 1, 0.1),
-         Textbook(800e-9, 80e-6, 2, -0.04), 1},
+        { { { "wavelength", "1064" }, { "w0_s", "20" }, { "L_s", "250" }, { "M2_s", "1.3" },
+              { "power", "2.5" } },
+            Textbook(1064e-9, 20e-6, 1.3, 0.25), Textbook(1064e-9, 20e-6, 1.3, 0.25), 2.5 },
+        { { { "w0_t", "80" }, { "L_t", "-40" }, { "M2_t", "2" } }, Textbook(800e-9, 50e-6, 1, 0.1),
+            Textbook(800e-9, 80e-6, 2, -0.04), 1 },
         // A focus at the source: a flat wavefront there.
-        {{{"L_s", "0"}}, Textbook(800e-9, 50e-6, 1, 0), Textbook(800e-9, 50e-6, 1, 0), 1},
+        { { { "L_s", "0" } }, Textbook(800e-9, 50e-6, 1, 0), Textbook(800e-9, 50e-6, 1, 0), 1 },
     };
     for (const Case& c : cases) {
         auto source = FocusedBeam(c.values);
@@ -81,7 +80,7 @@ TEST(ShippedComponents, FocusedBeamOffersItsVariablesAsParameters)
     auto source = FocusedBeam({});
     EXPECT_EQ(source->GetName(), "Focused Beam");
     EXPECT_EQ(source->GetConstructor()->GetCategory(), "Beams");
-    for (const char* name : {"wavelength", "power", "w0_s", "L_s", "M2_s", "w0_t", "L_t", "M2_t"}) {
+    for (const char* name : { "wavelength", "power", "w0_s", "L_s", "M2_s", "w0_t", "L_t", "M2_t" }) {
         SCOPED_TRACE(name);
         std::string text;
         EXPECT_TRUE(source->GetParameter(name, text, false));

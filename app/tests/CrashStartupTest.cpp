@@ -1,14 +1,8 @@
 #include "ResonaraApp.h"
-
 #include "rtest/WxTest.h"
-
-#include <wxQZ/Debug/CrashHandler.h>
-
-#include <wx/filedlg.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +12,8 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/filedlg.h>
+#include <wxQZ/Debug/CrashHandler.h>
 
 namespace {
 
@@ -88,8 +84,8 @@ std::vector<pid_t> ReportViewers()
             continue;
         const pid_t pid = std::stoi(name);
         const std::vector<std::string> args = CommandLine(pid);
-        if (args.size() > 1 && args[1] == wxQZ::CrashHandler::ShowReportOption &&
-            rtest::ReadFile(entry.path().string() + "/status").find(parent) != std::string::npos)
+        if (args.size() > 1 && args[1] == wxQZ::CrashHandler::ShowReportOption
+            && rtest::ReadFile(entry.path().string() + "/status").find(parent) != std::string::npos)
             viewers.push_back(pid);
     }
     return viewers;
@@ -137,7 +133,7 @@ bool StopWhileWaiting(pid_t pid)
     return false;
 }
 
-template <typename Condition>
+template<typename Condition>
 bool WaitFor(Condition condition)
 {
     for (int i = 0; i < 600; ++i) {
@@ -170,24 +166,25 @@ TEST_F(CrashReportViewerTest, ShowsTheReportAndSavesACopy)
     const std::string folder = rtest::MakeTempDir("viewer");
     const std::string reportFile = folder + "/Resonara.RPT";
     const std::string older = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-01-01 10:00:00\n";
-    const std::string report = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-02-03 04:05:06\nAPP:     /opt/Resonara\n";
+    const std::string report
+        = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-02-03 04:05:06\nAPP:     /opt/Resonara\n";
     ASSERT_TRUE(rtest::WriteFile(reportFile, older + "\n" + report + "\n"));
     const std::string copy = folder + "/copy.RPT";
     auto& script = rtest::DialogScript::Get();
     script.Push(wxID_YES);
     script.Push([&copy](wxDialog& d) { return ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
 
-    EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({wxQZ::CrashHandler::ShowReportOption, reportFile,
-                                                   std::to_string(older.size() + 1),
-                                                   std::to_string(report.size() + 1)})));
+    EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
+        std::to_string(older.size() + 1), std::to_string(report.size() + 1) })));
 
     const std::string product = BlockValue("ProductName");
     ASSERT_EQ(script.SeenDialogs().size(), 2u);
     EXPECT_EQ(script.SeenDialogs()[0].title, "Unhandled exception in " + product);
     const std::string& message = script.SeenDialogs()[0].message;
     EXPECT_EQ(message.rfind("Sorry, " + product + " terminated in an unusual way!\n\n", 0), 0u) << message;
-    EXPECT_NE(message.find("\nREPORT was written to: file://" + reportFile + "\n\nDo you want to save the report?"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("\nREPORT was written to: file://" + reportFile + "\n\nDo you want to save the report?"),
+        std::string::npos)
         << message;
     EXPECT_EQ(rtest::ReadFile(copy), report + "\n");
 }
@@ -195,7 +192,8 @@ TEST_F(CrashReportViewerTest, ShowsTheReportAndSavesACopy)
 TEST_F(CrashReportViewerTest, AnOrdinaryStartShowsNoReport)
 {
     const std::string option = wxQZ::CrashHandler::ShowReportOption;
-    for (const wxArrayString& args : {Args({}), Args({"set-up.abcd"}), Args({option, "Resonara.RPT", "0"})})
+    for (const wxArrayString& args :
+        { Args({}), Args({ "set-up.abcd" }), Args({ option, "Resonara.RPT", "0" }) })
         EXPECT_FALSE(ResonaraApp::ShowCrashReport(args)) << args.size();
     EXPECT_TRUE(rtest::DialogScript::Get().SeenDialogs().empty());
 }
@@ -220,11 +218,13 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
         _exit(127);
     }
     processes.pids.push_back(pid);
-    ASSERT_TRUE(WaitFor([pid] { return Catches(pid, {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}); }))
-        << "the program never installed its crash handler";
+    ASSERT_TRUE(WaitFor([pid] {
+        return Catches(pid, { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP });
+    })) << "the program never installed its crash handler";
     // The fault comes once the program's window is up and it waits for the user.
     const std::string title = ResonaraApp::MainTitle().utf8_string();
-    ASSERT_TRUE(WaitFor([display, &title] { return WindowTitled(display, DefaultRootWindow(display), title); }));
+    ASSERT_TRUE(
+        WaitFor([display, &title] { return WindowTitled(display, DefaultRootWindow(display), title); }));
     ASSERT_TRUE(StopWhileWaiting(pid));
     // To the main thread, the one that waited.
     ASSERT_EQ(syscall(SYS_tgkill, pid, pid, SIGSEGV), 0);
@@ -236,9 +236,10 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
 
     const std::string reportFile = folder + "/Resonara.RPT";
     const std::string report = rtest::ReadFile(reportFile);
-    EXPECT_TRUE(std::regex_search(report, std::regex("^-{56}\nUNHANDLED EXCEPTION ON \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n"
-                                                     "APP:     " + program + "\nVERSION: " +
-                                                     BlockValue("FileVersion") + "\n\nEXCEPTION:\n")))
+    EXPECT_TRUE(std::regex_search(report,
+        std::regex("^-{56}\nUNHANDLED EXCEPTION ON \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n"
+                   "APP:     "
+            + program + "\nVERSION: " + BlockValue("FileVersion") + "\n\nEXCEPTION:\n")))
         << report;
     EXPECT_NE(report.find("\nCODE:       3221225477\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\n\n\nSTACK:\n"), std::string::npos) << report;
@@ -248,10 +249,13 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
     ASSERT_TRUE(WaitFor([&viewers] { return !(viewers = ReportViewers()).empty(); }));
     processes.pids = viewers;
     ASSERT_EQ(viewers.size(), 1u);
-    EXPECT_EQ(CommandLine(viewers[0]), (std::vector<std::string>{program, wxQZ::CrashHandler::ShowReportOption,
-                                                                  reportFile, "0", std::to_string(report.size())}));
+    EXPECT_EQ(CommandLine(viewers[0]),
+        (std::vector<std::string> {
+            program, wxQZ::CrashHandler::ShowReportOption, reportFile, "0", std::to_string(report.size()) }));
     const std::string caption = "Unhandled exception in " + BlockValue("ProductName");
-    EXPECT_TRUE(WaitFor([display, &caption] { return WindowTitled(display, DefaultRootWindow(display), caption); }))
-        << "no window \"" << caption << "\"";
+    EXPECT_TRUE(WaitFor([display, &caption] {
+        return WindowTitled(display, DefaultRootWindow(display), caption);
+    })) << "no window \""
+        << caption << "\"";
     XCloseDisplay(display);
 }

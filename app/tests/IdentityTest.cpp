@@ -1,8 +1,7 @@
 #include "rtest/TestHome.h"
 
-#include <wxQZ/AppInfo.h>
-
 #include <gtest/gtest.h>
+#include <wxQZ/AppInfo.h>
 
 // The program carries its credits page, shown in its credits window.
 TEST(Identity, CarriesItsCreditsPage)

@@ -1,11 +1,10 @@
 #include "MainFrame.h"
-#include "ResonaraApp.h"
 
+#include "ResonaraApp.h"
 #include "rtest/WxTest.h"
 
-#include <wxQZ/AppInfo.h>
-
 #include <regex>
+#include <wxQZ/AppInfo.h>
 
 using MainFrameTest = rtest::WxTest;
 

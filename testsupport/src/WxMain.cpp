@@ -1,17 +1,16 @@
 #include "rtest/WxTest.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <vector>
-#include <dlfcn.h>
-#include <unistd.h>
-#include <gmock/gmock.h>
 
 // A display server that is busy starting or serving other test processes may refuse a
 // connection for a moment; wait for it rather than failing the test at start.
@@ -72,7 +71,7 @@ int main(int argc, char** argv)
     }
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
+    char* wxArgv[] = { argv[0], nullptr };
     // Whatever the toolkit says about a failed start goes to stderr, where ctest shows it;
     // the tests themselves get the toolkit's usual log target.
     wxLog* previousLog = wxLog::SetActiveTarget(new wxLogStderr);

@@ -41,7 +41,10 @@ DialogScript& DialogScript::Get()
     return *script;
 }
 
-void DialogScript::Push(Answer answer) { m_script.push_back(std::move(answer)); }
+void DialogScript::Push(Answer answer)
+{
+    m_script.push_back(std::move(answer));
+}
 
 void DialogScript::Push(int id)
 {
@@ -71,7 +74,10 @@ int DialogScript::Enter(wxDialog* dialog)
     return answer(*dialog);
 }
 
-void WxTest::SetUp() { DialogScript::Get().Clear(); }
+void WxTest::SetUp()
+{
+    DialogScript::Get().Clear();
+}
 
 void WxTest::TearDown()
 {

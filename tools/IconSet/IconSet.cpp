@@ -5,17 +5,15 @@
 
 #include "IconShapes.h"
 
-#include <wx/datetime.h>
-#include <wx/filefn.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
-
 #include <cairo.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+#include <wx/datetime.h>
+#include <wx/filefn.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 namespace {
 
@@ -45,7 +43,8 @@ bool RenderPng(const Icon& icon, std::string& png)
     icon.paint(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
-    const bool written = drawn && cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
+    const bool written
+        = drawn && cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written;
 }
@@ -54,9 +53,11 @@ std::vector<Icon> AllIcons()
 {
     using namespace iconset;
     std::vector<Icon> icons;
-    const auto action = [&](const char* name, Painter paint) { icons.push_back({name, 24, 24, std::move(paint)}); };
+    const auto action = [&](const char* name, Painter paint) {
+        icons.push_back({ name, 24, 24, std::move(paint) });
+    };
     const auto element = [&](const std::string& name, Painter paint) {
-        icons.push_back({"elem" + name, 32, 32, std::move(paint)});
+        icons.push_back({ "elem" + name, 32, 32, std::move(paint) });
     };
 
     action("About", About);
@@ -118,8 +119,8 @@ std::vector<Icon> AllIcons()
     element("Plates", [](cairo_t* cr) { Plate(cr, false); });
     element("Misc", ElementDefault);
 
-    icons.push_back({"logo", 100, 50, Logo});
-    icons.push_back({"llogo", 320, 160, Logo});
+    icons.push_back({ "logo", 100, 50, Logo });
+    icons.push_back({ "llogo", 320, 160, Logo });
     return icons;
 }
 

@@ -12,22 +12,22 @@ struct Colour {
     double r, g, b;
 };
 
-const Colour Ink{0.18, 0.20, 0.21};
-const Colour Paper{1.0, 1.0, 1.0};
-const Colour PaperEdge{0.53, 0.54, 0.52};
-const Colour Glass{0.45, 0.62, 0.81};
-const Colour GlassEdge{0.13, 0.29, 0.53};
-const Colour Crystal{0.68, 0.50, 0.66};
-const Colour CrystalEdge{0.36, 0.21, 0.40};
-const Colour Silver{0.73, 0.74, 0.71};
-const Colour SilverEdge{0.33, 0.34, 0.33};
-const Colour Beam{0.80, 0.0, 0.0};
-const Colour Green{0.31, 0.60, 0.02};
-const Colour Red{0.64, 0.0, 0.0};
-const Colour Blue{0.20, 0.40, 0.64};
-const Colour Folder{0.91, 0.73, 0.24};
-const Colour FolderEdge{0.56, 0.35, 0.01};
-const Colour Gold{0.99, 0.82, 0.19};
+const Colour Ink { 0.18, 0.20, 0.21 };
+const Colour Paper { 1.0, 1.0, 1.0 };
+const Colour PaperEdge { 0.53, 0.54, 0.52 };
+const Colour Glass { 0.45, 0.62, 0.81 };
+const Colour GlassEdge { 0.13, 0.29, 0.53 };
+const Colour Crystal { 0.68, 0.50, 0.66 };
+const Colour CrystalEdge { 0.36, 0.21, 0.40 };
+const Colour Silver { 0.73, 0.74, 0.71 };
+const Colour SilverEdge { 0.33, 0.34, 0.33 };
+const Colour Beam { 0.80, 0.0, 0.0 };
+const Colour Green { 0.31, 0.60, 0.02 };
+const Colour Red { 0.64, 0.0, 0.0 };
+const Colour Blue { 0.20, 0.40, 0.64 };
+const Colour Folder { 0.91, 0.73, 0.24 };
+const Colour FolderEdge { 0.56, 0.35, 0.01 };
+const Colour Gold { 0.99, 0.82, 0.19 };
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -59,7 +59,7 @@ void StrokeWith(cairo_t* cr, const Colour& c, double width)
 // Strokes the current path with dashes of the given length and gap; later strokes are solid.
 void StrokeDashed(cairo_t* cr, double dash, double gap, const Colour& c, double width)
 {
-    const double dashes[] = {dash, gap};
+    const double dashes[] = { dash, gap };
     cairo_set_dash(cr, dashes, 2, 0);
     StrokeWith(cr, c, width);
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -101,7 +101,7 @@ void Dot(cairo_t* cr, double cx, double cy, double r, const Colour& c)
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, const Colour& c, double width)
 {
-    Polyline(cr, {{x0, y0}, {x1, y1}});
+    Polyline(cr, { { x0, y0 }, { x1, y1 } });
     StrokeWith(cr, c, width);
 }
 
@@ -118,9 +118,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 // An arrow head at (x, y) pointing in the direction angle.
 void ArrowHead(cairo_t* cr, double x, double y, double angle, double size, const Colour& c)
 {
-    Polygon(cr, {{x, y},
-                 {x - size * std::cos(angle - 0.5), y - size * std::sin(angle - 0.5)},
-                 {x - size * std::cos(angle + 0.5), y - size * std::sin(angle + 0.5)}});
+    Polygon(cr,
+        { { x, y }, { x - size * std::cos(angle - 0.5), y - size * std::sin(angle - 0.5) },
+            { x - size * std::cos(angle + 0.5), y - size * std::sin(angle + 0.5) } });
     Source(cr, c);
     cairo_fill(cr);
 }
@@ -142,9 +142,9 @@ void BeamLine(cairo_t* cr, double x0, double y0, double x1, double y1)
 void Page(cairo_t* cr, double x, double y, double w, double h)
 {
     const double fold = w * 0.3;
-    Polygon(cr, {{x, y}, {x + w - fold, y}, {x + w, y + fold}, {x + w, y + h}, {x, y + h}});
+    Polygon(cr, { { x, y }, { x + w - fold, y }, { x + w, y + fold }, { x + w, y + h }, { x, y + h } });
     FillAndStroke(cr, Paper, PaperEdge, 1.5);
-    Polyline(cr, {{x + w - fold, y}, {x + w - fold, y + fold}, {x + w, y + fold}});
+    Polyline(cr, { { x + w - fold, y }, { x + w - fold, y + fold }, { x + w, y + fold } });
     StrokeWith(cr, PaperEdge, 1.2);
 }
 
@@ -188,7 +188,8 @@ void Mirror(cairo_t* cr, double cx, double cy, double half, double depth, double
     const double thick = 3.5;
     const auto face = [&] {
         cairo_move_to(cr, cx, cy - half);
-        cairo_curve_to(cr, cx - facing * depth, cy - half * 0.4, cx - facing * depth, cy + half * 0.4, cx, cy + half);
+        cairo_curve_to(
+            cr, cx - facing * depth, cy - half * 0.4, cx - facing * depth, cy + half * 0.4, cx, cy + half);
     };
     face();
     cairo_line_to(cr, cx - facing * (thick + depth), cy + half);
@@ -212,11 +213,11 @@ void Mode(cairo_t* cr, double x0, double x1, double cy, double waist, double edg
     std::vector<Point> outline;
     for (int i = 0; i <= steps; ++i) {
         const double x = x0 + (x1 - x0) * i / steps;
-        outline.push_back({x, cy - radius(x)});
+        outline.push_back({ x, cy - radius(x) });
     }
     for (int i = steps; i >= 0; --i) {
         const double x = x0 + (x1 - x0) * i / steps;
-        outline.push_back({x, cy + radius(x)});
+        outline.push_back({ x, cy + radius(x) });
     }
     Polygon(cr, outline);
     Source(cr, Beam, alpha);
@@ -239,11 +240,11 @@ void Pencil(cairo_t* cr, double x, double y, double length)
     const double dx = std::cos(a), dy = std::sin(a);
     const double nx = -dy, ny = dx;
     const double w = 2.5;
-    Polygon(cr, {{x, y},
-                 {x + dx * 4 + nx * w, y + dy * 4 + ny * w},
-                 {x + dx * length + nx * w, y + dy * length + ny * w},
-                 {x + dx * length - nx * w, y + dy * length - ny * w},
-                 {x + dx * 4 - nx * w, y + dy * 4 - ny * w}});
+    Polygon(cr,
+        { { x, y }, { x + dx * 4 + nx * w, y + dy * 4 + ny * w },
+            { x + dx * length + nx * w, y + dy * length + ny * w },
+            { x + dx * length - nx * w, y + dy * length - ny * w },
+            { x + dx * 4 - nx * w, y + dy * 4 - ny * w } });
     FillAndStroke(cr, Gold, FolderEdge, 1.2);
 }
 
@@ -278,7 +279,7 @@ void Magnifier(cairo_t* cr, double cx, double cy, double r)
 // A chart frame with axes.
 void Axes(cairo_t* cr)
 {
-    Polyline(cr, {{4, 3}, {4, 28}, {30, 28}});
+    Polyline(cr, { { 4, 3 }, { 4, 28 }, { 30, 28 } });
     StrokeWith(cr, Ink, 2.0);
 }
 
@@ -302,7 +303,7 @@ void HelpContext(cairo_t* cr)
     Disc(cr, 19, 13, 11, Blue, Ink);
     QuestionMark(cr, 19, 11.5, Paper, 2.6);
     // The pointer that asks about what it points at.
-    Polygon(cr, {{3, 16}, {3, 30}, {6.5, 26.5}, {9, 31}, {11, 30}, {8.5, 25.5}, {13, 25.5}});
+    Polygon(cr, { { 3, 16 }, { 3, 30 }, { 6.5, 26.5 }, { 9, 31 }, { 11, 30 }, { 8.5, 25.5 }, { 13, 25.5 } });
     FillAndStroke(cr, Paper, Ink, 1.4);
 }
 
@@ -312,7 +313,7 @@ void Credits(cairo_t* cr)
     for (int i = 0; i < 10; ++i) {
         const double r = i % 2 ? 5.5 : 13.5;
         const double a = -Pi / 2 + i * Pi / 5;
-        star.push_back({16 + r * std::cos(a), 17 + r * std::sin(a)});
+        star.push_back({ 16 + r * std::cos(a), 17 + r * std::sin(a) });
     }
     Polygon(cr, star);
     FillAndStroke(cr, Gold, FolderEdge, 1.5);
@@ -326,11 +327,11 @@ void FileNew(cairo_t* cr)
 
 void FileOpen(cairo_t* cr)
 {
-    Polygon(cr, {{2, 7}, {11, 7}, {13, 10}, {27, 10}, {27, 27}, {2, 27}});
+    Polygon(cr, { { 2, 7 }, { 11, 7 }, { 13, 10 }, { 27, 10 }, { 27, 27 }, { 2, 27 } });
     FillAndStroke(cr, FolderEdge, FolderEdge, 1.5, 0.6);
     Page(cr, 7, 4, 16, 16);
     // The open flap in front.
-    Polygon(cr, {{5, 14}, {31, 14}, {27, 27}, {2, 27}});
+    Polygon(cr, { { 5, 14 }, { 31, 14 }, { 27, 27 }, { 2, 27 } });
     FillAndStroke(cr, Folder, FolderEdge, 1.5);
 }
 
@@ -427,7 +428,7 @@ void Cut(cairo_t* cr)
 {
     Line(cr, 9, 3, 20, 21, SilverEdge, 2.5);
     Line(cr, 23, 3, 12, 21, SilverEdge, 2.5);
-    for (double cx : {10.0, 22.0}) {
+    for (double cx : { 10.0, 22.0 }) {
         Circle(cr, cx, 25, 4.5);
         StrokeWith(cr, Red, 2.5);
     }
@@ -456,8 +457,8 @@ void Group(cairo_t* cr)
 {
     // Brackets around a few elements.
     ElementBoxes(cr, 10, 7, 13, 3);
-    Polyline(cr, {{7, 3}, {4, 3}, {4, 29}, {7, 29}});
-    Polyline(cr, {{25, 3}, {28, 3}, {28, 29}, {25, 29}});
+    Polyline(cr, { { 7, 3 }, { 4, 3 }, { 4, 29 }, { 7, 29 } });
+    Polyline(cr, { { 25, 3 }, { 28, 3 }, { 28, 29 }, { 25, 29 } });
     StrokeWith(cr, Ink, 2.2);
 }
 
@@ -616,7 +617,7 @@ void Material(cairo_t* cr)
 void ThinLens(cairo_t* cr)
 {
     // Parallel rays brought to a focus.
-    for (double y : {9.0, 23.0}) {
+    for (double y : { 9.0, 23.0 }) {
         BeamLine(cr, 1, y, 16, y);
         BeamLine(cr, 16, y, 30, 16 + (16 - y) * -0.05);
     }
@@ -649,7 +650,7 @@ void Interface(cairo_t* cr, bool material)
 void Plate(cairo_t* cr, bool material)
 {
     BeamLine(cr, 1, 12, 11, 12);
-    Polygon(cr, {{9, 28}, {15, 3}, {23, 4}, {17, 29}});
+    Polygon(cr, { { 9, 28 }, { 15, 3 }, { 23, 4 }, { 17, 29 } });
     Medium(cr, material);
     // The beam leaves parallel to where it came in, shifted.
     BeamLine(cr, 12, 12, 20, 18);

@@ -47,8 +47,8 @@ double Material::GetIndex(double omega) const
     double w2 = omega * omega;
     switch (m_formula) {
     case 0:
-        return std::sqrt(1.0 + m_B1 / (1.0 - m_C1 * w2 / TwoPiCSquared) + m_B2 / (1.0 - m_C2 * w2 / TwoPiCSquared)
-            + m_B3 / (1.0 - m_C3 * w2 / TwoPiCSquared));
+        return std::sqrt(1.0 + m_B1 / (1.0 - m_C1 * w2 / TwoPiCSquared)
+            + m_B2 / (1.0 - m_C2 * w2 / TwoPiCSquared) + m_B3 / (1.0 - m_C3 * w2 / TwoPiCSquared));
     case 1: {
         double x = omega * m_C2 / TwoPiC;
         double lambda2 = TwoPiCSquared / w2;

@@ -1,10 +1,9 @@
 #include "utilsQZ/MaterialDB.h"
 
-#include <json/json.h>
-
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <json/json.h>
 #include <limits>
 
 namespace {

@@ -1,7 +1,6 @@
 // The formula language: what texts compile to, how they group, and the messages of the
 // texts that do not compile.
 #include "FormulaFixture.h"
-
 #include "utilsQZ/Eval/Source.h"
 
 #include <cmath>
@@ -53,8 +52,8 @@ TEST_F(Compiler, ByteCodeOfTwoXPlusOne)
     Eval::Formula formula(&calculator, "2*x+1", &variables);
     ASSERT_TRUE(formula.Prepare()) << formula.GetError().GetMessage();
     EXPECT_EQ(formula.GetCodeLength(), 42);
-    EXPECT_EQ(CodeOf(formula),
-        Concat({ Literal(2, 0), Call('c', 0, 0), { '*' }, Literal(1, 0), { '+' }, { 0 } }));
+    EXPECT_EQ(
+        CodeOf(formula), Concat({ Literal(2, 0), Call('c', 0, 0), { '*' }, Literal(1, 0), { '+' }, { 0 } }));
     ASSERT_TRUE(formula.Evaluate(nullptr));
     EXPECT_EQ(formula.GetResult(), Complex(7, 0));
 }
@@ -119,10 +118,10 @@ TEST_F(Compiler, TextsAndTheirValues)
         { "8-4-2", 2.0 },
         { "3 < 2 | 1", 0.0 },
         { "1 || 0 && 0", 0.0 },
-        { "a == b | c", 0.0 },   // b | c is 2, and 1 == 2 is false
+        { "a == b | c", 0.0 }, // b | c is 2, and 1 == 2 is false
         { "b == b | c", 1.0 },
         { "1 < 2 < 3", 1.0 },
-        { "3 > 2 > 1", 0.0 },   // (3 > 2) > 1 is 1 > 1
+        { "3 > 2 > 1", 0.0 }, // (3 > 2) > 1 is 1 > 1
         { "2i", Complex(0, 2) },
         { "2I", Complex(0, 2) },
         { "1e3", 1000.0 },
@@ -213,11 +212,13 @@ TEST_F(Compiler, CalculatorMessagesNameTheFormula)
 
     Eval::Formula extra(&calculator, "2 i");
     EXPECT_FALSE(extra.Prepare());
-    EXPECT_STREQ(calculator.GetError().GetMessage(), "Compiler: extra characters 'i' in formula [Formula '2 i' at 2]");
+    EXPECT_STREQ(
+        calculator.GetError().GetMessage(), "Compiler: extra characters 'i' in formula [Formula '2 i' at 2]");
     // A later successful compilation leaves the calculator's message as it was.
     Eval::Formula good(&calculator, "1");
     EXPECT_TRUE(good.Prepare());
-    EXPECT_STREQ(calculator.GetError().GetMessage(), "Compiler: extra characters 'i' in formula [Formula '2 i' at 2]");
+    EXPECT_STREQ(
+        calculator.GetError().GetMessage(), "Compiler: extra characters 'i' in formula [Formula '2 i' at 2]");
 
     // The code of the leading part stays; evaluating it clears the calculator's message.
     ASSERT_TRUE(extra.HasCode());
@@ -287,7 +288,10 @@ TEST_F(Compiler, IdsAndArgumentCountsBeyondSixteenBitsFail)
 {
     struct FarTable : Eval::Callback {
         int GetFunctionID(const std::string& name, int) override { return name == "far" ? 40000 : -1; }
-        bool GetFunctionResult(int, int, Complex*, Complex&, const Eval::CallbackData*) override { return true; }
+        bool GetFunctionResult(int, int, Complex*, Complex&, const Eval::CallbackData*) override
+        {
+            return true;
+        }
     } far;
     Eval::Formula formula(&calculator, "far", &far);
     EXPECT_FALSE(formula.Prepare());

@@ -1,7 +1,6 @@
 // The built-in constants and functions, checked against values from outside the code:
 // closed forms, tables of special functions and physical constants.
 #include "FormulaFixture.h"
-
 #include "utilsQZ/Eval/Builtins.h"
 #include "utilsQZ/Eval/Function.h"
 #include "utilsQZ/Random.h"
@@ -20,10 +19,26 @@ TEST_F(DefaultCallback, TableOrderGivesTheIds)
         int argc;
         int id;
     } cases[] = {
-        { "I", 0, 0 }, { "i", 0, 1 }, { "M_NA", 0, 13 }, { "M_RAD2DEG", 0, 32 }, { "pi", 0, 33 },
-        { "nm2_fs", 1, 34 }, { "Gamma", 1, 42 }, { "tdistr", 2, 43 }, { "clock", 0, 47 }, { "eq", 3, 51 },
-        { "abs", 1, 53 }, { "pow", 2, 70 }, { "sin", 1, 71 }, { "asin", 1, 76 }, { "atan2", 2, 79 },
-        { "setnan", 2, 84 }, { "sin", 2, -1 }, { "PI", 0, -1 }, { "m_pi", 0, -1 }, { "Sin", 1, -1 },
+        { "I", 0, 0 },
+        { "i", 0, 1 },
+        { "M_NA", 0, 13 },
+        { "M_RAD2DEG", 0, 32 },
+        { "pi", 0, 33 },
+        { "nm2_fs", 1, 34 },
+        { "Gamma", 1, 42 },
+        { "tdistr", 2, 43 },
+        { "clock", 0, 47 },
+        { "eq", 3, 51 },
+        { "abs", 1, 53 },
+        { "pow", 2, 70 },
+        { "sin", 1, 71 },
+        { "asin", 1, 76 },
+        { "atan2", 2, 79 },
+        { "setnan", 2, 84 },
+        { "sin", 2, -1 },
+        { "PI", 0, -1 },
+        { "m_pi", 0, -1 },
+        { "Sin", 1, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(builtins.GetFunctionID(c.name, c.argc), c.id) << c.name << "/" << c.argc;
@@ -137,7 +152,7 @@ TEST_F(DefaultCallback, ComplexFunctions)
         { "pow(2, 2)", 4.0 },
         { "gauss(1, 1)", std::exp(-0.5) },
         { "gauss(2, 2)", std::exp(-0.5) },
-        { "gauss_fwhm(0.5, 1)", 0.5 },   // half maximum at half the width
+        { "gauss_fwhm(0.5, 1)", 0.5 }, // half maximum at half the width
         { "super_gauss(1, 1)", std::exp(-0.5) },
         { "super_gauss(0.5, 1)", std::exp(-0.5 / 1024) },
         { "super_gauss(-1, 1)", std::exp(-0.5) },
@@ -180,7 +195,8 @@ TEST_F(DefaultCallback, RealArgumentsGiveWhatTheComplexLibraryGives)
         };
         return part(a.real(), b.real()) && part(a.imag(), b.imag());
     };
-    const double values[] = { 0.5, -0.5, 1.5, 1.6, 3.0, 3.2, 4.0, -4.0, -2.0, 100.0, 1e300, 0.0, -0.0, INFINITY, -INFINITY };
+    const double values[]
+        = { 0.5, -0.5, 1.5, 1.6, 3.0, 3.2, 4.0, -4.0, -2.0, 100.0, 1e300, 0.0, -0.0, INFINITY, -INFINITY };
     struct Function {
         const char* name;
         Complex (*reference)(const Complex&);
@@ -228,8 +244,8 @@ TEST_F(DefaultCallback, AppendedEntries)
     Complex wavelength = 1.064e-6;
     builtins.Append(new Eval::Function0("pi", 3.0));
     builtins.Append(new Eval::Function0_ref("wavelength", &wavelength));
-    builtins.m_functions.push_back(new Eval::Function1<Complex (*)(const Complex&)>("twice",
-        [](const Complex& z) { return 2.0 * z; }));
+    builtins.m_functions.push_back(
+        new Eval::Function1<Complex (*)(const Complex&)>("twice", [](const Complex& z) { return 2.0 * z; }));
     EXPECT_EQ(Value("pi").real(), M_PI); // the built-in entry wins
     EXPECT_EQ(Value("wavelength").real(), 1.064e-6);
     wavelength = 0.8e-6;

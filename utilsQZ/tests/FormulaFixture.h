@@ -5,9 +5,8 @@
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
 
-#include <gtest/gtest.h>
-
 #include <complex>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +47,8 @@ public:
         return -1;
     }
 
-    bool GetFunctionResult(int id, int argc, Complex* args, Complex& result, const Eval::CallbackData* data) override
+    bool GetFunctionResult(
+        int id, int argc, Complex* args, Complex& result, const Eval::CallbackData* data) override
     {
         lastData = data;
         if (id == 1000) {

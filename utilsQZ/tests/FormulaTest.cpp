@@ -1,7 +1,6 @@
 // The formula object: its life cycle, its messages, copying, and evaluation without
 // heap allocation.
 #include "FormulaFixture.h"
-
 #include "utilsQZ/Eval/Function.h"
 
 #include <atomic>

@@ -4,10 +4,9 @@
 
 #include "rtest/TestHome.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -107,7 +106,8 @@ TEST(MaterialDB, MalformedFilesReportAndChangeNothing)
     ASSERT_TRUE(db.LoadMaterialDB(Data + "duplicates.json"));
     std::string error;
     EXPECT_FALSE(db.LoadMaterialDB(Data + "malformed.json", &error));
-    EXPECT_EQ(error.rfind("the material file '" + Data + "malformed.json' is not valid JSON: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("the material file '" + Data + "malformed.json' is not valid JSON: ", 0), 0u)
+        << error;
     EXPECT_NE(error.find("Line 3"), std::string::npos) << error;
     EXPECT_EQ(Names(db, false), std::vector<std::string> { "Glass" });
 

@@ -2,9 +2,8 @@
 // checked against finite differences of n(ω): GD = d(nω)/dω / c, GDD = d²(nω)/dω² / c.
 #include "utilsQZ/Material.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,8 +29,8 @@ double NumericGDD(const Material& m, double omega)
 
 // N-BK7 (SCHOTT), and two materials of the other types with coefficients typical of
 // crystals.
-const Material Sellmeier(0, "N-BK7", { 1.03961212, 0.231792344, 1.01046945 },
-    { 0.00600069867, 0.0200179144, 103.560653 });
+const Material Sellmeier(
+    0, "N-BK7", { 1.03961212, 0.231792344, 1.01046945 }, { 0.00600069867, 0.0200179144, 103.560653 });
 const Material TypeOne(1, "One", { 1.5, 0.8, 0.0 }, { 0.0, 0.15, 0.01 });
 const Material TypeTwo(2, "Two", { 2.2, 0.0, 0.0 }, { 0.05, 0.02, 0.01 });
 
@@ -59,7 +58,8 @@ TEST(Material, GroupDelayAndDispersionMatchFiniteDifferences)
             double gd = m->GetGD(omega, &nGD);
             double gdd = m->GetGDD(omega, &nGDD);
             EXPECT_NEAR(gd, NumericGD(*m, omega), 1e-8 * gd) << m->getName() << " at " << omega;
-            EXPECT_NEAR(gdd, NumericGDD(*m, omega), 1e-5 * std::fabs(gdd) + 1e-9) << m->getName() << " at " << omega;
+            EXPECT_NEAR(gdd, NumericGDD(*m, omega), 1e-5 * std::fabs(gdd) + 1e-9)
+                << m->getName() << " at " << omega;
             EXPECT_DOUBLE_EQ(nGD, m->GetIndex(omega));
             EXPECT_DOUBLE_EQ(nGDD, m->GetIndex(omega));
         }

@@ -2,10 +2,9 @@
 // draws.
 #include "utilsQZ/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct Moments {
     double variance;
 };
 
-template <class Draw>
+template<class Draw>
 Moments Sample(int n, Draw draw)
 {
     double sum = 0, sum2 = 0;

@@ -1,16 +1,14 @@
 #include "wxQZ/AppInfo.h"
 
+#include "UserFolders.h"
 #include "wxQZ/FileVersionInfo.h"
 #include "wxQZ/ResourceLoader.h"
 
-#include "UserFolders.h"
-
+#include <stdexcept>
+#include <vector>
 #include <wx/debug.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-
-#include <stdexcept>
-#include <vector>
 
 WXQZ_SINGLETON_INSTANCE(wxQZ::AppInfo)
 
@@ -52,7 +50,8 @@ public:
 
 wxString AppInfo::Impl::M_moduleFilename;
 
-AppInfo::Impl::Impl() : m_versionInfo(FileVersionInfo::FromModuleName(moduleName()))
+AppInfo::Impl::Impl()
+    : m_versionInfo(FileVersionInfo::FromModuleName(moduleName()))
 {
     // A library without a block of its own presents the program's identity.
     if (!m_versionInfo.isOk())
@@ -120,7 +119,10 @@ void AppInfo::SetAppInfoModule(const wxString& moduleName)
     Impl::M_moduleFilename = moduleName;
 }
 
-AppInfo::AppInfo() : m_impl(new Impl) {}
+AppInfo::AppInfo()
+    : m_impl(new Impl)
+{
+}
 
 AppInfo::~AppInfo()
 {
@@ -187,16 +189,46 @@ wxString AppInfo::getInfo(const wxString& key) const
     return FromUtf8(m_impl->m_versionInfo.getStringFileInfo(key.utf8_string()));
 }
 
-wxString AppInfo::getInternalName() const { return getInfo("InternalName"); }
-wxString AppInfo::getVersionDate() const { return getInfo("ProductDate"); }
-wxString AppInfo::getCompany() const { return getInfo("CompanyName"); }
-wxString AppInfo::getAuthor() const { return getInfo("Author"); }
-wxString AppInfo::getDeveloper() const { return getInfo("Developer"); }
-wxString AppInfo::getCopyright() const { return getInfo("LegalCopyright"); }
-wxString AppInfo::getWebpage() const { return getInfo("Webpage"); }
-wxString AppInfo::getEmail() const { return getInfo("Email"); }
-wxString AppInfo::getDescription() const { return getInfo("FileDescription"); }
-wxString AppInfo::getLongDescription() const { return getInfo("LongDescription"); }
+wxString AppInfo::getInternalName() const
+{
+    return getInfo("InternalName");
+}
+wxString AppInfo::getVersionDate() const
+{
+    return getInfo("ProductDate");
+}
+wxString AppInfo::getCompany() const
+{
+    return getInfo("CompanyName");
+}
+wxString AppInfo::getAuthor() const
+{
+    return getInfo("Author");
+}
+wxString AppInfo::getDeveloper() const
+{
+    return getInfo("Developer");
+}
+wxString AppInfo::getCopyright() const
+{
+    return getInfo("LegalCopyright");
+}
+wxString AppInfo::getWebpage() const
+{
+    return getInfo("Webpage");
+}
+wxString AppInfo::getEmail() const
+{
+    return getInfo("Email");
+}
+wxString AppInfo::getDescription() const
+{
+    return getInfo("FileDescription");
+}
+wxString AppInfo::getLongDescription() const
+{
+    return getInfo("LongDescription");
+}
 
 wxString AppInfo::getCredits() const
 {

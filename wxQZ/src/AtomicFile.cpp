@@ -57,7 +57,7 @@ bool WriteFileAtomically(const wxString& fileName, const std::string& bytes, std
     }
     if (fd < 0)
         return Fail(reason);
-    struct stat old {};
+    struct stat old { };
     if (::stat(target.c_str(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

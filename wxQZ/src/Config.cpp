@@ -4,11 +4,10 @@
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
+#include <cstdio>
 #include <wx/debug.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-
-#include <cstdio>
 
 WXQZ_SINGLETON_INSTANCE(wxQZ::Config)
 
@@ -17,7 +16,8 @@ namespace wxQZ {
 wxString Config::M_fileName;
 wxString Config::M_filePath;
 
-Config::Config() : DelegatingParamSource(new ConfigParamSource)
+Config::Config()
+    : DelegatingParamSource(new ConfigParamSource)
 {
     wxASSERT_MSG(!M_fileName.IsEmpty(), "Config created with invalid filename!");
 }
@@ -47,7 +47,8 @@ bool Config::Load(const wxString& fileName, wxString*)
     wxFileName name(fileName, wxPATH_NATIVE);
     if (!name.IsAbsolute())
         name = wxFileName(info.getAppUserPath() + fileName, wxPATH_NATIVE);
-    wxASSERT_MSG(name.IsAbsolute(), "Config::Load should have converted filename into absolute path at this instance!");
+    wxASSERT_MSG(name.IsAbsolute(),
+        "Config::Load should have converted filename into absolute path at this instance!");
     if (!wxFileName::Exists(name.GetFullPath())) {
         // The settings may hold private paths: the folder is the user's alone.
         name.Mkdir(0700, wxPATH_MKDIR_FULL);
@@ -68,13 +69,13 @@ bool Config::Load(const wxString& fileName, wxString*)
         const wxString kept = M_fileName + ".bad";
         if (std::rename(M_fileName.utf8_string().c_str(), kept.utf8_string().c_str()) == 0)
             log.Message(0, Log::WARNING,
-                        wxString::Format("The settings file '%s' could not be read; it was kept as '%s' and the "
-                                         "default settings are used.",
-                                         M_fileName, kept));
+                wxString::Format("The settings file '%s' could not be read; it was kept as '%s' and the "
+                                 "default settings are used.",
+                    M_fileName, kept));
         else
             log.Message(0, Log::WARNING,
-                        wxString::Format("The settings file '%s' could not be read; the default settings are used.",
-                                         M_fileName));
+                wxString::Format(
+                    "The settings file '%s' could not be read; the default settings are used.", M_fileName));
     }
     return false;
 }

@@ -12,7 +12,11 @@ EventManager::IHandler::~IHandler() = default;
 // emptied meanwhile.
 class EventManager::Delivery {
 public:
-    explicit Delivery(EventManager& bus) : m_bus(bus) { ++m_bus.m_deliveries; }
+    explicit Delivery(EventManager& bus)
+        : m_bus(bus)
+    {
+        ++m_bus.m_deliveries;
+    }
     ~Delivery()
     {
         if (--m_bus.m_deliveries > 0)

@@ -1,9 +1,8 @@
 #include "wxQZ/FileVersionInfo.h"
 
+#include "LoadedModules.h"
 #include "wxQZ/IniFile.h"
 #include "wxQZ/ResourceLoader.h"
-
-#include "LoadedModules.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,10 @@ public:
     class Module;
     class Ini;
 
-    explicit Impl(std::string filename) : m_filename(std::move(filename)) {}
+    explicit Impl(std::string filename)
+        : m_filename(std::move(filename))
+    {
+    }
     virtual ~Impl() = default;
     virtual bool isOk() const = 0;
     virtual std::string getString(const std::string& key, const std::string& translation) const = 0;
@@ -84,7 +86,7 @@ public:
     {
         char text[9];
         std::snprintf(text, sizeof text, "%04X%04X", static_cast<unsigned>(language) & 0xFFFFu,
-                      static_cast<unsigned>(codePage) & 0xFFFFu);
+            static_cast<unsigned>(codePage) & 0xFFFFu);
         return text;
     }
 
@@ -107,7 +109,8 @@ private:
             p = next;
         }
         for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
-            m_translations.push_back(TranslateTranslation(static_cast<int>(numbers[i]), static_cast<int>(numbers[i + 1])));
+            m_translations.push_back(
+                TranslateTranslation(static_cast<int>(numbers[i]), static_cast<int>(numbers[i + 1])));
     }
 
     std::string m_block;
@@ -115,14 +118,21 @@ private:
 
 FileVersionInfo::FileVersionInfo() = default;
 
-FileVersionInfo::FileVersionInfo(Impl* impl) : m_impl(impl) {}
+FileVersionInfo::FileVersionInfo(Impl* impl)
+    : m_impl(impl)
+{
+}
 
-FileVersionInfo::FileVersionInfo(const std::string& filename) : m_impl(new Impl::Module(filename))
+FileVersionInfo::FileVersionInfo(const std::string& filename)
+    : m_impl(new Impl::Module(filename))
 {
     m_impl->load();
 }
 
-FileVersionInfo::FileVersionInfo(FileVersionInfo&& other) noexcept : m_impl(std::exchange(other.m_impl, nullptr)) {}
+FileVersionInfo::FileVersionInfo(FileVersionInfo&& other) noexcept
+    : m_impl(std::exchange(other.m_impl, nullptr))
+{
+}
 
 FileVersionInfo& FileVersionInfo::operator=(FileVersionInfo&& other) noexcept
 {

@@ -24,7 +24,11 @@ bool IsQuote(char c)
 
 class Parser {
 public:
-    Parser(const char* text, IniFile& ini) : m_p(text), m_ini(ini) {}
+    Parser(const char* text, IniFile& ini)
+        : m_p(text)
+        , m_ini(ini)
+    {
+    }
 
     void run()
     {
@@ -123,17 +127,30 @@ private:
         switch (c) {
         case '\0':
             return;
-        case '0': value += '\0'; break;
-        case 'b': value += '\b'; break;
-        case 'n': value += '\n'; break;
-        case 'r': value += '\r'; break;
-        case 't': value += '\t'; break;
-        case '\n': break;
+        case '0':
+            value += '\0';
+            break;
+        case 'b':
+            value += '\b';
+            break;
+        case 'n':
+            value += '\n';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case '\n':
+            break;
         case '\r':
             if (m_p[1] == '\n')
                 ++m_p;
             break;
-        default: value += c; break;
+        default:
+            value += c;
+            break;
         }
         ++m_p;
     }
@@ -224,7 +241,8 @@ const std::string& IniFile::Section::value(const std::string& key) const
     return it->second;
 }
 
-const std::string& IniFile::Section::valueOrDefault(const std::string& key, const std::string& defaultValue) const
+const std::string& IniFile::Section::valueOrDefault(
+    const std::string& key, const std::string& defaultValue) const
 {
     auto it = m_entries.find(key);
     return it == m_entries.end() ? defaultValue : it->second;

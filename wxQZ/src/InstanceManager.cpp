@@ -6,7 +6,10 @@ namespace wxQZ {
 
 InstanceManager::IInstanceProvider::~IInstanceProvider() = default;
 
-InstanceManager::InstanceManager() : m_providers(10) {}
+InstanceManager::InstanceManager()
+    : m_providers(10)
+{
+}
 
 InstanceManager::~InstanceManager() = default;
 

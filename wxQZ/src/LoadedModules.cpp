@@ -1,12 +1,11 @@
 #include "LoadedModules.h"
 
-#include <dlfcn.h>
-#include <link.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 namespace wxQZ {
 

@@ -10,10 +10,10 @@ namespace wxQZ {
 
 // One module (the program or a shared library) mapped into this process.
 struct LoadedModule {
-    std::string path;          // full file name as the loader knows it
-    std::string name;          // file name without folder
-    std::uintptr_t base = 0;   // lowest mapped address
-    std::size_t size = 0;      // bytes from base to the end of the highest segment
+    std::string path; // full file name as the loader knows it
+    std::string name; // file name without folder
+    std::uintptr_t base = 0; // lowest mapped address
+    std::size_t size = 0; // bytes from base to the end of the highest segment
     bool isProgram = false;
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> segments; // [begin, end)
 

@@ -1,10 +1,9 @@
 #include "wxQZ/Prompt.h"
 
+#include <cstdio>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-
-#include <cstdio>
 
 namespace wxQZ {
 

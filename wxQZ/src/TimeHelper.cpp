@@ -9,7 +9,7 @@ std::string TimeHelper::format(const char* format, const std::chrono::system_clo
     // Whole seconds, cut toward zero: 1.999 s after a full second is still that second.
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
     const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
+    std::tm local {};
     if (!format || !localtime_r(&t, &local))
         return {};
     char buffer[100];

@@ -1,10 +1,9 @@
 #include "UserFolders.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace wxQZ {
 
@@ -30,7 +29,8 @@ std::string XdgFolder(const char* variable, const char* defaultBelowHome)
     return home.empty() ? home : home + "/" + defaultBelowHome;
 }
 
-std::string UserFolderBelow(const std::string& base, const std::string& company, const std::string& application)
+std::string UserFolderBelow(
+    const std::string& base, const std::string& company, const std::string& application)
 {
     std::string folder = base;
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))

@@ -1,13 +1,11 @@
 #include "ToolkitAsserts.h"
-
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <gtest/gtest.h>
-#include <wx/gdicmn.h>
-
 #include <string>
 #include <vector>
+#include <wx/gdicmn.h>
 
 namespace {
 
@@ -30,13 +28,26 @@ struct PathCase {
 TEST(AParamSourceTest, PathGrammarMatchesWholePaths)
 {
     const PathCase cases[] = {
-        {"/a/b#2/c", true, true},   {"x", true, true},          {"/a/b/", false, true},
-        {"", false, true},          {"/a/b/", true, false},     {"/a/b#0/c", true, false},
-        {"/a//c", true, true},      {"/a/b#01/c", true, false}, {"/a/b#10/c", true, true},
-        {"a b", true, false},       {"/a/b c/d", true, false},  {"//", false, true},
-        {"/a/b#", true, false},     {"/", true, false},         {"/a-b", true, false},
-        {"x/", false, true},        {"x", false, false},        {"/a/b#2", true, false},
-        {"/a/b#2/", false, true},   {"/Ä/x", true, false},
+        { "/a/b#2/c", true, true },
+        { "x", true, true },
+        { "/a/b/", false, true },
+        { "", false, true },
+        { "/a/b/", true, false },
+        { "/a/b#0/c", true, false },
+        { "/a//c", true, true },
+        { "/a/b#01/c", true, false },
+        { "/a/b#10/c", true, true },
+        { "a b", true, false },
+        { "/a/b c/d", true, false },
+        { "//", false, true },
+        { "/a/b#", true, false },
+        { "/", true, false },
+        { "/a-b", true, false },
+        { "x/", false, true },
+        { "x", false, false },
+        { "/a/b#2", true, false },
+        { "/a/b#2/", false, true },
+        { "/Ä/x", true, false },
     };
     for (const PathCase& c : cases)
         EXPECT_EQ(AParamSource::IsValidPath(wxString::FromUTF8(c.path), c.valueName), c.valid)
@@ -69,12 +80,12 @@ TEST(AParamSourceTest, SeparatedListIsOneTextAndReadingAppends)
     wxArrayString read;
     read.Add("z");
     ASSERT_TRUE(source.queryStringList("/l", read, ';'));
-    EXPECT_EQ(Items(read), (std::vector<std::string>{"z", "a", "b"}));
+    EXPECT_EQ(Items(read), (std::vector<std::string> { "z", "a", "b" }));
 
     source.setString("/l", "a;;b;");
     wxArrayString parts;
     ASSERT_TRUE(source.queryStringList("/l", parts, ';'));
-    EXPECT_EQ(Items(parts), (std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_EQ(Items(parts), (std::vector<std::string> { "a", "", "b", "" }));
 
     source.setString("/l", "");
     wxArrayString none;
@@ -87,7 +98,7 @@ TEST(AParamSourceTest, SeparatedListIsOneTextAndReadingAppends)
     wxArrayString missing;
     missing.Add("kept");
     EXPECT_FALSE(source.queryStringList("/nothing", missing, ';'));
-    EXPECT_EQ(Items(missing), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(Items(missing), (std::vector<std::string> { "kept" }));
 }
 
 TEST(AParamSourceTest, IndexedListStoresCountAndItemsAndDropsStaleItems)
@@ -120,9 +131,9 @@ TEST(AParamSourceTest, IndexedListReadsMissingItemsAsEmptyAndRefusesMissingCount
     source.setString("/L3", "c");
     wxArrayString list;
     ASSERT_TRUE(source.queryStringList("/L", list, 0));
-    EXPECT_EQ(Items(list), (std::vector<std::string>{"a", "", "c"}));
+    EXPECT_EQ(Items(list), (std::vector<std::string> { "a", "", "c" }));
 
-    for (const char* count : {"0", "-4"}) {
+    for (const char* count : { "0", "-4" }) {
         source.setString("/LCount", count);
         wxArrayString empty;
         EXPECT_TRUE(source.queryStringList("/L", empty, 0)) << count;
@@ -154,8 +165,8 @@ TEST(AParamSourceTest, IndexedListPathEndingInSlashIsReported)
     wxArrayString list;
     source.queryStringList("/L/", list, 0);
     EXPECT_EQ(ToolkitAsserts::Messages(),
-              (std::vector<std::string>{"IParamSource::setStringList ends with '/'",
-                                        "AParamSource::queryStringList ends with '/'"}));
+        (std::vector<std::string> {
+            "IParamSource::setStringList ends with '/'", "AParamSource::queryStringList ends with '/'" }));
 }
 
 TEST(AParamSourceTest, AppendNodeCreatesFirstThenNextSibling)

@@ -1,14 +1,12 @@
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 
-#include <gtest/gtest.h>
-#include <wx/gdicmn.h>
-
-#include <wx/filename.h>
-
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
 
 namespace {
 
@@ -27,13 +25,13 @@ TEST_F(AStringParamSourceTest, BoolWordsAndNumbers)
     source.setBool("b", false);
     EXPECT_EQ(Stored("b"), "0");
 
-    for (const char* text : {"TRUE", "Yes", "2", "-1", " 3"}) {
+    for (const char* text : { "TRUE", "Yes", "2", "-1", " 3" }) {
         source.setString("b", text);
         bool value = false;
         EXPECT_TRUE(source.queryBool("b", value)) << text;
         EXPECT_TRUE(value) << text;
     }
-    for (const char* text : {"no", "False", "0", "0.0"}) {
+    for (const char* text : { "no", "False", "0", "0.0" }) {
         source.setString("b", text);
         bool value = true;
         EXPECT_TRUE(source.queryBool("b", value)) << text;
@@ -55,14 +53,15 @@ TEST_F(AStringParamSourceTest, IntegersAreRoundedHalfAwayFromZero)
     const struct {
         const char* text;
         long value;
-    } reads[] = {{"3.7", 4}, {"-3.5", -4}, {"2.5", 3}, {"-2.5", -3}, {"1e3", 1000}, {" 5", 5}, {"-0.4", 0}};
+    } reads[] = { { "3.7", 4 }, { "-3.5", -4 }, { "2.5", 3 }, { "-2.5", -3 }, { "1e3", 1000 }, { " 5", 5 },
+        { "-0.4", 0 } };
     for (const auto& r : reads) {
         source.setString("i", r.text);
         long value = 0;
         EXPECT_TRUE(source.queryInt("i", value)) << r.text;
         EXPECT_EQ(value, r.value) << r.text;
     }
-    for (const char* text : {"12abc", "5 ", "", "1e400", "9.3e18", "-1e19", "nonsense"}) {
+    for (const char* text : { "12abc", "5 ", "", "1e400", "9.3e18", "-1e19", "nonsense" }) {
         source.setString("i", text);
         long value = 99;
         EXPECT_FALSE(source.queryInt("i", value)) << text;
@@ -77,9 +76,16 @@ struct DoubleCase {
 };
 
 const DoubleCase doubleCases[] = {
-    {0.1, "0.1"},       {1e-5, "1e-05"},        {1e16, "1e+16"}, {123456789.123456789, "123456789.123457"},
-    {100, "100"},       {1.0 / 3, "0.333333333333333"}, {-2.5, "-2.5"}, {1e15, "1e+15"},
-    {123456789012345.0, "123456789012345"}, {0.0001, "0.0001"},
+    { 0.1, "0.1" },
+    { 1e-5, "1e-05" },
+    { 1e16, "1e+16" },
+    { 123456789.123456789, "123456789.123457" },
+    { 100, "100" },
+    { 1.0 / 3, "0.333333333333333" },
+    { -2.5, "-2.5" },
+    { 1e15, "1e+15" },
+    { 123456789012345.0, "123456789012345" },
+    { 0.0001, "0.0001" },
 };
 
 void CheckDoubles(wxQZ::StringParamSource& source)
@@ -111,7 +117,7 @@ TEST_F(AStringParamSourceTest, DoublesIgnoreAGermanNumericLocale)
     struct Restore {
         std::string locale;
         ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
-    } restore{previous};
+    } restore { previous };
     ASSERT_EQ(wxString::Format("%.1f", 1.5), "1,5");
     CheckDoubles(source);
 }
@@ -121,8 +127,8 @@ TEST_F(AStringParamSourceTest, Base64WithoutPaddingAndTolerantReading)
     const struct {
         std::string bytes;
         const char* text;
-    } cases[] = {{"abc", "YWJj"}, {"ab", "YWI"}, {"a", "YQ"}, {"", ""}, {std::string("\0\xff\x10", 3), "AP8Q"},
-                 {"hello world", "aGVsbG8gd29ybGQ"}};
+    } cases[] = { { "abc", "YWJj" }, { "ab", "YWI" }, { "a", "YQ" }, { "", "" },
+        { std::string("\0\xff\x10", 3), "AP8Q" }, { "hello world", "aGVsbG8gd29ybGQ" } };
     for (const auto& c : cases) {
         source.setBinString("bin", c.bytes);
         EXPECT_EQ(Stored("bin"), c.text);
@@ -131,8 +137,8 @@ TEST_F(AStringParamSourceTest, Base64WithoutPaddingAndTolerantReading)
     const struct {
         const char* text;
         std::string bytes;
-    } reads[] = {{"YQ\n", "a"}, {"YQ==", "a"}, {"YWI=", "ab"}, {"YWJj YWJj", "abc"}, {"YW-Jj", "a"},
-                 {"\xc3\xa4YQ", ""}, {"YQ\xc3\xa4", "a"}, {"+/+/", "\xfb\xff\xbf"}};
+    } reads[] = { { "YQ\n", "a" }, { "YQ==", "a" }, { "YWI=", "ab" }, { "YWJj YWJj", "abc" },
+        { "YW-Jj", "a" }, { "\xc3\xa4YQ", "" }, { "YQ\xc3\xa4", "a" }, { "+/+/", "\xfb\xff\xbf" } };
     for (const auto& r : reads) {
         source.setString("bin", wxString::FromUTF8(r.text));
         std::string bytes = "old";
@@ -143,9 +149,15 @@ TEST_F(AStringParamSourceTest, Base64WithoutPaddingAndTolerantReading)
 
 TEST_F(AStringParamSourceTest, StandardStringsAreUtf8)
 {
-    source.setStdString("s", "Stra\xc3\x9f" "e");
-    EXPECT_EQ(source.getString("s", ""), wxString::FromUTF8("Stra\xc3\x9f" "e"));
-    EXPECT_EQ(source.getStdString("s", ""), "Stra\xc3\x9f" "e");
+    source.setStdString("s",
+        "Stra\xc3\x9f"
+        "e");
+    EXPECT_EQ(source.getString("s", ""),
+        wxString::FromUTF8("Stra\xc3\x9f"
+                           "e"));
+    EXPECT_EQ(source.getStdString("s", ""),
+        "Stra\xc3\x9f"
+        "e");
     source.setStdString("s", "bad \xff bytes");
     EXPECT_EQ(Stored("s"), "");
 }

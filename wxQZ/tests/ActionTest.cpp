@@ -1,14 +1,18 @@
+#include "wxQZ/Action.h"
+
 #include "IconArchive.h"
 #include "LogRecorder.h"
 #include "ToolkitAsserts.h"
-
-#include "wxQZ/Action.h"
+#include "rtest/WxTest.h"
 #include "wxQZ/ActionManager.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/MasterManager.h"
 
-#include "rtest/WxTest.h"
-
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -16,13 +20,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/tooltip.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -33,7 +30,10 @@ using wxQZ::ActionManager;
 // world when it is called.
 class Counter : public wxEvtHandler {
 public:
-    Counter() { Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { ++updates; }); }
+    Counter()
+    {
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { ++updates; });
+    }
     void OnDo(wxCommandEvent&)
     {
         ++calls;
@@ -53,13 +53,16 @@ std::string WriteSettings(const std::string& iconsValue, const std::string& icon
 {
     const std::string dir = rtest::MakeTempDir("settings");
     const std::string icons = dir + "/" + iconsFile;
-    EXPECT_TRUE(rtest::WriteFile(icons, Zip({{"Plain.png", Png(2, 2, 255, 0, 0)}, {"Blue.png", Png(2, 2, 0, 0, 255)}})));
+    EXPECT_TRUE(rtest::WriteFile(
+        icons, Zip({ { "Plain.png", Png(2, 2, 255, 0, 0) }, { "Blue.png", Png(2, 2, 0, 0, 255) } })));
     const std::string settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n"
-                                 "  <actions icons=\"" + dir + "/" + iconsValue + "\">\n"
-                                 "    <Overridden label=\"My label\" tip=\"My tip\" key=\"F9\" icon=\"Blue\"/>\n"
-                                 "    <NoIcon icon=\"\"/>\n"
-                                 "    <OwnBadIcon badicon=\"Plain\"/>\n"
-                                 "  </actions>\n</config>\n";
+                                 "  <actions icons=\""
+        + dir + "/" + iconsValue
+        + "\">\n"
+          "    <Overridden label=\"My label\" tip=\"My tip\" key=\"F9\" icon=\"Blue\"/>\n"
+          "    <NoIcon icon=\"\"/>\n"
+          "    <OwnBadIcon badicon=\"Plain\"/>\n"
+          "  </actions>\n</config>\n";
     EXPECT_TRUE(rtest::WriteFile(dir + "/Resonara.config", settings));
     return dir;
 }
@@ -157,16 +160,16 @@ TEST_F(ActionTest, CheckActionKeepsMenuToolAndCheckBoxInStepBeforeItsHandlerRuns
 
     std::vector<bool> seen;
     counter.onCall = [&] {
-        seen = {action->IsChecked(), menu->IsChecked(action->GetId()), tools->GetToolState(action->GetId()),
-                checkBox->GetValue()};
+        seen = { action->IsChecked(), menu->IsChecked(action->GetId()), tools->GetToolState(action->GetId()),
+            checkBox->GetValue() };
     };
     checkBox->SetValue(true);
     Click(checkBox, wxEVT_CHECKBOX, 1);
     EXPECT_EQ(1, counter.calls);
-    EXPECT_EQ(std::vector<bool>({true, true, true, true}), seen);
+    EXPECT_EQ(std::vector<bool>({ true, true, true, true }), seen);
 
     Click(checkBox, wxEVT_CHECKBOX, 0);
-    EXPECT_EQ(std::vector<bool>({false, false, false, false}), seen);
+    EXPECT_EQ(std::vector<bool>({ false, false, false, false }), seen);
 }
 
 TEST_F(ActionTest, PlainActionIgnoresTheValueOfItsCheckBox)
@@ -190,11 +193,11 @@ TEST_F(ActionTest, ExtendedLabelSetsLabelKeyAndTip)
         const char* caption;
     };
     const Case cases[] = {
-        {"Undo\tCtrl-Z", "Undo", "Ctrl-Z", "old tip", "Undo\tCtrl-Z"},
-        {"Undo", "Undo", "old key", "old tip", "Undo\told key"},
-        {"Undo\t\tTake it back", "Undo", "old key", "Take it back", "Undo\told key"},
-        {"Save as ...\tCtrl-Shift-S\tSave under a new name", "Save as ...", "Ctrl-Shift-S", "Save under a new name",
-         "Save as ...\tCtrl-Shift-S"},
+        { "Undo\tCtrl-Z", "Undo", "Ctrl-Z", "old tip", "Undo\tCtrl-Z" },
+        { "Undo", "Undo", "old key", "old tip", "Undo\told key" },
+        { "Undo\t\tTake it back", "Undo", "old key", "Take it back", "Undo\told key" },
+        { "Save as ...\tCtrl-Shift-S\tSave under a new name", "Save as ...", "Ctrl-Shift-S",
+            "Save under a new name", "Save as ...\tCtrl-Shift-S" },
     };
     Counter counter;
     Action* action = Register("LabelTest", counter);
@@ -628,7 +631,7 @@ TEST_F(ActionManagerIconsTest, DamagedSetIsLoggedAndMissingSetIsNot)
     EXPECT_EQ(wxQZ::Log::ERROR, log.messages[0].type);
     EXPECT_EQ(wxQZ::Log::CONTEXT_APPLICATION, log.messages[0].context);
     EXPECT_THAT(log.messages[0].text,
-                testing::HasSubstr("ActionManager: unable to load icons from archive '" + dir + "/broken.zip'"));
+        testing::HasSubstr("ActionManager: unable to load icons from archive '" + dir + "/broken.zip'"));
     EXPECT_FALSE(ActionManager::Get().HasBitmap("Blue"));
 }
 

@@ -2,15 +2,14 @@
 
 #include "rtest/TestHome.h"
 
-#include <gtest/gtest.h>
-#include <wx/debug.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <regex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/debug.h>
 
 extern "C" int wxQZTestToolModule();
 extern "C" int wxQZTestDottedModule();
@@ -101,8 +100,9 @@ TEST_F(AppInfoTest, VersionPartsTable)
         bool pad;
         const char* expected;
     };
-    for (const Case& c : {Case{2, false, "1.3"}, Case{4, false, "1.3.6.0"}, Case{6, false, "1.3.6.0"},
-                          Case{6, true, "1.3.6.0.0.0"}, Case{0, true, ""}, Case{1, false, "1"}})
+    for (const Case& c :
+        { Case { 2, false, "1.3" }, Case { 4, false, "1.3.6.0" }, Case { 6, false, "1.3.6.0" },
+            Case { 6, true, "1.3.6.0.0.0" }, Case { 0, true, "" }, Case { 1, false, "1" } })
         EXPECT_EQ(info.getVersion(c.parts, c.pad), c.expected) << c.parts << " " << c.pad;
 }
 
@@ -176,7 +176,7 @@ TEST_F(AppInfoTest, UserFolderBelowTheConfigFolderPrivateToTheUser)
     AppInfo& tool = Identity("wxQZ_test_tool");
     const std::string expected = config + "/TestCo/libwxQZ_test_tool/";
     EXPECT_EQ(Utf8(tool.getAppUserPath()), expected);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(expected.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -194,7 +194,7 @@ TEST_F(AppInfoTest, SettingsFileBesideTheModuleMakesItPortable)
     struct Remove {
         std::string path;
         ~Remove() { std::remove(path.c_str()); }
-    } remove{marker};
+    } remove { marker };
     EXPECT_EQ(Utf8(Identity("wxQZ_test_portable").getAppUserPath()), folder);
 }
 
@@ -219,7 +219,8 @@ TEST_F(AppInfoTest, PlaceholderExpansionTable)
     AppInfo& info = Identity("wxQZ_test_tool");
     const std::string user = Env("XDG_CONFIG_HOME") + "/TestCo/libwxQZ_test_tool/";
     const std::string temp = Env("XDG_CACHE_HOME") + "/TestCo/libwxQZ_test_tool/tmp";
-    const std::string buildDir = std::string(RESONARA_LIB_DIR).substr(0, std::string(RESONARA_LIB_DIR).rfind('/'));
+    const std::string buildDir
+        = std::string(RESONARA_LIB_DIR).substr(0, std::string(RESONARA_LIB_DIR).rfind('/'));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     struct Case {
@@ -228,22 +229,22 @@ TEST_F(AppInfoTest, PlaceholderExpansionTable)
         std::string expected;
     };
     const Case cases[] = {
-        {"%CPATH%a.json", "", user + "a.json"},
-        {"%CONFIG_PATH%a.json", "", user + "a.json"},
-        {"%APP_PATH%../b.txt", "", buildDir + "/b.txt"},
-        {"%APP_PATH%x/%APP_PATH%", "", kLibDir + "x" + kLibDir},
-        {"rel/c.txt", "/base", "/base/rel/c.txt"},
-        {"a/./b/../c.txt", "/base", "/base/a/c.txt"},
-        {"rel/c.txt", "", std::string(cwd) + "/rel/c.txt"},
-        {"%cpath%x", "/base", "/base/%cpath%x"},
-        {"%TEMP_PATH%/t.txt", "", temp + "/t.txt"},
-        {"~/h.txt", "", Env("HOME") + "/h.txt"},
-        {"/abs/d.txt", "/base", "/abs/d.txt"},
+        { "%CPATH%a.json", "", user + "a.json" },
+        { "%CONFIG_PATH%a.json", "", user + "a.json" },
+        { "%APP_PATH%../b.txt", "", buildDir + "/b.txt" },
+        { "%APP_PATH%x/%APP_PATH%", "", kLibDir + "x" + kLibDir },
+        { "rel/c.txt", "/base", "/base/rel/c.txt" },
+        { "a/./b/../c.txt", "/base", "/base/a/c.txt" },
+        { "rel/c.txt", "", std::string(cwd) + "/rel/c.txt" },
+        { "%cpath%x", "/base", "/base/%cpath%x" },
+        { "%TEMP_PATH%/t.txt", "", temp + "/t.txt" },
+        { "~/h.txt", "", Env("HOME") + "/h.txt" },
+        { "/abs/d.txt", "/base", "/abs/d.txt" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(info.convertStringToFilename(c.text, c.base)), c.expected) << c.text;
 
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(temp.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -253,7 +254,8 @@ TEST_F(AppInfoTest, ResourceTextsAreDecodedAsUtf8)
     AppInfo& info = Identity("wxQZ_test_tool");
     const std::string credits = rtest::ReadFile(std::string(RESONARA_TEST_DATA) + "/identity/credits.html");
     EXPECT_EQ(info.getCredits(), wxString::FromUTF8(credits));
-    EXPECT_TRUE(info.getCredits().Contains(wxString::FromUTF8("gr\xc3\xbc\xc3\x9f" "e")));
+    EXPECT_TRUE(info.getCredits().Contains(wxString::FromUTF8("gr\xc3\xbc\xc3\x9f"
+                                                              "e")));
     EXPECT_EQ(info.loadHtmlResource("CREDITS"), info.getCredits());
     EXPECT_EQ(info.loadTextResource("notes"), "Some notes.\n");
     EXPECT_EQ(info.loadFileResource("Five", "data"), "ABCDE");

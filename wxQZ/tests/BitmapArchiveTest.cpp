@@ -1,17 +1,14 @@
-#include "IconArchive.h"
-
 #include "wxQZ/BitmapArchive.h"
 
+#include "IconArchive.h"
 #include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
-#include <wx/image.h>
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/image.h>
 
 namespace {
 
@@ -46,12 +43,10 @@ protected:
 
 TEST_F(BitmapArchiveTest, LoadsPicturesByBaseNameWithAndWithoutPrefix)
 {
-    const std::string zip = Zip({{"icons/", ""},
-                                 {"FileOpen.png", Png(5, 3, 200, 0, 0)},
-                                 {"icons/Save.png", Png(4, 4, 0, 0, 255)},
-                                 {"readme.txt", "not a picture"},
-                                 {"icons/noext", Png(2, 2, 0, 0, 0)}});
-    for (const std::string& prefix : {std::string(), std::string("QZ")}) {
+    const std::string zip = Zip({ { "icons/", "" }, { "FileOpen.png", Png(5, 3, 200, 0, 0) },
+        { "icons/Save.png", Png(4, 4, 0, 0, 255) }, { "readme.txt", "not a picture" },
+        { "icons/noext", Png(2, 2, 0, 0, 0) } });
+    for (const std::string& prefix : { std::string(), std::string("QZ") }) {
         SCOPED_TRACE("prefix '" + prefix + "'");
         BitmapArchive archive;
         EXPECT_TRUE(archive.LoadBitmapsFromArchive(Write("set.zip", prefix + zip)));
@@ -81,8 +76,8 @@ TEST_F(BitmapArchiveTest, LoadsPicturesByBaseNameWithAndWithoutPrefix)
 TEST_F(BitmapArchiveTest, LaterEntryOfTheSameBaseNameReplacesTheEarlier)
 {
     BitmapArchive archive;
-    ASSERT_TRUE(archive.LoadBitmapsFromArchive(
-        Write("dup.zip", Zip({{"a/Icon.png", Png(2, 2, 255, 0, 0)}, {"b/Icon.png", Png(2, 2, 0, 255, 0)}}))));
+    ASSERT_TRUE(archive.LoadBitmapsFromArchive(Write(
+        "dup.zip", Zip({ { "a/Icon.png", Png(2, 2, 255, 0, 0) }, { "b/Icon.png", Png(2, 2, 0, 255, 0) } }))));
     EXPECT_EQ(wxColour(0, 255, 0), Pixel(archive.GetBitmap("Icon")));
     EXPECT_NEAR(150, Pixel(archive.GetBitmap("#Icon")).Red(), 1);
     EXPECT_EQ(1u, Names(archive).size());
@@ -91,21 +86,22 @@ TEST_F(BitmapArchiveTest, LaterEntryOfTheSameBaseNameReplacesTheEarlier)
 TEST_F(BitmapArchiveTest, UndecodablePictureIsSkippedWithoutFailing)
 {
     BitmapArchive archive;
-    EXPECT_TRUE(archive.LoadBitmapsFromArchive(
-        Write("broken.zip", Zip({{"Broken.png", "no picture in here"}, {"Good.png", Png(1, 1, 1, 2, 3)}}))));
+    EXPECT_TRUE(archive.LoadBitmapsFromArchive(Write(
+        "broken.zip", Zip({ { "Broken.png", "no picture in here" }, { "Good.png", Png(1, 1, 1, 2, 3) } }))));
     EXPECT_FALSE(archive.HasBitmap("Broken"));
     EXPECT_TRUE(archive.HasBitmap("Good"));
 }
 
 TEST_F(BitmapArchiveTest, FileWithoutExtensionIsReadAsZip)
 {
-    BitmapArchive archive(Write("icons", Zip({{"Plain.png", Png(1, 1, 9, 9, 9)}})));
+    BitmapArchive archive(Write("icons", Zip({ { "Plain.png", Png(1, 1, 9, 9, 9) } })));
     EXPECT_TRUE(archive.HasBitmap("Plain"));
 }
 
 TEST_F(BitmapArchiveTest, DamagedArchivesFailAndKeepWhatWasRead)
 {
-    const std::string zip = Zip({{"First.png", Png(3, 3, 10, 20, 30)}, {"Second.png", Png(3, 3, 40, 50, 60)}});
+    const std::string zip
+        = Zip({ { "First.png", Png(3, 3, 10, 20, 30) }, { "Second.png", Png(3, 3, 40, 50, 60) } });
     const size_t second = zip.find("PK\x03\x04", 4);
     ASSERT_NE(std::string::npos, second);
 
@@ -115,9 +111,9 @@ TEST_F(BitmapArchiveTest, DamagedArchivesFailAndKeepWhatWasRead)
     EXPECT_FALSE(truncated.HasBitmap("Second"));
 
     const std::vector<std::pair<std::string, std::string>> hopeless = {
-        {"prefix only", "QZ this is no archive at all"},
-        {"empty", ""},
-        {"one byte", "Q"},
+        { "prefix only", "QZ this is no archive at all" },
+        { "empty", "" },
+        { "one byte", "Q" },
     };
     for (const auto& [what, bytes] : hopeless) {
         SCOPED_TRACE(what);

@@ -1,15 +1,14 @@
+#include "wxQZ/Config.h"
+
 #include "LogRecorder.h"
 #include "ToolkitAsserts.h"
-
 #include "rtest/TestHome.h"
 #include "wxQZ/AppInfo.h"
-#include "wxQZ/Config.h"
 #include "wxQZ/MasterManager.h"
-
-#include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,7 +16,8 @@ namespace {
 
 using wxQZ::Config;
 
-const char* const kSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <a v=\"1\"/>\n</config>\n";
+const char* const kSettings
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <a v=\"1\"/>\n</config>\n";
 
 // Each test runs a program "Resonara" that lives in a fresh folder of its own, with
 // the private XDG folders of the test process.
@@ -48,10 +48,7 @@ protected:
     static Config& Settings() { return wxQZ::Manager<Config>::Get(); }
 
     // Where the settings go when the program is not portable.
-    static std::string UserFolder()
-    {
-        return rtest::HomePath() + "/.config/" + ShortCompany() + "Resonara/";
-    }
+    static std::string UserFolder() { return rtest::HomePath() + "/.config/" + ShortCompany() + "Resonara/"; }
 
     static std::string ShortCompany()
     {
@@ -71,7 +68,7 @@ TEST_F(ConfigTest, FirstStartWithoutAnyFileWritesTheRunsSettingsAtExit)
     const std::string folder = UserFolder();
     EXPECT_EQ(Settings().getConfigFilename().utf8_string(), folder + "Resonara.config");
     EXPECT_EQ(Settings().getConfigPath().utf8_string(), folder);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(Settings().getInt("/DDE/timeout", 1000), 1000);
@@ -80,7 +77,7 @@ TEST_F(ConfigTest, FirstStartWithoutAnyFileWritesTheRunsSettingsAtExit)
 
     wxQZ::MasterManager::ShutDown();
     EXPECT_EQ(rtest::ReadFile(folder + "Resonara.config"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <DDE timeout=\"250\"/>\n</config>\n");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n  <DDE timeout=\"250\"/>\n</config>\n");
 }
 
 TEST_F(ConfigTest, FirstStartCopiesTheDefaultFileBesideTheProgram)
@@ -102,7 +99,7 @@ TEST_F(ConfigTest, SettingsFileBesideTheProgramIsUsedInPlace)
     EXPECT_EQ(Settings().getConfigPath().utf8_string(), m_programFolder);
     EXPECT_EQ(Settings().getString("/a/v", ""), "1");
     EXPECT_EQ(wxQZ::Manager<wxQZ::AppInfo>::Get().convertStringToFilename("%CPATH%x.json", "").utf8_string(),
-              m_programFolder + "x.json");
+        m_programFolder + "x.json");
     Settings().setString("/a/w", "3");
     wxQZ::MasterManager::ShutDown();
     EXPECT_NE(rtest::ReadFile(m_programFolder + "Resonara.config").find("w=\"3\""), std::string::npos);
@@ -125,8 +122,9 @@ TEST_F(ConfigTest, UnreadableFileIsKeptAsideWithAWarning)
     recorder.Register();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].type, wxQZ::Log::WARNING);
-    EXPECT_EQ(recorder.messages[0].text, "The settings file '" + folder + "Resonara.config' could not be read; it was kept as '"
-                                             + folder + "Resonara.config.bad' and the default settings are used.");
+    EXPECT_EQ(recorder.messages[0].text,
+        "The settings file '" + folder + "Resonara.config' could not be read; it was kept as '" + folder
+            + "Resonara.config.bad' and the default settings are used.");
 
     Settings().setString("/b/v", "new");
     wxQZ::MasterManager::ShutDown();
@@ -174,17 +172,19 @@ TEST_F(ConfigTest, StoreRestoreAndExport)
 
     ToolkitAsserts asserts;
     EXPECT_FALSE(Settings().exportFile(""));
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Invalid filename in Config::exportFile()."}));
+    EXPECT_EQ(ToolkitAsserts::Messages(),
+        (std::vector<std::string> { "Invalid filename in Config::exportFile()." }));
 }
 
 TEST_F(ConfigTest, FileNamesResolveAgainstTheProgramFolder)
 {
-    ASSERT_TRUE(rtest::WriteFile(m_programFolder + "Resonara.config",
-                                 "<config><actions icons=\"%CPATH%my.zip\"/></config>"));
+    ASSERT_TRUE(rtest::WriteFile(
+        m_programFolder + "Resonara.config", "<config><actions icons=\"%CPATH%my.zip\"/></config>"));
     ASSERT_TRUE(Config::Load(nullptr));
-    EXPECT_EQ(Settings().getFilename("/actions/icons", wxString("icons.zip")).utf8_string(), m_programFolder + "my.zip");
+    EXPECT_EQ(Settings().getFilename("/actions/icons", wxString("icons.zip")).utf8_string(),
+        m_programFolder + "my.zip");
     EXPECT_EQ(Settings().getFilename("/elements/layouts", wxString("layouts.xml")).utf8_string(),
-              m_programFolder + "layouts.xml");
+        m_programFolder + "layouts.xml");
 }
 
 TEST_F(ConfigTest, LoadingTwiceIsReportedAndReadsTheNewFile)
@@ -198,7 +198,8 @@ TEST_F(ConfigTest, LoadingTwiceIsReportedAndReadsTheNewFile)
     ASSERT_TRUE(Config::Load(wxString::FromUTF8(folder + "/two.config"), nullptr));
     EXPECT_EQ(&Settings(), &first);
     EXPECT_EQ(Settings().getString("/k/v", ""), "2");
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Call to load after Config is created."}));
+    EXPECT_EQ(
+        ToolkitAsserts::Messages(), (std::vector<std::string> { "Call to load after Config is created." }));
 }
 
 } // namespace

@@ -1,19 +1,16 @@
 #include "wxQZ/Debug/CrashHandler.h"
 
+#include "rtest/TestHome.h"
 #include "wxQZ/FileVersionInfo.h"
 
-#include "rtest/TestHome.h"
-
+#include <filesystem>
 #include <gtest/gtest.h>
-
+#include <regex>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <regex>
-#include <string>
 #include <vector>
 
 extern "C" int wxQZTestToolModule();
@@ -26,7 +23,8 @@ namespace {
 
 const std::string kSeparator(56, '-');
 
-Record MakeRecord(std::uint32_t code, std::uint64_t operation = 0, std::uint64_t address = 0, std::uint64_t state = 0)
+Record MakeRecord(
+    std::uint32_t code, std::uint64_t operation = 0, std::uint64_t address = 0, std::uint64_t state = 0)
 {
     Record r;
     r.code = code;
@@ -39,7 +37,9 @@ Record MakeRecord(std::uint32_t code, std::uint64_t operation = 0, std::uint64_t
 
 // Runs a copy of the crash probe in a folder of its own; returns the wait status.
 struct Probe {
-    Probe() : folder(rtest::MakeTempDir("probe")), program(folder + "/probe")
+    Probe()
+        : folder(rtest::MakeTempDir("probe"))
+        , program(folder + "/probe")
     {
         std::filesystem::copy_file(WXQZ_CRASH_PROBE, program);
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
@@ -49,7 +49,7 @@ struct Probe {
     {
         pid_t pid = fork();
         if (pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            std::vector<char*> argv { const_cast<char*>(program.c_str()) };
             for (auto& a : args)
                 argv.push_back(&a[0]);
             argv.push_back(nullptr);
@@ -101,32 +101,34 @@ TEST(CrashFormat, ExceptionMessages)
         const char* message;
     };
     const Case cases[] = {
-        {MakeRecord(0x80000002), "data type misaligned"},
-        {MakeRecord(0x80000003), "break point encountered"},
-        {MakeRecord(0x80000004), "trace trap or single instruction"},
-        {MakeRecord(0xC0000005, 0, 0), "access violation on reading from address 0000000000000000"},
-        {MakeRecord(0xC0000005, 1, 0x10), "access violation on writing to address 0000000000000010"},
-        {MakeRecord(0xC0000005, 8, 0x4000), "access violation on executing protected address 0000000000004000"},
-        {MakeRecord(0xC0000005, 3, 0x10), "access violation on unknown reason (00000003) at address 0000000000000010"},
-        {MakeRecord(0xC0000006, 0, 0x20, 0x7),
-         "access violation on reading from address 0000000000000020 on page of state 00000007"},
-        {MakeRecord(0xC000001D), "invalid instruction"},
-        {MakeRecord(0xC0000025), "unable to continue after exception"},
-        {MakeRecord(0xC0000026), "exception invalid disposition"},
-        {MakeRecord(0xC000008C), "array bounds exceeded"},
-        {MakeRecord(0xC000008D), "denormal floating point value"},
-        {MakeRecord(0xC000008E), "floating point division by zero"},
-        {MakeRecord(0xC000008F), "inexact result from floating point operation"},
-        {MakeRecord(0xC0000090), "unknown exception from floating point operation"},
-        {MakeRecord(0xC0000091), "floating point overflow"},
-        {MakeRecord(0xC0000092), "stack overflow due to floating point operation"},
-        {MakeRecord(0xC0000093), "floating point underflow"},
-        {MakeRecord(0xC0000094), "integer division by zero"},
-        {MakeRecord(0xC0000095), "integer overflow"},
-        {MakeRecord(0xC0000096), "unallowed instruction"},
-        {MakeRecord(0xC00000FD), "thread stack overflow"},
-        {MakeRecord(0), "unknown exception"},
-        {MakeRecord(0x40000015), "unknown exception"},
+        { MakeRecord(0x80000002), "data type misaligned" },
+        { MakeRecord(0x80000003), "break point encountered" },
+        { MakeRecord(0x80000004), "trace trap or single instruction" },
+        { MakeRecord(0xC0000005, 0, 0), "access violation on reading from address 0000000000000000" },
+        { MakeRecord(0xC0000005, 1, 0x10), "access violation on writing to address 0000000000000010" },
+        { MakeRecord(0xC0000005, 8, 0x4000),
+            "access violation on executing protected address 0000000000004000" },
+        { MakeRecord(0xC0000005, 3, 0x10),
+            "access violation on unknown reason (00000003) at address 0000000000000010" },
+        { MakeRecord(0xC0000006, 0, 0x20, 0x7),
+            "access violation on reading from address 0000000000000020 on page of state 00000007" },
+        { MakeRecord(0xC000001D), "invalid instruction" },
+        { MakeRecord(0xC0000025), "unable to continue after exception" },
+        { MakeRecord(0xC0000026), "exception invalid disposition" },
+        { MakeRecord(0xC000008C), "array bounds exceeded" },
+        { MakeRecord(0xC000008D), "denormal floating point value" },
+        { MakeRecord(0xC000008E), "floating point division by zero" },
+        { MakeRecord(0xC000008F), "inexact result from floating point operation" },
+        { MakeRecord(0xC0000090), "unknown exception from floating point operation" },
+        { MakeRecord(0xC0000091), "floating point overflow" },
+        { MakeRecord(0xC0000092), "stack overflow due to floating point operation" },
+        { MakeRecord(0xC0000093), "floating point underflow" },
+        { MakeRecord(0xC0000094), "integer division by zero" },
+        { MakeRecord(0xC0000095), "integer overflow" },
+        { MakeRecord(0xC0000096), "unallowed instruction" },
+        { MakeRecord(0xC00000FD), "thread stack overflow" },
+        { MakeRecord(0), "unknown exception" },
+        { MakeRecord(0x40000015), "unknown exception" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CrashHandler::FormatExceptionCode(c.record), c.message) << std::hex << c.record.code;
@@ -138,10 +140,11 @@ TEST(CrashFormat, ExceptionLinesNameTheModuleOfTheAddress)
     Record record = MakeRecord(0xC0000094);
     record.address = reinterpret_cast<std::uintptr_t>(&wxQZTestToolModule);
     EXPECT_EQ(CrashHandler::FormatExceptionInformation(record),
-              "ADDRESS:    " + CrashHandler::FormatHexNumber(record.address, 0) + "\nMODULE:     " RESONARA_LIB_DIR
+        "ADDRESS:    " + CrashHandler::FormatHexNumber(record.address, 0)
+            + "\nMODULE:     " RESONARA_LIB_DIR
               "/libwxQZ_test_tool.so\nCODE:       3221225620\nMESSAGE:    integer division by zero\n");
     EXPECT_EQ(CrashHandler::FormatExceptionInformation(Record()),
-              "ADDRESS:    0000000000000000\nMODULE:     \nCODE:       0\nMESSAGE:    unknown exception\n");
+        "ADDRESS:    0000000000000000\nMODULE:     \nCODE:       0\nMESSAGE:    unknown exception\n");
 }
 
 TEST(CrashFormat, RegisterLinesFollowTheContextFlags)
@@ -152,8 +155,11 @@ TEST(CrashFormat, RegisterLinesFollowTheContextFlags)
     c.rip = 0x401000;
     c.cs = 0x33;
     std::string text = CrashHandler::FormatContextRegisters(c);
-    EXPECT_NE(text.find("\n EFL=00000246 [ IOPL=00000000         NV UP EI PL ZR NA PE NC ]\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" RIP=0000000000401000 RSP=0000000000000000 RBP=0000000000000000\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("\n EFL=00000246 [ IOPL=00000000         NV UP EI PL ZR NA PE NC ]\n"), std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(" RIP=0000000000401000 RSP=0000000000000000 RBP=0000000000000000\n"), std::string::npos);
     EXPECT_NE(text.find(" CS=00000033 SS=00000000"), std::string::npos);
     EXPECT_EQ(text.rfind(" RAX=", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
@@ -161,7 +167,8 @@ TEST(CrashFormat, RegisterLinesFollowTheContextFlags)
     c.eflags = 0x180ED5; // VIP VIF OF DF SF AF PF CF set, IOPL 0, IF ZF clear... and IOPL bits
     c.eflags |= 0x3000;
     text = CrashHandler::FormatContextRegisters(c);
-    EXPECT_NE(text.find(" EFL=00183ED5 [ IOPL=00000003 VIP VIF OV DN EI NG ZR AC PE CY ]"), std::string::npos) << text;
+    EXPECT_NE(text.find(" EFL=00183ED5 [ IOPL=00000003 VIP VIF OV DN EI NG ZR AC PE CY ]"), std::string::npos)
+        << text;
 
     c.flags = 0;
     EXPECT_EQ(CrashHandler::FormatContextRegisters(c), "");
@@ -186,8 +193,9 @@ TEST(CrashFormat, ModuleLines)
 {
     ASSERT_EQ(wxQZTestToolModule(), 1);
     const std::string text = CrashHandler::GetModuleInformation();
-    std::regex line("(^|\n)[0-9A-F]{16}\\[[1-9][0-9]*\\]: libwxQZ_test_tool\\.so v1\\.3\\.6\\.12 \\(" RESONARA_LIB_DIR
-                    "/libwxQZ_test_tool\\.so\\)\n");
+    std::regex line(
+        "(^|\n)[0-9A-F]{16}\\[[1-9][0-9]*\\]: libwxQZ_test_tool\\.so v1\\.3\\.6\\.12 \\(" RESONARA_LIB_DIR
+        "/libwxQZ_test_tool\\.so\\)\n");
     EXPECT_TRUE(std::regex_search(text, line)) << text;
     // A module without a version block has no version part.
     std::regex owner("\\]: libwxQZ_test_owner\\.so \\(");
@@ -205,7 +213,8 @@ TEST(CrashFormat, FrameLinesNameModuleFunctionAndLine)
 {
     const std::string text = StackOfHere();
     std::smatch first;
-    ASSERT_TRUE(std::regex_search(text, first, std::regex("^[0-9A-F]{16}\t([^\t\n]*)\t([^\t\n]*)\t([^\t\n]*):([0-9]+)\n")))
+    ASSERT_TRUE(std::regex_search(
+        text, first, std::regex("^[0-9A-F]{16}\t([^\t\n]*)\t([^\t\n]*)\t([^\t\n]*):([0-9]+)\n")))
         << text;
     EXPECT_EQ(first[1].str(), wxQZ::FileVersionInfo::FileNameFromModuleName(""));
     EXPECT_NE(first[2].str().find("StackOfHere"), std::string::npos);
@@ -215,16 +224,20 @@ TEST(CrashFormat, FrameLinesNameModuleFunctionAndLine)
 TEST(CrashReport, NullDereferenceWritesAReportAndDiesByItsSignal)
 {
     Probe probe;
-    int status = probe.run({"null", "sections"});
+    int status = probe.run({ "null", "sections" });
     EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
     const std::string text = probe.report();
     ASSERT_EQ(text.rfind(kSeparator + "\nUNHANDLED EXCEPTION ON ", 0), 0u) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("^-{56}\nUNHANDLED EXCEPTION ON \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n"
-                                                   "APP:     " + probe.program + "\nVERSION: \\d+\\.\\d+\\.\\d+\n\n"
-                                                   "EXCEPTION:\nADDRESS:    [0-9A-F]{16}\nMODULE:     " + probe.program +
-                                                   "\nCODE:       3221225477\n"
-                                                   "MESSAGE:    access violation on reading from address 0000000000000000\n\n\n"
-                                                   "REGISTERS:\n RAX=")))
+    EXPECT_TRUE(std::regex_search(text,
+        std::regex("^-{56}\nUNHANDLED EXCEPTION ON \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n"
+                   "APP:     "
+            + probe.program
+            + "\nVERSION: \\d+\\.\\d+\\.\\d+\n\n"
+              "EXCEPTION:\nADDRESS:    [0-9A-F]{16}\nMODULE:     "
+            + probe.program
+            + "\nCODE:       3221225477\n"
+              "MESSAGE:    access violation on reading from address 0000000000000000\n\n\n"
+              "REGISTERS:\n RAX=")))
         << text;
     EXPECT_NE(text.find("\n\n\nSTACK:\n"), std::string::npos);
     EXPECT_TRUE(std::regex_search(text, std::regex("\tmain\t[^\n]*CrashProbe\\.cpp:\\d+\n"))) << text;
@@ -237,8 +250,8 @@ TEST(CrashReport, NullDereferenceWritesAReportAndDiesByItsSignal)
 TEST(CrashReport, TwoCrashesAppendTwoReports)
 {
     Probe probe;
-    EXPECT_TRUE(DiedBy(probe.run({"divide"}), SIGFPE));
-    EXPECT_TRUE(DiedBy(probe.run({"abort"}), SIGABRT));
+    EXPECT_TRUE(DiedBy(probe.run({ "divide" }), SIGFPE));
+    EXPECT_TRUE(DiedBy(probe.run({ "abort" }), SIGABRT));
     const auto reports = Reports(probe.report());
     ASSERT_EQ(reports.size(), 2u) << probe.report();
     EXPECT_NE(reports[0].find("MESSAGE:    integer division by zero\n"), std::string::npos);
@@ -249,8 +262,8 @@ TEST(CrashReport, TwoCrashesAppendTwoReports)
 TEST(CrashReport, StackOverflowAndUncaughtException)
 {
     Probe probe;
-    EXPECT_TRUE(DiedBy(probe.run({"overflow"}), SIGSEGV));
-    EXPECT_TRUE(DiedBy(probe.run({"throw"}), SIGABRT));
+    EXPECT_TRUE(DiedBy(probe.run({ "overflow" }), SIGSEGV));
+    EXPECT_TRUE(DiedBy(probe.run({ "throw" }), SIGABRT));
     const auto reports = Reports(probe.report());
     ASSERT_EQ(reports.size(), 2u) << probe.report();
     EXPECT_NE(reports[0].find("MESSAGE:    thread stack overflow\n"), std::string::npos) << reports[0];
@@ -262,7 +275,7 @@ TEST(CrashReport, UnwritableProgramFolderFallsBackToTheUserFolder)
     Probe probe;
     // A folder where the report file belongs keeps even a privileged user from writing it.
     std::filesystem::create_directory(probe.folder + "/probe.RPT");
-    EXPECT_TRUE(DiedBy(probe.run({"null"}), SIGSEGV));
+    EXPECT_TRUE(DiedBy(probe.run({ "null" }), SIGSEGV));
     const std::string fallback = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Resonara/probe/probe.RPT";
     const std::string text = rtest::ReadFile(fallback);
     EXPECT_EQ(text.rfind(kSeparator + "\n", 0), 0u) << fallback;
@@ -272,12 +285,12 @@ TEST(CrashReport, UnwritableProgramFolderFallsBackToTheUserFolder)
 TEST(CrashReport, NewProgramTellsTheUserWhereEachReportIs)
 {
     Probe probe;
-    EXPECT_TRUE(DiedBy(probe.run({"divide", "viewer"}), SIGFPE));
-    EXPECT_TRUE(DiedBy(probe.run({"null", "viewer"}), SIGSEGV));
+    EXPECT_TRUE(DiedBy(probe.run({ "divide", "viewer" }), SIGFPE));
+    EXPECT_TRUE(DiedBy(probe.run({ "null", "viewer" }), SIGSEGV));
     // The viewers run on their own after the crashed program is gone.
-    const std::string expectedPrompt =
-        "Unhandled exception in Resonara\nSorry, Resonara terminated in an unusual way!\n\n"
-        "Please help to improve the software by sending the error report to ";
+    const std::string expectedPrompt
+        = "Unhandled exception in Resonara\nSorry, Resonara terminated in an unusual way!\n\n"
+          "Please help to improve the software by sending the error report to ";
     std::string seen;
     for (int i = 0; i < 200; ++i) {
         seen = rtest::ReadFile(probe.folder + "/viewer.txt");
@@ -290,7 +303,8 @@ TEST(CrashReport, NewProgramTellsTheUserWhereEachReportIs)
     ASSERT_NE(first, std::string::npos) << seen;
     const std::size_t second = seen.find(expectedPrompt, first + 1);
     ASSERT_NE(second, std::string::npos) << seen;
-    EXPECT_NE(seen.find("\nREPORT was written to: file://" + probe.folder + "/probe.RPT\n\nDo you want to save the report?\n"),
-              std::string::npos)
+    EXPECT_NE(seen.find("\nREPORT was written to: file://" + probe.folder
+                  + "/probe.RPT\n\nDo you want to save the report?\n"),
+        std::string::npos)
         << seen;
 }

@@ -1,10 +1,9 @@
-#include "PromptRecorder.h"
-
 #include "wxQZ/Debug/Debug.h"
 
-#include <gtest/gtest.h>
+#include "PromptRecorder.h"
 
 #include <csignal>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +20,7 @@ struct FailureCase {
     const char* fullText;
 };
 
-class FailureText : public testing::TestWithParam<FailureCase> {};
+class FailureText : public testing::TestWithParam<FailureCase> { };
 
 TEST_P(FailureText, ReadsAsLaidOut)
 {
@@ -34,17 +33,16 @@ TEST_P(FailureText, ReadsAsLaidOut)
     EXPECT_STREQ(copy.what(), c.fullText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Debug, FailureText,
-    testing::Values(
-        FailureCase{"x", "f", "a", 3, nullptr, "x\n\nin function: f\n\nin file: a:3\n"},
-        FailureCase{"x", "f", "a", 3, "0x1: g\n    in m\n\n",
-                    "x\n\nin function: f\n\nin file: a:3\n\ncalled from:\n0x1: g\n    in m\n\n"},
-        FailureCase{"", "f", "a", 3, nullptr, "\nin function: f\n\nin file: a:3\n"},
-        FailureCase{"x", "f", "a", 0, nullptr, "x\n\nin function: f\n\nin file: a\n"},
-        FailureCase{"x", "f", nullptr, 3, nullptr, "x\n\nin function: f\n"},
-        FailureCase{"x", nullptr, nullptr, 0, nullptr, "x\n"},
-        FailureCase{nullptr, "f", "a", 3, nullptr, "Unknown failure exception!\n\nin function: f\n\nin file: a:3\n"}));
+INSTANTIATE_TEST_SUITE_P(Debug, FailureText,
+    testing::Values(FailureCase { "x", "f", "a", 3, nullptr, "x\n\nin function: f\n\nin file: a:3\n" },
+        FailureCase { "x", "f", "a", 3, "0x1: g\n    in m\n\n",
+            "x\n\nin function: f\n\nin file: a:3\n\ncalled from:\n0x1: g\n    in m\n\n" },
+        FailureCase { "", "f", "a", 3, nullptr, "\nin function: f\n\nin file: a:3\n" },
+        FailureCase { "x", "f", "a", 0, nullptr, "x\n\nin function: f\n\nin file: a\n" },
+        FailureCase { "x", "f", nullptr, 3, nullptr, "x\n\nin function: f\n" },
+        FailureCase { "x", nullptr, nullptr, 0, nullptr, "x\n" },
+        FailureCase { nullptr, "f", "a", 3, nullptr,
+            "Unknown failure exception!\n\nin function: f\n\nin file: a:3\n" }));
 
 TEST(Debug, FailureKeepsItsFields)
 {
@@ -87,7 +85,8 @@ TEST_F(Checks, FailedCheckShowsItsBoxAndThrows)
         const std::string& stack = failure.getStackInfo();
         std::string first = stack.substr(0, stack.find('\n'));
         EXPECT_NE(first.find(": (anonymous namespace)::FailingCheck()"), std::string::npos) << stack;
-        EXPECT_NE(stack.find("Checks_FailedCheckShowsItsBoxAndThrows_Test::TestBody()"), std::string::npos) << stack;
+        EXPECT_NE(stack.find("Checks_FailedCheckShowsItsBoxAndThrows_Test::TestBody()"), std::string::npos)
+            << stack;
         ASSERT_EQ(m_prompts.Count(), 1u);
         EXPECT_EQ(m_prompts[0].caption, "FAILURE ERROR");
         EXPECT_EQ(m_prompts[0].message, failure.getFullMessage());
@@ -129,8 +128,10 @@ TEST_F(Checks, WeakCheckWarnsEvenWithoutMessagesAndGoesOn)
     std::size_t stack = text.find("\ncalled from:\n");
     ASSERT_NE(stack, std::string::npos);
     std::string first = text.substr(stack, text.find('\n', stack + 15) - stack);
-    EXPECT_NE(first.find(": (anonymous namespace)::Checks_WeakCheckWarnsEvenWithoutMessagesAndGoesOn_Test::TestBody()"),
-              std::string::npos)
+    EXPECT_NE(
+        first.find(
+            ": (anonymous namespace)::Checks_WeakCheckWarnsEvenWithoutMessagesAndGoesOn_Test::TestBody()"),
+        std::string::npos)
         << text;
 }
 
@@ -143,8 +144,9 @@ TEST_F(Checks, FailedCheckInDestructorReportsWithoutThrowing)
     EXPECT_NO_THROW({ Holder holder; });
     ASSERT_EQ(m_prompts.Count(), 1u);
     EXPECT_EQ(m_prompts[0].caption, "FAILURE ERROR");
-    EXPECT_EQ(m_prompts[0].message.rfind("Released while in use.\n\nin function: {anonymous}::Holder::~Holder()\n", 0),
-              0u)
+    EXPECT_EQ(m_prompts[0].message.rfind(
+                  "Released while in use.\n\nin function: {anonymous}::Holder::~Holder()\n", 0),
+        0u)
         << m_prompts[0].message;
 }
 

@@ -9,7 +9,10 @@ namespace {
 // A delegating source in its own right, as the settings singleton is one.
 class Forwarder : public wxQZ::DelegatingParamSource {
 public:
-    explicit Forwarder(wxQZ::AParamSource* target) : DelegatingParamSource(target) {}
+    explicit Forwarder(wxQZ::AParamSource* target)
+        : DelegatingParamSource(target)
+    {
+    }
 };
 
 TEST(DelegatingParamSourceTest, ReadsAndWritesReachTheTarget)

@@ -1,10 +1,10 @@
 #include "wxQZ/EventManager.h"
+
 #include "wxQZ/MasterManager.h"
 #include "wxQZ/ParamPanel/ParamPanelEvents.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,10 +41,14 @@ using PlainHandler = EventManager::Handler<Subscriber, wxEvent>;
 // Counts its deletions, so tests see whether the bus deleted it.
 class CountingHandler : public EventManager::IHandler {
 public:
-    CountingHandler(void* owner, int* deleted) : m_owner(owner), m_deleted(deleted) {}
+    CountingHandler(void* owner, int* deleted)
+        : m_owner(owner)
+        , m_deleted(deleted)
+    {
+    }
     ~CountingHandler() override { ++*m_deleted; }
     void* This() override { return m_owner; }
-    void Call(wxEvent&) override {}
+    void Call(wxEvent&) override { }
 
 private:
     void* m_owner;
@@ -69,9 +73,9 @@ protected:
     }
 
     Calls calls;
-    Subscriber a{"a", &calls, {}};
-    Subscriber b{"b", &calls, {}};
-    Subscriber c{"c", &calls, {}};
+    Subscriber a { "a", &calls, {} };
+    Subscriber b { "b", &calls, {} };
+    Subscriber c { "c", &calls, {} };
 };
 
 TEST_F(EventBus, CommandEventReachesEveryHandlerInOrder)
@@ -80,7 +84,7 @@ TEST_F(EventBus, CommandEventReachesEveryHandlerInOrder)
     ConnectCommand(b);
     ConnectCommand(c);
     EXPECT_TRUE(Send());
-    EXPECT_EQ(calls, (Calls{"a", "b", "c"}));
+    EXPECT_EQ(calls, (Calls { "a", "b", "c" }));
 }
 
 TEST_F(EventBus, PlainEventGoesOnOnlyWhileHandlersSkip)
@@ -91,12 +95,12 @@ TEST_F(EventBus, PlainEventGoesOnOnlyWhileHandlersSkip)
 
     wxThreadEvent plain(PLAIN_TYPE);
     EXPECT_TRUE(Bus().ProcessEvent(plain));
-    EXPECT_EQ(calls, Calls{"a"});
+    EXPECT_EQ(calls, Calls { "a" });
 
     calls.clear();
     a.action = [](wxEvent& e) { e.Skip(); };
     Bus().ProcessEvent(plain);
-    EXPECT_EQ(calls, (Calls{"a", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "b" }));
     EXPECT_FALSE(plain.GetSkipped()); // as the last handler left it
 }
 
@@ -107,7 +111,7 @@ TEST_F(EventBus, CommandHandlerThatStopsPropagationEndsTheDelivery)
     ConnectCommand(c);
     b.action = [](wxEvent& e) { e.StopPropagation(); };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "b" }));
 
     // Skipping as well lets it go on.
     calls.clear();
@@ -116,7 +120,7 @@ TEST_F(EventBus, CommandHandlerThatStopsPropagationEndsTheDelivery)
         e.Skip();
     };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "b", "c"}));
+    EXPECT_EQ(calls, (Calls { "a", "b", "c" }));
 }
 
 TEST_F(EventBus, NobodyListeningAndNullHandlersChangeNothing)
@@ -125,7 +129,7 @@ TEST_F(EventBus, NobodyListeningAndNullHandlersChangeNothing)
     Bus().Connect(COMMAND_TYPE, nullptr);
     ConnectCommand(a);
     EXPECT_TRUE(Send());
-    EXPECT_EQ(calls, Calls{"a"});
+    EXPECT_EQ(calls, Calls { "a" });
 }
 
 TEST_F(EventBus, HandlerConnectedTwiceIsCalledTwiceAndDeletedOnce)
@@ -138,7 +142,7 @@ TEST_F(EventBus, HandlerConnectedTwiceIsCalledTwiceAndDeletedOnce)
     Bus().Connect(COMMAND_TYPE, counting);
     Bus().Connect(OTHER_COMMAND_TYPE, counting);
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "a"}));
+    EXPECT_EQ(calls, (Calls { "a", "a" }));
 
     Bus().Disconnect(&a);
     EXPECT_EQ(deleted, 1);
@@ -158,18 +162,18 @@ TEST_F(EventBus, DisconnectRemovesOneOwnerFromEveryTypeAndKeepsTheOthersInOrder)
     Bus().Disconnect(&calls); // owns nothing
     Send();
     Send(OTHER_COMMAND_TYPE);
-    EXPECT_EQ(calls, (Calls{"a", "c", "a"}));
+    EXPECT_EQ(calls, (Calls { "a", "c", "a" }));
 }
 
 TEST_F(EventBus, PublisherReadsWhatHandlersWrote)
 {
-    Subscriber materials{"materials", &calls, [](wxEvent& e) {
-                             auto& command = static_cast<wxCommandEvent&>(e);
-                             const wxString sep(static_cast<wxChar>(command.GetInt()));
-                             wxString list = command.GetString();
-                             list.Replace("@materials", "BK7" + sep + "SF10");
-                             command.SetString(list);
-                         }};
+    Subscriber materials { "materials", &calls, [](wxEvent& e) {
+                              auto& command = static_cast<wxCommandEvent&>(e);
+                              const wxString sep(static_cast<wxChar>(command.GetInt()));
+                              wxString list = command.GetString();
+                              list.Replace("@materials", "BK7" + sep + "SF10");
+                              command.SetString(list);
+                          } };
     ConnectCommand(materials, wxQZ::ppEVT_CHOICE_STRING);
     wxCommandEvent question(wxQZ::ppEVT_CHOICE_STRING, 12);
     question.SetString("air;@materials");
@@ -186,10 +190,10 @@ TEST_F(EventBus, HandlerMayDisconnectItselfDuringDelivery)
     Subscriber* self = &b;
     b.action = [self](wxEvent&) { EventManager::Get().Disconnect(self); };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "b", "c"}));
+    EXPECT_EQ(calls, (Calls { "a", "b", "c" }));
     calls.clear();
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "c"}));
+    EXPECT_EQ(calls, (Calls { "a", "c" }));
 }
 
 TEST_F(EventBus, HandlerDisconnectedDuringDeliveryIsNotReached)
@@ -199,7 +203,7 @@ TEST_F(EventBus, HandlerDisconnectedDuringDeliveryIsNotReached)
     ConnectCommand(c);
     a.action = [this](wxEvent&) { Bus().Disconnect(&c); };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "b" }));
 }
 
 TEST_F(EventBus, HandlerConnectedDuringDeliveryIsReachedByIt)
@@ -214,7 +218,7 @@ TEST_F(EventBus, HandlerConnectedDuringDeliveryIsReachedByIt)
         }
     };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "b", "c"}));
+    EXPECT_EQ(calls, (Calls { "a", "b", "c" }));
 }
 
 TEST_F(EventBus, NestedDeliveryWithChangesStaysSound)
@@ -231,10 +235,10 @@ TEST_F(EventBus, NestedDeliveryWithChangesStaysSound)
         }
     };
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "a", "c", "c", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "a", "c", "c", "b" }));
     calls.clear();
     Send();
-    EXPECT_EQ(calls, (Calls{"a", "c", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "c", "b" }));
 }
 
 TEST_F(EventBus, ThrowingHandlerLeavesTheDeliveryAndTheListsIntact)
@@ -247,11 +251,11 @@ TEST_F(EventBus, ThrowingHandlerLeavesTheDeliveryAndTheListsIntact)
         throw std::runtime_error("broken panel");
     };
     EXPECT_THROW(Send(), std::runtime_error);
-    EXPECT_EQ(calls, (Calls{"a", "b"}));
+    EXPECT_EQ(calls, (Calls { "a", "b" }));
     calls.clear();
     b.action = {};
     Send();
-    EXPECT_EQ(calls, (Calls{"b", "c"}));
+    EXPECT_EQ(calls, (Calls { "b", "c" }));
 }
 
 TEST_F(EventBus, BusDeletesRemainingHandlersWhenItGoes)

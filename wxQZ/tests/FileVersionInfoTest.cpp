@@ -3,7 +3,6 @@
 #include "rtest/TestHome.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <unistd.h>
 
@@ -67,7 +66,7 @@ TEST_F(FileVersionInfoTest, EachModuleReadsItsOwnBlock)
     EXPECT_EQ(framework.getStringFileInfo("FileDescription"), "Resonara application framework");
     EXPECT_EQ(framework.getStringFileInfo("ProductDate"), BlockValue(block, "ProductDate"));
     EXPECT_TRUE(std::regex_match(framework.getStringFileInfo("ProductDate"),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4})")));
+        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4})")));
 
     FileVersionInfo program = FileVersionInfo::FromModuleName("");
     ASSERT_TRUE(program.isOk());
@@ -110,7 +109,8 @@ TEST_F(FileVersionInfoTest, TerminatingZeroIsDropped)
 
 TEST_F(FileVersionInfoTest, FromDataReadsKeysBeforeAnyHeader)
 {
-    FileVersionInfo info = FileVersionInfo::FromData("ProductName = Demo\nFileVersion = \"1.2\"\n[040904B0]\nProductName=Other\n");
+    FileVersionInfo info = FileVersionInfo::FromData(
+        "ProductName = Demo\nFileVersion = \"1.2\"\n[040904B0]\nProductName=Other\n");
     ASSERT_TRUE(info.isOk());
     EXPECT_EQ(info.getStringFileInfo("ProductName"), "Demo");
     EXPECT_EQ(info.getStringFileInfo("FileVersion"), "1.2");

@@ -1,15 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 // Small icon sets made on the spot: one-colour PNG pictures packed into zip archives.
 

@@ -1,18 +1,16 @@
-#include "LogRecorder.h"
-
-#include "rtest/TestHome.h"
 #include "wxQZ/Log/LogFile.h"
+
+#include "LogRecorder.h"
+#include "rtest/TestHome.h"
 #include "wxQZ/MasterManager.h"
 
-#include <gtest/gtest.h>
-
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 
 namespace {
 
@@ -55,14 +53,18 @@ TEST_F(LogFileTest, SinkOfOneContextWritesStampedLines)
     Send(0, Log::WARNING, "bare", Log::NO_SEVERITY_WORD);
     Send(0, Log::LOG, "progress...", Log::NO_LINE_STAMP);
     Send(0, Log::LOG, "done");
-    Send(0, Log::LOG, "Gr\xc3\xbc\xc3\x9f" "e");
-    EXPECT_EQ(Contents(), "<T> LOG STARTED\n"
-                          "<T> plain\n"
-                          "<T> Warning: careful\n"
-                          "<T> Error: broken\n"
-                          "<T> bare\n"
-                          "progress...<T> done\n"
-                          "<T> Gr\xc3\xbc\xc3\x9f" "e\n");
+    Send(0, Log::LOG,
+        "Gr\xc3\xbc\xc3\x9f"
+        "e");
+    EXPECT_EQ(Contents(),
+        "<T> LOG STARTED\n"
+        "<T> plain\n"
+        "<T> Warning: careful\n"
+        "<T> Error: broken\n"
+        "<T> bare\n"
+        "progress...<T> done\n"
+        "<T> Gr\xc3\xbc\xc3\x9f"
+        "e\n");
     EXPECT_EQ(file.GetFilename(), m_path);
 }
 
@@ -74,12 +76,13 @@ TEST_F(LogFileTest, SinkOfAllContextsNamesThemAndMarksClears)
     Send(-1, Log::LOG, "to all");
     Send(Log::Get().NewContext("Optics"), Log::WARNING, "w");
     Log::Get().Clear(1);
-    EXPECT_EQ(Contents(), "<T> LOG STARTED\n"
-                          "<T> Application: Error: text of the message\n"
-                          "<T> Debug: trace\n"
-                          "<T> <any>: to all\n"
-                          "<T> Optics: Warning: w\n" +
-                              std::string(80, '#') + "\n");
+    EXPECT_EQ(Contents(),
+        "<T> LOG STARTED\n"
+        "<T> Application: Error: text of the message\n"
+        "<T> Debug: trace\n"
+        "<T> <any>: to all\n"
+        "<T> Optics: Warning: w\n"
+            + std::string(80, '#') + "\n");
 }
 
 TEST_F(LogFileTest, ClearOfAnotherContextIsNotMarked)
@@ -112,7 +115,7 @@ TEST_F(LogFileTest, SkippingSinkLeavesMessagesPending)
     Send(0, Log::LOG, "m");
     LogRecorder later;
     later.Register();
-    EXPECT_EQ(later.Texts(), std::vector<std::string>{"m"});
+    EXPECT_EQ(later.Texts(), std::vector<std::string> { "m" });
     EXPECT_EQ(Contents(), "<T> LOG STARTED\n<T> m\n<T> m\n");
 }
 
@@ -144,8 +147,9 @@ TEST_F(LogFileTest, NamesAreTakenFromTheProgramFolderAndHome)
         Send(0, Log::LOG, "lost too");
     }
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Cannot open the log file " + (programFolder + "/no-such-folder/x.log").utf8_string() +
-                          ": No such file or directory\n");
+    EXPECT_EQ(errors,
+        "Cannot open the log file " + (programFolder + "/no-such-folder/x.log").utf8_string()
+            + ": No such file or directory\n");
 
     LogFile home(0, "~/sub/../home.log", true, false);
     EXPECT_EQ(home.GetFilename(), wxString::FromUTF8(rtest::HomePath() + "/home.log"));
@@ -190,8 +194,9 @@ TEST_F(LogFileTest, LinkInTheTemporaryFolderIsNotFollowed)
         LogFile planted(0, temp + "/planted.log", true, false);
         Send(0, Log::LOG, "overwrite?");
     }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open the log file " + temp + "/planted.log"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Cannot open the log file " + temp + "/planted.log"),
+        std::string::npos);
     EXPECT_EQ(rtest::ReadFile(precious), "keep me\n");
 
     // A link the user made elsewhere is the user's choice.

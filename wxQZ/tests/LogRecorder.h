@@ -18,11 +18,14 @@ public:
         int style;
         bool operator==(const Entry& o) const
         {
-            return context == o.context && type == o.type && text == o.text && flags == o.flags && style == o.style;
+            return context == o.context && type == o.type && text == o.text && flags == o.flags
+                && style == o.style;
         }
     };
 
-    explicit LogRecorder(long context = -1, bool skip = false) : m_context(context), m_skip(skip)
+    explicit LogRecorder(long context = -1, bool skip = false)
+        : m_context(context)
+        , m_skip(skip)
     {
         Bind(wxQZ::wxEVT_LOG_MESSAGE, &LogRecorder::OnMessage, this);
         Bind(wxQZ::wxEVT_LOG_CLEAR, &LogRecorder::OnClear, this);
@@ -46,8 +49,8 @@ public:
 private:
     void OnMessage(wxQZ::LogEvent& event)
     {
-        messages.push_back({event.GetContext(), event.GetType(), event.GetString().utf8_string(), event.GetFlags(),
-                            event.GetStyle()});
+        messages.push_back({ event.GetContext(), event.GetType(), event.GetString().utf8_string(),
+            event.GetFlags(), event.GetStyle() });
         const bool mine = m_context < 0 || event.GetContext() == m_context;
         event.Skip(m_skip || !mine);
         if (action)

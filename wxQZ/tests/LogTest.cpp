@@ -1,21 +1,19 @@
-#include "LogRecorder.h"
-
 #include "wxQZ/Log/Log.h"
+
+#include "LogRecorder.h"
 #include "wxQZ/Log/LogRedirector.h"
 #include "wxQZ/MasterManager.h"
 #include "wxQZ/Prompt.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/defs.h>
-#include <wx/log.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/defs.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -39,8 +37,9 @@ TEST_F(LogTest, MessagesBeforeAnyHandlerArriveOldestFirstAtRegistration)
     LogRecorder recorder;
     EXPECT_TRUE(recorder.messages.empty());
     recorder.Register();
-    EXPECT_EQ(recorder.Texts(), (Texts{"first", "second", "third"}));
-    EXPECT_EQ(recorder.messages[1], (LogRecorder::Entry{1, Log::WARNING, "second", 0, Log::STYLE_WARNING}));
+    EXPECT_EQ(recorder.Texts(), (Texts { "first", "second", "third" }));
+    EXPECT_EQ(
+        recorder.messages[1], (LogRecorder::Entry { 1, Log::WARNING, "second", 0, Log::STYLE_WARNING }));
 
     // Delivered messages are no longer pending.
     LogRecorder late;
@@ -57,11 +56,11 @@ TEST_F(LogTest, UnhandledPendingMessageStopsTheFlush)
     debugOnly.Register();
     // The oldest stays unhandled, so the younger one is not offered, though it would
     // have been taken.
-    EXPECT_EQ(debugOnly.Texts(), Texts{"application"});
+    EXPECT_EQ(debugOnly.Texts(), Texts { "application" });
 
     LogRecorder all;
     all.Register();
-    EXPECT_EQ(all.Texts(), (Texts{"application", "debug"}));
+    EXPECT_EQ(all.Texts(), (Texts { "application", "debug" }));
 }
 
 TEST_F(LogTest, FlushOfOneContextLeavesTheOthers)
@@ -74,11 +73,11 @@ TEST_F(LogTest, FlushOfOneContextLeavesTheOthers)
     LogRecorder debugOnly(1);
     TheLog().m_handlers.push_back(&debugOnly);
     TheLog().Flush(1);
-    EXPECT_EQ(debugOnly.Texts(), (Texts{"d1", "d2"}));
+    EXPECT_EQ(debugOnly.Texts(), (Texts { "d1", "d2" }));
 
     LogRecorder all;
     all.Register();
-    EXPECT_EQ(all.Texts(), (Texts{"a0", "a1"}));
+    EXPECT_EQ(all.Texts(), (Texts { "a0", "a1" }));
 }
 
 TEST_F(LogTest, SkippingHandlerGetsPendingMessagesAtEveryFlush)
@@ -86,10 +85,10 @@ TEST_F(LogTest, SkippingHandlerGetsPendingMessagesAtEveryFlush)
     LogRecorder skipper(-1, true);
     skipper.Register();
     TheLog().Message(0, Log::LOG, "kept");
-    EXPECT_EQ(skipper.Texts(), Texts{"kept"});
+    EXPECT_EQ(skipper.Texts(), Texts { "kept" });
     TheLog().Flush(-1);
     TheLog().Flush(0);
-    EXPECT_EQ(skipper.Texts(), (Texts{"kept", "kept", "kept"}));
+    EXPECT_EQ(skipper.Texts(), (Texts { "kept", "kept", "kept" }));
 }
 
 TEST_F(LogTest, ClearDropsPendingMessagesOfItsContextAndTellsHandlers)
@@ -100,11 +99,11 @@ TEST_F(LogTest, ClearDropsPendingMessagesOfItsContextAndTellsHandlers)
 
     LogRecorder recorder;
     recorder.Register();
-    EXPECT_EQ(recorder.Texts(), Texts{"d"});
+    EXPECT_EQ(recorder.Texts(), Texts { "d" });
 
     TheLog().Message(0, Log::LOG, "handled now");
     TheLog().Clear(0);
-    EXPECT_EQ(recorder.clears, std::vector<long>{0});
+    EXPECT_EQ(recorder.clears, std::vector<long> { 0 });
 }
 
 TEST_F(LogTest, ClearOfAllContextsEmptiesThePendingList)
@@ -128,8 +127,12 @@ struct StyleCase {
 TEST_F(LogTest, StyleDefaultsBySeverity)
 {
     const StyleCase cases[] = {
-        {Log::LOG, -1, 0}, {Log::WARNING, -1, 1}, {Log::ERROR, -1, 2},
-        {7, -1, 0},        {Log::LOG, 3, 3},      {Log::ERROR, 0, 0},
+        { Log::LOG, -1, 0 },
+        { Log::WARNING, -1, 1 },
+        { Log::ERROR, -1, 2 },
+        { 7, -1, 0 },
+        { Log::LOG, 3, 3 },
+        { Log::ERROR, 0, 0 },
     };
     LogRecorder recorder;
     recorder.Register();
@@ -148,14 +151,16 @@ TEST_F(LogTest, EveryMessageIsAnnouncedBeforeItIsSent)
         std::vector<wxEventType> types;
         Watcher()
         {
-            Bind(wxQZ::wxEVT_LOG_PROCESS_MESSAGE, [this](wxQZ::LogEvent& e) { types.push_back(e.GetEventType()); });
+            Bind(wxQZ::wxEVT_LOG_PROCESS_MESSAGE,
+                [this](wxQZ::LogEvent& e) { types.push_back(e.GetEventType()); });
             Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& e) { types.push_back(e.GetEventType()); });
         }
         ~Watcher() override { Log::UnregisterHandler(this); }
     } watcher;
     Log::RegisterHandler(&watcher);
     TheLog().Message(0, Log::LOG, "x");
-    EXPECT_EQ(watcher.types, (std::vector<wxEventType>{wxQZ::wxEVT_LOG_PROCESS_MESSAGE, wxQZ::wxEVT_LOG_MESSAGE}));
+    EXPECT_EQ(watcher.types,
+        (std::vector<wxEventType> { wxQZ::wxEVT_LOG_PROCESS_MESSAGE, wxQZ::wxEVT_LOG_MESSAGE }));
 }
 
 TEST_F(LogTest, ContextNamesAndIds)
@@ -169,8 +174,8 @@ TEST_F(LogTest, ContextNamesAndIds)
     EXPECT_EQ(log.NewContext("Plots"), 3);
     EXPECT_EQ(log.NewContext("optics"), 2);
 
-    const std::pair<long, const char*> names[] = {
-        {-7, "<any>"}, {0, "Application"}, {1, "Debug"}, {2, "Optics"}, {3, "Plots"}, {42, "<unknown>"}};
+    const std::pair<long, const char*> names[] = { { -7, "<any>" }, { 0, "Application" }, { 1, "Debug" },
+        { 2, "Optics" }, { 3, "Plots" }, { 42, "<unknown>" } };
     for (const auto& [id, name] : names)
         EXPECT_EQ(log.GetContextName(id), name) << id;
 }
@@ -182,7 +187,7 @@ TEST_F(LogTest, RegisteringTwiceKeepsOneEntryButFlushes)
     TheLog().Message(0, Log::LOG, "m");
     skipper.Register();
     EXPECT_EQ(std::count(TheLog().m_handlers.begin(), TheLog().m_handlers.end(), &skipper), 1);
-    EXPECT_EQ(skipper.Texts(), (Texts{"m", "m"}));
+    EXPECT_EQ(skipper.Texts(), (Texts { "m", "m" }));
 }
 
 TEST_F(LogTest, ThrowingHandlerEndsTheRound)
@@ -196,7 +201,7 @@ TEST_F(LogTest, ThrowingHandlerEndsTheRound)
     last.Register();
 
     TheLog().Message(0, Log::LOG, "m");
-    EXPECT_EQ(first.Texts(), Texts{"m"});
+    EXPECT_EQ(first.Texts(), Texts { "m" });
     EXPECT_TRUE(last.messages.empty());
 
     // Handled by the first one: nothing stays pending for a newcomer.
@@ -217,7 +222,7 @@ TEST_F(LogTest, HandlerMayDestroyAnotherDuringTheRound)
 
     TheLog().Message(0, Log::LOG, "m");
     EXPECT_EQ(victim, nullptr);
-    EXPECT_EQ(after.Texts(), Texts{"m"});
+    EXPECT_EQ(after.Texts(), Texts { "m" });
     EXPECT_EQ(TheLog().m_handlers.size(), 2u);
 }
 
@@ -233,8 +238,8 @@ TEST_F(LogTest, HandlerMayRegisterAnotherAndLogDuringTheRound)
         }
     };
     TheLog().Message(0, Log::LOG, "outer");
-    EXPECT_EQ(first.Texts(), (Texts{"outer", "inner"}));
-    EXPECT_EQ(second.Texts(), Texts{"inner"});
+    EXPECT_EQ(first.Texts(), (Texts { "outer", "inner" }));
+    EXPECT_EQ(second.Texts(), Texts { "inner" });
 }
 
 TEST_F(LogTest, HandlersOutlivingTheLogLeaveQuietly)
@@ -284,8 +289,8 @@ TEST_F(LogTest, EventsCloneWithAllFields)
 
 TEST_F(LogTest, EventTypesAreDistinct)
 {
-    const std::vector<wxEventType> types = {wxQZ::wxEVT_LOG_PROCESS_MESSAGE, wxQZ::wxEVT_LOG_MESSAGE, wxQZ::wxEVT_LOG_CLEAR,
-                                            wxQZ::wxEVT_LOG_ITEM_SELECTED, wxQZ::wxEVT_LOG_ITEM_RIGHT_CLICK};
+    const std::vector<wxEventType> types = { wxQZ::wxEVT_LOG_PROCESS_MESSAGE, wxQZ::wxEVT_LOG_MESSAGE,
+        wxQZ::wxEVT_LOG_CLEAR, wxQZ::wxEVT_LOG_ITEM_SELECTED, wxQZ::wxEVT_LOG_ITEM_RIGHT_CLICK };
     for (std::size_t i = 0; i < types.size(); ++i) {
         EXPECT_NE(types[i], wxEVT_NULL);
         for (std::size_t j = i + 1; j < types.size(); ++j)
@@ -306,7 +311,7 @@ ChildResult RunInChild(const std::function<void(int out)>& body)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return {"pipe failed", -1};
+        return { "pipe failed", -1 };
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -322,7 +327,7 @@ ChildResult RunInChild(const std::function<void(int out)>& body)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return {output, status};
+    return { output, status };
 }
 
 void Say(int out, const std::string& text)
@@ -339,7 +344,9 @@ TEST_F(LogTest, FatalMessageShowsItsBoxAndEndsTheProcessAtOnce)
     const ChildResult result = RunInChild([](int out) {
         g_childOut = out;
         wxQZ::SetPromptFunction([](const wxString& message, const wxString& caption, long style) {
-            Say(g_childOut, "prompt " + caption.utf8_string() + " | " + message.utf8_string() + " | " + std::to_string(style));
+            Say(g_childOut,
+                "prompt " + caption.utf8_string() + " | " + message.utf8_string() + " | "
+                    + std::to_string(style));
             return wxOK;
         });
         wxQZ::MasterManager::Get().registerShutDownFunction([] { Say(g_childOut, "shutdown ran"); });
@@ -366,11 +373,16 @@ TEST_F(LogTest, ToolkitRecordsMapToMessages)
         const char* text;
     };
     const Case cases[] = {
-        {wxLOG_FatalError, 0, Log::FATAL, 0, "[wxLog] abc"}, {wxLOG_Error, 0, Log::ERROR, 0, "[wxLog] abc"},
-        {wxLOG_Warning, 0, Log::WARNING, 0, "[wxLog] abc"},  {wxLOG_Message, 0, Log::LOG, 0, "[wxLog] abc"},
-        {wxLOG_Status, 0, Log::LOG, 0, "[wxLog] abc"},       {wxLOG_Info, 0, Log::LOG, 0, "[wxLog] abc"},
-        {wxLOG_Debug, 1, Log::LOG, 8, "[wxLog] abc"},        {wxLOG_Trace, 0, Log::LOG, 0, "[wxLog] abc"},
-        {wxLOG_Progress, 0, Log::LOG, 0, "[wxLog] abc"},     {wxLOG_User + 3, 0, Log::LOG, 0, "[wxLog] abc"},
+        { wxLOG_FatalError, 0, Log::FATAL, 0, "[wxLog] abc" },
+        { wxLOG_Error, 0, Log::ERROR, 0, "[wxLog] abc" },
+        { wxLOG_Warning, 0, Log::WARNING, 0, "[wxLog] abc" },
+        { wxLOG_Message, 0, Log::LOG, 0, "[wxLog] abc" },
+        { wxLOG_Status, 0, Log::LOG, 0, "[wxLog] abc" },
+        { wxLOG_Info, 0, Log::LOG, 0, "[wxLog] abc" },
+        { wxLOG_Debug, 1, Log::LOG, 8, "[wxLog] abc" },
+        { wxLOG_Trace, 0, Log::LOG, 0, "[wxLog] abc" },
+        { wxLOG_Progress, 0, Log::LOG, 0, "[wxLog] abc" },
+        { wxLOG_User + 3, 0, Log::LOG, 0, "[wxLog] abc" },
     };
     for (const Case& c : cases) {
         const Log::LogRedirector::Mapping m = Log::LogRedirector::Map(c.level, "abc");
@@ -388,8 +400,8 @@ TEST_F(LogTest, ToolkitLogReachesTheLogOnceItExists)
     wxLogWarning("disk %d is full", 3);
     wxLog::OnLog(wxLOG_Debug, "abc", 0);
     ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[0], (LogRecorder::Entry{0, Log::WARNING, "[wxLog] disk 3 is full", 0, 1}));
-    EXPECT_EQ(recorder.messages[1], (LogRecorder::Entry{1, Log::LOG, "[wxLog] abc", 8, 0}));
+    EXPECT_EQ(recorder.messages[0], (LogRecorder::Entry { 0, Log::WARNING, "[wxLog] disk 3 is full", 0, 1 }));
+    EXPECT_EQ(recorder.messages[1], (LogRecorder::Entry { 1, Log::LOG, "[wxLog] abc", 8, 0 }));
 }
 
 TEST_F(LogTest, RedirectionCanBeSwitchedAndIsUndoneAtShutdown)

@@ -1,12 +1,11 @@
+#include "wxQZ/Manager.h"
+
 #include "PromptRecorder.h"
 #include "SharedSingleton.h"
-
 #include "wxQZ/Debug/Debug.h"
-#include "wxQZ/Manager.h"
 #include "wxQZ/MasterManager.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,13 +17,14 @@ namespace {
 std::vector<std::string> g_events;
 
 // A singleton that records its life under its name.
-template <char Name>
+template<char Name>
 class TEST_API Probe : public wxQZ::Manager<Probe<Name>> {
 public:
     Probe() { g_events.push_back(std::string("new ") + Name); }
     ~Probe() override
     {
-        g_events.push_back(std::string("delete ") + Name + (wxQZ::MasterManager::IsShuttingDown() ? " in shutdown" : ""));
+        g_events.push_back(
+            std::string("delete ") + Name + (wxQZ::MasterManager::IsShuttingDown() ? " in shutdown" : ""));
     }
 };
 using X = Probe<'X'>;
@@ -40,10 +40,15 @@ public:
 
 class TEST_API Outer : public wxQZ::Manager<Outer> {
 public:
-    Outer() : m_inner(&Inner::Get()) { g_events.push_back("new Outer"); }
+    Outer()
+        : m_inner(&Inner::Get())
+    {
+        g_events.push_back("new Outer");
+    }
     ~Outer() override
     {
-        g_events.push_back(&Inner::Get() == m_inner ? "delete Outer, Inner alive" : "delete Outer, Inner replaced");
+        g_events.push_back(
+            &Inner::Get() == m_inner ? "delete Outer, Inner alive" : "delete Outer, Inner replaced");
     }
 
 private:
@@ -112,7 +117,7 @@ TEST_F(Singletons, CreatedOnceOnFirstUse)
     X& first = X::Get();
     X& second = wxQZ::Manager<X>::Get();
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(g_events, Events{"new X"});
+    EXPECT_EQ(g_events, Events { "new X" });
 }
 
 TEST_F(Singletons, ShutDownDestroysInReverseOrderOfCreation)
@@ -123,8 +128,9 @@ TEST_F(Singletons, ShutDownDestroysInReverseOrderOfCreation)
     EXPECT_FALSE(wxQZ::MasterManager::IsShuttingDown());
     wxQZ::MasterManager::ShutDown();
     EXPECT_FALSE(wxQZ::MasterManager::IsShuttingDown());
-    EXPECT_EQ(g_events, (Events{"new X", "new Y", "new Z", "delete Z in shutdown", "delete Y in shutdown",
-                                "delete X in shutdown"}));
+    EXPECT_EQ(g_events,
+        (Events { "new X", "new Y", "new Z", "delete Z in shutdown", "delete Y in shutdown",
+            "delete X in shutdown" }));
     EXPECT_EQ(X::M_instance, nullptr);
     EXPECT_EQ(Z::M_instance, nullptr);
     EXPECT_EQ(m_prompts.Count(), 0u);
@@ -134,7 +140,7 @@ TEST_F(Singletons, SingletonBuiltInsideAnotherOutlivesIt)
 {
     Outer::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new Inner", "new Outer", "delete Outer, Inner alive", "delete Inner"}));
+    EXPECT_EQ(g_events, (Events { "new Inner", "new Outer", "delete Outer, Inner alive", "delete Inner" }));
 }
 
 TEST_F(Singletons, ShutDownWithoutSingletonsOrTwiceDoesNothing)
@@ -143,7 +149,7 @@ TEST_F(Singletons, ShutDownWithoutSingletonsOrTwiceDoesNothing)
     X::Get();
     wxQZ::MasterManager::ShutDown();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown"}));
+    EXPECT_EQ(g_events, (Events { "new X", "delete X in shutdown" }));
     EXPECT_EQ(m_prompts.Count(), 0u);
 }
 
@@ -153,7 +159,7 @@ TEST_F(Singletons, ThrowingConstructorLeavesNothingBehind)
     EXPECT_EQ(Broken::M_instance, nullptr);
     X::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown"}));
+    EXPECT_EQ(g_events, (Events { "new X", "delete X in shutdown" }));
     EXPECT_EQ(m_prompts.Count(), 0u);
 }
 
@@ -161,10 +167,10 @@ TEST_F(Singletons, GetInsideOwnDestructorReturnsTheDyingObjectAndAfterFreeANewOn
 {
     SelfAware* first = &SelfAware::Get();
     SelfAware::Free();
-    EXPECT_EQ(g_events, Events{"Get is this"});
+    EXPECT_EQ(g_events, Events { "Get is this" });
     EXPECT_EQ(SelfAware::M_instance, nullptr);
     SelfAware::Free();
-    EXPECT_EQ(g_events, Events{"Get is this"});
+    EXPECT_EQ(g_events, Events { "Get is this" });
     SelfAware* second = &SelfAware::Get();
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(SelfAware::M_instance, second);
@@ -176,12 +182,13 @@ TEST_F(Singletons, FailedCheckInDestructorIsReportedAndTheProgramGoesOn)
     Grumpy::Get();
     X::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown", "delete Grumpy finished"}));
+    EXPECT_EQ(g_events, (Events { "new X", "delete X in shutdown", "delete Grumpy finished" }));
     EXPECT_EQ(Grumpy::M_instance, nullptr);
     ASSERT_EQ(m_prompts.Count(), 1u);
     EXPECT_EQ(m_prompts[0].caption, "FAILURE ERROR");
     EXPECT_EQ(FirstLine(m_prompts[0].message), "Still busy.");
-    EXPECT_NE(m_prompts[0].message.find("in function: virtual {anonymous}::Grumpy::~Grumpy()"), std::string::npos);
+    EXPECT_NE(
+        m_prompts[0].message.find("in function: virtual {anonymous}::Grumpy::~Grumpy()"), std::string::npos);
 }
 
 // Shutdown functions that the tests register by hand.
@@ -217,7 +224,7 @@ TEST_F(Singletons, ThrowingShutDownFunctionIsReportedOnceAndTheOthersStillRun)
     master.registerShutDownFunction(&Throw);
     master.registerShutDownFunction(&RecordTwo);
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"two", "throw", "one in shutdown"}));
+    EXPECT_EQ(g_events, (Events { "two", "throw", "one in shutdown" }));
     ASSERT_EQ(m_prompts.Count(), 1u);
     const auto& shown = m_prompts[0];
     EXPECT_EQ(shown.caption, "FAILURE ERROR");
@@ -225,8 +232,8 @@ TEST_F(Singletons, ThrowingShutDownFunctionIsReportedOnceAndTheOthersStillRun)
     EXPECT_EQ(shown.message.rfind("Exception while shutting down MasterManager.\n\n"
                                   "in function: virtual wxQZ::MasterManager::~MasterManager()\n\n"
                                   "in file: ",
-                                  0),
-              0u)
+                  0),
+        0u)
         << shown.message;
     EXPECT_NE(shown.message.find("MasterManager.cpp:"), std::string::npos);
     EXPECT_NE(shown.message.find("\ncalled from:\n"), std::string::npos);
@@ -241,7 +248,8 @@ TEST_F(Singletons, SameFunctionTwiceRunsTwiceAndNestedShutDownReturnsAtOnce)
     X::Get();
     X::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown", "two", "nested ShutDown returned", "two"}));
+    EXPECT_EQ(
+        g_events, (Events { "new X", "delete X in shutdown", "two", "nested ShutDown returned", "two" }));
     EXPECT_EQ(m_prompts.Count(), 0u);
 }
 
@@ -250,11 +258,13 @@ TEST_F(Singletons, GetOfADestroyedSingletonDuringShutDownFailsInsideTheRun)
     wxQZ::MasterManager::Get().registerShutDownFunction(&AskForX);
     X::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown", "asking for X", "new X"}));
+    EXPECT_EQ(g_events, (Events { "new X", "delete X in shutdown", "asking for X", "new X" }));
     ASSERT_EQ(m_prompts.Count(), 2u);
-    EXPECT_EQ(FirstLine(m_prompts[0].message), "Called MasterManager::Get() while MasterManager is shutting down!");
-    EXPECT_NE(m_prompts[0].message.find("in function: static wxQZ::MasterManager& wxQZ::MasterManager::Get()\n"),
-              std::string::npos);
+    EXPECT_EQ(
+        FirstLine(m_prompts[0].message), "Called MasterManager::Get() while MasterManager is shutting down!");
+    EXPECT_NE(
+        m_prompts[0].message.find("in function: static wxQZ::MasterManager& wxQZ::MasterManager::Get()\n"),
+        std::string::npos);
     EXPECT_EQ(FirstLine(m_prompts[1].message), "Exception while shutting down MasterManager.");
     // The X made during the run stays alive and unregistered.
     ASSERT_NE(X::M_instance, nullptr);
@@ -273,7 +283,7 @@ TEST_F(Singletons, RegistrationChecks)
     } catch (const wxQZ::Debug::Failure& failure) {
         EXPECT_EQ(failure.getMessage(), "Registering null function in MasterManager.");
         EXPECT_EQ(failure.getFunctionInfo(),
-                  "void wxQZ::MasterManager::registerShutDownFunction(ShutDownFunction)");
+            "void wxQZ::MasterManager::registerShutDownFunction(ShutDownFunction)");
     }
     wxQZ::Debug::M_showAssertionMessage = true;
 }
@@ -294,7 +304,7 @@ TEST_F(Singletons, RegisteringWhileShuttingDownFails)
     g_dyingMaster = &wxQZ::MasterManager::Get();
     g_dyingMaster->registerShutDownFunction(&RegisterWhileShuttingDown);
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, Events{"Registering function while shutting down MasterManager."});
+    EXPECT_EQ(g_events, Events { "Registering function while shutting down MasterManager." });
     ASSERT_EQ(m_prompts.Count(), 2u);
     EXPECT_EQ(FirstLine(m_prompts[1].message), "Exception while shutting down MasterManager.");
 }
@@ -305,7 +315,7 @@ TEST_F(Singletons, AfterShutDownANewMasterStartsEmpty)
     wxQZ::MasterManager::ShutDown();
     Y::Get();
     wxQZ::MasterManager::ShutDown();
-    EXPECT_EQ(g_events, (Events{"new X", "delete X in shutdown", "new Y", "delete Y in shutdown"}));
+    EXPECT_EQ(g_events, (Events { "new X", "delete X in shutdown", "new Y", "delete Y in shutdown" }));
 }
 
 TEST_F(Singletons, OneInstanceAcrossLibraries)

@@ -16,10 +16,11 @@ public:
 
     explicit PromptRecorder(int answer = wxOK)
     {
-        m_previous = wxQZ::SetPromptFunction([this, answer](const wxString& message, const wxString& caption, long style) {
-            m_shown.push_back({message.utf8_string(), caption.utf8_string(), style});
-            return answer;
-        });
+        m_previous = wxQZ::SetPromptFunction(
+            [this, answer](const wxString& message, const wxString& caption, long style) {
+                m_shown.push_back({ message.utf8_string(), caption.utf8_string(), style });
+                return answer;
+            });
     }
     ~PromptRecorder() { wxQZ::SetPromptFunction(m_previous); }
     PromptRecorder(const PromptRecorder&) = delete;

@@ -2,15 +2,14 @@
 
 #include "rtest/WxTest.h"
 
-#include <wx/textdlg.h>
-
 #include <gtest/gtest.h>
+#include <wx/textdlg.h>
 
 namespace {
 
 using rtest::DialogScript;
 
-class PromptTest : public rtest::WxTest {};
+class PromptTest : public rtest::WxTest { };
 
 TEST_F(PromptTest, DefaultShowsAMessageBoxAndReturnsTheAnswer)
 {
@@ -24,10 +23,11 @@ TEST_F(PromptTest, DefaultShowsAMessageBoxAndReturnsTheAnswer)
 TEST_F(PromptTest, ReplacedFunctionAnswersUntilTheDefaultIsRestored)
 {
     wxString asked;
-    wxQZ::PromptFunction previous = wxQZ::SetPromptFunction([&asked](const wxString& message, const wxString&, long) {
-        asked = message;
-        return wxCANCEL;
-    });
+    wxQZ::PromptFunction previous
+        = wxQZ::SetPromptFunction([&asked](const wxString& message, const wxString&, long) {
+              asked = message;
+              return wxCANCEL;
+          });
     EXPECT_FALSE(previous);
     EXPECT_EQ(wxQZ::Prompt(wxString::FromUTF8("Überschreiben?"), "Resonara", wxOK | wxCANCEL), wxCANCEL);
     EXPECT_EQ(asked, wxString::FromUTF8("Überschreiben?"));
@@ -58,10 +58,11 @@ TEST_F(PromptTest, DefaultTextQuestionUsesATextEntryDialog)
 
 TEST_F(PromptTest, ReplacedTextQuestion)
 {
-    wxQZ::AskTextFunction previous = wxQZ::SetAskTextFunction([](const wxString&, const wxString&, wxString& value) {
-        value += " (copy)";
-        return true;
-    });
+    wxQZ::AskTextFunction previous
+        = wxQZ::SetAskTextFunction([](const wxString&, const wxString&, wxString& value) {
+              value += " (copy)";
+              return true;
+          });
     wxString value = "lens";
     EXPECT_TRUE(wxQZ::AskText("Name:", "Copy", value));
     EXPECT_EQ(value, "lens (copy)");

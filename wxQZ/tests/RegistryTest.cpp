@@ -4,11 +4,9 @@
 #include "wxQZ/Plugins/InterfaceManager.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/debug.h>
-
 #include <string>
 #include <vector>
+#include <wx/debug.h>
 
 namespace {
 
@@ -18,7 +16,7 @@ using wxQZ::InterfaceManager;
 struct MaterialDatabase {
     std::string name;
 };
-struct Other {};
+struct Other { };
 
 class Registries : public testing::Test {
 protected:
@@ -40,7 +38,7 @@ protected:
     }
 
     // The text of the const char* thrown by call, as the checks' helper reads it.
-    template <class F>
+    template<class F>
     static std::string Thrown(F call)
     {
         try {
@@ -60,8 +58,8 @@ std::vector<std::string> Registries::M_reports;
 TEST_F(Registries, FirstInstanceOfATypeStays)
 {
     InstanceManager& registry = InstanceManager::Get();
-    MaterialDatabase first{"first"};
-    MaterialDatabase second{"second"};
+    MaterialDatabase first { "first" };
+    MaterialDatabase second { "second" };
     EXPECT_EQ(registry.getInstance<MaterialDatabase>(), nullptr);
 
     registry.registerInstance(&first);
@@ -82,7 +80,11 @@ TEST_F(Registries, FirstInstanceOfATypeStays)
 // Counts its own deletion; the objects it makes carry its tag.
 class Factory : public wxQZ::InterfaceConstructor {
 public:
-    Factory(int tag, int* deleted) : m_tag(tag), m_deleted(deleted) {}
+    Factory(int tag, int* deleted)
+        : m_tag(tag)
+        , m_deleted(deleted)
+    {
+    }
     ~Factory() override { ++*m_deleted; }
     void* create() override { return new int(m_tag); }
 
@@ -114,7 +116,8 @@ TEST_F(Registries, InterfacesByName)
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(CreatedTag(registry, "IExport"), 1);
     EXPECT_EQ(M_reports,
-              std::vector<std::string>{"Assert failure|Interface already registered! Deleting interface constructor."});
+        std::vector<std::string> {
+            "Assert failure|Interface already registered! Deleting interface constructor." });
 
     Factory* kept = new Factory(3, &deleted);
     registry.registerInterface("IImport", kept);
@@ -122,16 +125,16 @@ TEST_F(Registries, InterfacesByName)
     EXPECT_FALSE(registry.hasInterface("IImport"));
     M_reports.clear();
     EXPECT_EQ(CreatedTag(registry, "IImport"), -1);
-    EXPECT_EQ(M_reports, std::vector<std::string>{"Assert failure|Unable to create unknown interface!"});
+    EXPECT_EQ(M_reports, std::vector<std::string> { "Assert failure|Unable to create unknown interface!" });
     EXPECT_EQ(deleted, 1);
     delete kept;
 
     M_reports.clear();
     registry.unregisterInterface("IImport");
-    EXPECT_EQ(M_reports, std::vector<std::string>{"Assert failure|Unknown interface to unregister!"});
+    EXPECT_EQ(M_reports, std::vector<std::string> { "Assert failure|Unknown interface to unregister!" });
 
     EXPECT_EQ(Thrown([&] { registry.registerInterface("INull", nullptr); }),
-              "Null pointer in InterfaceManager::registerInterface!");
+        "Null pointer in InterfaceManager::registerInterface!");
 
     wxQZ::MasterManager::ShutDown(); // deletes the constructor still registered
     EXPECT_EQ(deleted, 3);
@@ -139,9 +142,18 @@ TEST_F(Registries, InterfacesByName)
 
 int g_shared = 0;
 int g_another = 0;
-void* Shared() { return &g_shared; }
-void* Another() { return &g_another; }
-void* Nothing() { return nullptr; }
+void* Shared()
+{
+    return &g_shared;
+}
+void* Another()
+{
+    return &g_another;
+}
+void* Nothing()
+{
+    return nullptr;
+}
 
 TEST_F(Registries, ManagersByObjectOrGetter)
 {
@@ -153,14 +165,14 @@ TEST_F(Registries, ManagersByObjectOrGetter)
     registry.registerManager("plots", static_cast<void*>(&g_shared)); // agrees with the getter
     EXPECT_EQ(registry.getManager("plots"), &g_shared);
     registry.registerManager("plots", static_cast<void*>(&g_another));
-    EXPECT_EQ(M_reports, std::vector<std::string>{"Assert failure|Manager already registered!"});
+    EXPECT_EQ(M_reports, std::vector<std::string> { "Assert failure|Manager already registered!" });
 
     registry.registerManager("files", &Another);
     EXPECT_EQ(Thrown([&] { registry.registerManager("files", static_cast<void*>(&g_shared)); }),
-              "Manager function already registered returning a different instance!");
+        "Manager function already registered returning a different instance!");
     registry.registerManager("docs", static_cast<void*>(&g_shared));
     EXPECT_EQ(Thrown([&] { registry.registerManager("docs", &Another); }),
-              "Manager already registered having a different instance!");
+        "Manager already registered having a different instance!");
 
     // The stored object wins over the getter; unregistering removes both.
     registry.registerManager("both", &Another);
@@ -170,15 +182,17 @@ TEST_F(Registries, ManagersByObjectOrGetter)
 
     EXPECT_EQ(Thrown([&] { registry.getManager("nobody"); }), "Unknown manager!");
     EXPECT_EQ(Thrown([&] { registry.registerManager("x", static_cast<void*>(nullptr)); }),
-              "Null pointer in InterfaceManager::registerManager!");
-    EXPECT_EQ(Thrown([&] { registry.registerManager("x", static_cast<InterfaceManager::ManagerGetter>(nullptr)); }),
-              "Null function pointer in InterfaceManager::registerManager!");
+        "Null pointer in InterfaceManager::registerManager!");
+    EXPECT_EQ(
+        Thrown([&] { registry.registerManager("x", static_cast<InterfaceManager::ManagerGetter>(nullptr)); }),
+        "Null function pointer in InterfaceManager::registerManager!");
 
     M_reports.clear();
     registry.registerManager("empty", &Nothing);
     EXPECT_EQ(registry.getManager("empty"), nullptr);
     registry.unregisterManager("nobody");
-    EXPECT_EQ(M_reports, (std::vector<std::string>{"manager|", "Assert failure|Unknown manager to unregister!"}));
+    EXPECT_EQ(M_reports,
+        (std::vector<std::string> { "manager|", "Assert failure|Unknown manager to unregister!" }));
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "wxQZ/ResourceLoader.h"
 
+#include "rtest/TestHome.h"
 #include "wxQZ/FileVersionInfo.h"
 
-#include "rtest/TestHome.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 extern "C" int wxQZTestToolModule();
 
@@ -83,7 +81,7 @@ TEST_F(ResourceLoaderTest, ProgramPathStandsForTheProgram)
     const std::string program = wxQZ::FileVersionInfo::FileNameFromModuleName("");
     EXPECT_EQ(ResourceLoader(program).moduleName(), "");
     EXPECT_EQ(ResourceLoader(program).loadBinaryResource("fileVersionInfo", nullptr),
-              ResourceLoader().loadBinaryResource("fileVersionInfo", nullptr));
+        ResourceLoader().loadBinaryResource("fileVersionInfo", nullptr));
 }
 
 TEST_F(ResourceLoaderTest, LoadedLibraryPathByNameOrPlainName)

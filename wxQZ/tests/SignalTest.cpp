@@ -1,7 +1,6 @@
 #include "wxQZ/Signal.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,7 +22,8 @@ struct Listener {
 
 // The document managers' question whether a document may close: every slot is asked
 // in order until one says no.
-bool All(SignalOwner<bool(const std::string&)>::Iterator first, SignalOwner<bool(const std::string&)>::Iterator end)
+bool All(SignalOwner<bool(const std::string&)>::Iterator first,
+    SignalOwner<bool(const std::string&)>::Iterator end)
 {
     for (; first != end; ++first)
         if (!*first)
@@ -40,15 +40,15 @@ TEST(Signals, SlotsAreCalledInOrderOfConnection)
     side.connect([&](int v) { calls.push_back("second " + std::to_string(v)); });
     side.connect([&](int v) { calls.push_back("third " + std::to_string(v)); });
     changed(7);
-    EXPECT_EQ(calls, (Calls{"first 7", "second 7", "third 7"}));
+    EXPECT_EQ(calls, (Calls { "first 7", "second 7", "third 7" }));
 }
 
 TEST(Signals, DeadListenerIsDroppedAndNotCalled)
 {
     SignalOwner<void()> changed;
     Calls calls;
-    auto kept = std::make_shared<Listener>(Listener{"kept", &calls});
-    auto dying = std::make_shared<Listener>(Listener{"dying", &calls});
+    auto kept = std::make_shared<Listener>(Listener { "kept", &calls });
+    auto dying = std::make_shared<Listener>(Listener { "dying", &calls });
     // Witnesses when the slot's callable is gone.
     auto witness = std::make_shared<int>(0);
 
@@ -57,13 +57,13 @@ TEST(Signals, DeadListenerIsDroppedAndNotCalled)
     changed.connect([l = dying.get(), witness] { l->Heard(); }, Track(dying));
     changed.connect([&] { calls.push_back("untracked after"); });
     changed();
-    EXPECT_EQ(calls, (Calls{"untracked before", "kept", "dying", "untracked after"}));
+    EXPECT_EQ(calls, (Calls { "untracked before", "kept", "dying", "untracked after" }));
 
     calls.clear();
     dying.reset();
     EXPECT_EQ(witness.use_count(), 2);
     changed();
-    EXPECT_EQ(calls, (Calls{"untracked before", "kept", "untracked after"}));
+    EXPECT_EQ(calls, (Calls { "untracked before", "kept", "untracked after" }));
     EXPECT_EQ(witness.use_count(), 1);
 }
 
@@ -71,14 +71,16 @@ TEST(Signals, ListenerIsHeldAliveWhileItsSlotRuns)
 {
     SignalOwner<void()> changed;
     Calls calls;
-    auto owner = std::make_shared<Listener>(Listener{"listener", &calls});
+    auto owner = std::make_shared<Listener>(Listener { "listener", &calls });
     std::weak_ptr<Listener> watch = owner;
-    changed.connect([&owner, &watch, &calls] {
-        owner.reset(); // the last outside owner lets go
-        calls.push_back(watch.expired() ? "dead inside" : "alive inside");
-    }, Track(owner));
+    changed.connect(
+        [&owner, &watch, &calls] {
+            owner.reset(); // the last outside owner lets go
+            calls.push_back(watch.expired() ? "dead inside" : "alive inside");
+        },
+        Track(owner));
     changed();
-    EXPECT_EQ(calls, Calls{"alive inside"});
+    EXPECT_EQ(calls, Calls { "alive inside" });
     EXPECT_TRUE(watch.expired());
 }
 
@@ -100,11 +102,20 @@ TEST(Signals, AllCombinerStopsAtTheFirstNo)
 {
     SignalOwner<bool(const std::string&)> mayClose(All);
     Calls calls;
-    mayClose.connect([&](const std::string& name) { calls.push_back("1 " + name); return true; });
-    mayClose.connect([&](const std::string& name) { calls.push_back("2 " + name); return false; });
-    mayClose.connect([&](const std::string& name) { calls.push_back("3 " + name); return true; });
+    mayClose.connect([&](const std::string& name) {
+        calls.push_back("1 " + name);
+        return true;
+    });
+    mayClose.connect([&](const std::string& name) {
+        calls.push_back("2 " + name);
+        return false;
+    });
+    mayClose.connect([&](const std::string& name) {
+        calls.push_back("3 " + name);
+        return true;
+    });
     EXPECT_FALSE(mayClose("cavity.abcd"));
-    EXPECT_EQ(calls, (Calls{"1 cavity.abcd", "2 cavity.abcd"}));
+    EXPECT_EQ(calls, (Calls { "1 cavity.abcd", "2 cavity.abcd" }));
 }
 
 TEST(Signals, EmptyCallableThrowsBadFunctionCall)
@@ -118,15 +129,15 @@ TEST(Signals, ThrowingSlotEndsTheEmissionAndReleasesEveryListener)
 {
     SignalOwner<void()> changed;
     Calls calls;
-    auto first = std::make_shared<Listener>(Listener{"first", &calls});
-    auto last = std::make_shared<Listener>(Listener{"last", &calls});
+    auto first = std::make_shared<Listener>(Listener { "first", &calls });
+    auto last = std::make_shared<Listener>(Listener { "last", &calls });
     std::weak_ptr<Listener> watchFirst = first;
     std::weak_ptr<Listener> watchLast = last;
     changed.connect([l = first.get()] { l->Heard(); }, Track(first));
     changed.connect([] { throw std::runtime_error("slot failed"); });
     changed.connect([l = last.get()] { l->Heard(); }, Track(last));
     EXPECT_THROW(changed(), std::runtime_error);
-    EXPECT_EQ(calls, Calls{"first"});
+    EXPECT_EQ(calls, Calls { "first" });
     first.reset();
     last.reset();
     EXPECT_TRUE(watchFirst.expired());
@@ -146,7 +157,7 @@ TEST(Signals, ConnectingDuringAnEmissionReachesTheNextOne)
     });
     changed.connect([&] { calls.push_back("second"); });
     changed();
-    EXPECT_EQ(calls, (Calls{"connector 0", "second"}));
+    EXPECT_EQ(calls, (Calls { "connector 0", "second" }));
     calls.clear();
     round = 1;
     changed();
@@ -160,8 +171,8 @@ TEST(Signals, NestedEmissionThatDropsSlotsLeavesTheOuterOneWhole)
 {
     SignalOwner<void()> changed;
     Calls calls;
-    auto doomed = std::make_shared<Listener>(Listener{"doomed", &calls});
-    auto victim = std::make_shared<Listener>(Listener{"victim", &calls});
+    auto doomed = std::make_shared<Listener>(Listener { "doomed", &calls });
+    auto victim = std::make_shared<Listener>(Listener { "victim", &calls });
     std::weak_ptr<Listener> watchVictim = victim;
     int depth = 0;
     changed.connect([&] {
@@ -175,12 +186,12 @@ TEST(Signals, NestedEmissionThatDropsSlotsLeavesTheOuterOneWhole)
     changed.connect([l = victim.get()] { l->Heard(); }, Track(victim));
     doomed.reset(); // dropped by the outer emission already
     changed();
-    EXPECT_EQ(calls, (Calls{"outer 0", "outer 1", "victim", "victim"}));
+    EXPECT_EQ(calls, (Calls { "outer 0", "outer 1", "victim", "victim" }));
     EXPECT_TRUE(watchVictim.expired());
 
     calls.clear();
     changed();
-    EXPECT_EQ(calls, Calls{"outer 2"});
+    EXPECT_EQ(calls, Calls { "outer 2" });
 }
 
 TEST(Trackers, ExpireWithTheirListener)

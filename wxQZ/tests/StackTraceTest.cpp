@@ -1,11 +1,10 @@
-#include "SimulatedStack.h"
-
-#include "wxQZ/Debug/Debug.h"
 #include "wxQZ/Debug/StackTrace.h"
 
-#include <gtest/gtest.h>
+#include "SimulatedStack.h"
+#include "wxQZ/Debug/Debug.h"
 
 #include <climits>
+#include <gtest/gtest.h>
 #include <regex>
 #include <stdexcept>
 #include <stdlib.h>
@@ -77,10 +76,15 @@ TEST(StackTrace, CapturedStackListsTheCallChainInOrderWithFileAndLine)
     EXPECT_EQ(capture.symbol, "wxQZ::StackTrace::StackTrace()");
     EXPECT_TRUE(EndsWith(capture.module, "/libwxQZ.so")) << capture.module;
     EXPECT_TRUE(EndsWith(capture.file, "/wxQZ/src/Debug/StackTrace.cpp")) << capture.file;
-    ExpectFrame(stacktest::g_entries[1], "stacktest::Inner()", stacktest::InnerFirstLine, stacktest::MiddleFirstLine);
-    ExpectFrame(stacktest::g_entries[2], "stacktest::Middle()", stacktest::MiddleFirstLine, stacktest::OuterFirstLine);
-    ExpectFrame(stacktest::g_entries[3], "stacktest::Outer()", stacktest::OuterFirstLine, stacktest::OuterLastLine);
-    EXPECT_EQ(stacktest::g_entries[4].symbol, "(anonymous namespace)::StackTrace_CapturedStackListsTheCallChainInOrderWithFileAndLine_Test::TestBody()");
+    ExpectFrame(
+        stacktest::g_entries[1], "stacktest::Inner()", stacktest::InnerFirstLine, stacktest::MiddleFirstLine);
+    ExpectFrame(stacktest::g_entries[2], "stacktest::Middle()", stacktest::MiddleFirstLine,
+        stacktest::OuterFirstLine);
+    ExpectFrame(
+        stacktest::g_entries[3], "stacktest::Outer()", stacktest::OuterFirstLine, stacktest::OuterLastLine);
+    EXPECT_EQ(stacktest::g_entries[4].symbol,
+        "(anonymous "
+        "namespace)::StackTrace_CapturedStackListsTheCallChainInOrderWithFileAndLine_Test::TestBody()");
 }
 
 // The first entry of a stack text, split into its parts.
@@ -93,11 +97,12 @@ struct TextEntry {
 
 TextEntry FirstEntryOf(const std::string& text)
 {
-    static const std::regex entry("^0x[0-9a-f]+: ([^\n]*)\n    in ([^\n]*)\n    \\[([^\n]*):([0-9]+)\\]\n\n0x");
+    static const std::regex entry(
+        "^0x[0-9a-f]+: ([^\n]*)\n    in ([^\n]*)\n    \\[([^\n]*):([0-9]+)\\]\n\n0x");
     std::smatch m;
     if (!std::regex_search(text, m, entry))
         return {};
-    return {m[1], m[2], m[3], std::stoi(m[4])};
+    return { m[1], m[2], m[3], std::stoi(m[4]) };
 }
 
 TEST(StackTrace, StackTextStartsAtTheCallerOrFurtherOut)
@@ -121,7 +126,7 @@ struct PathCase {
     std::size_t shownLength;
 };
 
-class ShortPath : public testing::TestWithParam<PathCase> {};
+class ShortPath : public testing::TestWithParam<PathCase> { };
 
 TEST_P(ShortPath, KeepsHeadAndTail)
 {
@@ -138,14 +143,14 @@ TEST_P(ShortPath, KeepsHeadAndTail)
 }
 
 INSTANTIATE_TEST_SUITE_P(StackTrace, ShortPath,
-                         testing::Values(PathCase{0, 0}, PathCase{30, 30}, PathCase{31, 60}, PathCase{59, 60},
-                                         PathCase{200, 60}));
+    testing::Values(PathCase { 0, 0 }, PathCase { 30, 30 }, PathCase { 31, 60 }, PathCase { 59, 60 },
+        PathCase { 200, 60 }));
 
 TEST(StackTrace, ShortPathOfARealLibrary)
 {
     // 46 characters: the head and the tail overlap in the middle.
     EXPECT_EQ(StackTrace::ShortPath("/usr/lib/x86_64-linux-gnu/libwx_baseu-3.2.so.0"),
-              "/usr/lib/x86_64-linux-gnu/li...inux-gnu/libwx_baseu-3.2.so.0");
+        "/usr/lib/x86_64-linux-gnu/li...inux-gnu/libwx_baseu-3.2.so.0");
 }
 
 // Two frames made up: one with everything known, one in a library with a long path
@@ -154,18 +159,18 @@ class SimulatedTrace : public testing::Test {
 protected:
     SimulatedTrace()
     {
-        m_platform.words = {{0x7000, 0x7100}, {0x7008, 0x50001}, {0x7100, 0}, {0x7108, 0}};
-        m_platform.modules = {{0x1000, 0x2000, "/opt/r/libA.so"},
-                              {0x50000, 0x60000, "/opt/resonara/plugins/libelements.so"}};
-        m_platform.functions = {{0x1000, 0x1100, "_Z5alphai"}};
-        m_platform.lines = {{0x1010, 0x1020, "a.cpp", 12}};
+        m_platform.words = { { 0x7000, 0x7100 }, { 0x7008, 0x50001 }, { 0x7100, 0 }, { 0x7108, 0 } };
+        m_platform.modules = { { 0x1000, 0x2000, "/opt/r/libA.so" },
+            { 0x50000, 0x60000, "/opt/resonara/plugins/libelements.so" } };
+        m_platform.functions = { { 0x1000, 0x1100, "_Z5alphai" } };
+        m_platform.lines = { { 0x1010, 0x1020, "a.cpp", 12 } };
     }
     SimulatedPlatform m_platform;
 };
 
 TEST_F(SimulatedTrace, EntriesCarryModuleSymbolAndLine)
 {
-    StackTrace trace({0x1010, 0x7000, 0x6f00}, m_platform);
+    StackTrace trace({ 0x1010, 0x7000, 0x6f00 }, m_platform);
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_EQ(trace[0].address, reinterpret_cast<void*>(0x1010));
     EXPECT_EQ(trace[0].module, "/opt/r/libA.so");
@@ -182,25 +187,26 @@ TEST_F(SimulatedTrace, EntriesCarryModuleSymbolAndLine)
 
 TEST_F(SimulatedTrace, TextOfEveryEntry)
 {
-    StackTrace trace({0x1010, 0x7000, 0x6f00}, m_platform);
+    StackTrace trace({ 0x1010, 0x7000, 0x6f00 }, m_platform);
     std::string text;
     trace.appendText(text);
     EXPECT_EQ(text,
-              "0x1010: alpha(int)\n"
-              "    in /opt/r/libA.so\n"
-              "    [a.cpp:12]\n"
-              "\n"
-              "0x50001: \n"
-              "    in /opt/resonara/plugins/libele...sonara/plugins/libelements.so\n"
-              "\n");
+        "0x1010: alpha(int)\n"
+        "    in /opt/r/libA.so\n"
+        "    [a.cpp:12]\n"
+        "\n"
+        "0x50001: \n"
+        "    in /opt/resonara/plugins/libele...sonara/plugins/libelements.so\n"
+        "\n");
     std::string outer = "kept ";
     trace.appendText(outer, 1);
-    EXPECT_EQ(outer, "kept 0x50001: \n    in /opt/resonara/plugins/libele...sonara/plugins/libelements.so\n\n");
+    EXPECT_EQ(
+        outer, "kept 0x50001: \n    in /opt/resonara/plugins/libele...sonara/plugins/libelements.so\n\n");
 }
 
 TEST_F(SimulatedTrace, NullAddressOutsideEveryModule)
 {
-    StackTrace trace({0, 0x7100, 0x6f00}, m_platform);
+    StackTrace trace({ 0, 0x7100, 0x6f00 }, m_platform);
     std::string text;
     trace.appendText(text);
     EXPECT_EQ(text, "0: \n    in \n\n");
@@ -208,8 +214,8 @@ TEST_F(SimulatedTrace, NullAddressOutsideEveryModule)
 
 TEST_F(SimulatedTrace, UpdateReplacesTheEntries)
 {
-    StackTrace trace({0x1010, 0x7000, 0x6f00}, m_platform);
-    trace.update({0x1010, 0, 0x6f00}, m_platform);
+    StackTrace trace({ 0x1010, 0x7000, 0x6f00 }, m_platform);
+    trace.update({ 0x1010, 0, 0x6f00 }, m_platform);
     EXPECT_EQ(trace.size(), 0u);
 }
 

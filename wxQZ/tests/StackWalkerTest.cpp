@@ -1,14 +1,12 @@
-#include "SimulatedStack.h"
-
 #include "wxQZ/Debug/StackWalker.h"
 
-#include <gtest/gtest.h>
-
-#include <ucontext.h>
+#include "SimulatedStack.h"
 
 #include <climits>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
+#include <ucontext.h>
 #include <vector>
 
 namespace {
@@ -32,11 +30,11 @@ class FramePointerWalk : public testing::Test {
 protected:
     FramePointerWalk()
     {
-        m_platform.words = {{0x7000, 0x7100}, {0x7008, 0x2000}, {0x7100, 0x7200}, {0x7108, 0x3000},
-                            {0x7200, 0x0}, {0x7208, 0x4000}};
+        m_platform.words = { { 0x7000, 0x7100 }, { 0x7008, 0x2000 }, { 0x7100, 0x7200 }, { 0x7108, 0x3000 },
+            { 0x7200, 0x0 }, { 0x7208, 0x4000 } };
     }
     SimulatedPlatform m_platform;
-    StackWalker::Registers m_context{0x1000, 0x7000, 0x6f00};
+    StackWalker::Registers m_context { 0x1000, 0x7000, 0x6f00 };
 };
 
 TEST_F(FramePointerWalk, FollowsTheSavedFramePointers)
@@ -59,20 +57,20 @@ TEST_F(FramePointerWalk, FollowsTheSavedFramePointers)
 TEST_F(FramePointerWalk, StopsWhereTheSavedFramePointerLeadsToUnreadableMemory)
 {
     m_platform.words[0x7100] = 0x9000;
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0x2000}));
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0x2000 }));
 }
 
 TEST_F(FramePointerWalk, StopsOnAFramePointerThatPointsToItselfOrDownward)
 {
     m_platform.words[0x7100] = 0x7100;
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0x2000}));
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0x2000 }));
     m_platform.words[0x7100] = 0x7000;
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0x2000}));
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0x2000 }));
 }
 
 TEST_F(FramePointerWalk, NullFramePointerGivesNoFrames)
 {
-    EXPECT_TRUE(Walk(m_platform, {0x1000, 0, 0x6f00}).empty());
+    EXPECT_TRUE(Walk(m_platform, { 0x1000, 0, 0x6f00 }).empty());
 }
 
 TEST_F(FramePointerWalk, EndlessChainIsCutAtTheFrameLimit)
@@ -91,21 +89,21 @@ TEST_F(FramePointerWalk, UnwinderIsPreferredFromTheContextsFrameOn)
     // The unwinder was called from inside the walk: its first frame lies below the
     // context's stack pointer, the second is the context's frame.
     m_platform.words.clear();
-    m_platform.unwound = {{0xa0, 0x6e00}, {0xb0, 0x6f00}, {0xc0, 0x7010}, {0xd0, 0x7100}};
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0xc0, 0xd0}));
+    m_platform.unwound = { { 0xa0, 0x6e00 }, { 0xb0, 0x6f00 }, { 0xc0, 0x7010 }, { 0xd0, 0x7100 } };
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0xc0, 0xd0 }));
 }
 
 TEST_F(FramePointerWalk, UnwinderFrameStoppedAtTheContextsCounterIsTheStart)
 {
     // An interrupted frame, seen from a handler whose frames lie elsewhere.
-    m_platform.unwound = {{0xa0, 0x9000}, {0x1000, 0x6f00}, {0xd0, 0x7100}};
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0xd0}));
+    m_platform.unwound = { { 0xa0, 0x9000 }, { 0x1000, 0x6f00 }, { 0xd0, 0x7100 } };
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0xd0 }));
 }
 
 TEST_F(FramePointerWalk, UnwinderThatMissesTheContextLeavesTheWalkToFramePointers)
 {
-    m_platform.unwound = {{0xa0, 0x6e00}};
-    EXPECT_EQ(Walk(m_platform, m_context), (Addresses{0x1000, 0x2000, 0x3000}));
+    m_platform.unwound = { { 0xa0, 0x6e00 } };
+    EXPECT_EQ(Walk(m_platform, m_context), (Addresses { 0x1000, 0x2000, 0x3000 }));
 }
 
 // Symbols around 0x50000 in a module at 0x40000.
@@ -113,13 +111,13 @@ class SymbolLookup : public testing::Test {
 protected:
     SymbolLookup()
     {
-        m_platform.modules = {{0x40000, 0x60000, "/opt/resonara/lib/libexample.so"}};
-        m_platform.exports = {{0x40100, "_ZN7example5firstEv"}, {0x4f000, "_ZN7example6secondEi"}};
+        m_platform.modules = { { 0x40000, 0x60000, "/opt/resonara/lib/libexample.so" } };
+        m_platform.exports = { { 0x40100, "_ZN7example5firstEv" }, { 0x4f000, "_ZN7example6secondEi" } };
     }
 
     bool Lookup(std::uintptr_t address)
     {
-        StackWalker walker({0, 0, 0}, m_platform);
+        StackWalker walker({ 0, 0, 0 }, m_platform);
         return walker.getSymbolFromAddress(reinterpret_cast<void*>(address), m_symbol, m_file, m_line);
     }
 
@@ -131,8 +129,8 @@ protected:
 
 TEST_F(SymbolLookup, FunctionAndLineFromDebugInformationDemangled)
 {
-    m_platform.functions = {{0x4ff00, 0x50100, "_ZN7example5thirdERKSs"}};
-    m_platform.lines = {{0x4fff0, 0x50010, "src/example.cpp", 42}};
+    m_platform.functions = { { 0x4ff00, 0x50100, "_ZN7example5thirdERKSs" } };
+    m_platform.lines = { { 0x4fff0, 0x50010, "src/example.cpp", 42 } };
     ASSERT_TRUE(Lookup(0x50000));
     EXPECT_EQ(m_symbol, "example::third(std::string const&)");
     EXPECT_EQ(m_file, "src/example.cpp");
@@ -141,7 +139,7 @@ TEST_F(SymbolLookup, FunctionAndLineFromDebugInformationDemangled)
 
 TEST_F(SymbolLookup, NameThatDoesNotDemangleStaysAsItIs)
 {
-    m_platform.functions = {{0x4ff00, 0x50100, "plain_c_function"}};
+    m_platform.functions = { { 0x4ff00, 0x50100, "plain_c_function" } };
     ASSERT_TRUE(Lookup(0x50000));
     EXPECT_EQ(m_symbol, "plain_c_function");
     EXPECT_EQ(m_file, "");
@@ -150,8 +148,8 @@ TEST_F(SymbolLookup, NameThatDoesNotDemangleStaysAsItIs)
 
 TEST_F(SymbolLookup, ProbesUpTo499BelowTheAddress)
 {
-    m_platform.functions = {{0x50000 - 499, 0x50000 - 498, "near"}};
-    m_platform.lines = {{0x50000 - 499, 0x50000 - 498, "near.cpp", 7}};
+    m_platform.functions = { { 0x50000 - 499, 0x50000 - 498, "near" } };
+    m_platform.lines = { { 0x50000 - 499, 0x50000 - 498, "near.cpp", 7 } };
     ASSERT_TRUE(Lookup(0x50000));
     EXPECT_EQ(m_symbol, "near");
     EXPECT_EQ(m_file, "near.cpp");
@@ -160,7 +158,7 @@ TEST_F(SymbolLookup, ProbesUpTo499BelowTheAddress)
 
 TEST_F(SymbolLookup, BeyondTheProbeWindowTheExportsDecide)
 {
-    m_platform.functions = {{0x50000 - 500, 0x50000 - 499, "too far"}};
+    m_platform.functions = { { 0x50000 - 500, 0x50000 - 499, "too far" } };
     ASSERT_TRUE(Lookup(0x50000));
     EXPECT_EQ(m_symbol, "_ZN7example6secondEi");
     EXPECT_EQ(m_file, "");
@@ -168,8 +166,8 @@ TEST_F(SymbolLookup, BeyondTheProbeWindowTheExportsDecide)
 
 TEST_F(SymbolLookup, LineBeyondTheProbeWindowIsLeftOut)
 {
-    m_platform.functions = {{0x4ff00, 0x50100, "f"}};
-    m_platform.lines = {{0x50000 - 500, 0x50000 - 499, "far.cpp", 3}};
+    m_platform.functions = { { 0x4ff00, 0x50100, "f" } };
+    m_platform.lines = { { 0x50000 - 500, 0x50000 - 499, "far.cpp", 3 } };
     ASSERT_TRUE(Lookup(0x50000));
     EXPECT_EQ(m_symbol, "f");
     EXPECT_EQ(m_file, "");
@@ -179,7 +177,7 @@ TEST_F(SymbolLookup, LineBeyondTheProbeWindowIsLeftOut)
 TEST_F(SymbolLookup, WithoutDebugInformationExportNamesStayMangled)
 {
     m_platform.symbolsReady = false;
-    m_platform.functions = {{0x4ff00, 0x50100, "_ZN7example5thirdERKSs"}};
+    m_platform.functions = { { 0x4ff00, 0x50100, "_ZN7example5thirdERKSs" } };
     ASSERT_TRUE(Lookup(0x4f000));
     EXPECT_EQ(m_symbol, "_ZN7example6secondEi");
     ASSERT_TRUE(Lookup(0x4efff));
@@ -198,9 +196,10 @@ TEST_F(SymbolLookup, OuterFramesAreNamedByTheirCallInstruction)
 {
     // The caller ends with a call that never returns: its return address is the first
     // byte of the next function.
-    m_platform.functions = {{0x1000, 0x1100, "inner"}, {0x4f000, 0x50000, "caller"}, {0x50000, 0x50100, "next"}};
-    m_platform.words = {{0x7000, 0x7100}, {0x7008, 0x50000}, {0x7100, 0}, {0x7108, 0}};
-    StackWalker walker({0x1000, 0x7000, 0x6f00}, m_platform);
+    m_platform.functions
+        = { { 0x1000, 0x1100, "inner" }, { 0x4f000, 0x50000, "caller" }, { 0x50000, 0x50100, "next" } };
+    m_platform.words = { { 0x7000, 0x7100 }, { 0x7008, 0x50000 }, { 0x7100, 0 }, { 0x7108, 0 } };
+    StackWalker walker({ 0x1000, 0x7000, 0x6f00 }, m_platform);
     std::string symbol, file;
     unsigned line = 0;
     ASSERT_TRUE(walker.pop());
@@ -268,9 +267,9 @@ TEST(LiveStack, FramePointerWalkOfThisThread)
 {
     CallerOfTheWalk();
     EXPECT_EQ(g_framePointerNames,
-              (std::vector<std::string>{"(anonymous namespace)::WalkByFramePointers()",
-                                        "(anonymous namespace)::CallerOfTheWalk()",
-                                        "(anonymous namespace)::LiveStack_FramePointerWalkOfThisThread_Test::TestBody()"}));
+        (std::vector<std::string> { "(anonymous namespace)::WalkByFramePointers()",
+            "(anonymous namespace)::CallerOfTheWalk()",
+            "(anonymous namespace)::LiveStack_FramePointerWalkOfThisThread_Test::TestBody()" }));
 }
 
 TEST(LiveStack, MemoryReaderNeverFaults)

@@ -1,8 +1,7 @@
 #include "wxQZ/StringHash.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <unordered_map>
 
 namespace {
@@ -16,12 +15,11 @@ TEST(StringHash, KnownValues)
         std::uint32_t hash;
     };
     const Case cases[] = {
-        {"", 0u},
-        {"a", 0xCA2E9442u},
-        {"abc", 0xED131F5Bu},
-        {"elemDefault", 0x5E206A18u},
-        {wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e"), 0xEC2BDF74u},
-        {wxString::FromUTF8("\xf0\x9d\x84\x9e"), 0x84CC4AA8u}, // outside the basic plane: two units
+        { "", 0u }, { "a", 0xCA2E9442u }, { "abc", 0xED131F5Bu }, { "elemDefault", 0x5E206A18u },
+        { wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f"
+                             "e"),
+            0xEC2BDF74u },
+        { wxString::FromUTF8("\xf0\x9d\x84\x9e"), 0x84CC4AA8u }, // outside the basic plane: two units
     };
     wxQZ::StringHash hash;
     for (const Case& c : cases)

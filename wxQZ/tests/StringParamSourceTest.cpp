@@ -1,12 +1,11 @@
-#include "ToolkitAsserts.h"
-
-#include "rtest/TestHome.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 
-#include <gtest/gtest.h>
+#include "ToolkitAsserts.h"
+#include "rtest/TestHome.h"
 
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,7 +116,8 @@ TEST(StringParamSourceTest, InvalidPathsAreReportedButStored)
     source.getNode("/bad-node");
     EXPECT_EQ(source.getString("/bad path/x", ""), "1");
     EXPECT_EQ(ToolkitAsserts::Messages(),
-              (std::vector<std::string>{"Invalid path in call to setString.", "Invalid path in call to getNode."}));
+        (std::vector<std::string> {
+            "Invalid path in call to setString.", "Invalid path in call to getNode." }));
 }
 
 TEST(StringParamSourceTest, SaveFileWritesEveryEntryAsALine)
@@ -132,7 +132,7 @@ TEST(StringParamSourceTest, SaveFileWritesEveryEntryAsALine)
     for (std::string line; std::getline(lines, line);)
         read.push_back(line);
     std::sort(read.begin(), read.end());
-    EXPECT_EQ(read, (std::vector<std::string>{"/x=1", "/y=a=b"}));
+    EXPECT_EQ(read, (std::vector<std::string> { "/x=1", "/y=a=b" }));
     EXPECT_FALSE(source.saveFile(rtest::HomePath() + "/no/such/folder/values.txt"));
 }
 
@@ -153,7 +153,7 @@ TEST(StringParamSourceTest, ComparingFromTwoThreadsInOppositeOrderEnds)
     StringParamSource b;
     a.setString("/k", "v");
     b.setString("/k", "v");
-    std::atomic<int> equal{0};
+    std::atomic<int> equal { 0 };
     auto compare = [&](const StringParamSource& x, const StringParamSource& y) {
         for (int i = 0; i < 20000; ++i)
             equal += x == y ? 1 : 0;

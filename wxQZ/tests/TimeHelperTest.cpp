@@ -1,9 +1,8 @@
 #include "wxQZ/TimeHelper.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 
 using wxQZ::TimeHelper;
@@ -39,7 +38,7 @@ TEST(TimeHelper, FormatsLocalTimeOfTheWholeSecond)
 {
     Zone zone("UTC-2"); // POSIX: two hours east of UTC
     using namespace std::chrono;
-    const system_clock::time_point epoch{};
+    const system_clock::time_point epoch {};
     EXPECT_EQ(TimeHelper::formatIsoDateTime(epoch + milliseconds(1999)), "1970-01-01 02:00:01");
     // 2024-01-31 11:05:09 UTC
     EXPECT_EQ(TimeHelper::formatIsoDateTime(epoch + seconds(1706699109)), "2024-01-31 13:05:09");
@@ -48,7 +47,7 @@ TEST(TimeHelper, FormatsLocalTimeOfTheWholeSecond)
 
 TEST(TimeHelper, TextLongerThan99CharactersGivesNothing)
 {
-    const std::chrono::system_clock::time_point epoch{};
+    const std::chrono::system_clock::time_point epoch {};
     EXPECT_EQ(TimeHelper::format(std::string(99, 'x').c_str(), epoch), std::string(99, 'x'));
     EXPECT_EQ(TimeHelper::format(std::string(100, 'x').c_str(), epoch), "");
 }

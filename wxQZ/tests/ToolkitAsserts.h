@@ -1,16 +1,19 @@
 #pragma once
 
-#include <wx/debug.h>
-#include <wx/string.h>
-
 #include <string>
 #include <vector>
+#include <wx/debug.h>
+#include <wx/string.h>
 
 // Records the toolkit's assertion messages while it lives instead of showing them, so
 // a test can check which checks failed while the operation went on.
 class ToolkitAsserts {
 public:
-    ToolkitAsserts() : m_previous(wxSetAssertHandler(&ToolkitAsserts::Handler)) { Messages().clear(); }
+    ToolkitAsserts()
+        : m_previous(wxSetAssertHandler(&ToolkitAsserts::Handler))
+    {
+        Messages().clear();
+    }
     ~ToolkitAsserts() { wxSetAssertHandler(m_previous); }
     ToolkitAsserts(const ToolkitAsserts&) = delete;
     ToolkitAsserts& operator=(const ToolkitAsserts&) = delete;

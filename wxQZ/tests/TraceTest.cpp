@@ -1,10 +1,9 @@
-#include "LogRecorder.h"
-
 #include "wxQZ/Debug/Trace.h"
+
+#include "LogRecorder.h"
 #include "wxQZ/MasterManager.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 
@@ -51,7 +50,7 @@ TEST_F(Trace, LineGoesToTheDebugContextWithTimeAndFunction)
     EXPECT_TRUE(std::regex_match(recorder.messages[0].text, std::regex(time + "\\[Reload\\]: Reload")))
         << recorder.messages[0].text;
     EXPECT_TRUE(std::regex_match(recorder.messages[1].text,
-                                 std::regex(time + "\\[LoadPlugins\\]: load 3 plugins from /opt/r\xc3\xa9sonara")))
+        std::regex(time + "\\[LoadPlugins\\]: load 3 plugins from /opt/r\xc3\xa9sonara")))
         << recorder.messages[1].text;
 }
 

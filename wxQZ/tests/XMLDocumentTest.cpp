@@ -1,15 +1,13 @@
-#include "ToolkitAsserts.h"
-
-#include "rtest/TestHome.h"
 #include "wxQZ/ParamSource/XMLDocument.h"
 
+#include "ToolkitAsserts.h"
+#include "rtest/TestHome.h"
+
 #include <gtest/gtest.h>
-
-#include <wx/filefn.h>
-#include <wx/xml/xml.h>
-
 #include <string>
 #include <vector>
+#include <wx/filefn.h>
+#include <wx/xml/xml.h>
 
 namespace {
 
@@ -19,7 +17,11 @@ using wxQZ::XMLNode;
 // Counts its own destruction, to show a document is freed exactly once.
 class CountedDocument : public XMLDocument {
 public:
-    explicit CountedDocument(int& destroyed) : XMLDocument("root"), m_destroyed(destroyed) {}
+    explicit CountedDocument(int& destroyed)
+        : XMLDocument("root")
+        , m_destroyed(destroyed)
+    {
+    }
     ~CountedDocument() override { ++m_destroyed; }
 
 private:
@@ -64,15 +66,16 @@ TEST(XMLDocumentTest, TrySelectStopsAtMissingComponentAndSelectCreatesIt)
     created.SelectNode("a/b/c");
     EXPECT_EQ(created.GetNode()->GetName(), "c");
     created.SetString("v", "1");
-    EXPECT_EQ(Saved(*document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<root>\n"
-                                "  <a>\n"
-                                "    <x/>\n"
-                                "    <b>\n"
-                                "      <c v=\"1\"/>\n"
-                                "    </b>\n"
-                                "  </a>\n"
-                                "</root>\n");
+    EXPECT_EQ(Saved(*document),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<root>\n"
+        "  <a>\n"
+        "    <x/>\n"
+        "    <b>\n"
+        "      <c v=\"1\"/>\n"
+        "    </b>\n"
+        "  </a>\n"
+        "</root>\n");
 }
 
 TEST(XMLDocumentTest, EmptyPathAndSlashSelectInPlaceAndRoot)
@@ -113,13 +116,14 @@ TEST(XMLDocumentTest, AttributesAndSiblings)
     ASSERT_TRUE(any.TrySelectAnyNode());
     ASSERT_TRUE(any.TryAnyNextSiblingNode());
     EXPECT_EQ(any.GetNode()->GetName(), "other");
-    EXPECT_EQ(Saved(*document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<root>\n"
-                                "  <i n=\"0\"/>\n"
-                                "  <other/>\n"
-                                "  <i n=\"1\"/>\n"
-                                "  <i m=\"3\"/>\n"
-                                "</root>\n");
+    EXPECT_EQ(Saved(*document),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<root>\n"
+        "  <i n=\"0\"/>\n"
+        "  <other/>\n"
+        "  <i n=\"1\"/>\n"
+        "  <i m=\"3\"/>\n"
+        "</root>\n");
 }
 
 TEST(XMLDocumentTest, RemovingAndRenaming)
@@ -144,15 +148,16 @@ TEST(XMLDocumentTest, RemovingAndRenaming)
     EXPECT_TRUE(c.RenameThisNode("d"));
     XMLNode root = document->GetRoot();
     EXPECT_FALSE(root.RenameThisNode("other"));
-    EXPECT_EQ(Saved(*document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<root r=\"1\" safe=\"1\">\n"
-                                "  <d/>\n"
-                                "</root>\n");
+    EXPECT_EQ(Saved(*document),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<root r=\"1\" safe=\"1\">\n"
+        "  <d/>\n"
+        "</root>\n");
     root.RemoveThisNode();
     EXPECT_EQ(c.GetNode(), root.GetNode());
     EXPECT_EQ(Saved(*document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n");
     EXPECT_EQ(ToolkitAsserts::Messages(),
-              (std::vector<std::string>{"unable to rename root element", "warning: clearing root element"}));
+        (std::vector<std::string> { "unable to rename root element", "warning: clearing root element" }));
 }
 
 TEST(XMLDocumentTest, CollectsAttributePathsWithValuesOnce)
@@ -162,13 +167,13 @@ TEST(XMLDocumentTest, CollectsAttributePathsWithValuesOnce)
     wxArrayString paths;
     wxArrayString values;
     EXPECT_EQ(root.CollectMatchingPaths("*", "", paths, &values), 2);
-    EXPECT_EQ(Items(paths), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Items(paths), (std::vector<std::string> { "a", "b" }));
 
     paths.clear();
     values.clear();
     EXPECT_EQ(root.CollectMatchingPaths("", "", paths, &values), 5);
-    EXPECT_EQ(Items(paths), (std::vector<std::string>{"a", "b", "x/c", "x/y/d", "x/c"}));
-    EXPECT_EQ(Items(values), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Items(paths), (std::vector<std::string> { "a", "b", "x/c", "x/y/d", "x/c" }));
+    EXPECT_EQ(Items(values), (std::vector<std::string> { "1", "2", "3", "4", "5" }));
 
     wxArrayString patterns;
     patterns.Add("/x/c");
@@ -177,8 +182,8 @@ TEST(XMLDocumentTest, CollectsAttributePathsWithValuesOnce)
     paths.clear();
     values.clear();
     EXPECT_EQ(root.CollectMatchingPaths(patterns, "", paths, &values), 5);
-    EXPECT_EQ(Items(paths), (std::vector<std::string>{"/x/c", "/a"}));
-    EXPECT_EQ(Items(values), (std::vector<std::string>{"3", "1"}));
+    EXPECT_EQ(Items(paths), (std::vector<std::string> { "/x/c", "/a" }));
+    EXPECT_EQ(Items(values), (std::vector<std::string> { "3", "1" }));
 }
 
 TEST(XMLDocumentTest, HandlesOwnTheDocumentAndFreeItOnce)
@@ -226,7 +231,7 @@ TEST(XMLDocumentTest, UnreadableFileAndLoadRules)
     XMLDocument owned("root");
     EXPECT_FALSE(owned.SaveDocument(folder + "/none.xml"));
     EXPECT_FALSE(wxFileExists(folder + "/none.xml"));
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"!m_docPtr"}));
+    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string> { "!m_docPtr" }));
 }
 
 } // namespace

@@ -1,19 +1,17 @@
-#include "ToolkitAsserts.h"
+#include "wxQZ/ParamSource/XMLParamSource.h"
 
+#include "ToolkitAsserts.h"
 #include "rtest/TestHome.h"
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
-#include "wxQZ/ParamSource/XMLParamSource.h"
-
-#include <gtest/gtest.h>
-
-#include <wx/dir.h>
-#include <wx/xml/xml.h>
 
 #include <csignal>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+#include <wx/dir.h>
+#include <wx/xml/xml.h>
 
 namespace {
 
@@ -43,10 +41,11 @@ TEST(XMLParamSourceTest, FirstWriteCreatesDocumentElementsAndAttribute)
 {
     ConfigParamSource source;
     source.setInt("/DDE/timeout", 250);
-    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<config>\n"
-                            "  <DDE timeout=\"250\"/>\n"
-                            "</config>\n");
+    EXPECT_EQ(Text(source),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<config>\n"
+        "  <DDE timeout=\"250\"/>\n"
+        "</config>\n");
     const std::string file = rtest::MakeTempDir("xml") + "/settings.config";
     ASSERT_TRUE(source.saveFile(file));
     ConfigParamSource loaded;
@@ -91,14 +90,15 @@ TEST(XMLParamSourceTest, NumberedComponentCreatesSiblings)
     XMLParamSource source = Parsed("<config><list/></config>");
     AParamSource::Ptr list = source.getNode("/list");
     list->setString("item#2/v", "third");
-    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<config>\n"
-                            "  <list>\n"
-                            "    <item/>\n"
-                            "    <item/>\n"
-                            "    <item v=\"third\"/>\n"
-                            "  </list>\n"
-                            "</config>\n");
+    EXPECT_EQ(Text(source),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<config>\n"
+        "  <list>\n"
+        "    <item/>\n"
+        "    <item/>\n"
+        "    <item v=\"third\"/>\n"
+        "  </list>\n"
+        "</config>\n");
     EXPECT_FALSE(list->hasParam("item#1/v"));
     EXPECT_FALSE(list->hasParam("item/v"));
     EXPECT_EQ(list->getString("item#2/v", ""), "third");
@@ -113,7 +113,8 @@ TEST(XMLParamSourceTest, UnreadableIndexNeverResolvesAndIsSkippedOnWrite)
     source.setString("/a/item#x/v", "1");
     EXPECT_EQ(source.getString("/a/v", ""), "1");
     EXPECT_FALSE(source.hasParam("/a/item#x/v"));
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Invalid sub-path name in creating XML path."}));
+    EXPECT_EQ(ToolkitAsserts::Messages(),
+        (std::vector<std::string> { "Invalid sub-path name in creating XML path." }));
 }
 
 TEST(XMLParamSourceTest, MistypedHugeIndexCreatesNothing)
@@ -145,7 +146,8 @@ TEST(XMLParamSourceTest, NamesThatAreNoXmlNamesAreNotStored)
     source.setString("/a/1", "x");
     source.setString("/a/b c", "x");
     EXPECT_FALSE(source.hasParam("/a/1"));
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"Invalid name in setString!", "Invalid name in setString!"}));
+    EXPECT_EQ(ToolkitAsserts::Messages(),
+        (std::vector<std::string> { "Invalid name in setString!", "Invalid name in setString!" }));
     wxArrayString list;
     list.Add("p");
     list.Add("q");
@@ -166,10 +168,11 @@ TEST(XMLParamSourceTest, LoadingAndParsingErrors)
         std::string file;
         std::string error;
     } cases[] = {
-        {kData + "params-root.config", "Root element 'config' missing in file '" + kData + "params-root.config'."},
-        {kData + "broken.config", "Unable to open file '" + kData + "broken.config'."},
-        {folder + "/missing.config", "Unable to open file '" + folder + "/missing.config'."},
-        {folder, "Unable to open file '" + folder + "'."},
+        { kData + "params-root.config",
+            "Root element 'config' missing in file '" + kData + "params-root.config'." },
+        { kData + "broken.config", "Unable to open file '" + kData + "broken.config'." },
+        { folder + "/missing.config", "Unable to open file '" + folder + "/missing.config'." },
+        { folder, "Unable to open file '" + folder + "'." },
     };
     for (const Case& c : cases) {
         ConfigParamSource source;
@@ -199,12 +202,14 @@ TEST(XMLParamSourceTest, SavingWithoutDocumentWritesEmptyRoot)
     const std::string folder = rtest::MakeTempDir("xml");
     ConfigParamSource source;
     ASSERT_TRUE(source.saveFile(folder + "/empty.config"));
-    EXPECT_EQ(rtest::ReadFile(folder + "/empty.config"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config/>\n");
+    EXPECT_EQ(
+        rtest::ReadFile(folder + "/empty.config"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config/>\n");
     EXPECT_FALSE(source.queryNode("/"));
 
     wxString error;
     EXPECT_FALSE(source.saveFile(folder + "/no/such/folder/x.config", &error));
-    EXPECT_EQ(error.utf8_string(), "Unable to open file '" + folder + "/no/such/folder/x.config' for writing.");
+    EXPECT_EQ(
+        error.utf8_string(), "Unable to open file '" + folder + "/no/such/folder/x.config' for writing.");
 }
 
 TEST(XMLParamSourceTest, SaveThatFailsHalfWayLeavesTheOldFile)
@@ -235,8 +240,8 @@ TEST(XMLParamSourceTest, SaveThatFailsHalfWayLeavesTheOldFile)
 
 TEST(XMLParamSourceTest, CopyToCopiesSameNamedChildrenInOrder)
 {
-    XMLParamSource source =
-        Parsed("<config><g a=\"1\"><x n=\"1\"/><y/><x n=\"2\"/><x n=\"3\"><z q=\"deep\"/></x></g></config>");
+    XMLParamSource source = Parsed(
+        "<config><g a=\"1\"><x n=\"1\"/><y/><x n=\"2\"/><x n=\"3\"><z q=\"deep\"/></x></g></config>");
     XMLParamSource target;
     source.queryNode("/g")->copyTo(target);
     EXPECT_EQ(target.getString("/a", ""), "1");
@@ -257,12 +262,13 @@ TEST(XMLParamSourceTest, NextNodeAppendsAfterParentsLastChild)
     AParamSource::Ptr item = source.queryNode("/item");
     EXPECT_FALSE(item->queryNextNode());
     item->getNextNode()->setString("v", "1");
-    EXPECT_EQ(Text(source), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<config>\n"
-                            "  <item v=\"0\"/>\n"
-                            "  <other/>\n"
-                            "  <item v=\"1\"/>\n"
-                            "</config>\n");
+    EXPECT_EQ(Text(source),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<config>\n"
+        "  <item v=\"0\"/>\n"
+        "  <other/>\n"
+        "  <item v=\"1\"/>\n"
+        "</config>\n");
     EXPECT_EQ(item->queryNextNode()->getString("v", ""), "1");
 
     auto* xml = dynamic_cast<XMLParamSource*>(item.get());
@@ -279,7 +285,8 @@ TEST(XMLParamSourceTest, NextNodeOfRootCreatesNoSecondRoot)
     ToolkitAsserts asserts;
     XMLParamSource source = Parsed("<config/>");
     EXPECT_FALSE(source.getNextNode());
-    EXPECT_EQ(ToolkitAsserts::Messages(), (std::vector<std::string>{"You cannot call getNextNode on root!"}));
+    EXPECT_EQ(
+        ToolkitAsserts::Messages(), (std::vector<std::string> { "You cannot call getNextNode on root!" }));
     XMLParamSource reread("config");
     EXPECT_TRUE(reread.parse(wxString::FromUTF8(Text(source))));
 }

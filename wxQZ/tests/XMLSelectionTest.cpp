@@ -2,7 +2,6 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -35,14 +34,15 @@ std::vector<std::string> Matches(const XMLParamSource& source, const char* patte
 TEST(XMLSelectionTest, PatternsSelectNumberedElementPaths)
 {
     XMLParamSource source = Parsed("<config><a><b/><!-- c --><b><d/></b><c/></a><e/></config>");
-    EXPECT_EQ(Matches(source, "/a/*"), (std::vector<std::string>{"/a/b", "/a/b#1", "/a/c"}));
-    EXPECT_EQ(Matches(source, "/a/b#1"), (std::vector<std::string>{"/a/b#1"}));
-    EXPECT_EQ(Matches(source, "/a/?"), (std::vector<std::string>{"/a/b", "/a/b#1", "/a/c"}));
-    EXPECT_EQ(Matches(source, "/**"), (std::vector<std::string>{"/a", "/a/b", "/a/b#1", "/a/b#1/d", "/a/c", "/e"}));
-    EXPECT_EQ(Matches(source, "/**/d"), (std::vector<std::string>{"/a/b#1/d"}));
-    EXPECT_EQ(Matches(source, "a/*/d"), (std::vector<std::string>{"a/b#1/d"}));
-    EXPECT_EQ(Matches(source, "/x/*"), (std::vector<std::string>{}));
-    EXPECT_EQ(Matches(source, "/"), (std::vector<std::string>{"/"}));
+    EXPECT_EQ(Matches(source, "/a/*"), (std::vector<std::string> { "/a/b", "/a/b#1", "/a/c" }));
+    EXPECT_EQ(Matches(source, "/a/b#1"), (std::vector<std::string> { "/a/b#1" }));
+    EXPECT_EQ(Matches(source, "/a/?"), (std::vector<std::string> { "/a/b", "/a/b#1", "/a/c" }));
+    EXPECT_EQ(Matches(source, "/**"),
+        (std::vector<std::string> { "/a", "/a/b", "/a/b#1", "/a/b#1/d", "/a/c", "/e" }));
+    EXPECT_EQ(Matches(source, "/**/d"), (std::vector<std::string> { "/a/b#1/d" }));
+    EXPECT_EQ(Matches(source, "a/*/d"), (std::vector<std::string> { "a/b#1/d" }));
+    EXPECT_EQ(Matches(source, "/x/*"), (std::vector<std::string> {}));
+    EXPECT_EQ(Matches(source, "/"), (std::vector<std::string> { "/" }));
 }
 
 TEST(XMLSelectionTest, StoreRecordsPatternsPathsAndValues)
@@ -58,8 +58,8 @@ TEST(XMLSelectionTest, StoreRecordsPatternsPathsAndValues)
     wxArrayString values;
     ASSERT_TRUE(record.queryStringList("/params/path", paths, 0));
     ASSERT_TRUE(record.queryStringList("/params/value", values, 0));
-    EXPECT_EQ(Items(paths), (std::vector<std::string>{"/a/b", "/a/c", "/a/d"}));
-    EXPECT_EQ(Items(values), (std::vector<std::string>{"1", "2", ""}));
+    EXPECT_EQ(Items(paths), (std::vector<std::string> { "/a/b", "/a/c", "/a/d" }));
+    EXPECT_EQ(Items(values), (std::vector<std::string> { "1", "2", "" }));
 }
 
 TEST(XMLSelectionTest, StoreOfNothingWritesEmptyLists)

@@ -7,12 +7,11 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
-#include <wx/mstream.h>
-
 #include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
+#include <wx/mstream.h>
 
 namespace wxgChart {
 
@@ -22,9 +21,14 @@ ExportFormat ExportFormatFromName(const wxString& name)
         const char* ending;
         ExportFormat format;
     } endings[] = {
-        { ".jpg", ExportFormat::Jpeg }, { ".jpeg", ExportFormat::Jpeg }, { ".bmp", ExportFormat::Bmp },
-        { ".tif", ExportFormat::Tiff }, { ".png", ExportFormat::Png },   { ".pdf", ExportFormat::Pdf },
-        { ".svg", ExportFormat::Svg },  { ".ps", ExportFormat::PostScript },
+        { ".jpg", ExportFormat::Jpeg },
+        { ".jpeg", ExportFormat::Jpeg },
+        { ".bmp", ExportFormat::Bmp },
+        { ".tif", ExportFormat::Tiff },
+        { ".png", ExportFormat::Png },
+        { ".pdf", ExportFormat::Pdf },
+        { ".svg", ExportFormat::Svg },
+        { ".ps", ExportFormat::PostScript },
     };
     const wxString lower = name.Lower();
     for (const auto& e : endings)
@@ -41,7 +45,10 @@ void DefaultExportSize(double& width, double& height)
         height = width * 0.25 * 3;
 }
 
-bool IsExportSize(double value) { return std::isfinite(value) && value >= 1 && value <= 32767; }
+bool IsExportSize(double value)
+{
+    return std::isfinite(value) && value >= 1 && value <= 32767;
+}
 
 bool ParseExportSize(const wxString& text, double& value)
 {
@@ -55,8 +62,8 @@ bool ParseExportSize(const wxString& text, double& value)
 namespace {
 
 // Paints the image on a fresh context of the surface; false when cairo reports an error.
-bool PaintOn(cairo_surface_t* surface, wxCairoImage* image, const wxColour& background, double width,
-             double height)
+bool PaintOn(
+    cairo_surface_t* surface, wxCairoImage* image, const wxColour& background, double width, double height)
 {
     cairo_t* cr = cairo_create(surface);
     SetSourceColour(cr, background);
@@ -70,13 +77,13 @@ bool PaintOn(cairo_surface_t* surface, wxCairoImage* image, const wxColour& back
 cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length)
 {
     return static_cast<AtomicOutput*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                     : CAIRO_STATUS_WRITE_ERROR;
+                                                                    : CAIRO_STATUS_WRITE_ERROR;
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
-                 double width, double height)
+    double width, double height)
 {
     cairo_surface_t* raw = nullptr;
     if (format == ExportFormat::Pdf)
@@ -95,9 +102,9 @@ bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& backg
 
 bool WritePng(wxCairoImage* image, const wxColour& background, AtomicOutput& out, double width, double height)
 {
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                  static_cast<int>(height)),
-                       cairo_surface_destroy);
+    SurfacePtr surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)),
+        cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
     if (!PaintOn(surface.get(), image, background, width, height))
@@ -108,14 +115,14 @@ bool WritePng(wxCairoImage* image, const wxColour& background, AtomicOutput& out
 wxBitmapType BitmapType(ExportFormat format)
 {
     const wxBitmapType type = format == ExportFormat::Jpeg ? wxBITMAP_TYPE_JPEG
-        : format == ExportFormat::Tiff                      ? wxBITMAP_TYPE_TIFF
-                                                            : wxBITMAP_TYPE_BMP;
+        : format == ExportFormat::Tiff                     ? wxBITMAP_TYPE_TIFF
+                                                           : wxBITMAP_TYPE_BMP;
     EnsureImageHandler(type);
     return type;
 }
 
 bool WriteRaster(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
-                 double width, double height)
+    double width, double height)
 {
     wxImage picture(static_cast<int>(width), static_cast<int>(height), false);
     if (!RenderToImage(image, background, picture))
@@ -145,8 +152,9 @@ bool RenderToImage(wxCairoImage* image, const wxColour& background, wxImage& tar
     } catch (const std::bad_alloc&) {
         return false;
     }
-    SurfacePtr surface(cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, width, height, stride),
-                       cairo_surface_destroy);
+    SurfacePtr surface(
+        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, width, height, stride),
+        cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
     PaintOn(surface.get(), image, background, width, height);
@@ -164,8 +172,8 @@ bool RenderToImage(wxCairoImage* image, const wxColour& background, wxImage& tar
     return true;
 }
 
-bool RenderToFile(wxCairoImage* image, const wxColour& background, const wxString& name, double width,
-                  double height)
+bool RenderToFile(
+    wxCairoImage* image, const wxColour& background, const wxString& name, double width, double height)
 {
     const ExportFormat format = ExportFormatFromName(name);
     if (format == ExportFormat::Unknown)

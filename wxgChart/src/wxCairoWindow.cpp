@@ -5,6 +5,8 @@
 #include "wxgChart/wxgLineStyle.h"
 #include "wxgChart/wxgText.h"
 
+#include <cmath>
+#include <memory>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
@@ -18,22 +20,17 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cmath>
-#include <memory>
+wxBEGIN_EVENT_TABLE(wxCairoWindow, wxWindow) EVT_PAINT(wxCairoWindow::OnPaint) EVT_SIZE(wxCairoWindow::OnSize)
+    wxEND_EVENT_TABLE()
 
-wxBEGIN_EVENT_TABLE(wxCairoWindow, wxWindow)
-    EVT_PAINT(wxCairoWindow::OnPaint)
-    EVT_SIZE(wxCairoWindow::OnSize)
-wxEND_EVENT_TABLE()
-
-wxCairoWindow::wxCairoWindow()
+        wxCairoWindow::wxCairoWindow()
     : m_image(nullptr)
     , m_ownsImage(false)
 {
 }
 
-wxCairoWindow::wxCairoWindow(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
-                             const wxString& name)
+wxCairoWindow::wxCairoWindow(
+    wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style, const wxString& name)
     : m_image(nullptr)
     , m_ownsImage(false)
 {
@@ -46,8 +43,8 @@ wxCairoWindow::~wxCairoWindow()
         delete m_image;
 }
 
-bool wxCairoWindow::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
-                           const wxString& name)
+bool wxCairoWindow::Create(
+    wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style, const wxString& name)
 {
     // The window paints every pixel itself; the toolkit erases nothing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -79,7 +76,7 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
     const double scale = GetContentScaleFactor();
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(size.x * scale)),
-                                   static_cast<int>(std::ceil(size.y * scale))),
+            static_cast<int>(std::ceil(size.y * scale))),
         cairo_surface_destroy);
     cairo_surface_set_device_scale(surface.get(), scale, scale);
     cairo_t* cr = cairo_create(surface.get());
@@ -174,13 +171,14 @@ bool wxCairoWindow::AskSize(double& width, double& height)
         if (dialog.ShowModal() != wxID_OK)
             return false;
         double w = 0, h = 0;
-        if (wxgChart::ParseExportSize(widthField->GetValue(), w) && wxgChart::ParseExportSize(heightField->GetValue(), h)) {
+        if (wxgChart::ParseExportSize(widthField->GetValue(), w)
+            && wxgChart::ParseExportSize(heightField->GetValue(), h)) {
             width = w;
             height = h;
             return true;
         }
         wxMessageBox(_("The image width and height must be numbers from 1 to 32767."), _("Export plot ..."),
-                     wxOK | wxICON_ERROR, &dialog);
+            wxOK | wxICON_ERROR, &dialog);
     }
 }
 
@@ -189,10 +187,14 @@ bool wxCairoWindow::ExportDlg(const wxString& name, double width, double height,
     if (askSize && !AskSize(width, height))
         return false;
     static const char* const filters[][2] = {
-        { "jpg-file (*.jpg;*.jpeg)", "*.jpg;*.jpeg" }, { "bmp-file (*.bmp)", "*.bmp" },
-        { "tiff-file (*.tif)", "*.tif" },              { "png-file (*.png)", "*.png" },
-        { "data-files (*.txt;*.dat)", "*.txt;*.dat" }, { "pdf-file (*.pdf)", "*.pdf" },
-        { "svg-file (*.svg)", "*.svg" },               { "ps-file (*.ps)", "*.ps" },
+        { "jpg-file (*.jpg;*.jpeg)", "*.jpg;*.jpeg" },
+        { "bmp-file (*.bmp)", "*.bmp" },
+        { "tiff-file (*.tif)", "*.tif" },
+        { "png-file (*.png)", "*.png" },
+        { "data-files (*.txt;*.dat)", "*.txt;*.dat" },
+        { "pdf-file (*.pdf)", "*.pdf" },
+        { "svg-file (*.svg)", "*.svg" },
+        { "ps-file (*.ps)", "*.ps" },
     };
     wxString wildcard;
     wxString all;
@@ -206,7 +208,7 @@ bool wxCairoWindow::ExportDlg(const wxString& name, double width, double height,
     wildcard << "|All supported files (" << all << ")|" << all;
     const wxString extension = name.AfterLast('.');
     const wxString chosen = wxFileSelector(_("Export to ..."), wxString(), name, extension, wildcard,
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
     if (chosen.empty())
         return false;
     return Export(chosen, width, height);

@@ -2,13 +2,13 @@
 
 #include "wxgChart/wxgAxisLayer.h"
 
-#include <wx/gdicmn.h>
-
 #include <cmath>
+#include <wx/gdicmn.h>
 
 namespace wxgChart {
 
-wxgArrowLayer::wxgArrowLayer(double x1, double y1, double x2, double y2, wxgAxisLayer* xAxis, wxgAxisLayer* yAxis)
+wxgArrowLayer::wxgArrowLayer(
+    double x1, double y1, double x2, double y2, wxgAxisLayer* xAxis, wxgAxisLayer* yAxis)
     : m_x1(x1)
     , m_y1(y1)
     , m_x2(x2)

@@ -4,9 +4,8 @@
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgText.h"
 
-#include <wx/debug.h>
-
 #include <cmath>
+#include <wx/debug.h>
 
 namespace wxgChart {
 
@@ -37,7 +36,10 @@ bool IsUsableScale(const std::pair<double, double>& s, double inc)
 }
 
 // NaN counts as positive here: a side that is not set needs no logarithm.
-bool PositiveOrUnset(double v) { return std::isnan(v) || v > 0; }
+bool PositiveOrUnset(double v)
+{
+    return std::isnan(v) || v > 0;
+}
 
 void Merge(double lo, double hi, double& min, double& max)
 {
@@ -138,7 +140,10 @@ void wxgAxisLayer::SetRange(const wxString& text)
         SetRange(parse(text.Left(colon)), parse(text.Mid(colon + 1)));
 }
 
-void wxgAxisLayer::ResetRange() { SetRange(NaN, NaN); }
+void wxgAxisLayer::ResetRange()
+{
+    SetRange(NaN, NaN);
+}
 
 void wxgAxisLayer::GetRange(double& min, double& max) const
 {
@@ -158,13 +163,25 @@ void wxgAxisLayer::GetAutoRange(double& min, double& max) const
     max = m_rangeMax;
 }
 
-bool wxgAxisLayer::IsValueNaN(double v) const { return std::isnan(v) || (m_logScale && v <= 0); }
+bool wxgAxisLayer::IsValueNaN(double v) const
+{
+    return std::isnan(v) || (m_logScale && v <= 0);
+}
 
-bool wxgAxisLayer::InRange(double v) const { return m_rangeMin <= v && v <= m_rangeMax; }
+bool wxgAxisLayer::InRange(double v) const
+{
+    return m_rangeMin <= v && v <= m_rangeMax;
+}
 
-double wxgAxisLayer::CeilToMultiple(double v, double step) { return step * std::ceil(Snapped(v / step)); }
+double wxgAxisLayer::CeilToMultiple(double v, double step)
+{
+    return step * std::ceil(Snapped(v / step));
+}
 
-double wxgAxisLayer::FloorToMultiple(double v, double step) { return step * std::floor(Snapped(v / step)); }
+double wxgAxisLayer::FloorToMultiple(double v, double step)
+{
+    return step * std::floor(Snapped(v / step));
+}
 
 double wxgAxisLayer::GetTicsIncrementFromRange(double range)
 {
@@ -193,15 +210,15 @@ std::pair<double, double> wxgAxisLayer::computeLogIndependentRange(double a, dou
     return { a, b };
 }
 
-std::pair<double, double> wxgAxisLayer::computeTicsRange(double inc, double lo, double hi, bool outLow,
-                                                         bool outHigh) const
+std::pair<double, double> wxgAxisLayer::computeTicsRange(
+    double inc, double lo, double hi, bool outLow, bool outHigh) const
 {
     return { outLow ? FloorToMultiple(lo, inc) : CeilToMultiple(lo, inc),
-             outHigh ? CeilToMultiple(hi, inc) : FloorToMultiple(hi, inc) };
+        outHigh ? CeilToMultiple(hi, inc) : FloorToMultiple(hi, inc) };
 }
 
-std::pair<double, double> wxgAxisLayer::computeTicsRangeAndAdjustIncrement(double& inc, double lo, double hi,
-                                                                           bool outLow, bool outHigh) const
+std::pair<double, double> wxgAxisLayer::computeTicsRangeAndAdjustIncrement(
+    double& inc, double lo, double hi, bool outLow, bool outHigh) const
 {
     std::pair<double, double> tics = computeTicsRange(inc, lo, hi, outLow, outHigh);
     if (m_logScale)
@@ -228,9 +245,15 @@ void wxgAxisLayer::assignAutoRangeFromLogIndependentRange(double lo, double hi)
     m_rangeMax = FromScale(hi);
 }
 
-double wxgAxisLayer::ToScale(double v) const { return m_logScale ? std::log10(v) : v; }
+double wxgAxisLayer::ToScale(double v) const
+{
+    return m_logScale ? std::log10(v) : v;
+}
 
-double wxgAxisLayer::FromScale(double s) const { return m_logScale ? std::pow(10.0, s) : s; }
+double wxgAxisLayer::FromScale(double s) const
+{
+    return m_logScale ? std::pow(10.0, s) : s;
+}
 
 void wxgAxisLayer::ComputeRange(double a, double b)
 {
@@ -280,7 +303,8 @@ void wxgAxisLayer::ComputeRange(double a, double b)
     assignAutoRangeFromLogIndependentRange(m_scaleMin, m_scaleMax);
 }
 
-void wxgAxisLayer::DetermineRange(std::vector<wxgDataLayer*>& layers, bool alongY, double& min, double& max) const
+void wxgAxisLayer::DetermineRange(
+    std::vector<wxgDataLayer*>& layers, bool alongY, double& min, double& max) const
 {
     for (wxgDataLayer* layer : layers) {
         double lo = NaN, hi = NaN;
@@ -360,7 +384,10 @@ std::pair<double, double> wxgAxisLayer::getMaxExtents(cairo_t* cr, const std::ve
     return { maxW, maxH };
 }
 
-double wxgAxisLayer::Extent() const { return IsHorizontal() ? m_width : m_height; }
+double wxgAxisLayer::Extent() const
+{
+    return IsHorizontal() ? m_width : m_height;
+}
 
 std::vector<std::pair<size_t, double>> wxgAxisLayer::VisibleTics(const std::vector<double>& tics) const
 {
@@ -500,7 +527,10 @@ wxgXAxisLayer::wxgXAxisLayer(const wxString& label, bool top)
 {
 }
 
-double wxgXAxisLayer::TickSign() const { return (m_alignment & (StackTop | AtCurrentTop)) ? -1 : 1; }
+double wxgXAxisLayer::TickSign() const
+{
+    return (m_alignment & (StackTop | AtCurrentTop)) ? -1 : 1;
+}
 
 double wxgXAxisLayer::ToCoord(double v) const
 {
@@ -513,7 +543,10 @@ double wxgXAxisLayer::ToValue(double coord) const
     return FromScale(m_scaleMin + (coord - m_x) / m_width * (m_scaleMax - m_scaleMin));
 }
 
-double wxgXAxisLayer::GetDiscretization() const { return m_width / (m_scaleMax - m_scaleMin); }
+double wxgXAxisLayer::GetDiscretization() const
+{
+    return m_width / (m_scaleMax - m_scaleMin);
+}
 
 wxgYAxisLayer::wxgYAxisLayer(const wxString& label, bool right)
     : wxgAxisLayer(label, right ? (StackRight | ExpandVertical) : (StackLeft | ExpandVertical))
@@ -522,7 +555,10 @@ wxgYAxisLayer::wxgYAxisLayer(const wxString& label, bool right)
     m_label.m_extraWidth = 10;
 }
 
-double wxgYAxisLayer::TickSign() const { return (m_alignment & (StackLeft | AtLeftBorder)) ? -1 : 1; }
+double wxgYAxisLayer::TickSign() const
+{
+    return (m_alignment & (StackLeft | AtLeftBorder)) ? -1 : 1;
+}
 
 double wxgYAxisLayer::ToCoord(double v) const
 {
@@ -535,6 +571,9 @@ double wxgYAxisLayer::ToValue(double coord) const
     return FromScale(m_scaleMax - (coord - m_y) / m_height * (m_scaleMax - m_scaleMin));
 }
 
-double wxgYAxisLayer::GetDiscretization() const { return m_height / (m_scaleMax - m_scaleMin); }
+double wxgYAxisLayer::GetDiscretization() const
+{
+    return m_height / (m_scaleMax - m_scaleMin);
+}
 
 } // namespace wxgChart

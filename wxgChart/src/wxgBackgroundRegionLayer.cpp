@@ -16,7 +16,8 @@ wxgBackgroundRegionLayer::wxgBackgroundRegionLayer(wxColour colour)
 {
 }
 
-wxgBackgroundRegionLayer::wxgBackgroundRegionLayer(double x1, double y1, double x2, double y2, wxColour colour)
+wxgBackgroundRegionLayer::wxgBackgroundRegionLayer(
+    double x1, double y1, double x2, double y2, wxColour colour)
     : wxgBackgroundRegionLayer(colour)
 {
     SetRegion(x1, y1, x2, y2);
@@ -56,7 +57,10 @@ wxgBackgroundRegionLayer::TsBox& wxgBackgroundRegionLayer::MakeValid(TsBox& box)
     return box;
 }
 
-bool wxgBackgroundRegionLayer::IsValid(const TsBox& box) { return box.x2 > box.x1 && box.y2 > box.y1; }
+bool wxgBackgroundRegionLayer::IsValid(const TsBox& box)
+{
+    return box.x2 > box.x1 && box.y2 > box.y1;
+}
 
 wxgBackgroundRegionLayer::TsBox wxgBackgroundRegionLayer::GetIntersection(const TsBox& a, const TsBox& b)
 {
@@ -87,7 +91,7 @@ void wxgBackgroundRegionLayer::Paint(cairo_t* cr, wxgChartImage* image)
     if (!IsValid(cut))
         return;
     cairo_set_source_rgba(cr, m_colour.Red() / 255.0, m_colour.Green() / 255.0, m_colour.Blue() / 255.0,
-                          m_colour.Alpha() / 255.0);
+        m_colour.Alpha() / 255.0);
     cairo_rectangle(cr, cut.x1, cut.y1, cut.x2 - cut.x1, cut.y2 - cut.y1);
     cairo_fill(cr);
 }

@@ -25,6 +25,8 @@ void wxgBorder::Prepare(cairo_t*, wxgChartImage*)
     }
 }
 
-void wxgBorder::Paint(cairo_t*, wxgChartImage*) {}
+void wxgBorder::Paint(cairo_t*, wxgChartImage*)
+{
+}
 
 } // namespace wxgChart

@@ -10,6 +10,9 @@ wxgChartAreaClipping::wxgChartAreaClipping(cairo_t* cr, double x, double y, doub
     cairo_clip(cr);
 }
 
-wxgChartAreaClipping::~wxgChartAreaClipping() { cairo_reset_clip(m_cr); }
+wxgChartAreaClipping::~wxgChartAreaClipping()
+{
+    cairo_reset_clip(m_cr);
+}
 
 } // namespace wxgChart

@@ -4,16 +4,18 @@
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgTextLayer.h"
 
-#include <wx/debug.h>
-
 #include <algorithm>
 #include <cmath>
+#include <wx/debug.h>
 
 namespace wxgChart {
 
 namespace {
 
-double OrZero(double v) { return std::isnan(v) ? 0 : v; }
+double OrZero(double v)
+{
+    return std::isnan(v) ? 0 : v;
+}
 
 } // namespace
 
@@ -131,7 +133,8 @@ void wxgChartImage::AddDataLayer(wxgDataLayer* layer)
 void wxgChartImage::SetAxes(wxgDataLayer* layer, wxgAxisLayer* x, wxgAxisLayer* y)
 {
     wxCHECK_RET(layer, "layer");
-    auto rebind = [this](wxgDataLayer* data, wxgAxisLayer*& current, wxgAxisLayer* next, std::vector<AxisInfo>& list) {
+    auto rebind = [this](wxgDataLayer* data, wxgAxisLayer*& current, wxgAxisLayer* next,
+                      std::vector<AxisInfo>& list) {
         if (next == current)
             return;
         if (current) {
@@ -157,11 +160,12 @@ void wxgChartImage::SetAxes(wxgDataLayer* layer, wxgAxisLayer* x, wxgAxisLayer* 
 
 std::vector<wxgChartImage::DataInfo>::iterator wxgChartImage::FindData(wxgDataLayer* layer)
 {
-    return std::find_if(m_data.begin(), m_data.end(), [layer](const DataInfo& d) { return d.layer == layer; });
+    return std::find_if(
+        m_data.begin(), m_data.end(), [layer](const DataInfo& d) { return d.layer == layer; });
 }
 
-std::vector<wxgChartImage::AxisInfo>::iterator wxgChartImage::FindAxis(std::vector<AxisInfo>& list,
-                                                                       wxgAxisLayer* axis)
+std::vector<wxgChartImage::AxisInfo>::iterator wxgChartImage::FindAxis(
+    std::vector<AxisInfo>& list, wxgAxisLayer* axis)
 {
     return std::find_if(list.begin(), list.end(), [axis](const AxisInfo& a) { return a.axis == axis; });
 }
@@ -263,9 +267,15 @@ void wxgChartImage::GetRange(AxisInfo& info, bool alongY, double& min, double& m
     }
 }
 
-void wxgChartImage::GetXRange(AxisInfo& info, double& min, double& max) { GetRange(info, false, min, max); }
+void wxgChartImage::GetXRange(AxisInfo& info, double& min, double& max)
+{
+    GetRange(info, false, min, max);
+}
 
-void wxgChartImage::GetYRange(AxisInfo& info, double& min, double& max) { GetRange(info, true, min, max); }
+void wxgChartImage::GetYRange(AxisInfo& info, double& min, double& max)
+{
+    GetRange(info, true, min, max);
+}
 
 void wxgChartImage::Layout(cairo_t* cr, double width, double height)
 {
@@ -324,6 +334,9 @@ void wxgChartImage::SetTitle(const wxString& text)
     DoAddLayer(new wxgTitleLayer(text, wxString(), wxColour()), 0);
 }
 
-wxString wxgChartImage::GetTitle() const { return m_title ? m_title->GetText().m_text : wxString(); }
+wxString wxgChartImage::GetTitle() const
+{
+    return m_title ? m_title->GetText().m_text : wxString();
+}
 
 } // namespace wxgChart

@@ -4,11 +4,10 @@
 #include "wxgChart/wxgChartWindow.h"
 #include "wxgChart/wxgText.h"
 
+#include <cmath>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-
-#include <cmath>
 
 namespace wxgChart {
 
@@ -82,7 +81,7 @@ bool wxgChartSetupAxisPanel::Check()
             b.field->SelectAll();
             b.field->SetFocus();
             wxMessageBox(wxString::Format(b.message, m_caption), _("Plot setup error"), wxOK | wxICON_ERROR,
-                         wxGetTopLevelParent(this));
+                wxGetTopLevelParent(this));
             return false;
         }
     }

@@ -8,12 +8,11 @@
 #include "wxgChart/wxgLineStyle.h"
 #include "wxgChart/wxgText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace wxgChart {
 
@@ -36,7 +35,8 @@ void wxgSelectionLayer::Paint(cairo_t* cr, wxgChartImage*)
     wxgLineStyle style(wxgLineStyle::Dashed, 2, 5);
     style.SetColor(wxColour(200, 200, 200, 255));
     style.apply(cr);
-    cairo_rectangle(cr, std::min(m_x1, m_x2), std::min(m_y1, m_y2), std::fabs(m_x2 - m_x1), std::fabs(m_y2 - m_y1));
+    cairo_rectangle(
+        cr, std::min(m_x1, m_x2), std::min(m_y1, m_y2), std::fabs(m_x2 - m_x1), std::fabs(m_y2 - m_y1));
     cairo_stroke(cr);
 }
 
@@ -52,11 +52,13 @@ constexpr int Moved = 0x10;
 // synthesised or reordered event cannot leave a stale bit.
 int ButtonsAfter(const wxMouseEvent& e)
 {
-    int now = (e.LeftIsDown() ? LeftDown : 0) | (e.MiddleIsDown() ? MiddleDown : 0) | (e.RightIsDown() ? RightDown : 0);
+    int now = (e.LeftIsDown() ? LeftDown : 0) | (e.MiddleIsDown() ? MiddleDown : 0)
+        | (e.RightIsDown() ? RightDown : 0);
     const struct {
         int button;
         int bit;
-    } map[] = { { wxMOUSE_BTN_LEFT, LeftDown }, { wxMOUSE_BTN_MIDDLE, MiddleDown }, { wxMOUSE_BTN_RIGHT, RightDown } };
+    } map[] = { { wxMOUSE_BTN_LEFT, LeftDown }, { wxMOUSE_BTN_MIDDLE, MiddleDown },
+        { wxMOUSE_BTN_RIGHT, RightDown } };
     for (const auto& m : map) {
         if (e.ButtonDown(m.button))
             now |= m.bit;
@@ -76,8 +78,8 @@ wxgChartWindow::wxgChartWindow()
 {
 }
 
-wxgChartWindow::wxgChartWindow(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
-                               const wxString& name)
+wxgChartWindow::wxgChartWindow(
+    wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style, const wxString& name)
     : wxgChartWindow()
 {
     Create(parent, id, pos, size, style, name);
@@ -93,15 +95,15 @@ wxgChartWindow::~wxgChartWindow()
     SetImage(nullptr, false);
 }
 
-bool wxgChartWindow::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style,
-                            const wxString& name)
+bool wxgChartWindow::Create(
+    wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style, const wxString& name)
 {
     if (!wxCairoWindow::Create(parent, id, pos, size, style, name))
         return false;
     SetImage(this, false);
     Bind(wxEVT_LEFT_DCLICK, &wxgChartWindow::OnDoubleClick, this);
     for (auto type : { wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_UP,
-                       wxEVT_RIGHT_UP })
+             wxEVT_RIGHT_UP })
         Bind(type, &wxgChartWindow::OnMouseButton, this);
     Bind(wxEVT_MOTION, &wxgChartWindow::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &wxgChartWindow::OnCaptureLost, this);
@@ -126,14 +128,14 @@ bool wxgChartWindow::EndSelection(bool zoom, int previousState)
         auto* selection = IsLayer(*it) ? dynamic_cast<wxgSelectionLayer*>(*it) : nullptr;
         if (!selection)
             continue;
-        if (zoom && (previousState & Moved) && selection->m_x1 != selection->m_x2 && selection->m_y1 != selection->m_y2
-            && GetXAxisCount() > 0 && GetYAxisCount() > 0) {
+        if (zoom && (previousState & Moved) && selection->m_x1 != selection->m_x2
+            && selection->m_y1 != selection->m_y2 && GetXAxisCount() > 0 && GetYAxisCount() > 0) {
             wxgAxisLayer* x = GetXAxis(0);
             wxgAxisLayer* y = GetYAxis(0);
             x->SetRange(x->ToValue(std::min(selection->m_x1, selection->m_x2)),
-                        x->ToValue(std::max(selection->m_x1, selection->m_x2)));
+                x->ToValue(std::max(selection->m_x1, selection->m_x2)));
             y->SetRange(y->ToValue(std::min(selection->m_y1, selection->m_y2)),
-                        y->ToValue(std::max(selection->m_y1, selection->m_y2)));
+                y->ToValue(std::max(selection->m_y1, selection->m_y2)));
         }
         RemoveLayer(selection);
         removed = true;
@@ -310,7 +312,8 @@ int wxgChartWindow::TakeCommandId(int type, wxgLayer* layer)
     return id;
 }
 
-void wxgChartWindow::Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check, bool checked)
+void wxgChartWindow::Append(
+    wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check, bool checked)
 {
     const int id = TakeCommandId(type, layer);
     if (check) {
@@ -363,13 +366,14 @@ void wxgChartWindow::OnContextCommand(wxCommandEvent& event)
 {
     // Only the entries of the menu being shown answer; older ids of a longer menu stay silent.
     const auto used = m_commands.begin() + std::min<size_t>(m_commandsUsed, m_commands.size());
-    const auto it = std::find_if(m_commands.begin(), used, [&](const Command& c) { return c.id == event.GetId(); });
+    const auto it
+        = std::find_if(m_commands.begin(), used, [&](const Command& c) { return c.id == event.GetId(); });
     if (it == used)
         return;
     const Command command = *it;
     if (!ExecuteCommand(command, event.IsChecked()))
         wxMessageBox(wxString::Format(_("Unknown command: %d"), command.type), wxMessageBoxCaptionStr,
-                     wxOK | wxCENTRE, wxGetTopLevelParent(this));
+            wxOK | wxCENTRE, wxGetTopLevelParent(this));
 }
 
 bool wxgChartWindow::ExecuteCommand(const Command& command, bool checked)
@@ -382,9 +386,12 @@ bool wxgChartWindow::ExecuteCommand(const Command& command, bool checked)
         int type;
         const char* name;
     } pictures[] = {
-        { CommandType::ExportJpg, "plot.jpg" }, { CommandType::ExportBmp, "plot.bmp" },
-        { CommandType::ExportTif, "plot.tif" }, { CommandType::ExportPng, "plot.png" },
-        { CommandType::ExportPdf, "plot.pdf" }, { CommandType::ExportSvg, "plot.svg" },
+        { CommandType::ExportJpg, "plot.jpg" },
+        { CommandType::ExportBmp, "plot.bmp" },
+        { CommandType::ExportTif, "plot.tif" },
+        { CommandType::ExportPng, "plot.png" },
+        { CommandType::ExportPdf, "plot.pdf" },
+        { CommandType::ExportSvg, "plot.svg" },
         { CommandType::ExportPs, "plot.ps" },
     };
     for (const auto& p : pictures) {
@@ -442,7 +449,10 @@ bool wxgChartWindow::Export(const wxString& name, double width, double height)
     return written;
 }
 
-wxDateTime wxgChartWindow::Now() const { return wxDateTime::Now(); }
+wxDateTime wxgChartWindow::Now() const
+{
+    return wxDateTime::Now();
+}
 
 wxString wxgChartWindow::AsciiText(const wxDateTime& now)
 {

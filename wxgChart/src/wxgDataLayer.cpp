@@ -4,10 +4,9 @@
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgPathSink.h"
 
-#include <wx/debug.h>
-
 #include <cmath>
 #include <limits>
+#include <wx/debug.h>
 
 namespace wxgChart {
 
@@ -129,13 +128,25 @@ wxgDataLayer::wxgDataLayer(const wxString& title)
 
 wxgDataLayer::~wxgDataLayer() = default;
 
-bool wxgDataLayer::HasIndexedDataAccess() const { return false; }
+bool wxgDataLayer::HasIndexedDataAccess() const
+{
+    return false;
+}
 
-long wxgDataLayer::GetCount() const { throw wxgNoIndexedAccess(); }
+long wxgDataLayer::GetCount() const
+{
+    throw wxgNoIndexedAccess();
+}
 
-double wxgDataLayer::GetX(long) const { throw wxgNoIndexedAccess(); }
+double wxgDataLayer::GetX(long) const
+{
+    throw wxgNoIndexedAccess();
+}
 
-double wxgDataLayer::GetY(long) const { throw wxgNoIndexedAccess(); }
+double wxgDataLayer::GetY(long) const
+{
+    throw wxgNoIndexedAccess();
+}
 
 bool wxgDataLayer::GetPreferedXRange(double& min, double& max, bool)
 {

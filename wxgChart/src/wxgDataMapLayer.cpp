@@ -3,11 +3,10 @@
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
 
-#include <wx/debug.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
+#include <wx/debug.h>
 
 namespace wxgChart {
 
@@ -51,20 +50,34 @@ long wxgDataMapLayer::Range::bound_index(long i) const
     return i;
 }
 
-long wxgDataMapLayer::Range::index(double v) const { return ClampIndex(std::round((v - start) / step), count); }
+long wxgDataMapLayer::Range::index(double v) const
+{
+    return ClampIndex(std::round((v - start) / step), count);
+}
 
-long wxgDataMapLayer::Range::floor_index(double v) const { return ClampIndex(std::floor((v - start) / step), count); }
+long wxgDataMapLayer::Range::floor_index(double v) const
+{
+    return ClampIndex(std::floor((v - start) / step), count);
+}
 
-long wxgDataMapLayer::Range::ceil_index(double v) const { return ClampIndex(std::ceil((v - start) / step), count); }
+long wxgDataMapLayer::Range::ceil_index(double v) const
+{
+    return ClampIndex(std::ceil((v - start) / step), count);
+}
 
 wxgDataMapLayer::wxgDataMapLayer(const wxString& title)
     : wxgDataLayer(title)
 {
 }
 
-void wxgDataMapLayer::RewindData() {}
+void wxgDataMapLayer::RewindData()
+{
+}
 
-bool wxgDataMapLayer::GetNextData(double&, double&) { return false; }
+bool wxgDataMapLayer::GetNextData(double&, double&)
+{
+    return false;
+}
 
 void wxgDataMapLayer::GetDataAxes(Range& x, Range& y)
 {
@@ -140,11 +153,12 @@ void wxgDataMapLayer::Paint(cairo_t* cr, wxgChartImage* image)
         }
     }
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                            static_cast<int>(height), stride),
+        cairo_image_surface_create_for_data(
+            pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height), stride),
         cairo_surface_destroy);
     cairo_translate(cr, m_xaxis->ToCoord(m_xgrid.get(firstColumn)), m_yaxis->ToCoord(m_ygrid.get(firstRow)));
-    cairo_scale(cr, m_xaxis->GetDiscretization() * m_xgrid.step, m_yaxis->GetDiscretization() * -m_ygrid.step);
+    cairo_scale(
+        cr, m_xaxis->GetDiscretization() * m_xgrid.step, m_yaxis->GetDiscretization() * -m_ygrid.step);
     cairo_set_source_surface(cr, surface.get(), -0.5, -0.5);
     // Each cell keeps its own colour up to its edges instead of blending into its neighbours.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

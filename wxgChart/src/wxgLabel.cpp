@@ -3,10 +3,9 @@
 #include "wxgChart/wxgLayer.h"
 #include "wxgChart/wxgText.h"
 
-#include <wx/tokenzr.h>
-
 #include <algorithm>
 #include <cmath>
+#include <wx/tokenzr.h>
 
 namespace wxgChart {
 

@@ -59,6 +59,8 @@ void wxgLayer::ApplyFont(cairo_t* cr, const wxString& spec) const
     wxgLabel::apply(cr, spec.empty() ? m_font : spec);
 }
 
-void wxgLayer::Prepare(cairo_t*, wxgChartImage*) { }
+void wxgLayer::Prepare(cairo_t*, wxgChartImage*)
+{
+}
 
 } // namespace wxgChart

@@ -72,7 +72,8 @@ void wxgLegendLayer::Prepare(cairo_t* cr, wxgChartImage* image)
 void wxgLegendLayer::Paint(cairo_t* cr, wxgChartImage* image)
 {
     ApplyFont(cr);
-    const int inside = CentreHorizontal | AtLeftBorder | AtRightBorder | CentreVertical | AtCurrentTop | AtCurrentBottom;
+    const int inside
+        = CentreHorizontal | AtLeftBorder | AtRightBorder | CentreVertical | AtCurrentTop | AtCurrentBottom;
     if (m_alignment & inside) {
         double px = 0, py = 0, pw = 0, ph = 0;
         image->GetPlotArea(&px, &py, &pw, &ph);

@@ -6,9 +6,15 @@ namespace wxgChart {
 
 wxgPathSink::~wxgPathSink() = default;
 
-void wxgCairoPathSink::MoveTo(double x, double y) { cairo_move_to(m_cr, x, y); }
+void wxgCairoPathSink::MoveTo(double x, double y)
+{
+    cairo_move_to(m_cr, x, y);
+}
 
-void wxgCairoPathSink::LineTo(double x, double y) { cairo_line_to(m_cr, x, y); }
+void wxgCairoPathSink::LineTo(double x, double y)
+{
+    cairo_line_to(m_cr, x, y);
+}
 
 void wxgCairoPathSink::Circle(double x, double y, double radius)
 {
@@ -21,10 +27,19 @@ void wxgCairoPathSink::Rectangle(double x, double y, double width, double height
     cairo_rectangle(m_cr, x, y, width, height);
 }
 
-void wxgCairoPathSink::ClosePath() { cairo_close_path(m_cr); }
+void wxgCairoPathSink::ClosePath()
+{
+    cairo_close_path(m_cr);
+}
 
-void wxgCairoPathSink::Stroke() { cairo_stroke(m_cr); }
+void wxgCairoPathSink::Stroke()
+{
+    cairo_stroke(m_cr);
+}
 
-void wxgCairoPathSink::Fill() { cairo_fill(m_cr); }
+void wxgCairoPathSink::Fill()
+{
+    cairo_fill(m_cr);
+}
 
 } // namespace wxgChart

@@ -5,11 +5,10 @@
 #include "wxgChart/wxgLegendLayer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
-
-#include <string>
 
 using namespace wxgChart;
 using charttest::PointsLayer;
@@ -86,10 +85,11 @@ TEST_F(AsciiExportTest, ColumnsNamesAndQuestionMarks)
     window->DoAddLayer(new PointsLayer({ { 0.00001234, -7 } }, ""));
     window->DoAddLayer(new PointsLayer({ { 5, 6 }, { 1e6, 2.5 }, { 8, 9 } }, "third"));
     EXPECT_EQ(Export(),
-              Dated + "#  beam: 1: z; 2: w;\n#  data set 2: 3: z; 4: w;\n#  third: 5: z; 6: w;\n"
-                  "1\t2\t1.234e-05\t-7\t5\t6\n"
-                  "3\t?\t?\t?\t1e+06\t2.5\n"
-                  "?\t?\t?\t?\t8\t9\n");
+        Dated
+            + "#  beam: 1: z; 2: w;\n#  data set 2: 3: z; 4: w;\n#  third: 5: z; 6: w;\n"
+              "1\t2\t1.234e-05\t-7\t5\t6\n"
+              "3\t?\t?\t?\t1e+06\t2.5\n"
+              "?\t?\t?\t?\t8\t9\n");
 }
 
 TEST_F(AsciiExportTest, ALayerThatRanOutIsNotAskedAgain)
@@ -175,7 +175,8 @@ TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
     int redPixels = 0, bluePixels = 0;
     for (int yy = 0; yy < 450; ++yy)
         for (int xx = 0; xx < 600; ++xx) {
-            const unsigned char r = picture.GetRed(xx, yy), g = picture.GetGreen(xx, yy), b = picture.GetBlue(xx, yy);
+            const unsigned char r = picture.GetRed(xx, yy), g = picture.GetGreen(xx, yy),
+                                b = picture.GetBlue(xx, yy);
             redPixels += r == 255 && g == 0 && b == 0;
             bluePixels += r == 0 && g == 0 && b == 255;
         }
@@ -185,6 +186,8 @@ TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
     const std::string txt = dir + "/chart.txt";
     ASSERT_TRUE(window->Export(wxString::FromUTF8(txt), 600, 450));
     EXPECT_EQ(rtest::ReadFile(txt),
-              Dated + "#  rising: 1: z; 2: w;\n#  falling: 3: z; 4: w;\n0\t0\t0\t10\n1\t1\t1\t9\n2\t2\t2\t8\n3\t3\t3\t7\n"
-                  "4\t4\t4\t6\n5\t5\t5\t5\n6\t6\t6\t4\n7\t7\t7\t3\n8\t8\t8\t2\n9\t9\t9\t1\n10\t10\t10\t0\n");
+        Dated
+            + "#  rising: 1: z; 2: w;\n#  falling: 3: z; 4: "
+              "w;\n0\t0\t0\t10\n1\t1\t1\t9\n2\t2\t2\t8\n3\t3\t3\t7\n"
+              "4\t4\t4\t6\n5\t5\t5\t5\n6\t6\t6\t4\n7\t7\t7\t3\n8\t8\t8\t2\n9\t9\t9\t1\n10\t10\t10\t0\n");
 }

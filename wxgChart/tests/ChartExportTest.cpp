@@ -1,9 +1,8 @@
 #include "ChartTestSupport.h"
+#include "rtest/WxTest.h"
 #include "wxgChart/wxCairoWindow.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
-
-#include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -5,7 +5,6 @@
 #include "wxgChart/wxgPathSink.h"
 
 #include <cairo.h>
-
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,7 +37,8 @@ public:
     void PaintImage(wxCairoImage& image)
     {
         cairo_set_source_rgb(m_cr, 1, 1, 1);
-        image.OnPaint(m_cr, cairo_image_surface_get_width(m_surface), cairo_image_surface_get_height(m_surface));
+        image.OnPaint(
+            m_cr, cairo_image_surface_get_width(m_surface), cairo_image_surface_get_height(m_surface));
     }
     // 0xRRGGBB of one pixel.
     unsigned Pixel(int x, int y) const

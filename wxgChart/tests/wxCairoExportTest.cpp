@@ -3,12 +3,11 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <regex>
+#include <sys/stat.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
-
-#include <regex>
-#include <sys/stat.h>
 
 using namespace wxgChart;
 
@@ -28,7 +27,10 @@ public:
     std::pair<double, double> told { -1, -1 };
 };
 
-std::string Path(const std::string& dir, const std::string& name) { return dir + "/" + name; }
+std::string Path(const std::string& dir, const std::string& name)
+{
+    return dir + "/" + name;
+}
 
 bool Exists(const std::string& path)
 {
@@ -70,10 +72,18 @@ TEST(ExportNames, EndingsAreMatchedWithoutRegardToCase)
         const char* name;
         ExportFormat format;
     } cases[] = {
-        { "a.jpg", ExportFormat::Jpeg },    { "a.JPG", ExportFormat::Jpeg }, { "a.Jpeg", ExportFormat::Jpeg },
-        { "a.bmp", ExportFormat::Bmp },     { "a.tif", ExportFormat::Tiff }, { "a.PNG", ExportFormat::Png },
-        { "a.pdf", ExportFormat::Pdf },     { "a.svg", ExportFormat::Svg },  { "a.Ps", ExportFormat::PostScript },
-        { "a.txt", ExportFormat::Unknown }, { "a.eps", ExportFormat::Unknown }, { "png", ExportFormat::Unknown },
+        { "a.jpg", ExportFormat::Jpeg },
+        { "a.JPG", ExportFormat::Jpeg },
+        { "a.Jpeg", ExportFormat::Jpeg },
+        { "a.bmp", ExportFormat::Bmp },
+        { "a.tif", ExportFormat::Tiff },
+        { "a.PNG", ExportFormat::Png },
+        { "a.pdf", ExportFormat::Pdf },
+        { "a.svg", ExportFormat::Svg },
+        { "a.Ps", ExportFormat::PostScript },
+        { "a.txt", ExportFormat::Unknown },
+        { "a.eps", ExportFormat::Unknown },
+        { "png", ExportFormat::Unknown },
         { "a.png.txt", ExportFormat::Unknown },
     };
     for (const Case& c : cases)
@@ -107,9 +117,15 @@ TEST_F(ExportTest, EachFormatStartsWithItsMagicBytes)
         const char* name;
         std::string magic;
     } cases[] = {
-        { "p.png", "\x89PNG\r\n\x1a\n" }, { "p.jpg", "\xFF\xD8\xFF" },      { "p.jpeg", "\xFF\xD8\xFF" },
-        { "p.bmp", "BM" },                { "p.tif", std::string("II*\0", 4) }, { "p.pdf", "%PDF-" },
-        { "p.svg", "<?xml" },             { "p.ps", "%!PS-Adobe" },     { "upper.JPG", "\xFF\xD8\xFF" },
+        { "p.png", "\x89PNG\r\n\x1a\n" },
+        { "p.jpg", "\xFF\xD8\xFF" },
+        { "p.jpeg", "\xFF\xD8\xFF" },
+        { "p.bmp", "BM" },
+        { "p.tif", std::string("II*\0", 4) },
+        { "p.pdf", "%PDF-" },
+        { "p.svg", "<?xml" },
+        { "p.ps", "%!PS-Adobe" },
+        { "upper.JPG", "\xFF\xD8\xFF" },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Write(c.name, 120, 80)) << c.name;
@@ -174,7 +190,7 @@ TEST_F(ExportTest, UnknownEndingsWriteNothing)
 TEST_F(ExportTest, SizesOutOfBoundsAreRefused)
 {
     for (auto size : { std::make_pair(-10.0, 100.0), std::make_pair(100.0, 1e9), std::make_pair(0.5, 10.0),
-                       std::make_pair(std::nan(""), 10.0), std::make_pair(40000.0, 10.0) }) {
+             std::make_pair(std::nan(""), 10.0), std::make_pair(40000.0, 10.0) }) {
         EXPECT_FALSE(Write("big.png", size.first, size.second)) << size.first << " x " << size.second;
         EXPECT_FALSE(Write("big.pdf", size.first, size.second));
     }
@@ -185,8 +201,8 @@ TEST_F(ExportTest, SizesOutOfBoundsAreRefused)
 TEST_F(ExportTest, FailureToWriteIsReportedForEveryFormat)
 {
     for (const char* name : { "p.png", "p.jpg", "p.bmp", "p.tif", "p.pdf", "p.svg", "p.ps" })
-        EXPECT_FALSE(RenderToFile(&image, *wxWHITE, wxString::FromUTF8(Path(dir, std::string("missing/") + name)),
-                                  100, 100))
+        EXPECT_FALSE(RenderToFile(
+            &image, *wxWHITE, wxString::FromUTF8(Path(dir, std::string("missing/") + name)), 100, 100))
             << name;
 }
 

@@ -128,9 +128,9 @@ TEST_F(CairoWindowTest, PaintToDcCopiesIntoTheContext)
     ASSERT_TRUE(window->PaintToDC(dc, 20, 10, 30, 30));
     dc.SelectObject(wxNullBitmap);
     const wxImage result = bitmap.ConvertToImage();
-    EXPECT_EQ(result.GetRed(25, 15), 255);  // the red square, moved by (20, 10)
+    EXPECT_EQ(result.GetRed(25, 15), 255); // the red square, moved by (20, 10)
     EXPECT_EQ(result.GetBlue(25, 15), 0);
-    EXPECT_EQ(result.GetRed(45, 35), 255);  // white background
+    EXPECT_EQ(result.GetRed(45, 35), 255); // white background
     EXPECT_EQ(result.GetGreen(45, 35), 255);
     EXPECT_EQ(result.GetBlue(70, 60), 255); // untouched
     EXPECT_EQ(result.GetRed(70, 60), 0);
@@ -196,8 +196,9 @@ TEST_F(CairoWindowTest, SizeDialogOffersDefaultsAndPassesTheChoiceOn)
     EXPECT_EQ(defaultName, "plot.png");
     EXPECT_EQ(filter, 3); // "png-file (*.png)", chosen by the suggested name's extension
     EXPECT_TRUE(wildcard.StartsWith("jpg-file (*.jpg;*.jpeg)|*.jpg;*.jpeg|bmp-file (*.bmp)|*.bmp|"));
-    EXPECT_TRUE(wildcard.EndsWith("|All supported files (*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;"
-                                  "*.ps)|*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;*.ps"))
+    EXPECT_TRUE(
+        wildcard.EndsWith("|All supported files (*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;"
+                          "*.ps)|*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;*.ps"))
         << wildcard;
     ASSERT_EQ(window->exported.size(), 1u);
     EXPECT_EQ(window->exported[0].name, wxString::FromUTF8(target));
@@ -239,9 +240,8 @@ TEST_F(CairoWindowTest, SizesOutOfBoundsAreAskedForAgain)
 TEST_F(CairoWindowTest, WithoutSizeQueryZerosReachExport)
 {
     const std::string target = rtest::MakeTempDir("dlg") + "/x.png";
-    rtest::DialogScript::Get().Push([&](wxDialog& d) {
-        return ChooseFile(dynamic_cast<wxFileDialog&>(d), target);
-    });
+    rtest::DialogScript::Get().Push(
+        [&](wxDialog& d) { return ChooseFile(dynamic_cast<wxFileDialog&>(d), target); });
     EXPECT_TRUE(window->ExportDlg("noext", 0, 0, false));
     ASSERT_EQ(window->exported.size(), 1u);
     EXPECT_EQ(window->exported[0].width, 0);

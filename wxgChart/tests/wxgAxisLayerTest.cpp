@@ -1,10 +1,10 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
+
+#include "ChartTestSupport.h"
 #include "wxgChart/wxgChartImage.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace wxgChart;
@@ -29,7 +29,8 @@ void ExpectValues(const std::vector<double>& actual, const std::vector<double>& 
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i]))) << what << " #" << i;
+        EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i])))
+            << what << " #" << i;
 }
 
 } // namespace
@@ -125,9 +126,16 @@ TEST(AxisRange, TextRoundTrip)
         const char* text;
         const char* back;
     } cases[] = {
-        { "0.001:250", "0.001:250" }, { "5:", "5:" }, { "5", "5:" },     { ":7", ":7" },
-        { ":", ":" },                 { "", ":" },    { "1:2:3", "1:" }, { "abc:4", ":4" },
-        { "inf:5", ":5" },            { "1e309:", ":" },
+        { "0.001:250", "0.001:250" },
+        { "5:", "5:" },
+        { "5", "5:" },
+        { ":7", ":7" },
+        { ":", ":" },
+        { "", ":" },
+        { "1:2:3", "1:" },
+        { "abc:4", ":4" },
+        { "inf:5", ":5" },
+        { "1e309:", ":" },
     };
     for (const Case& c : cases) {
         wxgXAxisLayer axis;
@@ -211,7 +219,7 @@ TEST(AxisMapping, CoordinatesRoundTripOnLinearAndLogAxes)
     y.SetLogScale(true);
     y.ComputeRange(1, 1000);
     y.SetRect(0, 10, 40, 300);
-    EXPECT_NEAR(y.ToCoord(1000), 10, 1e-12);  // larger values higher up
+    EXPECT_NEAR(y.ToCoord(1000), 10, 1e-12); // larger values higher up
     EXPECT_NEAR(y.ToCoord(1), 310, 1e-12);
     EXPECT_NEAR(y.ToCoord(10), 210, 1e-12);
     EXPECT_NEAR(y.ToValue(110), 100, 1e-9);
@@ -227,7 +235,7 @@ TEST(AxisLabels, ThinningKeepsEveryFewthLabel)
 {
     EXPECT_EQ(LabelStride(11, 100, 20), 3u); // five labels fit: the 1st, 4th, 7th and 10th are drawn
     EXPECT_EQ(LabelStride(2, 10, 20), 1u);
-    EXPECT_EQ(LabelStride(11, 10, 20), 6u);   // at least two labels are assumed to fit
+    EXPECT_EQ(LabelStride(11, 10, 20), 6u); // at least two labels are assumed to fit
     EXPECT_EQ(LabelStride(11, 100, 0), 1u);
     const auto visible = VisibleOffsets({ -1, 0, 50, 100, 100.0000000001, 101 }, 100);
     ASSERT_EQ(visible.size(), 4u);

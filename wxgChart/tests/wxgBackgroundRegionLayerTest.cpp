@@ -1,12 +1,12 @@
+#include "wxgChart/wxgBackgroundRegionLayer.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
-#include "wxgChart/wxgBackgroundRegionLayer.h"
 #include "wxgChart/wxgChartImage.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/gdicmn.h>
-
-#include <cmath>
 
 using namespace wxgChart;
 using Box = wxgBackgroundRegionLayer::TsBox;

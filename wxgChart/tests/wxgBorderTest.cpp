@@ -1,5 +1,6 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgBorder.h"
+
+#include "ChartTestSupport.h"
 #include "wxgChart/wxgChartImage.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,14 @@ TEST(Border, AlignmentBecomesAStackAlongOneSide)
         double height;
     };
     const Case cases[] = {
-        { 0x40, 0x101, 7, 0 }, { 0x1, 0x101, 7, 0 }, { 0x80, 0x102, 7, 0 }, { 0x4, 0x14, 0, 7 },
-        { 0x400, 0x14, 0, 7 }, { 0x800, 0x18, 0, 7 }, { 0x10, 0x10, 0, 0 }, { 0x404 | 0x40, 0x14, 0, 7 },
+        { 0x40, 0x101, 7, 0 },
+        { 0x1, 0x101, 7, 0 },
+        { 0x80, 0x102, 7, 0 },
+        { 0x4, 0x14, 0, 7 },
+        { 0x400, 0x14, 0, 7 },
+        { 0x800, 0x18, 0, 7 },
+        { 0x10, 0x10, 0, 0 },
+        { 0x404 | 0x40, 0x14, 0, 7 },
     };
     for (const Case& c : cases) {
         wxgBorder border(c.alignment, 7);

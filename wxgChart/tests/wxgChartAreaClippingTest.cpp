@@ -1,5 +1,6 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgChartAreaClipping.h"
+
+#include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
 

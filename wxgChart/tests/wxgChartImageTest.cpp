@@ -1,11 +1,11 @@
+#include "wxgChart/wxgChartImage.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
-#include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgTextLayer.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace wxgChart;
 using charttest::BoxLayer;
@@ -342,7 +342,8 @@ TEST(ChartImage, TopAndRightAxesDrawTheirLinesOnThePlotEdges)
     EXPECT_EQ(canvas.Pixel(tick, static_cast<int>(py) - 3), 0x000000u);
     EXPECT_EQ(canvas.Pixel(tick, static_cast<int>(py) + 3) & 0x00FFFF, 0u); // red grid downward
     // The right axis line lies on the plot area's right edge.
-    EXPECT_EQ(canvas.Pixel(static_cast<int>(std::ceil(px + pw - 1)), static_cast<int>(py + ph / 3)), 0x000000u);
+    EXPECT_EQ(
+        canvas.Pixel(static_cast<int>(std::ceil(px + pw - 1)), static_cast<int>(py + ph / 3)), 0x000000u);
 }
 
 TEST(ChartImage, AxesSizeThemselvesFromTheirLabels)

@@ -1,14 +1,14 @@
+#include "wxgChart/wxgChartSetupDlg.h"
+
 #include "ChartTestSupport.h"
 #include "rtest/WxTest.h"
 #include "wxgChart/wxgAxisLayer.h"
-#include "wxgChart/wxgChartSetupDlg.h"
 #include "wxgChart/wxgChartWindow.h"
-
-#include <gtest/gtest.h>
-#include <wx/frame.h>
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
 
 using namespace wxgChart;
 
@@ -34,7 +34,8 @@ protected:
     void Run(std::vector<std::function<int(wxgChartSetupDlg&)>> steps)
     {
         for (auto& step : steps)
-            rtest::DialogScript::Get().Push([step](wxDialog& d) { return step(dynamic_cast<wxgChartSetupDlg&>(d)); });
+            rtest::DialogScript::Get().Push(
+                [step](wxDialog& d) { return step(dynamic_cast<wxgChartSetupDlg&>(d)); });
         wxgChartSetupDlg dialog(window, wxString(), nullptr);
         dialog.Run();
     }
@@ -87,7 +88,7 @@ TEST_F(SetupDialogTest, BadOrNonFiniteBoundIsRefusedUntilCorrected)
         bool accepted;
     };
     const Case cases[] = { { "", false }, { "1,5", false }, { "abc", false }, { "inf", false },
-                           { "nan", false }, { "1e999", false }, { "1.5e3", true } };
+        { "nan", false }, { "1e999", false }, { "1.5e3", true } };
     for (const Case& c : cases) {
         x1->SetRange(NaN, NaN);
         rtest::DialogScript::Get().Clear();

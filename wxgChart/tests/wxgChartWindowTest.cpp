@@ -1,18 +1,18 @@
+#include "wxgChart/wxgChartWindow.h"
+
 #include "ChartTestSupport.h"
 #include "rtest/WxTest.h"
 #include "wxgChart/wxgAxisLayer.h"
-#include "wxgChart/wxgChartWindow.h"
 #include "wxgChart/wxgLegendLayer.h"
-
-#include <gtest/gtest.h>
-#include <wx/frame.h>
-#include <wx/menu.h>
-#include <wx/tooltip.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/tooltip.h>
 
 using namespace wxgChart;
 using charttest::PointsLayer;
@@ -24,10 +24,10 @@ const double NaN = wxgLayer::NaN;
 
 class TestWindow : public wxgChartWindow {
 public:
-    using wxgChartWindow::wxgChartWindow;
     using wxgChartWindow::m_commands;
     using wxgChartWindow::m_commandsUsed;
     using wxgChartWindow::m_mouseState;
+    using wxgChartWindow::wxgChartWindow;
 
     // Menus asked for instead of popping them up (a pop-up would wait for the user).
     bool AddToContextMenu(wxMenu* menu, double x, double y) override
@@ -199,8 +199,8 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     LayOut();
     const int mx = std::lround(px + pw / 3), my = std::lround(py + ph / 3);
     Mouse(wxEVT_MOTION, mx, my, 0);
-    const std::string expected = "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: "
-        + Format5g(x2->ToValue(mx));
+    const std::string expected = "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my))
+        + "\nX2: " + Format5g(x2->ToValue(mx));
     EXPECT_EQ(window->GetToolTipText().utf8_string(), expected);
 
     auto* y2 = new wxgYAxisLayer("right", true);
@@ -209,8 +209,8 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     LayOut();
     Mouse(wxEVT_MOTION, mx, my, 0);
     EXPECT_EQ(window->GetToolTipText().utf8_string(),
-              "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\n          / Y2: "
-                  + Format5g(y2->ToValue(my)));
+        "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my))
+            + "\n          / Y2: " + Format5g(y2->ToValue(my)));
 }
 
 TEST_F(ChartWindowTest, DoubleClickOpensSetupWithoutHoldingTheMouse)

@@ -1,14 +1,14 @@
+#include "wxgChart/wxgDataLayer.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
-#include "wxgChart/wxgDataLayer.h"
-
-#include <gtest/gtest.h>
-#include <wx/gdicmn.h>
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <wx/gdicmn.h>
 
 using namespace wxgChart;
 using charttest::Curve;
@@ -105,19 +105,15 @@ TEST(DataLayerPolyline, GapsRangesAndLogAxes)
     };
     const std::vector<Case> cases {
         { "plain", { { 1, 1 }, { 2, 2 }, { 3, 1 } }, false, { "M 10 90", "L 20 80", "L 30 90", "stroke" } },
-        { "NaN splits the curve",
-          { { 1, 1 }, { 2, 2 }, { NaN, 3 }, { 4, 4 }, { 5, 5 } },
-          false,
-          { "M 10 90", "L 20 80", "M 40 60", "L 50 50", "stroke" } },
+        { "NaN splits the curve", { { 1, 1 }, { 2, 2 }, { NaN, 3 }, { 4, 4 }, { 5, 5 } }, false,
+            { "M 10 90", "L 20 80", "M 40 60", "L 50 50", "stroke" } },
         { "all NaN", { { NaN, 1 }, { 2, NaN }, { NaN, NaN } }, false, { "stroke" } },
         { "zero and negative on a log axis",
-          { { 1, 1 }, { 2, 0 }, { 3, 10 }, { 4, 100 }, { 5, -3 }, { 6, 10 } },
-          true,
-          { "M 30 50", "L 40 0", "stroke" } },
+            { { 1, 1 }, { 2, 0 }, { 3, 10 }, { 4, 100 }, { 5, -3 }, { 6, 10 } }, true,
+            { "M 30 50", "L 40 0", "stroke" } },
         { "leaving and re-entering the range",
-          { { 1, 1 }, { 2, 2 }, { 12, 3 }, { 13, 4 }, { 5, 5 }, { 6, 6 } },
-          false,
-          { "M 10 90", "L 20 80", "L 120 70", "M 130 60", "L 50 50", "L 60 40", "stroke" } },
+            { { 1, 1 }, { 2, 2 }, { 12, 3 }, { 13, 4 }, { 5, 5 }, { 6, 6 } }, false,
+            { "M 10 90", "L 20 80", "L 120 70", "M 130 60", "L 50 50", "L 60 40", "stroke" } },
         { "first point straight out of range", { { 1, 1 }, { 12, 2 }, { 13, 3 } }, false, { "stroke" } },
     };
     for (const Case& c : cases) {
@@ -134,7 +130,8 @@ TEST(DataLayerPolyline, DenseCurveIsThinnedToColumnExtremes)
         points.push_back({ 5 + i * 1e-5, i == 400 ? 9 : (i == 700 ? 2 : 5) });
     points.push_back({ 8, 5 });
     MappedChart chart(points);
-    EXPECT_EQ(chart.Polyline(), (Calls { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" }));
+    EXPECT_EQ(chart.Polyline(),
+        (Calls { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" }));
 }
 
 TEST(DataLayerPaint, SymbolsOnlyAndLinesOnly)

@@ -1,12 +1,12 @@
+#include "wxgChart/wxgDataMapLayer.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
-#include "wxgChart/wxgDataMapLayer.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace wxgChart;
 using Range = wxgDataMapLayer::Range;
@@ -40,8 +40,14 @@ TEST(DataMapLayer, ColourTable)
         int red, green, blue;
     };
     const Case cases[] = {
-        { 0, 0, 0, 0 },          { 0.25, 127, 3, 255 }, { 0.5, 180, 31, 0 },  { 1, 255, 255, 0 },
-        { 2, 255, 255, 0 },      { -0.75, 0, 0, 255 },  { NaN, 0, 0, 0 },     { INFINITY, 255, 255, 0 },
+        { 0, 0, 0, 0 },
+        { 0.25, 127, 3, 255 },
+        { 0.5, 180, 31, 0 },
+        { 1, 255, 255, 0 },
+        { 2, 255, 255, 0 },
+        { -0.75, 0, 0, 255 },
+        { NaN, 0, 0, 0 },
+        { INFINITY, 255, 255, 0 },
     };
     for (const Case& c : cases) {
         unsigned char rgb[3] = { 9, 9, 9 };

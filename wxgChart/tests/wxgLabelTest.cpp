@@ -1,10 +1,10 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgLabel.h"
+
+#include "ChartTestSupport.h"
 #include "wxgChart/wxgLayer.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace wxgChart;
@@ -24,7 +24,7 @@ Selected FontOn(cairo_t* cr)
     cairo_matrix_t m;
     cairo_get_font_matrix(cr, &m);
     return { cairo_toy_font_face_get_family(face), cairo_toy_font_face_get_slant(face),
-             cairo_toy_font_face_get_weight(face), m.xx };
+        cairo_toy_font_face_get_weight(face), m.xx };
 }
 
 } // namespace
@@ -42,7 +42,8 @@ TEST(FontSpec, SelectsFaceStyleAndSize)
         { ",12", "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 12 },
         { "Arial,BOLD,Oblique,9,14", "Arial", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_BOLD, 14 },
         { ",italic", "Arial", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL, 10 },
-        { "Sans, bold", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 }, // " bold" is no keyword
+        { "Sans, bold", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL,
+            10 }, // " bold" is no keyword
         { "Sans,italic,oblique", "Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL, 10 },
         { "Sans,big,-3,nan,inf,0", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 10 },
         { "Sans,5511250", "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL, 1000 },
@@ -95,7 +96,13 @@ TEST(LabelAngle, WrapsIntoHalfOpenCircleAndRounds)
         double angle;
         double wrapped;
     } cases[] = {
-        { 450, 90 }, { -180, 180 }, { 180, 180 }, { 30.04, 30.0 }, { -90, -90 }, { 720, 0 }, { -541, 179 },
+        { 450, 90 },
+        { -180, 180 },
+        { 180, 180 },
+        { 30.04, 30.0 },
+        { -90, -90 },
+        { 720, 0 },
+        { -541, 179 },
     };
     for (const Case& c : cases)
         EXPECT_NEAR(WrapAngle(c.angle), c.wrapped, 1e-9) << c.angle;

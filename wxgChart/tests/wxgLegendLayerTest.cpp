@@ -1,12 +1,12 @@
+#include "wxgChart/wxgLegendLayer.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
-#include "wxgChart/wxgLegendLayer.h"
-
-#include <gtest/gtest.h>
-#include <wx/gdicmn.h>
 
 #include <cmath>
+#include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 using namespace wxgChart;
 using charttest::PointsLayer;
@@ -39,7 +39,10 @@ bool IsBlue(unsigned pixel)
     return (pixel & 0xFF) >= 0xF0 && (pixel >> 16) < 0xC0 && ((pixel >> 8) & 0xFF) < 0xC0;
 }
 
-PointsLayer* Curve(const wxString& title) { return new PointsLayer({ { 1, 1 } }, title); }
+PointsLayer* Curve(const wxString& title)
+{
+    return new PointsLayer({ { 1, 1 } }, title);
+}
 
 } // namespace
 

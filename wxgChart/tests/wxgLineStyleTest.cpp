@@ -1,5 +1,6 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgLineStyle.h"
+
+#include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,13 @@ TEST(LineStyle, DashPatternsFollowStyleWidthAndDash)
         double dash;
         std::vector<double> expected;
     } cases[] = {
-        { wxgLineStyle::Solid, 2, 5, {} },
-        { wxgLineStyle::Dashed, 2, 5, { 5, 2.5 } },
-        { wxgLineStyle::Dashed, 2, 0, {} },         // dash 0 is solid whatever the style
-        { wxgLineStyle::Dotted, 3, 6, { 3, 3 } },   // the width is longer than a third of the dash
-        { wxgLineStyle::Dotted, 1, 6, { 2, 3 } },   // a third of the dash
+        { wxgLineStyle::Solid, 2, 5, {} }, { wxgLineStyle::Dashed, 2, 5, { 5, 2.5 } },
+        { wxgLineStyle::Dashed, 2, 0, {} }, // dash 0 is solid whatever the style
+        { wxgLineStyle::Dotted, 3, 6, { 3, 3 } }, // the width is longer than a third of the dash
+        { wxgLineStyle::Dotted, 1, 6, { 2, 3 } }, // a third of the dash
         { wxgLineStyle::DashDot, 1, 6, { 6, 3, 2, 3 } },
-        { wxgLineStyle::NoLine, 2, 5, {} },         // strokes solid; layers skip it themselves
-        { wxgLineStyle::Dashed, 2, -4, {} },        // cairo would refuse such a pattern for good
+        { wxgLineStyle::NoLine, 2, 5, {} }, // strokes solid; layers skip it themselves
+        { wxgLineStyle::Dashed, 2, -4, {} }, // cairo would refuse such a pattern for good
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wxgLineStyle::DashPattern(c.style, c.width, c.dash), c.expected)

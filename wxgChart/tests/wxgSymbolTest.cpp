@@ -1,5 +1,6 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgSymbol.h"
+
+#include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ TEST(Symbol, ShapesAreTheirPaths)
     EXPECT_EQ(Drawing(3), (V { "R 45 15 10 10", "stroke", "C 50 20 1", "fill" }));
     EXPECT_EQ(Drawing(4), (V { "C 50 20 5", "stroke", "C 50 20 1", "fill" }));
     EXPECT_EQ(Drawing(5), (V { "M 45 24.5", "L 50 14.5", "L 55 24.5", "Z", "stroke", "C 50 20 1", "fill" }));
-    EXPECT_EQ(Drawing(6), (V { "M 45 20", "L 50 15", "L 55 20", "L 50 25", "Z", "stroke", "C 50 20 1", "fill" }));
+    EXPECT_EQ(
+        Drawing(6), (V { "M 45 20", "L 50 15", "L 55 20", "L 50 25", "Z", "stroke", "C 50 20 1", "fill" }));
     EXPECT_EQ(Drawing(7), (V { "M 45 15.5", "L 50 25.5", "L 55 15.5", "Z", "stroke", "C 50 20 1", "fill" }));
     EXPECT_EQ(Drawing(8), (V { "R 45 15 10 10", "fill" }));
     EXPECT_EQ(Drawing(9), (V { "C 50 20 5", "fill" }));

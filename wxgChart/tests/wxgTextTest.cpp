@@ -1,9 +1,9 @@
-#include "ChartTestSupport.h"
 #include "wxgChart/wxgText.h"
 
-#include <gtest/gtest.h>
+#include "ChartTestSupport.h"
 
 #include <clocale>
+#include <gtest/gtest.h>
 
 using wxgChart::FormatNumber;
 using wxgChart::IsNumberFormat;
@@ -20,7 +20,9 @@ TEST(CairoText, UnencodableCodePointsBecomeReplacementCharacters)
     wxString text("a");
     text += wxUniChar(0xD800); // a lone surrogate
     text += "b";
-    EXPECT_EQ(ToCairoText(text), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToCairoText(text),
+        "a\xEF\xBF\xBD"
+        "b");
 
     // Cairo stays usable after drawing such text.
     charttest::Canvas canvas;
@@ -41,11 +43,11 @@ TEST(NumberFormat, FormatsOneDoubleAndRefusesAnythingElse)
         { "%.2f", 1.5, "1.50" },
         { "%5.1e mm", 1234.5, "1.2e+03 mm" },
         { "%g%%", 50, "50%" },
-        { "%s", 2, "2" },      // would read a string: refused, "%g" used
-        { "%g %g", 3, "3" },   // a second argument does not exist
-        { "%n", 4, "4" },      // writes memory
-        { "plain", 5, "5" },   // no conversion at all
-        { "%d", 6, "6" },      // integer conversion of a double
+        { "%s", 2, "2" }, // would read a string: refused, "%g" used
+        { "%g %g", 3, "3" }, // a second argument does not exist
+        { "%n", 4, "4" }, // writes memory
+        { "plain", 5, "5" }, // no conversion at all
+        { "%d", 6, "6" }, // integer conversion of a double
         { "%8.3f", 1.5, "   1.500" },
         // A width or precision of a billion would ask for gigabytes of text.
         { "%01010016414F", 7, "7" },

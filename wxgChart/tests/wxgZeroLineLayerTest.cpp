@@ -1,12 +1,12 @@
+#include "wxgChart/wxgZeroLineLayer.h"
+
 #include "ChartTestSupport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
-#include "wxgChart/wxgZeroLineLayer.h"
-
-#include <gtest/gtest.h>
-#include <wx/gdicmn.h>
 
 #include <cmath>
+#include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 using namespace wxgChart;
 

@@ -2,7 +2,6 @@
 
 #include "ResonaraElements/ABCDCavityBeam.h"
 #include "ResonaraElements/Export.h"
-
 #include "ResonaraModel/ABCDGroup.h"
 
 #include <string>
@@ -11,9 +10,9 @@
 namespace ABCD {
 
 // The type names a cavity's "type" parameter takes.
-RESONARAELEMENTS_API extern const std::string CAVITY_FOLDED;   // "standing wave (folded)"
+RESONARAELEMENTS_API extern const std::string CAVITY_FOLDED; // "standing wave (folded)"
 RESONARAELEMENTS_API extern const std::string CAVITY_UNFOLDED; // "standing wave (unfolded)"
-RESONARAELEMENTS_API extern const std::string CAVITY_RING;     // "ring cavity"
+RESONARAELEMENTS_API extern const std::string CAVITY_RING; // "ring cavity"
 
 // An optical resonator: a group whose children are the resonator's elements in the order
 // the beam meets them, with cavity beams standing for its eigenmodes and output couplers

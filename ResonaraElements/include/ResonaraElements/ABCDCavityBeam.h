@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDMatrix.h"
@@ -56,7 +55,7 @@ public:
 
     // Read and written by the cavity.
     double wavelength = 0.0; // metres
-    double power = 0.0;      // watts
+    double power = 0.0; // watts
     std::complex<double> q_s;
     std::complex<double> q_t;
     double stability_s = 0.0;

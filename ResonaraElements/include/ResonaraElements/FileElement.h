@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
 #include "ResonaraModel/ABCDElement.h"
 
 #include <string>
@@ -45,7 +44,7 @@ private:
     std::string Resolve(const std::string& name) const;
     // Whether `root`, or a document embedded in it at any depth, is `target`.
     static bool Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen);
-    template <class Run>
+    template<class Run>
     bool ApplyEmbedded(Beam& beam, Run run);
 
     std::string m_filename;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
 #include "utilsQZ/MaterialDB.h"
 #include "wxQZ/Manager.h"
 

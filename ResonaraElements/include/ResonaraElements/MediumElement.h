@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
 #include "ResonaraModel/ABCDElement.h"
 
 namespace ABCD {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraElements/Export.h"
-
 #include "ResonaraModel/ABCDElement.h"
 
 class Material;
@@ -28,7 +27,7 @@ private:
     void SetBrewsterAngle();
     void SetCristalLength();
 
-    double m_alpha = 0.0;  // radians
+    double m_alpha = 0.0; // radians
     double m_length = 0.0; // metres
     double m_index = 1.0;
 };
@@ -46,7 +45,7 @@ public:
 
 private:
     double m_length = 0.0; // metres
-    double m_alpha = 0.0;  // radians
+    double m_alpha = 0.0; // radians
     const Material* m_material = nullptr; // owned by the material manager
 };
 

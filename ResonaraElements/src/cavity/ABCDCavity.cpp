@@ -1,17 +1,14 @@
 #include "ResonaraElements/ABCDCavity.h"
 
 #include "CavityText.h"
-
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDNames.h"
-
 #include "wxQZ/Log/Log.h"
 
-#include <tinyxml.h>
-#include <wx/intl.h>
-
 #include <limits>
+#include <tinyxml.h>
 #include <utility>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -20,7 +17,10 @@ const std::string CAVITY_UNFOLDED = "standing wave (unfolded)";
 const std::string CAVITY_RING = "ring cavity";
 
 struct Cavity::Run {
-    explicit Run(bool roundTrip) : roundTrip(roundTrip) { }
+    explicit Run(bool roundTrip)
+        : roundTrip(roundTrip)
+    {
+    }
 
     // Whether this run measures the round trip: the matrices of every eigenmode sub-beam
     // are then kept, by position in m_modes, just before the cavity stops it.
@@ -33,19 +33,21 @@ namespace {
 
 // The beam of a round trip. Cavities nested in the resonator under test recognise it, so
 // that they start every mode and tell the user nothing while it runs.
-class RoundTripBeam : public Beam {
-};
+class RoundTripBeam : public Beam { };
 
 // Any beam parameter with a proper imaginary part keeps every step of a round trip
 // finite; only the matrices of the run are read, so a cavity beam without eigenmode
 // makes its round trip with this one (a Rayleigh range of 1 m).
 const std::complex<double> ProbeQ(0.0, -1.0);
 
-bool IsCavity(const Element* element) { return dynamic_cast<const Cavity*>(element) != nullptr; }
+bool IsCavity(const Element* element)
+{
+    return dynamic_cast<const Cavity*>(element) != nullptr;
+}
 
 // The cavity beams of a subtree, depth-first in document order; `nested` tells whether a
 // cavity lies between them and the cavity that asks.
-template <class Visit>
+template<class Visit>
 void VisitCavityBeams(const Group& group, bool nested, Visit visit)
 {
     for (Element* child : group.elements()) {
@@ -71,12 +73,15 @@ void CollectCouplers(const Group& group, std::vector<CavityOutputCoupler*>& out)
 Matrix NotSurvived()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    return Matrix{nan, nan, nan, nan};
+    return Matrix { nan, nan, nan, nan };
 }
 
 } // namespace
 
-Cavity::Cavity(const ElementConstructor& constructor) : Group(constructor) { }
+Cavity::Cavity(const ElementConstructor& constructor)
+    : Group(constructor)
+{
+}
 
 Cavity::~Cavity() = default;
 
@@ -183,8 +188,8 @@ bool Cavity::RunForward(Beam& beam, Run& run)
     for (int index : run.index) {
         if (run.roundTrip)
             run.matrices.push_back(index >= 0 && !beam.Get(index).blocked
-                                       ? std::make_pair(beam.Get(index).abcd_s, beam.Get(index).abcd_t)
-                                       : std::make_pair(NotSurvived(), NotSurvived()));
+                    ? std::make_pair(beam.Get(index).abcd_s, beam.Get(index).abcd_t)
+                    : std::make_pair(NotSurvived(), NotSurvived()));
         if (index >= 0)
             beam.Block(index);
     }
@@ -282,12 +287,11 @@ void Cavity::ReportNoEigenmode(Mode& mode)
     if (mode.reported)
         return;
     mode.reported = true;
-    wxQZ::Log::Get().Message(
-        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
         wxString::Format(_("Cavity '%s': no eigenmode for the cavity beam '%s' (stability %s sagittal, %s "
                            "tangential); it starts no beam"),
-                         wxString::FromUTF8(GetName()), wxString::FromUTF8(mode.beam->GetName()),
-                         CavityNumber(mode.mode.sagittal.stability), CavityNumber(mode.mode.tangential.stability)),
+            wxString::FromUTF8(GetName()), wxString::FromUTF8(mode.beam->GetName()),
+            CavityNumber(mode.mode.sagittal.stability), CavityNumber(mode.mode.tangential.stability)),
         0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 

@@ -1,9 +1,7 @@
 #include "ResonaraElements/ABCDCavityBeam.h"
 
 #include "CavityText.h"
-
 #include "ResonaraModel/ABCDBeamCondition.h"
-
 #include "wxQZ/Debug/Trace.h"
 
 #include <cmath>
@@ -12,7 +10,10 @@ namespace ABCD {
 
 namespace {
 
-bool IsFinite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool IsFinite(std::complex<double> z)
+{
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
 
 } // namespace
 
@@ -34,19 +35,22 @@ PlaneEigenmode PlaneEigenmode::FromRoundTrip(const Matrix& m)
 
 CavityMode CavityMode::FromRoundTrip(const Matrix& sagittal, const Matrix& tangential)
 {
-    return {PlaneEigenmode::FromRoundTrip(sagittal), PlaneEigenmode::FromRoundTrip(tangential)};
+    return { PlaneEigenmode::FromRoundTrip(sagittal), PlaneEigenmode::FromRoundTrip(tangential) };
 }
 
 bool CavityMode::SameAs(const CavityMode& other) const
 {
     // NaN stabilities (a round trip that did not come back) count as equal to each other.
     auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    return sagittal.confined == other.sagittal.confined && tangential.confined == other.tangential.confined &&
-           same(sagittal.stability, other.sagittal.stability) &&
-           same(tangential.stability, other.tangential.stability);
+    return sagittal.confined == other.sagittal.confined && tangential.confined == other.tangential.confined
+        && same(sagittal.stability, other.sagittal.stability)
+        && same(tangential.stability, other.tangential.stability);
 }
 
-CavityBeam::CavityBeam(const ElementConstructor& constructor) : Element(&constructor) { }
+CavityBeam::CavityBeam(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 CavityBeam::~CavityBeam() = default;
 
@@ -59,7 +63,10 @@ bool CavityBeam::UpdateParameter()
     return ok;
 }
 
-bool CavityBeam::Apply(Beam&) { return true; }
+bool CavityBeam::Apply(Beam&)
+{
+    return true;
+}
 
 void CavityBeam::SetCavityMatrix(const Matrix& sagittal, const Matrix& tangential)
 {
@@ -72,11 +79,14 @@ void CavityBeam::SetCavityMatrix(const Matrix& sagittal, const Matrix& tangentia
     const std::complex<double> inverse = 1.0 / q_s;
     const double radius = std::sqrt(wavelength / (M_PI * inverse.imag()));
     WXQZ_TRACE("CavityBeam: [qs: %s%si -> 1/qs: %s%si -> %s]", CavityNumber(q_s.real()),
-               CavityNumber(q_s.imag(), true), CavityNumber(inverse.real()), CavityNumber(inverse.imag(), true),
-               CavityNumber(radius));
+        CavityNumber(q_s.imag(), true), CavityNumber(inverse.real()), CavityNumber(inverse.imag(), true),
+        CavityNumber(radius));
 }
 
-CavityOutputCoupler::CavityOutputCoupler(const ElementConstructor& constructor) : Element(&constructor) { }
+CavityOutputCoupler::CavityOutputCoupler(const ElementConstructor& constructor)
+    : Element(&constructor)
+{
+}
 
 CavityOutputCoupler::~CavityOutputCoupler() = default;
 

@@ -3,7 +3,6 @@
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/ABCDCavityBeam.h"
 #include "ResonaraElements/FileElement.h"
-
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
 
@@ -18,7 +17,8 @@ void registerCavityElements(IABCDFileProvider* provider)
         FileElement::RegisterElementConstructor(*provider);
     ElementManager& registry = ElementManager::Get();
     registry.Register(std::make_unique<EzElementConstructor<Cavity>>("Cavity", "Cavity", "", "", ""));
-    registry.Register(std::make_unique<EzElementConstructor<CavityBeam>>("CavityBeam", "CavityBeam", "Beams", "", ""));
+    registry.Register(
+        std::make_unique<EzElementConstructor<CavityBeam>>("CavityBeam", "CavityBeam", "Beams", "", ""));
     registry.Register(std::make_unique<EzElementConstructor<CavityOutputCoupler>>(
         "CavityOutputCoupler", "Cavity Output Coupler", "", "", ""));
 }

@@ -10,14 +10,14 @@ namespace ABCD {
 // Gaussian-beam quantities of one plane at one position, in display units. A field
 // without a value is a quiet NaN; a record whose radius is NaN marks a gap in a trace.
 struct BeamInfo {
-    double z = std::numeric_limits<double>::quiet_NaN();              // mm
-    double radius = std::numeric_limits<double>::quiet_NaN();         // µm
-    double intensity = std::numeric_limits<double>::quiet_NaN();      // W/cm², peak
-    double focusDistance = std::numeric_limits<double>::quiet_NaN();  // mm, positive when ahead
-    double focalWaist = std::numeric_limits<double>::quiet_NaN();     // µm
+    double z = std::numeric_limits<double>::quiet_NaN(); // mm
+    double radius = std::numeric_limits<double>::quiet_NaN(); // µm
+    double intensity = std::numeric_limits<double>::quiet_NaN(); // W/cm², peak
+    double focusDistance = std::numeric_limits<double>::quiet_NaN(); // mm, positive when ahead
+    double focalWaist = std::numeric_limits<double>::quiet_NaN(); // µm
     double focalIntensity = std::numeric_limits<double>::quiet_NaN(); // W/cm², peak at the focus
-    double divergence = std::numeric_limits<double>::quiet_NaN();     // mrad, far-field half-angle
-    double curvature = std::numeric_limits<double>::quiet_NaN();      // m
+    double divergence = std::numeric_limits<double>::quiet_NaN(); // mrad, far-field half-angle
+    double curvature = std::numeric_limits<double>::quiet_NaN(); // m
 };
 
 // Quantities of a reduced beam parameter q (1/q = 1/R + i·λ·M²/(π·w²)), SI units.

@@ -26,8 +26,8 @@ public:
 
     struct ComponentPosition {
         Element* element = nullptr; // owned by the document
-        double z = 0.0;             // metres, where the element announced itself
-        double angle = 0.0;         // the element's plot angle, radians
+        double z = 0.0; // metres, where the element announced itself
+        double angle = 0.0; // the element's plot angle, radians
     };
 
     class Impl;

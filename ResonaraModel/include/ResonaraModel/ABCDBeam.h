@@ -3,10 +3,9 @@
 #include "ResonaraModel/ABCDMatrix.h"
 #include "ResonaraModel/Export.h"
 
-#include <wx/colour.h>
-
 #include <complex>
 #include <vector>
+#include <wx/colour.h>
 
 class Material;
 
@@ -33,14 +32,14 @@ public:
     // One sub-beam; a plain copyable record.
     struct RESONARAMODEL_API Params {
         double wavelength = 0.0; // vacuum wavelength, metres
-        double index = 1.0;      // refractive index of the current medium
-        double power = 0.0;      // watts
+        double index = 1.0; // refractive index of the current medium
+        double power = 0.0; // watts
         std::complex<double> q_s;
         std::complex<double> q_t;
         double M2_s = 0.0;
         double M2_t = 0.0;
         wxColour colour; // display colour, unset unless a caller sets it
-        Matrix abcd_s;   // accumulated since the sub-beam was created
+        Matrix abcd_s; // accumulated since the sub-beam was created
         Matrix abcd_t;
         bool blocked = false;
         bool selected = true;
@@ -51,7 +50,7 @@ public:
         // A sub-beam at its waist of radius `waist` in both planes.
         Params(double wavelength, double power, double waist, double M2);
         Params(double wavelength, double power, std::complex<double> q_s, std::complex<double> q_t,
-               double M2_s, double M2_t);
+            double M2_s, double M2_t);
 
         // Angular frequency in radians per femtosecond, the argument of material formulas.
         double GetAngularFrequency() const;
@@ -81,8 +80,8 @@ public:
     // Refracts every unblocked sub-beam into the material's index at its own frequency (a
     // null material keeps the indices); `angles`, when given, receives one result per
     // sub-beam as above.
-    virtual void Refract(Material const* material, double radiusS, double radiusT, double angle,
-                         std::vector<double>* angles);
+    virtual void Refract(
+        Material const* material, double radiusS, double radiusT, double angle, std::vector<double>* angles);
     virtual void StorePosition();
     virtual void RestorePosition();
     virtual void Mirror();
@@ -108,7 +107,7 @@ public:
 
     // Applies the sagittal matrix (As, Bs, Cs, Ds) and the tangential one (At, Bt, Ct, Dt)
     // to one sub-beam. Available for T = double.
-    template <class T>
+    template<class T>
     void Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt);
 
     // Bits of the hidden flags.
@@ -129,7 +128,7 @@ private:
     void StoreIndex(unsigned index, double n, Material const* material = nullptr);
 };
 
-extern template RESONARAMODEL_API void Beam::Apply<double>(unsigned, double, double, double, double,
-                                                           double, double, double, double);
+extern template RESONARAMODEL_API void Beam::Apply<double>(
+    unsigned, double, double, double, double, double, double, double, double);
 
 } // namespace ABCD

@@ -23,9 +23,9 @@ public:
 
 private:
     double m_wavelength = 0.0; // metres
-    double m_power = 0.0;      // watts
-    double m_waist_s = 0.0;    // beam radius, metres
-    double m_R_s = 0.0;        // radius of curvature, metres
+    double m_power = 0.0; // watts
+    double m_waist_s = 0.0; // beam radius, metres
+    double m_R_s = 0.0; // radius of curvature, metres
     double m_M2_s = 0.0;
     double m_waist_t = 0.0;
     double m_R_t = 0.0;

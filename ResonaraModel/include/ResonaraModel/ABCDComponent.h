@@ -89,7 +89,7 @@ public:
     void CreateDefaultParameter(TiXmlElement* node) override;
 
 private:
-    template <class Run>
+    template<class Run>
     bool ApplyInner(Beam& beam, Run run);
 
     std::unique_ptr<TiXmlElement> m_definition;

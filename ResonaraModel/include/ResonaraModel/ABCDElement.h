@@ -114,7 +114,7 @@ public:
     // q' = (A·q + B)/(C·q + D); always true.
     static bool Apply(std::complex<double>& q, double A, double B, double C, double D);
     static bool Apply(std::complex<double>& q, const std::complex<double>& A, const std::complex<double>& B,
-                      const std::complex<double>& C, const std::complex<double>& D);
+        const std::complex<double>& C, const std::complex<double>& D);
 
 protected:
     // For derived types that build their node themselves (groups copy only part of a node).
@@ -159,6 +159,7 @@ private:
 
 // The layout entry of parameter `name`: depth-first through "element", "group" and "vars"
 // containers, first match; null when none or without layout.
-RESONARAMODEL_API const TiXmlElement* FindParameterInLayout(const std::string& name, const TiXmlElement* layout);
+RESONARAMODEL_API const TiXmlElement* FindParameterInLayout(
+    const std::string& name, const TiXmlElement* layout);
 
 } // namespace ABCD

@@ -37,14 +37,17 @@ public:
 
 // The constructor of a built-in type T, an element class with a constructor taking
 // `const ElementConstructor&`.
-template <class T>
+template<class T>
 class EzElementConstructor : public ElementConstructor {
 public:
     // Empty caption and layout id stand for the id.
     EzElementConstructor(std::string id, std::string caption, std::string category, std::string description,
-                         std::string layoutId)
-        : m_id(std::move(id)), m_caption(std::move(caption)), m_category(std::move(category)),
-          m_description(std::move(description)), m_layoutId(std::move(layoutId))
+        std::string layoutId)
+        : m_id(std::move(id))
+        , m_caption(std::move(caption))
+        , m_category(std::move(category))
+        , m_description(std::move(description))
+        , m_layoutId(std::move(layoutId))
     {
     }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "ResonaraModel/Export.h"
-
 #include "wxQZ/Manager.h"
 
 #include <cairo.h>
-
 #include <memory>
 #include <string>
 

@@ -98,7 +98,7 @@ protected:
     void ForgetVariables();
 
 private:
-    template <class Run>
+    template<class Run>
     bool ApplyChildren(Beam& beam, Run run);
 
     Impl* m_impl;

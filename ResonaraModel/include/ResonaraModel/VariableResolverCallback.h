@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ResonaraModel/Export.h"
-
 #include "utilsQZ/Eval/Callback.h"
 
 #include <complex>
@@ -27,7 +26,7 @@ public:
     // The argument count is ignored: a resolved name is a value however it is written.
     int GetFunctionID(const std::string& name, int argc) override;
     bool GetFunctionResult(int id, int argc, std::complex<double>* args, std::complex<double>& result,
-                           const Eval::CallbackData* data) override;
+        const Eval::CallbackData* data) override;
 
 private:
     int Add(const std::complex<double>* value);

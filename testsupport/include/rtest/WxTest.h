@@ -2,13 +2,12 @@
 
 #include "rtest/TestHome.h"
 
-#include <wx/dialog.h>
-#include <wx/modalhook.h>
-
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 
 namespace rtest {
 
@@ -40,7 +39,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog*) override { }
 
 private:
     std::vector<Answer> m_script;

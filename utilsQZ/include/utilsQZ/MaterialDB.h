@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilsQZ/Material.h"
 #include "utilsQZ/Export.h"
+#include "utilsQZ/Material.h"
 
 #include <map>
 #include <string>

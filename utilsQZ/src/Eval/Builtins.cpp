@@ -124,7 +124,8 @@ bool req(const Complex& a, const Complex& b, const Complex& tol)
 {
     Complex d = a - b;
     Complex s = a + b;
-    return std::hypot(d.real(), d.imag()) / std::hypot(s.real(), s.imag()) < std::hypot(tol.real(), tol.imag());
+    return std::hypot(d.real(), d.imag()) / std::hypot(s.real(), s.imag())
+        < std::hypot(tol.real(), tol.imag());
 }
 
 double rand()

@@ -95,7 +95,7 @@ inline void Store(Complex* slot, double re, double im)
 }
 
 // Reads a value stored in the byte code in native byte order.
-template <class T>
+template<class T>
 T Read(const unsigned char* p)
 {
     T value;
@@ -228,7 +228,7 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
                 // A finite non-zero real divisor divides each part; the library's general
                 // quotient is slower and rounds twice.
                 Complex r = bi == 0.0 && br != 0.0 && std::isfinite(br) ? Complex(ar / br, ai / br)
-                                                                         : Complex(ar, ai) / Complex(br, bi);
+                                                                        : Complex(ar, ai) / Complex(br, bi);
                 re = r.real();
                 im = r.imag();
                 continue;
@@ -316,7 +316,8 @@ bool Calculator::Compile(Formula* formula)
         return true;
     m_error.SetMessage("Compiler: extra characters '%s' in formula [Formula '%s' at %d]", source.GetCurrent(),
         text.c_str(), source.GetPosition());
-    formula->m_error.SetMessage("Position %d: extra characters '%s'", source.GetPosition(), source.GetCurrent());
+    formula->m_error.SetMessage(
+        "Position %d: extra characters '%s'", source.GetPosition(), source.GetCurrent());
     return false;
 }
 
@@ -344,7 +345,8 @@ bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& 
             LocalStack() { }
             Complex values[LocalStackDepth];
         } local;
-        return RunCode(formula.m_code.data(), formula.m_callback, m_callback, data, local.values, value, error);
+        return RunCode(
+            formula.m_code.data(), formula.m_callback, m_callback, data, local.values, value, error);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
     return RunCode(formula.m_code.data(), formula.m_callback, m_callback, data, large.data(), value, error);

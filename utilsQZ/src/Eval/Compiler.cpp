@@ -60,7 +60,11 @@ bool Accumulate(std::int64_t& value, char digit)
 // Keeps the nesting count of one Compile call.
 class NestingLevel {
 public:
-    explicit NestingLevel(int& nesting) : m_nesting(nesting) { ++m_nesting; }
+    explicit NestingLevel(int& nesting)
+        : m_nesting(nesting)
+    {
+        ++m_nesting;
+    }
     ~NestingLevel() { --m_nesting; }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;
@@ -389,8 +393,8 @@ void Compiler::EmitLiteral(double re, double im)
 bool Compiler::EmitCall(char kind, int id, int argc, const std::string& name)
 {
     if (id > MaxId) {
-        m_error.SetMessage("'%s' has the id %d, beyond the %d names a formula can address", name.c_str(), id,
-            MaxId + 1);
+        m_error.SetMessage(
+            "'%s' has the id %d, beyond the %d names a formula can address", name.c_str(), id, MaxId + 1);
         return false;
     }
     std::int16_t fields[2] = { static_cast<std::int16_t>(id), static_cast<std::int16_t>(argc) };

@@ -116,7 +116,8 @@ double tdistr(double t, double nu)
     double split = (a + 1) / (a + b + 2);
     if (x == 0 || x == 1)
         return x < split ? 1 : 0;
-    double beta = std::exp(LnGamma(a + b) - LnGamma(a) - 0.572364942924743 + a * std::log(x) + b * std::log(1 - x));
+    double beta
+        = std::exp(LnGamma(a + b) - LnGamma(a) - 0.572364942924743 + a * std::log(x) + b * std::log(1 - x));
     if (x < split)
         return 1 - beta * BetaFraction(a, b, x) / a;
     return 1 - (1 - beta * BetaFraction(b, a, 1 - x) * 2);
@@ -129,15 +130,20 @@ double bessj0(double x)
     if (ax < 8.0) {
         double y = x * x;
         double p = 57568490574.0
-            + y * (-13362590354.0 + y * (651619640.7 + y * (-11214424.18 + y * (77392.33017 + y * (-184.9052456)))));
-        double q = 57568490411.0 + y * (1029532985.0 + y * (9494680.718 + y * (59272.64853 + y * (267.8532712 + y))));
+            + y
+                * (-13362590354.0
+                    + y * (651619640.7 + y * (-11214424.18 + y * (77392.33017 + y * (-184.9052456)))));
+        double q = 57568490411.0
+            + y * (1029532985.0 + y * (9494680.718 + y * (59272.64853 + y * (267.8532712 + y))));
         return p / q;
     }
     double z = 8.0 / ax;
     double y = z * z;
     double u = ax - 0.7853981633974483;
-    double p = 1.0 + y * (-0.001098628627 + y * (2.734510407e-05 + y * (-2.073370639e-06 + y * 2.093887211e-07)));
-    double q = -0.01562499995 + y * (0.0001430488765 + y * (-6.911147651e-06 + y * (7.621095161e-07 - y * 9.34945152e-08)));
+    double p
+        = 1.0 + y * (-0.001098628627 + y * (2.734510407e-05 + y * (-2.073370639e-06 + y * 2.093887211e-07)));
+    double q = -0.01562499995
+        + y * (0.0001430488765 + y * (-6.911147651e-06 + y * (7.621095161e-07 - y * 9.34945152e-08)));
     return std::sqrt(0.6366197723675814 / ax) * (std::cos(u) * p - z * std::sin(u) * q);
 }
 

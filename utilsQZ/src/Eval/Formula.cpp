@@ -11,7 +11,10 @@ namespace {
 // the compiler steps over.
 class DumySource : public Source {
 public:
-    explicit DumySource(Source* source) : m_source(source) { }
+    explicit DumySource(Source* source)
+        : m_source(source)
+    {
+    }
 
     char GetCh() override { return m_source->GetCh(); }
     bool NextCh() override

@@ -2,15 +2,14 @@
 
 #include "wxQZ/Export.h"
 
-#include <wx/bitmap.h>
-#include <wx/event.h>
-#include <wx/window.h>
-#include <wx/string.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/window.h>
 
 class wxButton;
 class wxCheckBox;
@@ -90,7 +89,11 @@ public:
     // Holds the update lock for its lifetime.
     class UpdateLock {
     public:
-        explicit UpdateLock(Action& action) : m_action(action) { m_action.Lock(); }
+        explicit UpdateLock(Action& action)
+            : m_action(action)
+        {
+            m_action.Lock();
+        }
         ~UpdateLock() { m_action.Unlock(); }
         UpdateLock(const UpdateLock&) = delete;
         UpdateLock& operator=(const UpdateLock&) = delete;

@@ -6,15 +6,14 @@
 #include "wxQZ/Manager.h"
 #include "wxQZ/Signal.h"
 
+#include <functional>
+#include <memory>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/textctrl.h>
 #include <wx/validate.h>
-
-#include <functional>
-#include <memory>
 
 namespace wxQZ {
 
@@ -29,10 +28,12 @@ public:
     bool RegisterAction(Action* action);
     Action* RegisterAction(const wxString& name, wxEvtHandler* handler, Action::Method method);
     Action* RegisterAction(const wxString& name, std::function<void()> function);
-    Action* RegisterAction(const wxString& name, const wxString& extendedLabel, wxEvtHandler* handler,
-                           Action::Method method);
-    Action* RegisterAction(const wxString& name, const wxString& extendedLabel, std::function<void()> function);
-    Action* RegisterText(const wxString& name, const wxString& label, wxEvtHandler* handler, Action::Method method);
+    Action* RegisterAction(
+        const wxString& name, const wxString& extendedLabel, wxEvtHandler* handler, Action::Method method);
+    Action* RegisterAction(
+        const wxString& name, const wxString& extendedLabel, std::function<void()> function);
+    Action* RegisterText(
+        const wxString& name, const wxString& label, wxEvtHandler* handler, Action::Method method);
     bool UnRegisterAction(const wxString& name);
     bool UnRegisterActionsFor(wxEvtHandler* handler);
 
@@ -57,18 +58,15 @@ public:
     void ReleaseAllFor(wxWindow* parent);
     // A new control with the action's identifier and label, bound to the named action;
     // null (and nothing created) for a name that is not registered.
-    wxButton* CreateHandledButton(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
-                                  const wxSize& size = wxDefaultSize, long style = 0,
-                                  const wxValidator& validator = wxDefaultValidator,
-                                  const wxString& controlName = wxButtonNameStr);
-    wxCheckBox* CreateHandledCheckBox(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
-                                      const wxSize& size = wxDefaultSize, long style = 0,
-                                      const wxValidator& validator = wxDefaultValidator,
-                                      const wxString& controlName = wxCheckBoxNameStr);
-    wxTextCtrl* CreateHandledTextCtrl(wxWindow* parent, const wxString& name, const wxPoint& pos = wxDefaultPosition,
-                                      const wxSize& size = wxDefaultSize, long style = 0,
-                                      const wxValidator& validator = wxDefaultValidator,
-                                      const wxString& controlName = wxTextCtrlNameStr);
+    wxButton* CreateHandledButton(wxWindow* parent, const wxString& name,
+        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+        const wxValidator& validator = wxDefaultValidator, const wxString& controlName = wxButtonNameStr);
+    wxCheckBox* CreateHandledCheckBox(wxWindow* parent, const wxString& name,
+        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+        const wxValidator& validator = wxDefaultValidator, const wxString& controlName = wxCheckBoxNameStr);
+    wxTextCtrl* CreateHandledTextCtrl(wxWindow* parent, const wxString& name,
+        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+        const wxValidator& validator = wxDefaultValidator, const wxString& controlName = wxTextCtrlNameStr);
     // Events of eventType with identifier id on handler reach the named action.
     void Connect(const wxString& name, wxEvtHandler* handler, long id, int eventType);
     void ReleaseMenu(wxMenu* menu);

@@ -2,9 +2,8 @@
 
 #include "wxQZ/Export.h"
 
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 namespace wxQZ {
 
@@ -13,6 +12,7 @@ namespace wxQZ {
 // on failure the old file stays as it was and no temporary file is left behind. An
 // existing file keeps its permissions. On failure `reason`, when given, receives the
 // system's description of what went wrong.
-WXQZ_API bool WriteFileAtomically(const wxString& fileName, const std::string& bytes, std::string* reason = nullptr);
+WXQZ_API bool WriteFileAtomically(
+    const wxString& fileName, const std::string& bytes, std::string* reason = nullptr);
 
 } // namespace wxQZ

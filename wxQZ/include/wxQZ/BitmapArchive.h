@@ -2,11 +2,10 @@
 
 #include "wxQZ/Export.h"
 
+#include <map>
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/string.h>
-
-#include <map>
 
 namespace wxQZ {
 

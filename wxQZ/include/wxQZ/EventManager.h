@@ -3,11 +3,10 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/Manager.h"
 
-#include <wx/event.h>
-
 #include <map>
 #include <memory>
 #include <vector>
+#include <wx/event.h>
 
 namespace wxQZ {
 
@@ -31,11 +30,15 @@ public:
 
     // Calls a member function of T with the event as an E. The subscriber connects it
     // only for event types whose events are of class E.
-    template <class T, class E>
+    template<class T, class E>
     class Handler : public IHandler {
     public:
         using Method = void (T::*)(E&);
-        Handler(T* owner, Method method) : m_owner(owner), m_method(method) {}
+        Handler(T* owner, Method method)
+            : m_owner(owner)
+            , m_method(method)
+        {
+        }
 
         void* This() override { return m_owner; }
         void Call(wxEvent& event) override

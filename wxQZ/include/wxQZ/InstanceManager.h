@@ -19,10 +19,13 @@ public:
         virtual ~IInstanceProvider();
     };
 
-    template <class T>
+    template<class T>
     class TInstanceProvider : public IInstanceProvider {
     public:
-        explicit TInstanceProvider(T* object) : m_object(object) {}
+        explicit TInstanceProvider(T* object)
+            : m_object(object)
+        {
+        }
         T* object() const { return m_object; }
 
     private:
@@ -35,21 +38,21 @@ public:
     InstanceManager& operator=(const InstanceManager&) = delete;
 
     // Registers instance under T; a T already registered keeps its first instance.
-    template <class T>
+    template<class T>
     void registerInstance(T* instance)
     {
         m_providers.emplace(std::type_index(typeid(T)), std::make_unique<TInstanceProvider<T>>(instance));
     }
 
     // Forgets T's instance (without touching it); nothing when T has none.
-    template <class T>
+    template<class T>
     void unregisterInstance()
     {
         m_providers.erase(std::type_index(typeid(T)));
     }
 
     // The instance registered under T, or null.
-    template <class T>
+    template<class T>
     T* getInstance() const
     {
         auto found = m_providers.find(std::type_index(typeid(T)));

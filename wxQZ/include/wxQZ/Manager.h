@@ -31,7 +31,7 @@ namespace wxQZ {
 // stand at global scope. T itself carries the owning library's export macro. Code that
 // calls Get() belongs after the declaration (not inline in T's class body); a T with a
 // private constructor names wxQZ::Manager<T> its friend.
-template <class T>
+template<class T>
 class WXQZ_API Manager {
 public:
     // The one instance of T, created on first use. A constructor that throws leaves
@@ -72,14 +72,14 @@ protected:
 
 // Declares the exported instance pointer of the singleton T owned by the library whose
 // export macro is API; see Manager above.
-#define WXQZ_DECLARE_SINGLETON(API, T)                      \
-    template <>                                             \
-    API T* ::wxQZ::Manager<T>::M_instance;                  \
+#define WXQZ_DECLARE_SINGLETON(API, T)                                                                       \
+    template<>                                                                                               \
+    API T* ::wxQZ::Manager<T>::M_instance;                                                                   \
     extern template class ::wxQZ::Manager<T>;
 
 // Defines the instance pointer of T and the module's instantiation of Manager<T>; in one
 // source file of the library that owns T.
-#define WXQZ_SINGLETON_INSTANCE(T)                          \
-    template <>                                             \
-    T* ::wxQZ::Manager<T>::M_instance = nullptr;            \
+#define WXQZ_SINGLETON_INSTANCE(T)                                                                           \
+    template<>                                                                                               \
+    T* ::wxQZ::Manager<T>::M_instance = nullptr;                                                             \
     template class ::wxQZ::Manager<T>;

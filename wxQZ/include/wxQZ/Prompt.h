@@ -2,9 +2,8 @@
 
 #include "wxQZ/Export.h"
 
-#include <wx/string.h>
-
 #include <functional>
+#include <wx/string.h>
 
 namespace wxQZ {
 
@@ -29,7 +28,8 @@ WXQZ_API PromptFunction SetPromptFunction(PromptFunction f);
 // Asks for a line of text; returns false when cancelled. value holds the proposal on
 // entry and the answer on return. Default: wxGetTextFromUser while an application
 // object exists; without one the question is cancelled.
-using AskTextFunction = std::function<bool(const wxString& message, const wxString& caption, wxString& value)>;
+using AskTextFunction
+    = std::function<bool(const wxString& message, const wxString& caption, wxString& value)>;
 
 WXQZ_API bool AskText(const wxString& message, const wxString& caption, wxString& value);
 

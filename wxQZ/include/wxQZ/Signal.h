@@ -27,11 +27,17 @@ public:
 };
 
 // Tracks a listener owned through std::shared_ptr.
-template <class T>
+template<class T>
 class TrackableObject : public ITrackableObject {
 public:
-    explicit TrackableObject(std::weak_ptr<T> tracked) : m_tracked(std::move(tracked)) {}
-    explicit TrackableObject(const std::shared_ptr<T>& tracked) : m_tracked(tracked) {}
+    explicit TrackableObject(std::weak_ptr<T> tracked)
+        : m_tracked(std::move(tracked))
+    {
+    }
+    explicit TrackableObject(const std::shared_ptr<T>& tracked)
+        : m_tracked(tracked)
+    {
+    }
 
     bool isExpired() const override { return m_tracked.expired(); }
 
@@ -70,22 +76,22 @@ private:
 };
 
 // A tracker of listener, for Signal::connect.
-template <class T>
+template<class T>
 std::shared_ptr<ITrackableObject> Track(const std::shared_ptr<T>& listener)
 {
     return std::make_shared<TrackableObject<T>>(listener);
 }
 
-template <class Sig>
+template<class Sig>
 class Signal;
 
-template <class Sig>
+template<class Sig>
 class SignalOwner;
 
 // The connecting side of a signal: listeners append slots, only the owner emits.
 // There is no way to remove a slot: a tracked slot goes at the first emission after
 // its listener died, every slot goes with the signal.
-template <class R, class... Args>
+template<class R, class... Args>
 class Signal<R(Args...)> {
 public:
     using Callable = std::function<R(Args...)>;
@@ -99,7 +105,7 @@ public:
     // called by the next emission.
     void connect(Callable callable, std::shared_ptr<ITrackableObject> tracker = {})
     {
-        m_slots.push_back(std::make_shared<Slot>(Slot{std::move(callable), std::move(tracker)}));
+        m_slots.push_back(std::make_shared<Slot>(Slot { std::move(callable), std::move(tracker) }));
     }
 
 protected:
@@ -117,7 +123,7 @@ namespace _Internals_for_SignalOwner {
 // One emission: drops the slots whose listener has died, locks the others and keeps
 // them (as they were when the calls begin) until the emission ends, whatever the
 // slots do to the signal meanwhile.
-template <class Slot>
+template<class Slot>
 class SlotLockAndFilterGuard {
 public:
     using List = std::vector<std::shared_ptr<Slot>>;
@@ -153,13 +159,17 @@ private:
 
 // Walks the slots of one emission; dereferencing calls the current slot with the
 // emission's arguments and yields its result.
-template <class R, class It>
+template<class R, class It>
 class SlotCallIterator {
 public:
     using Slot = typename std::iterator_traits<It>::value_type::element_type;
     using Caller = std::function<R(Slot&)>;
 
-    SlotCallIterator(It position, const Caller* caller) : m_position(position), m_caller(caller) {}
+    SlotCallIterator(It position, const Caller* caller)
+        : m_position(position)
+        , m_caller(caller)
+    {
+    }
 
     R operator*() const { return (*m_caller)(**m_position); }
 
@@ -188,20 +198,23 @@ private:
 // The signal as its owner holds it: the slots plus the emission. A signal whose slots
 // return a value needs a combiner, which walks the slots (calling each by
 // dereferencing) and makes the emission's result.
-template <class R, class... Args>
+template<class R, class... Args>
 class SignalOwner<R(Args...)> : public Signal<R(Args...)> {
 public:
     using Slot = typename Signal<R(Args...)>::Slot;
-    using Iterator =
-        _Internals_for_SignalOwner::SlotCallIterator<R, typename std::vector<std::shared_ptr<Slot>>::iterator>;
+    using Iterator = _Internals_for_SignalOwner::SlotCallIterator<R,
+        typename std::vector<std::shared_ptr<Slot>>::iterator>;
     using Combiner = std::function<R(Iterator first, Iterator end)>;
 
-    template <class Q = R, std::enable_if_t<std::is_void_v<Q>, int> = 0>
+    template<class Q = R, std::enable_if_t<std::is_void_v<Q>, int> = 0>
     SignalOwner()
     {
     }
 
-    explicit SignalOwner(Combiner combiner) : m_combiner(std::move(combiner)) {}
+    explicit SignalOwner(Combiner combiner)
+        : m_combiner(std::move(combiner))
+    {
+    }
 
     // Calls the slots of living listeners in order of connection. An exception of a
     // slot ends the emission and reaches the caller; the listeners are released first.
@@ -217,9 +230,8 @@ public:
             }
         }
         std::tuple<Args...> arguments(args...);
-        const typename Iterator::Caller caller = [&arguments](Slot& slot) -> R {
-            return std::apply(slot.m_callable, arguments);
-        };
+        const typename Iterator::Caller caller
+            = [&arguments](Slot& slot) -> R { return std::apply(slot.m_callable, arguments); };
         return m_combiner(Iterator(calls.begin(), &caller), Iterator(calls.end(), &caller));
     }
 

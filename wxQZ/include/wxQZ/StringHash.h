@@ -2,9 +2,8 @@
 
 #include "wxQZ/Export.h"
 
-#include <wx/string.h>
-
 #include <cstddef>
+#include <wx/string.h>
 
 namespace wxQZ {
 

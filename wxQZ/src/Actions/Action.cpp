@@ -2,19 +2,18 @@
 
 #include "wxQZ/ActionManager.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <algorithm>
-
 namespace wxQZ {
 
 namespace {
 
-template <class T>
+template<class T>
 bool Contains(const std::vector<T*>& list, T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -34,13 +33,20 @@ int PositionIn(const wxMenu& menu, const wxMenuItem* item)
 } // namespace
 
 Action::Action(const wxString& name, wxEvtHandler* handler, Method method, long id)
-    : m_name(name), m_label(name), m_enabled(handler && method), m_handler(handler), m_method(method)
+    : m_name(name)
+    , m_label(name)
+    , m_enabled(handler && method)
+    , m_handler(handler)
+    , m_method(method)
 {
     Init(id);
 }
 
 Action::Action(const wxString& name, std::function<void()> function, long id)
-    : m_name(name), m_label(name), m_enabled(static_cast<bool>(function)), m_function(std::move(function))
+    : m_name(name)
+    , m_label(name)
+    , m_enabled(static_cast<bool>(function))
+    , m_function(std::move(function))
 {
     Init(id);
 }
@@ -329,8 +335,8 @@ bool Action::AppendToToolbar(wxToolBar* toolBar)
 {
     if (m_toolItems.count(toolBar))
         return false;
-    wxToolBarToolBase* tool = toolBar->AddTool(m_id, m_label, m_icon, m_badIcon, static_cast<wxItemKind>(m_kind),
-                                               m_tip, wxString(), nullptr);
+    wxToolBarToolBase* tool = toolBar->AddTool(
+        m_id, m_label, m_icon, m_badIcon, static_cast<wxItemKind>(m_kind), m_tip, wxString(), nullptr);
     if (!tool)
         return false;
     toolBar->Bind(wxEVT_MENU, &Action::OnCommand, this, m_id);
@@ -457,8 +463,9 @@ void Action::Clear()
 
 void Action::ConnectEvent(wxEvtHandler* handler, long id, wxEventType eventType)
 {
-    handler->Connect(static_cast<int>(id), eventType, wxCommandEventHandler(Action::OnCommand), nullptr, this);
-    m_connections.push_back({handler, id, eventType});
+    handler->Connect(
+        static_cast<int>(id), eventType, wxCommandEventHandler(Action::OnCommand), nullptr, this);
+    m_connections.push_back({ handler, id, eventType });
     if (auto* window = dynamic_cast<wxWindow*>(handler))
         window->Bind(wxEVT_DESTROY, &Action::OnControlDestroyed, this);
 }
@@ -475,8 +482,8 @@ void Action::OnControlDestroyed(wxWindowDestroyEvent& event)
     m_checkBoxes.erase(std::remove(m_checkBoxes.begin(), m_checkBoxes.end(), window), m_checkBoxes.end());
     m_textCtrls.erase(std::remove(m_textCtrls.begin(), m_textCtrls.end(), window), m_textCtrls.end());
     m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
-                                       [window](const Connection& c) { return c.handler == window; }),
-                        m_connections.end());
+                            [window](const Connection& c) { return c.handler == window; }),
+        m_connections.end());
 }
 
 void Action::RunHandler(wxCommandEvent& event) const

@@ -3,6 +3,10 @@
 #include "wxQZ/Config.h"
 #include "wxQZ/Log/Log.h"
 
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <vector>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,11 +16,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/window.h>
-
-#include <algorithm>
-#include <set>
-#include <unordered_map>
-#include <vector>
 
 WXQZ_SINGLETON_INSTANCE(wxQZ::ActionManager)
 
@@ -32,11 +31,12 @@ struct NameHash {
 
 struct ActionManager::Impl {
     std::vector<wxEvtHandler*> m_globalHandlers;
-    std::unordered_map<wxString, Action*, NameHash> m_actions{100};
+    std::unordered_map<wxString, Action*, NameHash> m_actions { 100 };
     SignalOwner<void()> m_updateUiSignal;
 };
 
-ActionManager::ActionManager() : m_impl(std::make_unique<Impl>())
+ActionManager::ActionManager()
+    : m_impl(std::make_unique<Impl>())
 {
     RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
     RegisterBitmap("default", wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR));
@@ -47,9 +47,8 @@ ActionManager::ActionManager() : m_impl(std::make_unique<Impl>())
         icons.ClearExt();
     if (icons.FileExists() && !LoadBitmapsFromArchive(icons.GetFullPath())) {
         Log::Get().Message(Log::CONTEXT_APPLICATION, Log::ERROR,
-                           wxString::Format(_("ActionManager: unable to load icons from archive '%s'"),
-                                            icons.GetFullPath()),
-                           0, Log::STYLE_BY_SEVERITY);
+            wxString::Format(_("ActionManager: unable to load icons from archive '%s'"), icons.GetFullPath()),
+            0, Log::STYLE_BY_SEVERITY);
     }
 }
 
@@ -108,24 +107,24 @@ Action* ActionManager::RegisterAction(const wxString& name, std::function<void()
     return RegisterAction(action) ? action : nullptr;
 }
 
-Action* ActionManager::RegisterAction(const wxString& name, const wxString& extendedLabel, wxEvtHandler* handler,
-                                      Action::Method method)
+Action* ActionManager::RegisterAction(
+    const wxString& name, const wxString& extendedLabel, wxEvtHandler* handler, Action::Method method)
 {
     auto* action = new Action(name, handler, method, -1);
     action->SetExtendedLabel(extendedLabel);
     return RegisterAction(action) ? action : nullptr;
 }
 
-Action* ActionManager::RegisterAction(const wxString& name, const wxString& extendedLabel,
-                                      std::function<void()> function)
+Action* ActionManager::RegisterAction(
+    const wxString& name, const wxString& extendedLabel, std::function<void()> function)
 {
     auto* action = new Action(name, std::move(function), -1);
     action->SetExtendedLabel(extendedLabel);
     return RegisterAction(action) ? action : nullptr;
 }
 
-Action* ActionManager::RegisterText(const wxString& name, const wxString& label, wxEvtHandler* handler,
-                                    Action::Method method)
+Action* ActionManager::RegisterText(
+    const wxString& name, const wxString& label, wxEvtHandler* handler, Action::Method method)
 {
     Action* action = RegisterAction(name, handler, method);
     if (action) {
@@ -293,14 +292,14 @@ void ActionManager::ReleaseAllFor(wxWindow* parent)
 namespace {
 
 // Creates the control for the named action and binds it; one recipe for every kind.
-template <class Control, class Bind>
-Control* CreateHandled(Action* action, Bind bind, wxWindow* parent, const wxPoint& pos, const wxSize& size, long style,
-                       const wxValidator& validator, const wxString& controlName)
+template<class Control, class Bind>
+Control* CreateHandled(Action* action, Bind bind, wxWindow* parent, const wxPoint& pos, const wxSize& size,
+    long style, const wxValidator& validator, const wxString& controlName)
 {
     if (!action)
         return nullptr;
-    auto* control = new Control(parent, static_cast<wxWindowID>(action->GetId()), action->GetLabel(), pos, size,
-                                style, validator, controlName);
+    auto* control = new Control(parent, static_cast<wxWindowID>(action->GetId()), action->GetLabel(), pos,
+        size, style, validator, controlName);
     if (!(action->*bind)(control)) {
         control->Destroy();
         return nullptr;
@@ -311,27 +310,24 @@ Control* CreateHandled(Action* action, Bind bind, wxWindow* parent, const wxPoin
 } // namespace
 
 wxButton* ActionManager::CreateHandledButton(wxWindow* parent, const wxString& name, const wxPoint& pos,
-                                             const wxSize& size, long style, const wxValidator& validator,
-                                             const wxString& controlName)
+    const wxSize& size, long style, const wxValidator& validator, const wxString& controlName)
 {
-    return CreateHandled<wxButton>(GetAction(name), &Action::HandleButton, parent, pos, size, style, validator,
-                                   controlName);
+    return CreateHandled<wxButton>(
+        GetAction(name), &Action::HandleButton, parent, pos, size, style, validator, controlName);
 }
 
 wxCheckBox* ActionManager::CreateHandledCheckBox(wxWindow* parent, const wxString& name, const wxPoint& pos,
-                                                 const wxSize& size, long style, const wxValidator& validator,
-                                                 const wxString& controlName)
+    const wxSize& size, long style, const wxValidator& validator, const wxString& controlName)
 {
-    return CreateHandled<wxCheckBox>(GetAction(name), &Action::HandleCheckBox, parent, pos, size, style, validator,
-                                     controlName);
+    return CreateHandled<wxCheckBox>(
+        GetAction(name), &Action::HandleCheckBox, parent, pos, size, style, validator, controlName);
 }
 
 wxTextCtrl* ActionManager::CreateHandledTextCtrl(wxWindow* parent, const wxString& name, const wxPoint& pos,
-                                                 const wxSize& size, long style, const wxValidator& validator,
-                                                 const wxString& controlName)
+    const wxSize& size, long style, const wxValidator& validator, const wxString& controlName)
 {
-    return CreateHandled<wxTextCtrl>(GetAction(name), &Action::HandleTextControl, parent, pos, size, style,
-                                     validator, controlName);
+    return CreateHandled<wxTextCtrl>(
+        GetAction(name), &Action::HandleTextControl, parent, pos, size, style, validator, controlName);
 }
 
 void ActionManager::Connect(const wxString& name, wxEvtHandler* handler, long id, int eventType)

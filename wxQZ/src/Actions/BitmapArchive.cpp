@@ -1,5 +1,6 @@
 #include "wxQZ/BitmapArchive.h"
 
+#include <memory>
 #include <wx/archive.h>
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -8,8 +9,6 @@
 #include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
-
-#include <memory>
 
 namespace wxQZ {
 
@@ -20,7 +19,10 @@ namespace {
 // of refusing a file whose directory at the end is missing.
 class ForwardOnlyStream : public wxFilterInputStream {
 public:
-    explicit ForwardOnlyStream(wxInputStream& stream) : wxFilterInputStream(stream) {}
+    explicit ForwardOnlyStream(wxInputStream& stream)
+        : wxFilterInputStream(stream)
+    {
+    }
     bool IsSeekable() const override { return false; }
 
 protected:
@@ -41,7 +43,8 @@ BitmapArchive::BitmapArchive()
     RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
 }
 
-BitmapArchive::BitmapArchive(const wxString& path) : BitmapArchive()
+BitmapArchive::BitmapArchive(const wxString& path)
+    : BitmapArchive()
 {
     LoadBitmapsFromArchive(path);
 }

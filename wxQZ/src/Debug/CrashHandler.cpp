@@ -1,30 +1,27 @@
 #include "wxQZ/Debug/CrashHandler.h"
 
+#include "../LoadedModules.h"
+#include "../UserFolders.h"
 #include "wxQZ/Debug/StackPlatform.h"
 #include "wxQZ/Debug/StackWalker.h"
 #include "wxQZ/FileVersionInfo.h"
 #include "wxQZ/Prompt.h"
-
-#include "../LoadedModules.h"
-#include "../UserFolders.h"
-
-#include <wx/filedlg.h>
-
-#include <fcntl.h>
-#include <link.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <ucontext.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <fcntl.h>
 #include <fstream>
+#include <link.h>
 #include <memory>
 #include <sstream>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+#include <wx/filedlg.h>
 
 extern char** environ;
 
@@ -41,11 +38,23 @@ class Out {
 public:
     virtual ~Out() = default;
     virtual void write(const char* text, std::size_t size) = 0;
-    virtual void flush() {}
+    virtual void flush() { }
 
-    Out& operator<<(const char* text) { write(text, std::strlen(text)); return *this; }
-    Out& operator<<(const std::string& text) { write(text.data(), text.size()); return *this; }
-    Out& operator<<(char c) { write(&c, 1); return *this; }
+    Out& operator<<(const char* text)
+    {
+        write(text, std::strlen(text));
+        return *this;
+    }
+    Out& operator<<(const std::string& text)
+    {
+        write(text.data(), text.size());
+        return *this;
+    }
+    Out& operator<<(char c)
+    {
+        write(&c, 1);
+        return *this;
+    }
 
     void hex(std::uint64_t value, unsigned digits)
     {
@@ -80,7 +89,10 @@ public:
 // Buffers in place and writes with write(2): no allocation, usable in a signal handler.
 class FdOut final : public Out {
 public:
-    explicit FdOut(int fd) : m_fd(fd) {}
+    explicit FdOut(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FdOut() override { flush(); }
 
     void write(const char* text, std::size_t size) override
@@ -129,7 +141,7 @@ private:
 
 constexpr std::size_t AltStackSize = 1 << 20;
 constexpr unsigned AlarmSeconds = 20;
-const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+const int kSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP };
 constexpr std::size_t SignalCount = sizeof kSignals / sizeof kSignals[0];
 
 struct Prepared {
@@ -154,7 +166,7 @@ bool g_startViewer = false;
 struct sigaction g_previous[SignalCount];
 std::terminate_handler g_previousTerminate = nullptr;
 void* g_altStack = nullptr;
-std::atomic<int> g_handling{0};
+std::atomic<int> g_handling { 0 };
 
 void Copy(char* target, std::size_t size, const std::string& text)
 {
@@ -166,7 +178,7 @@ void Copy(char* target, std::size_t size, const std::string& text)
 long UtcOffsetNow()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     return localtime_r(&now, &local) ? local.tm_gmtoff : 0;
 }
 
@@ -190,7 +202,9 @@ void WriteDate(Out& out, std::time_t time, long utcOffset)
     const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t year = yoe + era * 400 + (month <= 2);
-    auto two = [&out](std::int64_t v) { out << static_cast<char>('0' + v / 10) << static_cast<char>('0' + v % 10); };
+    auto two = [&out](std::int64_t v) {
+        out << static_cast<char>('0' + v / 10) << static_cast<char>('0' + v % 10);
+    };
     out.dec(static_cast<std::uint64_t>(year));
     out << '-';
     two(month);
@@ -288,16 +302,28 @@ void WriteExceptionCode(Out& out, const CrashHandler::ExceptionRecord& record)
 {
     using C = CrashHandler;
     switch (record.code) {
-    case C::DatatypeMisalignment: out << "data type misaligned"; return;
-    case C::Breakpoint: out << "break point encountered"; return;
-    case C::SingleStep: out << "trace trap or single instruction"; return;
+    case C::DatatypeMisalignment:
+        out << "data type misaligned";
+        return;
+    case C::Breakpoint:
+        out << "break point encountered";
+        return;
+    case C::SingleStep:
+        out << "trace trap or single instruction";
+        return;
     case C::AccessViolation:
     case C::InPageError: {
         out << "access violation on ";
         switch (record.parameters[0]) {
-        case 0: out << "reading from"; break;
-        case 1: out << "writing to"; break;
-        case 8: out << "executing protected"; break;
+        case 0:
+            out << "reading from";
+            break;
+        case 1:
+            out << "writing to";
+            break;
+        case 8:
+            out << "executing protected";
+            break;
         default:
             out << "unknown reason (";
             out.hex(record.parameters[0], 8);
@@ -311,28 +337,60 @@ void WriteExceptionCode(Out& out, const CrashHandler::ExceptionRecord& record)
         }
         return;
     }
-    case C::IllegalInstruction: out << "invalid instruction"; return;
-    case C::NoncontinuableException: out << "unable to continue after exception"; return;
-    case C::InvalidDisposition: out << "exception invalid disposition"; return;
-    case C::ArrayBoundsExceeded: out << "array bounds exceeded"; return;
-    case C::FloatDenormalOperand: out << "denormal floating point value"; return;
-    case C::FloatDivideByZero: out << "floating point division by zero"; return;
-    case C::FloatInexactResult: out << "inexact result from floating point operation"; return;
-    case C::FloatInvalidOperation: out << "unknown exception from floating point operation"; return;
-    case C::FloatOverflow: out << "floating point overflow"; return;
-    case C::FloatStackCheck: out << "stack overflow due to floating point operation"; return;
-    case C::FloatUnderflow: out << "floating point underflow"; return;
-    case C::IntegerDivideByZero: out << "integer division by zero"; return;
-    case C::IntegerOverflow: out << "integer overflow"; return;
-    case C::PrivilegedInstruction: out << "unallowed instruction"; return;
-    case C::StackOverflow: out << "thread stack overflow"; return;
-    default: out << "unknown exception"; return;
+    case C::IllegalInstruction:
+        out << "invalid instruction";
+        return;
+    case C::NoncontinuableException:
+        out << "unable to continue after exception";
+        return;
+    case C::InvalidDisposition:
+        out << "exception invalid disposition";
+        return;
+    case C::ArrayBoundsExceeded:
+        out << "array bounds exceeded";
+        return;
+    case C::FloatDenormalOperand:
+        out << "denormal floating point value";
+        return;
+    case C::FloatDivideByZero:
+        out << "floating point division by zero";
+        return;
+    case C::FloatInexactResult:
+        out << "inexact result from floating point operation";
+        return;
+    case C::FloatInvalidOperation:
+        out << "unknown exception from floating point operation";
+        return;
+    case C::FloatOverflow:
+        out << "floating point overflow";
+        return;
+    case C::FloatStackCheck:
+        out << "stack overflow due to floating point operation";
+        return;
+    case C::FloatUnderflow:
+        out << "floating point underflow";
+        return;
+    case C::IntegerDivideByZero:
+        out << "integer division by zero";
+        return;
+    case C::IntegerOverflow:
+        out << "integer overflow";
+        return;
+    case C::PrivilegedInstruction:
+        out << "unallowed instruction";
+        return;
+    case C::StackOverflow:
+        out << "thread stack overflow";
+        return;
+    default:
+        out << "unknown exception";
+        return;
     }
 }
 
 void WriteExceptionInformation(Out& out, const CrashHandler::ExceptionRecord& record)
 {
-    AddressSearch search{record.address};
+    AddressSearch search { record.address };
     if (record.address)
         dl_iterate_phdr(&FindAddress, &search);
     out << "ADDRESS:    ";
@@ -417,7 +475,7 @@ void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatf
 
 void WriteModules(Out& out, bool live)
 {
-    ModuleWriter writer{&out, live};
+    ModuleWriter writer { &out, live };
     dl_iterate_phdr(&WriteModule, &writer);
 }
 
@@ -444,7 +502,7 @@ void WriteHeader(Out& out, std::time_t now, long utcOffset)
 // The whole report, section by section; a file output gets each section as soon as it
 // is complete, so a walk that fails still leaves what came before.
 void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context,
-                 const StackPlatform& platform, bool live, long utcOffset)
+    const StackPlatform& platform, bool live, long utcOffset)
 {
     auto section = [&out](const char* heading) { out << heading << '\n'; };
     auto flush = [&out] { out.flush(); };
@@ -469,7 +527,8 @@ void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const Cr
 
 std::string ProgramVersionText(const FileVersionInfo& info)
 {
-    return CrashHandler::FormatVersion(info.getStringFileInfo("FileVersion"), info.getStringFileInfo("ProductVersion"));
+    return CrashHandler::FormatVersion(
+        info.getStringFileInfo("FileVersion"), info.getStringFileInfo("ProductVersion"));
 }
 
 // Everything the handler needs that would take locks or memory to find out later.
@@ -494,7 +553,8 @@ void Prepare()
     state.moduleVersions.clear();
     for (const LoadedModule& module : ListLoadedModules())
         if (!module.path.empty())
-            state.moduleVersions.emplace_back(module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
+            state.moduleVersions.emplace_back(
+                module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
     state.platform = StackPlatform::Live();
     // The unwinder reads each module's unwind tables on first use; do that now.
     state.platform->Unwind(4);
@@ -505,7 +565,7 @@ void Prepare()
 int OpenReportFile(const char*& path)
 {
     const Prepared& state = State();
-    for (const char* candidate : {state.reportPath, state.fallbackReportPath}) {
+    for (const char* candidate : { state.reportPath, state.fallbackReportPath }) {
         if (!*candidate)
             continue;
         int fd = ::open(candidate, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -536,8 +596,8 @@ void StartViewer(const char* reportPath, std::uint64_t offset, std::uint64_t len
     };
     number(offsetText, offset);
     number(lengthText, length);
-    char* argv[] = {State().programPath, const_cast<char*>(CrashHandler::ShowReportOption),
-                    const_cast<char*>(reportPath), offsetText, lengthText, nullptr};
+    char* argv[] = { State().programPath, const_cast<char*>(CrashHandler::ShowReportOption),
+        const_cast<char*>(reportPath), offsetText, lengthText, nullptr };
     long pid = syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0);
     if (pid == 0) {
         sigset_t none;
@@ -576,7 +636,7 @@ void ReportCrash(const CrashHandler::ExceptionRecord& record, const CrashHandler
 
 void EndBySignal(int signal)
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
@@ -596,7 +656,7 @@ void OnTerminate()
         record.address = registers.rip;
         ReportCrash(record, registers);
     }
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(SIGABRT, &action, nullptr);
@@ -638,7 +698,8 @@ CrashHandler::Context CrashHandler::Context::FromUcontext(const ucontext_t& uc)
     return c;
 }
 
-CrashHandler::ExceptionRecord CrashHandler::RecordFromSignal(int signal, const siginfo_t& info, const ucontext_t* context)
+CrashHandler::ExceptionRecord CrashHandler::RecordFromSignal(
+    int signal, const siginfo_t& info, const ucontext_t* context)
 {
     ExceptionRecord record;
     Context registers = context ? Context::FromUcontext(*context) : Context();
@@ -679,14 +740,30 @@ CrashHandler::ExceptionRecord CrashHandler::RecordFromSignal(int signal, const s
         break;
     case SIGFPE:
         switch (info.si_code) {
-        case FPE_INTDIV: record.code = IntegerDivideByZero; break;
-        case FPE_INTOVF: record.code = IntegerOverflow; break;
-        case FPE_FLTDIV: record.code = FloatDivideByZero; break;
-        case FPE_FLTOVF: record.code = FloatOverflow; break;
-        case FPE_FLTUND: record.code = FloatUnderflow; break;
-        case FPE_FLTRES: record.code = FloatInexactResult; break;
-        case FPE_FLTSUB: record.code = ArrayBoundsExceeded; break;
-        default: record.code = FloatInvalidOperation; break;
+        case FPE_INTDIV:
+            record.code = IntegerDivideByZero;
+            break;
+        case FPE_INTOVF:
+            record.code = IntegerOverflow;
+            break;
+        case FPE_FLTDIV:
+            record.code = FloatDivideByZero;
+            break;
+        case FPE_FLTOVF:
+            record.code = FloatOverflow;
+            break;
+        case FPE_FLTUND:
+            record.code = FloatUnderflow;
+            break;
+        case FPE_FLTRES:
+            record.code = FloatInexactResult;
+            break;
+        case FPE_FLTSUB:
+            record.code = ArrayBoundsExceeded;
+            break;
+        default:
+            record.code = FloatInvalidOperation;
+            break;
         }
         break;
     case SIGILL:
@@ -716,12 +793,12 @@ void CrashHandler::Install(bool startViewer)
             g_altStack = stack;
     }
     if (g_altStack) {
-        stack_t alt{};
+        stack_t alt {};
         alt.ss_sp = g_altStack;
         alt.ss_size = AltStackSize;
         sigaltstack(&alt, nullptr);
     }
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = &CrashHandler::OnUnhandledException;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -879,17 +956,19 @@ void CrashHandler::ShowReport(const std::string& report, const std::string& repo
         message += "\nREPORT was written to: file://" + reportPath + "\n";
     message += "\nDo you want to save the report?\n";
     const wxString name = wxString::FromUTF8(product);
-    if (Prompt(wxString::FromUTF8(message), "Unhandled exception in " + name, wxYES_NO | wxICON_ERROR) != wxYES)
+    if (Prompt(wxString::FromUTF8(message), "Unhandled exception in " + name, wxYES_NO | wxICON_ERROR)
+        != wxYES)
         return;
     wxFileDialog dialog(nullptr, "Save report as ...", wxString(), name,
-                        "Report files (*.RPT)|*.RPT|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        "Report files (*.RPT)|*.RPT|All files (*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     std::ofstream copy(dialog.GetPath().utf8_string(), std::ios::binary | std::ios::trunc);
     copy << report << '\n';
 }
 
-bool CrashHandler::ShowReportFromFile(const std::string& reportPath, std::uint64_t offset, std::uint64_t length)
+bool CrashHandler::ShowReportFromFile(
+    const std::string& reportPath, std::uint64_t offset, std::uint64_t length)
 {
     std::ifstream file(reportPath, std::ios::binary);
     if (!file.seekg(static_cast<std::streamoff>(offset)))

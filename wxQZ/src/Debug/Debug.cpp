@@ -3,20 +3,20 @@
 #include "wxQZ/Debug/StackTrace.h"
 #include "wxQZ/Prompt.h"
 
-#include <wx/defs.h>
-
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <wx/defs.h>
 
 namespace wxQZ {
 
 bool Debug::M_showAssertionMessage = true;
 
-Debug::Failure::Failure(const char* message, const char* function, const char* file, int line, const char* stack)
-    : m_message(message ? message : "Unknown failure exception!"),
-      m_functionInfo(function ? function : ""),
-      m_stackInfo(stack ? stack : "")
+Debug::Failure::Failure(
+    const char* message, const char* function, const char* file, int line, const char* stack)
+    : m_message(message ? message : "Unknown failure exception!")
+    , m_functionInfo(function ? function : "")
+    , m_stackInfo(stack ? stack : "")
 {
     if (file) {
         m_fileInfo = file;
@@ -65,8 +65,8 @@ Debug::~Debug()
 // The functions below are never inlined: GetStackTrace leaves out a fixed number of
 // frames, and each of them is one.
 
-__attribute__((noinline)) Debug::Failure Debug::FailedCheck(const char* message, const char* function,
-                                                           const char* file, int line, unsigned depth)
+__attribute__((noinline)) Debug::Failure Debug::FailedCheck(
+    const char* message, const char* function, const char* file, int line, unsigned depth)
 {
     std::string stack;
     if (M_showAssertionMessage)
@@ -74,16 +74,16 @@ __attribute__((noinline)) Debug::Failure Debug::FailedCheck(const char* message,
     return Failure(message, function, file, line, stack.c_str());
 }
 
-__attribute__((noinline)) void Debug::Assert(bool condition, const char* message, const char* function,
-                                            const char* file, int line)
+__attribute__((noinline)) void Debug::Assert(
+    bool condition, const char* message, const char* function, const char* file, int line)
 {
     if (condition)
         return;
     ThrowFailure(FailedCheck(message, function, file, line, 1));
 }
 
-__attribute__((noinline)) void Debug::WeakAssert(bool condition, const char* message, const char* function,
-                                                const char* file, int line)
+__attribute__((noinline)) void Debug::WeakAssert(
+    bool condition, const char* message, const char* function, const char* file, int line)
 {
     if (condition)
         return;
@@ -91,8 +91,8 @@ __attribute__((noinline)) void Debug::WeakAssert(bool condition, const char* mes
     ShowFailure(Failure(message, function, file, line, stack.c_str()));
 }
 
-__attribute__((noinline)) void Debug::ReportAssert(bool condition, const char* message, const char* function,
-                                                  const char* file, int line) noexcept
+__attribute__((noinline)) void Debug::ReportAssert(
+    bool condition, const char* message, const char* function, const char* file, int line) noexcept
 {
     if (condition)
         return;
@@ -157,8 +157,8 @@ std::string Debug::GetMessageOfCurrentException()
     }
 }
 
-__attribute__((noinline)) Debug::Failure Debug::CurrentExceptionToFailure(const char* function, const char* file,
-                                                                         int line)
+__attribute__((noinline)) Debug::Failure Debug::CurrentExceptionToFailure(
+    const char* function, const char* file, int line)
 {
     std::string message = GetMessageOfCurrentException();
     std::string stack = GetStackTrace(0);

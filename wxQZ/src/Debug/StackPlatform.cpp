@@ -1,14 +1,13 @@
 #include "wxQZ/Debug/StackPlatform.h"
 
+#include <climits>
+#include <cstring>
 #include <dlfcn.h>
 #include <elfutils/libdwfl.h>
 #include <link.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <unwind.h>
-
-#include <climits>
-#include <cstring>
 
 namespace wxQZ {
 
@@ -66,7 +65,7 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data)
         return _URC_END_OF_STACK;
     // At this point the unwinder's frame address is that of the frame just left, which
     // is the stack pointer of the frame that pc lies in.
-    collector->frames->push_back({pc, static_cast<std::uintptr_t>(_Unwind_GetCFA(context))});
+    collector->frames->push_back({ pc, static_cast<std::uintptr_t>(_Unwind_GetCFA(context)) });
     return _URC_NO_REASON;
 }
 
@@ -95,14 +94,14 @@ public:
     {
         // The kernel copies from our own address space and reports a hole instead of
         // faulting, so a damaged frame chain cannot crash the walk.
-        iovec local{buffer, size};
-        iovec remote{reinterpret_cast<void*>(address), size};
+        iovec local { buffer, size };
+        iovec remote { reinterpret_cast<void*>(address), size };
         return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
     }
 
     std::string ModuleOf(std::uintptr_t address) const override
     {
-        ModuleSearch search{address, {}};
+        ModuleSearch search { address, {} };
         dl_iterate_phdr(&FindModule, &search);
         return search.path;
     }
@@ -111,7 +110,7 @@ public:
     {
         std::vector<UnwoundFrame> frames;
         frames.reserve(64);
-        UnwindCollector collector{&frames, maxFrames};
+        UnwindCollector collector { &frames, maxFrames };
         _Unwind_Backtrace(&CollectFrame, &collector);
         return frames;
     }
@@ -146,7 +145,7 @@ public:
 
     bool NearestExport(std::uintptr_t address, std::string& name) const override
     {
-        Dl_info info{};
+        Dl_info info {};
         if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_sname || !info.dli_saddr)
             return false;
         name.assign(info.dli_sname, strnlen(info.dli_sname, MaxExportName));
@@ -165,8 +164,8 @@ private:
 };
 
 char* LiveStackPlatform::M_debugInfoPath = nullptr;
-const Dwfl_Callbacks LiveStackPlatform::M_callbacks = {
-    dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &LiveStackPlatform::M_debugInfoPath};
+const Dwfl_Callbacks LiveStackPlatform::M_callbacks = { dwfl_linux_proc_find_elf,
+    dwfl_standard_find_debuginfo, nullptr, &LiveStackPlatform::M_debugInfoPath };
 
 } // namespace
 

@@ -1,9 +1,8 @@
 #include "wxQZ/Debug/StackTrace.h"
 
-#include <ucontext.h>
-
 #include <cinttypes>
 #include <cstdio>
+#include <ucontext.h>
 
 namespace wxQZ {
 

@@ -1,11 +1,10 @@
 #include "wxQZ/Debug/StackWalker.h"
 
-#include <cxxabi.h>
-#include <ucontext.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
+#include <ucontext.h>
 
 namespace wxQZ {
 
@@ -48,13 +47,16 @@ StackWalker::Registers StackWalker::RegistersOf(const ucontext_t* context)
 }
 
 StackWalker::StackWalker(const ucontext_t* context)
-    : m_ownPlatform(StackPlatform::Live()), m_platform(*m_ownPlatform), m_registers(RegistersOf(context))
+    : m_ownPlatform(StackPlatform::Live())
+    , m_platform(*m_ownPlatform)
+    , m_registers(RegistersOf(context))
 {
     start();
 }
 
 StackWalker::StackWalker(const Registers& registers, const StackPlatform& platform)
-    : m_platform(platform), m_registers(registers)
+    : m_platform(platform)
+    , m_registers(registers)
 {
     start();
 }
@@ -70,11 +72,11 @@ void StackWalker::start()
     // frame for certain; otherwise it is the innermost frame whose stack pointer is not
     // below the context's.
     auto byPc = std::find_if(m_unwound.begin(), m_unwound.end(),
-                             [this](const StackPlatform::UnwoundFrame& f) { return f.pc == m_registers.pc; });
+        [this](const StackPlatform::UnwoundFrame& f) { return f.pc == m_registers.pc; });
     auto first = byPc != m_unwound.end()
-                     ? byPc
-                     : std::find_if(m_unwound.begin(), m_unwound.end(),
-                                    [this](const StackPlatform::UnwoundFrame& f) { return f.sp >= m_registers.sp; });
+        ? byPc
+        : std::find_if(m_unwound.begin(), m_unwound.end(),
+            [this](const StackPlatform::UnwoundFrame& f) { return f.sp >= m_registers.sp; });
     m_useUnwinder = first != m_unwound.end();
     m_next = static_cast<std::size_t>(first - m_unwound.begin());
 }
@@ -151,7 +153,8 @@ std::string StackWalker::GetModuleName(void* address)
     return StackPlatform::Live()->ModuleOf(reinterpret_cast<std::uintptr_t>(address));
 }
 
-bool StackWalker::getSymbolFromAddress(void* address, std::string& symbol, std::string& file, unsigned& line) const
+bool StackWalker::getSymbolFromAddress(
+    void* address, std::string& symbol, std::string& file, unsigned& line) const
 {
     symbol.clear();
     file.clear();

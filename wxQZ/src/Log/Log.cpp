@@ -3,12 +3,11 @@
 #include "wxQZ/Log/LogRedirector.h"
 #include "wxQZ/Prompt.h"
 
-#include <wx/intl.h>
-#include <wx/msgdlg.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 WXQZ_SINGLETON_INSTANCE(wxQZ::Log)
 
@@ -22,7 +21,10 @@ wxDEFINE_EVENT(wxEVT_LOG_CLEAR, LogEvent);
 wxString Log::WARNINGSTR = wxGetTranslation("Warning");
 wxString Log::ERRORSTR = wxGetTranslation("Error");
 
-LogEvent::LogEvent(wxEventType eventType) : wxCommandEvent(eventType, 0) {}
+LogEvent::LogEvent(wxEventType eventType)
+    : wxCommandEvent(eventType, 0)
+{
+}
 
 LogEvent::~LogEvent() = default;
 
@@ -54,7 +56,8 @@ bool InContext(const LogEvent& event, long context)
 } // namespace
 
 Log::Log()
-    : m_contexts{{"<any>", CONTEXT_ANY}, {"Application", CONTEXT_APPLICATION}, {"", CONTEXT_APPLICATION}, {"Debug", CONTEXT_DEBUG}}
+    : m_contexts { { "<any>", CONTEXT_ANY }, { "Application", CONTEXT_APPLICATION },
+        { "", CONTEXT_APPLICATION }, { "Debug", CONTEXT_DEBUG } }
 {
     RedirectWX(true);
 }
@@ -69,7 +72,7 @@ long Log::NewContext(const wxString& name)
     for (const ContextEntry& entry : m_contexts)
         if (entry.name.IsSameAs(name, false))
             return entry.id;
-    m_contexts.push_back({name, ++m_nextContextId});
+    m_contexts.push_back({ name, ++m_nextContextId });
     return m_nextContextId;
 }
 
@@ -95,7 +98,7 @@ void Log::Message(long context, int type, const wxString& text, long flags, int 
 
     event.SetEventType(wxEVT_LOG_MESSAGE);
     if (!ProcessEvent(event))
-        m_pending.push_back({m_nextSerial++, event});
+        m_pending.push_back({ m_nextSerial++, event });
 
     if (type == FATAL) {
         Prompt(text, wxGetTranslation("FATAL ERROR"), wxICON_ERROR);
@@ -141,7 +144,7 @@ void Log::Flush(long context)
     std::uint64_t last = 0;
     for (;;) {
         auto next = std::find_if(m_pending.begin(), m_pending.end(),
-                                 [&](const Pending& p) { return p.serial > last && InContext(p.event, context); });
+            [&](const Pending& p) { return p.serial > last && InContext(p.event, context); });
         if (next == m_pending.end())
             return;
         last = next->serial;

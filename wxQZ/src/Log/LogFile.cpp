@@ -1,15 +1,14 @@
 #include "wxQZ/Log/LogFile.h"
 
-#include <wx/datetime.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 
 namespace wxQZ {
 
@@ -53,11 +52,14 @@ wxString Stamp()
 } // namespace
 
 LogFile::LogFile(long context, const wxString& filename, bool startNew, bool skip)
-    : m_context(context), m_skip(skip), m_filename(NormalizedPath(filename, ProgramFolder()))
+    : m_context(context)
+    , m_skip(skip)
+    , m_filename(NormalizedPath(filename, ProgramFolder()))
 {
     m_fd = OpenLogFile(m_filename, startNew);
     if (m_fd < 0)
-        std::fprintf(stderr, "Cannot open the log file %s: %s\n", m_filename.utf8_str().data(), std::strerror(errno));
+        std::fprintf(
+            stderr, "Cannot open the log file %s: %s\n", m_filename.utf8_str().data(), std::strerror(errno));
     Write(Stamp() + ": LOG STARTED\n");
     Bind(wxEVT_LOG_MESSAGE, &LogFile::OnLogEvent, this);
     Bind(wxEVT_LOG_CLEAR, &LogFile::OnLogEvent, this);

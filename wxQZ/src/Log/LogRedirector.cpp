@@ -4,7 +4,10 @@
 
 namespace wxQZ {
 
-Log::LogRedirector::LogRedirector() : m_previous(wxLog::SetActiveTarget(this)) {}
+Log::LogRedirector::LogRedirector()
+    : m_previous(wxLog::SetActiveTarget(this))
+{
+}
 
 Log::LogRedirector::~LogRedirector()
 {
@@ -17,7 +20,7 @@ Log::LogRedirector::~LogRedirector()
 
 Log::LogRedirector::Mapping Log::LogRedirector::Map(wxLogLevel level, const wxString& text)
 {
-    Mapping mapping{CONTEXT_APPLICATION, LOG, 0, wxString()};
+    Mapping mapping { CONTEXT_APPLICATION, LOG, 0, wxString() };
     switch (level) {
     case wxLOG_FatalError:
         mapping.severity = FATAL;
@@ -43,7 +46,8 @@ Log::LogRedirector::Mapping Log::LogRedirector::Map(wxLogLevel level, const wxSt
 void Log::LogRedirector::DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&)
 {
     const Mapping mapping = Map(level, text);
-    Manager<Log>::Get().Message(mapping.context, mapping.severity, mapping.text, mapping.flags, STYLE_BY_SEVERITY);
+    Manager<Log>::Get().Message(
+        mapping.context, mapping.severity, mapping.text, mapping.flags, STYLE_BY_SEVERITY);
 }
 
 } // namespace wxQZ

@@ -6,11 +6,15 @@
 namespace wxQZ {
 
 LogRingBuffer::LogEventCopy::LogEventCopy(const LogEvent& event)
-    : context(event.GetContext()), type(event.GetType()), text(event.GetString())
+    : context(event.GetContext())
+    , type(event.GetType())
+    , text(event.GetString())
 {
 }
 
-LogRingBuffer::LogRingBuffer(long context, unsigned capacity) : m_context(context), m_slots(capacity > 0 ? capacity : 1)
+LogRingBuffer::LogRingBuffer(long context, unsigned capacity)
+    : m_context(context)
+    , m_slots(capacity > 0 ? capacity : 1)
 {
     Bind(wxEVT_LOG_MESSAGE, &LogRingBuffer::OnLogEvent, this);
     Log::RegisterHandler(this);
@@ -36,7 +40,7 @@ void LogRingBuffer::OnLogEvent(LogEvent& event)
 std::vector<LogRingBuffer::LogEventCopy> LogRingBuffer::getEvents() const
 {
     if (m_rounds == 0)
-        return {m_slots.begin(), m_slots.begin() + m_next};
+        return { m_slots.begin(), m_slots.begin() + m_next };
     std::vector<LogEventCopy> events(m_slots.begin() + m_next, m_slots.end());
     events.insert(events.end(), m_slots.begin(), m_slots.begin() + m_next);
     return events;
@@ -44,7 +48,7 @@ std::vector<LogRingBuffer::LogEventCopy> LogRingBuffer::getEvents() const
 
 std::string LogRingBuffer::toString() const
 {
-    static const char* const words[] = {"LOG", "WARNING", "ERROR", "FATAL"};
+    static const char* const words[] = { "LOG", "WARNING", "ERROR", "FATAL" };
     std::ostringstream text;
     text.imbue(std::locale::classic());
     for (const LogEventCopy& event : getEvents()) {

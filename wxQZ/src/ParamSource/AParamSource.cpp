@@ -2,12 +2,11 @@
 
 #include "wxQZ/AppInfo.h"
 
-#include <wx/debug.h>
-
 #include <cmath>
 #include <locale>
 #include <regex>
 #include <sstream>
+#include <wx/debug.h>
 
 namespace wxQZ {
 
@@ -133,8 +132,7 @@ void AParamSource::setStringList(const wxString& path, const wxArrayString& list
     setInt(path + "Count", count);
     for (long i = 1; i <= count; ++i)
         setString(path + wxString::Format("%ld", i), list[static_cast<size_t>(i - 1)]);
-    for (long k = count + 1; removeParam(path + wxString::Format("%ld", k)); ++k) {
-    }
+    for (long k = count + 1; removeParam(path + wxString::Format("%ld", k)); ++k) { }
 }
 
 AParamSource::Ptr AParamSource::appendNode(const wxString& path)
@@ -157,7 +155,8 @@ bool AParamSource::IsValidPath(const wxString& path, bool valueName)
     // std::regex is safe to share between threads; the in-memory source checks paths
     // from any thread.
     static const std::wregex nodePath(L"/?([_0-9a-zA-Z]*(#[1-9][0-9]*)?/)*", std::regex::extended);
-    static const std::wregex valuePath(L"/?([_0-9a-zA-Z]*(#[1-9][0-9]*)?/)*[_0-9a-zA-Z]+", std::regex::extended);
+    static const std::wregex valuePath(
+        L"/?([_0-9a-zA-Z]*(#[1-9][0-9]*)?/)*[_0-9a-zA-Z]+", std::regex::extended);
     const std::wstring text = path.ToStdWstring();
     return std::regex_match(text, valueName ? valuePath : nodePath);
 }
@@ -417,40 +416,146 @@ wxString AStringParamSource::convertStringToFilename(const wxString& text, const
 
 DelegatingParamSource::~DelegatingParamSource() = default;
 
-bool DelegatingParamSource::hasParam(const wxString& path) const { return m_target->hasParam(path); }
-bool DelegatingParamSource::removeParam(const wxString& path) { return m_target->removeParam(path); }
-bool DelegatingParamSource::getBool(const wxString& path, bool defaultValue) const { return m_target->getBool(path, defaultValue); }
-bool DelegatingParamSource::queryBool(const wxString& path, bool& value) const { return m_target->queryBool(path, value); }
-void DelegatingParamSource::setBool(const wxString& path, bool value) { m_target->setBool(path, value); }
-long DelegatingParamSource::getInt(const wxString& path, long defaultValue) const { return m_target->getInt(path, defaultValue); }
-bool DelegatingParamSource::queryInt(const wxString& path, long& value) const { return m_target->queryInt(path, value); }
-void DelegatingParamSource::setInt(const wxString& path, long value) { m_target->setInt(path, value); }
-double DelegatingParamSource::getDouble(const wxString& path, double defaultValue) const { return m_target->getDouble(path, defaultValue); }
-bool DelegatingParamSource::queryDouble(const wxString& path, double& value) const { return m_target->queryDouble(path, value); }
-void DelegatingParamSource::setDouble(const wxString& path, double value) { m_target->setDouble(path, value); }
-wxString DelegatingParamSource::getString(const wxString& path, const wxString& defaultValue) const { return m_target->getString(path, defaultValue); }
-bool DelegatingParamSource::queryString(const wxString& path, wxString& value) const { return m_target->queryString(path, value); }
-void DelegatingParamSource::setString(const wxString& path, const wxString& value) { m_target->setString(path, value); }
-std::string DelegatingParamSource::getBinString(const wxString& path, const std::string& defaultValue) const { return m_target->getBinString(path, defaultValue); }
-bool DelegatingParamSource::queryBinString(const wxString& path, std::string& value) const { return m_target->queryBinString(path, value); }
-void DelegatingParamSource::setBinString(const wxString& path, const std::string& value) { m_target->setBinString(path, value); }
-std::string DelegatingParamSource::getStdString(const wxString& path, const std::string& defaultValue) const { return m_target->getStdString(path, defaultValue); }
-bool DelegatingParamSource::queryStdString(const wxString& path, std::string& value) const { return m_target->queryStdString(path, value); }
-void DelegatingParamSource::setStdString(const wxString& path, const std::string& value) { m_target->setStdString(path, value); }
-wxString DelegatingParamSource::getFilename(const wxString& path, const wxString& defaultValue) const { return m_target->getFilename(path, defaultValue); }
-bool DelegatingParamSource::queryFilename(const wxString& path, wxString& value) const { return m_target->queryFilename(path, value); }
-void DelegatingParamSource::setFilename(const wxString& path, const wxString& value) { m_target->setFilename(path, value); }
-wxColour DelegatingParamSource::getColor(const wxString& path, const wxColour& defaultValue) const { return m_target->getColor(path, defaultValue); }
-bool DelegatingParamSource::queryColor(const wxString& path, wxColour& value) const { return m_target->queryColor(path, value); }
-void DelegatingParamSource::setColor(const wxString& path, const wxColour& value) { m_target->setColor(path, value); }
-bool DelegatingParamSource::queryStringList(const wxString& path, wxArrayString& list, wchar_t separator) const { return m_target->queryStringList(path, list, separator); }
-void DelegatingParamSource::setStringList(const wxString& path, const wxArrayString& list, wchar_t separator) { m_target->setStringList(path, list, separator); }
-AParamSource::Ptr DelegatingParamSource::getNode(const wxString& path) { return m_target->getNode(path); }
-AParamSource::Ptr DelegatingParamSource::queryNode(const wxString& path) const { return m_target->queryNode(path); }
-AParamSource::Ptr DelegatingParamSource::getNextNode() { return m_target->getNextNode(); }
-AParamSource::Ptr DelegatingParamSource::queryNextNode() const { return m_target->queryNextNode(); }
-bool DelegatingParamSource::removeNode(const wxString& path) { return m_target->removeNode(path); }
-void DelegatingParamSource::removeNode() { m_target->removeNode(); }
-void DelegatingParamSource::copyTo(AParamSource& target) const { m_target->copyTo(target); }
+bool DelegatingParamSource::hasParam(const wxString& path) const
+{
+    return m_target->hasParam(path);
+}
+bool DelegatingParamSource::removeParam(const wxString& path)
+{
+    return m_target->removeParam(path);
+}
+bool DelegatingParamSource::getBool(const wxString& path, bool defaultValue) const
+{
+    return m_target->getBool(path, defaultValue);
+}
+bool DelegatingParamSource::queryBool(const wxString& path, bool& value) const
+{
+    return m_target->queryBool(path, value);
+}
+void DelegatingParamSource::setBool(const wxString& path, bool value)
+{
+    m_target->setBool(path, value);
+}
+long DelegatingParamSource::getInt(const wxString& path, long defaultValue) const
+{
+    return m_target->getInt(path, defaultValue);
+}
+bool DelegatingParamSource::queryInt(const wxString& path, long& value) const
+{
+    return m_target->queryInt(path, value);
+}
+void DelegatingParamSource::setInt(const wxString& path, long value)
+{
+    m_target->setInt(path, value);
+}
+double DelegatingParamSource::getDouble(const wxString& path, double defaultValue) const
+{
+    return m_target->getDouble(path, defaultValue);
+}
+bool DelegatingParamSource::queryDouble(const wxString& path, double& value) const
+{
+    return m_target->queryDouble(path, value);
+}
+void DelegatingParamSource::setDouble(const wxString& path, double value)
+{
+    m_target->setDouble(path, value);
+}
+wxString DelegatingParamSource::getString(const wxString& path, const wxString& defaultValue) const
+{
+    return m_target->getString(path, defaultValue);
+}
+bool DelegatingParamSource::queryString(const wxString& path, wxString& value) const
+{
+    return m_target->queryString(path, value);
+}
+void DelegatingParamSource::setString(const wxString& path, const wxString& value)
+{
+    m_target->setString(path, value);
+}
+std::string DelegatingParamSource::getBinString(const wxString& path, const std::string& defaultValue) const
+{
+    return m_target->getBinString(path, defaultValue);
+}
+bool DelegatingParamSource::queryBinString(const wxString& path, std::string& value) const
+{
+    return m_target->queryBinString(path, value);
+}
+void DelegatingParamSource::setBinString(const wxString& path, const std::string& value)
+{
+    m_target->setBinString(path, value);
+}
+std::string DelegatingParamSource::getStdString(const wxString& path, const std::string& defaultValue) const
+{
+    return m_target->getStdString(path, defaultValue);
+}
+bool DelegatingParamSource::queryStdString(const wxString& path, std::string& value) const
+{
+    return m_target->queryStdString(path, value);
+}
+void DelegatingParamSource::setStdString(const wxString& path, const std::string& value)
+{
+    m_target->setStdString(path, value);
+}
+wxString DelegatingParamSource::getFilename(const wxString& path, const wxString& defaultValue) const
+{
+    return m_target->getFilename(path, defaultValue);
+}
+bool DelegatingParamSource::queryFilename(const wxString& path, wxString& value) const
+{
+    return m_target->queryFilename(path, value);
+}
+void DelegatingParamSource::setFilename(const wxString& path, const wxString& value)
+{
+    m_target->setFilename(path, value);
+}
+wxColour DelegatingParamSource::getColor(const wxString& path, const wxColour& defaultValue) const
+{
+    return m_target->getColor(path, defaultValue);
+}
+bool DelegatingParamSource::queryColor(const wxString& path, wxColour& value) const
+{
+    return m_target->queryColor(path, value);
+}
+void DelegatingParamSource::setColor(const wxString& path, const wxColour& value)
+{
+    m_target->setColor(path, value);
+}
+bool DelegatingParamSource::queryStringList(
+    const wxString& path, wxArrayString& list, wchar_t separator) const
+{
+    return m_target->queryStringList(path, list, separator);
+}
+void DelegatingParamSource::setStringList(const wxString& path, const wxArrayString& list, wchar_t separator)
+{
+    m_target->setStringList(path, list, separator);
+}
+AParamSource::Ptr DelegatingParamSource::getNode(const wxString& path)
+{
+    return m_target->getNode(path);
+}
+AParamSource::Ptr DelegatingParamSource::queryNode(const wxString& path) const
+{
+    return m_target->queryNode(path);
+}
+AParamSource::Ptr DelegatingParamSource::getNextNode()
+{
+    return m_target->getNextNode();
+}
+AParamSource::Ptr DelegatingParamSource::queryNextNode() const
+{
+    return m_target->queryNextNode();
+}
+bool DelegatingParamSource::removeNode(const wxString& path)
+{
+    return m_target->removeNode(path);
+}
+void DelegatingParamSource::removeNode()
+{
+    m_target->removeNode();
+}
+void DelegatingParamSource::copyTo(AParamSource& target) const
+{
+    m_target->copyTo(target);
+}
 
 } // namespace wxQZ

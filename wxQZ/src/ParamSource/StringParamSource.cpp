@@ -2,11 +2,10 @@
 
 #include "wxQZ/AtomicFile.h"
 
-#include <wx/debug.h>
-
 #include <climits>
 #include <utility>
 #include <vector>
+#include <wx/debug.h>
 
 namespace wxQZ {
 
@@ -22,7 +21,11 @@ wxString WithoutZeroIndex(wxString path)
 
 } // namespace
 
-StringParamSource::StringParamSource() : m_data(std::make_shared<StringMapData>()), m_pathPrefix("/") {}
+StringParamSource::StringParamSource()
+    : m_data(std::make_shared<StringMapData>())
+    , m_pathPrefix("/")
+{
+}
 
 StringParamSource::~StringParamSource() = default;
 
@@ -91,8 +94,8 @@ wxString StringParamSource::getPathForNextNode() const
     if (hash != wxString::npos) {
         const wxString digits = withoutSlash.Mid(hash + 1);
         unsigned long n = 0;
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == wxString::npos && digits.length() < 10
-            && digits.ToULong(&n, 10))
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == wxString::npos
+            && digits.length() < 10 && digits.ToULong(&n, 10))
             return withoutSlash.Left(hash) + wxString::Format("#%lu/", n + 1);
     }
     return withoutSlash + "#1/";

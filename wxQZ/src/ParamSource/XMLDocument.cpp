@@ -2,12 +2,11 @@
 
 #include "wxQZ/AtomicFile.h"
 
+#include <algorithm>
 #include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
-
-#include <algorithm>
 
 namespace wxQZ {
 
@@ -57,7 +56,8 @@ XMLDocument::XMLDocument(wxString rootId)
     SetRootId(rootId);
 }
 
-XMLDocument::XMLDocument(wxString rootId, const wxString& fileName) : XMLDocument(rootId)
+XMLDocument::XMLDocument(wxString rootId, const wxString& fileName)
+    : XMLDocument(rootId)
 {
     LoadDocument(fileName);
 }
@@ -147,7 +147,9 @@ wxString XMLDocument::GetError() const
 
 // ---------------------------------------------------------------------------------------
 
-XMLNode::XMLNode(XMLDocument* document, wxXmlNode* node) : m_docPtr(document), m_xmlPtr(node)
+XMLNode::XMLNode(XMLDocument* document, wxXmlNode* node)
+    : m_docPtr(document)
+    , m_xmlPtr(node)
 {
     wxASSERT_MSG(m_docPtr, "m_docPtr");
     wxASSERT_MSG(m_xmlPtr, "m_xmlPtr");
@@ -157,7 +159,10 @@ XMLNode::XMLNode(XMLDocument* document, wxXmlNode* node) : m_docPtr(document), m
     }
 }
 
-XMLNode::XMLNode(const XMLNode& other) : XMLNode(other.m_docPtr, other.m_xmlPtr) {}
+XMLNode::XMLNode(const XMLNode& other)
+    : XMLNode(other.m_docPtr, other.m_xmlPtr)
+{
+}
 
 XMLNode& XMLNode::operator=(const XMLNode& other)
 {
@@ -351,8 +356,8 @@ bool XMLNode::RenameThisNode(const wxString& t_newName)
     return true;
 }
 
-int XMLNode::CollectMatchingPaths(const wxString& pattern, const wxString& t_curPath, wxArrayString& t_foundPaths,
-                                  wxArrayString* t_foundValuesPtr) const
+int XMLNode::CollectMatchingPaths(const wxString& pattern, const wxString& t_curPath,
+    wxArrayString& t_foundPaths, wxArrayString* t_foundValuesPtr) const
 {
     const size_t slash = pattern.find('/');
     int count = 0;
@@ -368,13 +373,14 @@ int XMLNode::CollectMatchingPaths(const wxString& pattern, const wxString& t_cur
             for (wxXmlNode* child = m_xmlPtr->GetChildren(); child; child = child->GetNext())
                 if (IsElement(child))
                     count += XMLNode(m_docPtr, child)
-                                 .CollectMatchingPaths(pattern, t_curPath + child->GetName() + "/", t_foundPaths,
-                                                       t_foundValuesPtr);
+                                 .CollectMatchingPaths(pattern, t_curPath + child->GetName() + "/",
+                                     t_foundPaths, t_foundValuesPtr);
         return count;
     }
     if (slash == 0) {
         if (t_curPath.empty())
-            return m_docPtr->GetRoot().CollectMatchingPaths(pattern.Mid(1), "/", t_foundPaths, t_foundValuesPtr);
+            return m_docPtr->GetRoot().CollectMatchingPaths(
+                pattern.Mid(1), "/", t_foundPaths, t_foundValuesPtr);
         wxFAIL_MSG("pattern contains multiple");
         return CollectMatchingPaths(pattern.Mid(1), t_curPath, t_foundPaths, t_foundValuesPtr);
     }
@@ -383,12 +389,13 @@ int XMLNode::CollectMatchingPaths(const wxString& pattern, const wxString& t_cur
     for (wxXmlNode* child = m_xmlPtr->GetChildren(); child; child = child->GetNext())
         if (IsElement(child) && child->GetName().Matches(component))
             count += XMLNode(m_docPtr, child)
-                         .CollectMatchingPaths(rest, t_curPath + child->GetName() + "/", t_foundPaths, t_foundValuesPtr);
+                         .CollectMatchingPaths(
+                             rest, t_curPath + child->GetName() + "/", t_foundPaths, t_foundValuesPtr);
     return count;
 }
 
 int XMLNode::CollectMatchingPaths(const wxArrayString& patterns, const wxString&, wxArrayString& t_foundPaths,
-                                  wxArrayString* t_foundValuesPtr) const
+    wxArrayString* t_foundValuesPtr) const
 {
     int count = 0;
     for (const wxString& pattern : patterns)
@@ -399,7 +406,8 @@ int XMLNode::CollectMatchingPaths(const wxArrayString& patterns, const wxString&
 
 // ---------------------------------------------------------------------------------------
 
-wxArrayString_UniqueMaker::wxArrayString_UniqueMaker(const wxArrayString& strings) : t_strings(strings)
+wxArrayString_UniqueMaker::wxArrayString_UniqueMaker(const wxArrayString& strings)
+    : t_strings(strings)
 {
     m_indices.resize(strings.size());
     for (unsigned i = 0; i < m_indices.size(); ++i)

@@ -1,17 +1,16 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
-#include "wxQZ/AtomicFile.h"
 #include "wxQZ/AppInfo.h"
+#include "wxQZ/AtomicFile.h"
 
+#include <map>
+#include <unordered_set>
 #include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
-
-#include <map>
-#include <unordered_set>
 
 namespace wxQZ {
 
@@ -97,7 +96,7 @@ wxXmlNode* PathStart(const wxXmlDocument& document, wxXmlNode* element, const wx
 // component leads to (element itself to skip the component), or null to stop there.
 // Answers the last element reached; stoppedAt is where the component that stopped the
 // walk begins in path, npos when the walk went through.
-template <class Step>
+template<class Step>
 wxXmlNode* Walk(wxXmlNode* element, const wxString& path, size_t& stoppedAt, Step step)
 {
     size_t pos = 0;
@@ -116,7 +115,10 @@ wxXmlNode* Walk(wxXmlNode* element, const wxString& path, size_t& stoppedAt, Ste
     return element;
 }
 
-bool IsAsciiLetter(wxUint32 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(wxUint32 c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Characters beyond ASCII that XML allows to begin a name.
 bool IsXmlNameStartBeyondAscii(wxUint32 c)
@@ -129,7 +131,8 @@ bool IsXmlNameStartBeyondAscii(wxUint32 c)
 
 bool IsXmlNameCharBeyondAscii(wxUint32 c)
 {
-    return IsXmlNameStartBeyondAscii(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    return IsXmlNameStartBeyondAscii(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
+        || (c >= 0x203F && c <= 0x2040);
 }
 
 } // namespace
@@ -139,13 +142,16 @@ bool IsXmlNameCharBeyondAscii(wxUint32 c)
 
 XMLParamSource::XMLNode::XMLNode() = default;
 
-XMLParamSource::XMLNode::XMLNode(const XMLNode& other) : m_document(other.m_document), m_node(other.m_node)
+XMLParamSource::XMLNode::XMLNode(const XMLNode& other)
+    : m_document(other.m_document)
+    , m_node(other.m_node)
 {
     attach();
 }
 
 XMLParamSource::XMLNode::XMLNode(const XMLNode& other, wxXmlNode* element)
-    : m_document(other.m_document), m_node(element)
+    : m_document(other.m_document)
+    , m_node(element)
 {
     attach();
 }
@@ -324,7 +330,8 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveNodeAndName(wxString& pa
     return resolveNode(path);
 }
 
-XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveAndCreateNode(const wxString& path, const wxString& rootId)
+XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveAndCreateNode(
+    const wxString& path, const wxString& rootId)
 {
     if (!m_document)
         createDocument(rootId);
@@ -333,11 +340,13 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveAndCreateNode(const wxSt
     if (!rest.empty())
         node = node.createNode(rest);
     if (!node.m_node)
-        wxFAIL_MSG("No parent node for path to create! This should not happen since the root node is created above!");
+        wxFAIL_MSG("No parent node for path to create! This should not happen since the root node is created "
+                   "above!");
     return node;
 }
 
-void XMLParamSource::XMLNode::collectMatchingNodes(const wxString& pattern, wxArrayString& output, wxString prefix) const
+void XMLParamSource::XMLNode::collectMatchingNodes(
+    const wxString& pattern, wxArrayString& output, wxString prefix) const
 {
     if (!m_document)
         return;
@@ -414,14 +423,22 @@ void XMLParamSource::XMLNode::copyTo(AParamSource& target) const
 // ---------------------------------------------------------------------------------------
 // Sources
 
-XMLParamSource::XMLParamSource(const wxString& rootId) : m_rootId(rootId), m_node(new XMLNode) {}
-
-XMLParamSource::XMLParamSource(const XMLParamSource& other)
-    : AStringParamSource(other), m_rootId(other.m_rootId), m_node(new XMLNode(*other.m_node))
+XMLParamSource::XMLParamSource(const wxString& rootId)
+    : m_rootId(rootId)
+    , m_node(new XMLNode)
 {
 }
 
-XMLParamSource::XMLParamSource(const wxString& rootId, const XMLNode& node) : m_rootId(rootId), m_node(new XMLNode(node))
+XMLParamSource::XMLParamSource(const XMLParamSource& other)
+    : AStringParamSource(other)
+    , m_rootId(other.m_rootId)
+    , m_node(new XMLNode(*other.m_node))
+{
+}
+
+XMLParamSource::XMLParamSource(const wxString& rootId, const XMLNode& node)
+    : m_rootId(rootId)
+    , m_node(new XMLNode(node))
 {
 }
 
@@ -790,9 +807,15 @@ bool XMLParamSource::restoreParameter(const AParamSource& source)
 
 // ---------------------------------------------------------------------------------------
 
-ConfigParamSource::ConfigParamSource() : XMLParamSource(M_ROOT_ID) {}
+ConfigParamSource::ConfigParamSource()
+    : XMLParamSource(M_ROOT_ID)
+{
+}
 
-ConfigParamSource::ConfigParamSource(const XMLNode& node) : XMLParamSource(M_ROOT_ID, node) {}
+ConfigParamSource::ConfigParamSource(const XMLNode& node)
+    : XMLParamSource(M_ROOT_ID, node)
+{
+}
 
 ConfigParamSource::~ConfigParamSource() = default;
 

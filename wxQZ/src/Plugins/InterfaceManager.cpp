@@ -19,10 +19,10 @@ void Report(const char* function, int line, const char* condition, const char* m
 #define WXQZ_IM_REPORT(message) Report(__func__, __LINE__, "Assert failure", message)
 
 // Reported, and thrown as its text.
-#define WXQZ_IM_THROW(message)   \
-    do {                         \
-        WXQZ_IM_REPORT(message); \
-        throw message;           \
+#define WXQZ_IM_THROW(message)                                                                               \
+    do {                                                                                                     \
+        WXQZ_IM_REPORT(message);                                                                             \
+        throw message;                                                                                       \
     } while (false)
 
 InterfaceConstructor::~InterfaceConstructor() = default;

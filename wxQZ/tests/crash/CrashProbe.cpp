@@ -37,11 +37,12 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], wxQZ::CrashHandler::ShowReportOption) == 0) {
         const std::string folder = Folder(argv[0]);
         wxQZ::SetPromptFunction([&folder](const wxString& message, const wxString& caption, long) {
-            std::ofstream(folder + "viewer.txt", std::ios::app) << caption.utf8_string() << '\n' << message.utf8_string();
+            std::ofstream(folder + "viewer.txt", std::ios::app) << caption.utf8_string() << '\n'
+                                                                << message.utf8_string();
             return wxNO;
         });
-        bool shown = wxQZ::CrashHandler::ShowReportFromFile(argv[2], std::strtoull(argv[3], nullptr, 10),
-                                                             std::strtoull(argv[4], nullptr, 10));
+        bool shown = wxQZ::CrashHandler::ShowReportFromFile(
+            argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
         return shown ? 0 : 2;
     }
     if (argc < 2)

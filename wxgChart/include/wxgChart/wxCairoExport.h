@@ -31,7 +31,7 @@ WXGCHART_API bool RenderToImage(wxCairoImage* image, const wxColour& background,
 // (pixels, truncated, for raster files; points for PDF, SVG and PostScript). The file is replaced
 // only when it was written completely; false when the ending is unknown, a size is out of bounds,
 // or anything fails on the way.
-WXGCHART_API bool RenderToFile(wxCairoImage* image, const wxColour& background, const wxString& name,
-                               double width, double height);
+WXGCHART_API bool RenderToFile(
+    wxCairoImage* image, const wxColour& background, const wxString& name, double width, double height);
 
 } // namespace wxgChart

@@ -13,11 +13,11 @@ class WXGCHART_API wxCairoWindow : public wxWindow {
 public:
     wxCairoWindow();
     wxCairoWindow(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
-                  const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
+        const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
     ~wxCairoWindow() override;
 
-    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                int style = 0, const wxString& name = wxPanelNameStr);
+    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
 
     // The image painted and exported; an owned image is deleted with the window (or when another
     // image replaces it). Repaints nothing by itself.

@@ -13,7 +13,7 @@ class wxgAxisLayer;
 class WXGCHART_API wxgArrowLayer : public wxgLayer {
 public:
     wxgArrowLayer(double x1, double y1, double x2, double y2, wxgAxisLayer* xAxis = nullptr,
-                  wxgAxisLayer* yAxis = nullptr);
+        wxgAxisLayer* yAxis = nullptr);
 
     wxgLineStyle& LineStyle() { return m_lineStyle; }
     wxgLineStyle GetLineStyle() const { return m_lineStyle; }

@@ -14,8 +14,8 @@ class wxgDataLayer;
 
 // Offsets c (0 <= c <= extent, within rounding noise) of the ticks whose coordinate along the
 // axis, measured from the axis start, lies on the axis; pairs of (tick index, offset).
-WXGCHART_API std::vector<std::pair<size_t, double>> VisibleOffsets(const std::vector<double>& coords,
-                                                                   double extent);
+WXGCHART_API std::vector<std::pair<size_t, double>> VisibleOffsets(
+    const std::vector<double>& coords, double extent);
 
 // Every how many tick labels one is drawn so that labels of the largest extent fit along the axis:
 // 1 for fewer than three labels.
@@ -112,9 +112,10 @@ public:
 
 protected:
     std::pair<double, double> computeLogIndependentRange(double a, double b) const;
-    std::pair<double, double> computeTicsRange(double inc, double lo, double hi, bool outLow, bool outHigh) const;
-    std::pair<double, double> computeTicsRangeAndAdjustIncrement(double& inc, double lo, double hi, bool outLow,
-                                                                 bool outHigh) const;
+    std::pair<double, double> computeTicsRange(
+        double inc, double lo, double hi, bool outLow, bool outHigh) const;
+    std::pair<double, double> computeTicsRangeAndAdjustIncrement(
+        double& inc, double lo, double hi, bool outLow, bool outHigh) const;
     void extendLogIndependentRangeTo(double lo, double hi, bool setLow, bool setHigh);
     void assignAutoRangeFromLogIndependentRange(double lo, double hi);
     // Position of a value on the linear scale used for mapping, and back.

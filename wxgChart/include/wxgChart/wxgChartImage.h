@@ -4,10 +4,9 @@
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgLayer.h"
 
-#include <wx/string.h>
-
 #include <cmath>
 #include <vector>
+#include <wx/string.h>
 
 namespace wxgChart {
 
@@ -25,7 +24,8 @@ struct WXGCHART_API wxgRect {
 // Places the layers with alignment flags around a central plot area on a width x height surface
 // with the given border, in list order, storing each layer's rectangle; returns the plot area
 // (never of negative size). Layers with alignment 0 keep their rectangles and take no space.
-WXGCHART_API wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height, double border);
+WXGCHART_API wxgRect LayoutLayers(
+    const std::vector<wxgLayer*>& layers, double width, double height, double border);
 
 // One chart: an ordered list of layers that it owns, lays out and paints, with its x axes, y axes
 // and data layers and which data layers are plotted against which axis.
@@ -85,7 +85,7 @@ public:
 
     // The layers whose rectangles hold the point (edges included), in list order, then a null
     // entry when the plot area holds it; true when anything was found.
-    template <class Container>
+    template<class Container>
     bool GetLayersAt(double x, double y, Container& out)
     {
         out.clear();

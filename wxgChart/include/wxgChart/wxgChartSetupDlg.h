@@ -2,13 +2,12 @@
 
 #include "wxgChart/Export.h"
 
+#include <vector>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-
-#include <vector>
 
 namespace wxgChart {
 

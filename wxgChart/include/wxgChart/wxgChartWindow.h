@@ -5,10 +5,9 @@
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgLayer.h"
 
+#include <vector>
 #include <wx/datetime.h>
 #include <wx/menu.h>
-
-#include <vector>
 
 namespace wxgChart {
 
@@ -34,7 +33,7 @@ public:
     struct Command {
         int id;
         wxgLayer* layer; // the axis of a per-axis entry, null for the whole chart
-        int type;        // a CommandType value
+        int type; // a CommandType value
         int reserved;
     };
     struct CommandType {
@@ -55,11 +54,11 @@ public:
 
     wxgChartWindow();
     wxgChartWindow(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
+        const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
     ~wxgChartWindow() override;
 
-    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                int style = 0, const wxString& name = wxPanelNameStr);
+    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize, int style = 0, const wxString& name = wxPanelNameStr);
 
     using wxCairoWindow::Layout;
     using wxgChartImage::GetTitle;
@@ -113,7 +112,7 @@ private:
     void AbortGesture();
     wxString ToolTipAt(double x, double y);
     void Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check = false,
-                bool checked = false);
+        bool checked = false);
     int TakeCommandId(int type, wxgLayer* layer);
 };
 

@@ -6,7 +6,6 @@
 #include "wxgChart/wxgSymbol.h"
 
 #include <cairo.h>
-
 #include <stdexcept>
 
 namespace wxgChart {

@@ -3,9 +3,8 @@
 #include "wxgChart/Export.h"
 
 #include <cairo.h>
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 namespace wxgChart {
 
@@ -42,8 +41,8 @@ WXGCHART_API void TurnedBox(double w, double h, double wrappedDegrees, double& b
 
 // Centre of a box of boxWidth x boxHeight anchored at (x, y) by the flags AtLeftBorder,
 // AtRightBorder, AtCurrentTop and AtCurrentBottom; a direction without a flag is centred on the point.
-WXGCHART_API void AnchoredCentre(int flags, double x, double y, double boxWidth, double boxHeight, double& cx,
-                                 double& cy);
+WXGCHART_API void AnchoredCentre(
+    int flags, double x, double y, double boxWidth, double boxHeight, double& cx, double& cy);
 
 // A piece of text with its font, angle and anchoring.
 class WXGCHART_API wxgLabel {

@@ -3,9 +3,8 @@
 #include "wxgChart/Export.h"
 
 #include <cairo.h>
-#include <wx/colour.h>
-
 #include <vector>
+#include <wx/colour.h>
 
 namespace wxgChart {
 

@@ -2,9 +2,8 @@
 
 #include "wxgChart/Export.h"
 
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 namespace wxgChart {
 

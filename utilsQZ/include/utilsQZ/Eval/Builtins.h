@@ -29,9 +29,11 @@ UTILSQZ_API std::complex<double> setnan(const std::complex<double>& a, const std
 // The complex power through polar form, for all arguments.
 UTILSQZ_API std::complex<double> pow(const std::complex<double>& a, const std::complex<double>& b);
 // |a - b| < |tol|.
-UTILSQZ_API bool eq(const std::complex<double>& a, const std::complex<double>& b, const std::complex<double>& tol);
+UTILSQZ_API bool eq(
+    const std::complex<double>& a, const std::complex<double>& b, const std::complex<double>& tol);
 // |a - b| / |a + b| < |tol|.
-UTILSQZ_API bool req(const std::complex<double>& a, const std::complex<double>& b, const std::complex<double>& tol);
+UTILSQZ_API bool req(
+    const std::complex<double>& a, const std::complex<double>& b, const std::complex<double>& tol);
 // Draws from the process-wide generator.
 UTILSQZ_API double rand();
 UTILSQZ_API double grand();

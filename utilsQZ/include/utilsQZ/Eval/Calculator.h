@@ -24,7 +24,10 @@ struct Outcome {
 // made through it.
 class UTILSQZ_API Calculator {
 public:
-    explicit Calculator(Callback* callback = nullptr) : m_callback(callback) { }
+    explicit Calculator(Callback* callback = nullptr)
+        : m_callback(callback)
+    {
+    }
     virtual ~Calculator();
 
     // Compiles one expression from the source into the formula.
@@ -41,7 +44,8 @@ public:
     const Error& GetError() const { return m_error; }
 
 private:
-    bool Run(const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error) const;
+    bool Run(
+        const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error) const;
 
     Error m_error;
     Callback* m_callback;

@@ -20,8 +20,8 @@ public:
     virtual int GetFunctionID(const std::string& name, int argc) = 0;
     // Computes entry id for args[0] .. args[argc - 1] into result, which arrives as 0.
     // False on failure, with the reason in the callback's error where there is one.
-    virtual bool GetFunctionResult(int id, int argc, std::complex<double>* args,
-        std::complex<double>& result, const CallbackData* data)
+    virtual bool GetFunctionResult(
+        int id, int argc, std::complex<double>* args, std::complex<double>& result, const CallbackData* data)
         = 0;
     // Whether c may stand in a name besides letters and digits; "_" and "$" by default.
     virtual bool IsNameChar(char c);

@@ -20,8 +20,8 @@ class Source;
 // code, error and result; the calculator and callback are shared, not owned.
 class UTILSQZ_API Formula {
 public:
-    explicit Formula(Calculator* calculator = nullptr, std::string text = std::string(),
-        Callback* callback = nullptr);
+    explicit Formula(
+        Calculator* calculator = nullptr, std::string text = std::string(), Callback* callback = nullptr);
     Formula(const Formula&) = default;
     Formula(Formula&&) noexcept = default;
     Formula& operator=(const Formula&) = default;

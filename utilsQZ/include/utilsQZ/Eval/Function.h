@@ -11,7 +11,10 @@ namespace Eval {
 // last reference deletes the entry. The name is not copied and must outlive the entry.
 class UTILSQZ_API Function {
 public:
-    explicit Function(const char* name) : m_name(name) { }
+    explicit Function(const char* name)
+        : m_name(name)
+    {
+    }
     Function(const Function&) = delete;
     Function& operator=(const Function&) = delete;
 
@@ -36,7 +39,11 @@ private:
 // A named constant.
 class UTILSQZ_API Function0 : public Function {
 public:
-    Function0(const char* name, const std::complex<double>& value) : Function(name), m_value(value) { }
+    Function0(const char* name, const std::complex<double>& value)
+        : Function(name)
+        , m_value(value)
+    {
+    }
     ~Function0() override;
     bool CheckArgc(int argc) const override { return argc == 0; }
     bool Execute(int, std::complex<double>*, std::complex<double>& result) override
@@ -52,7 +59,11 @@ private:
 // A named variable that the client owns and may change between evaluations.
 class UTILSQZ_API Function0_ref : public Function {
 public:
-    Function0_ref(const char* name, std::complex<double>* value) : Function(name), m_value(value) { }
+    Function0_ref(const char* name, std::complex<double>* value)
+        : Function(name)
+        , m_value(value)
+    {
+    }
     ~Function0_ref() override;
     bool CheckArgc(int argc) const override { return argc == 0; }
     bool Execute(int, std::complex<double>*, std::complex<double>& result) override
@@ -66,10 +77,14 @@ private:
 };
 
 // A real function without arguments.
-template <class F>
+template<class F>
 class Function0_func : public Function {
 public:
-    Function0_func(const char* name, F f) : Function(name), m_f(f) { }
+    Function0_func(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 0; }
     bool Execute(int, std::complex<double>*, std::complex<double>& result) override
     {
@@ -82,10 +97,14 @@ private:
 };
 
 // A complex function of one argument.
-template <class F>
+template<class F>
 class Function1 : public Function {
 public:
-    Function1(const char* name, F f) : Function(name), m_f(f) { }
+    Function1(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 1; }
     bool Execute(int, std::complex<double>* args, std::complex<double>& result) override
     {
@@ -98,10 +117,14 @@ private:
 };
 
 // A real function of one argument; a non-zero imaginary part is a failure.
-template <class F>
+template<class F>
 class Function1R : public Function {
 public:
-    Function1R(const char* name, F f) : Function(name), m_f(f) { }
+    Function1R(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 1; }
     bool Execute(int, std::complex<double>* args, std::complex<double>& result) override
     {
@@ -116,10 +139,14 @@ private:
 };
 
 // A complex function of two arguments.
-template <class F>
+template<class F>
 class Function2 : public Function {
 public:
-    Function2(const char* name, F f) : Function(name), m_f(f) { }
+    Function2(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 2; }
     bool Execute(int, std::complex<double>* args, std::complex<double>& result) override
     {
@@ -132,10 +159,14 @@ private:
 };
 
 // A real function of two arguments; a non-zero imaginary part is a failure.
-template <class F>
+template<class F>
 class Function2R : public Function {
 public:
-    Function2R(const char* name, F f) : Function(name), m_f(f) { }
+    Function2R(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 2; }
     bool Execute(int, std::complex<double>* args, std::complex<double>& result) override
     {
@@ -150,10 +181,14 @@ private:
 };
 
 // A predicate of three complex arguments, giving 1 or 0.
-template <class F>
+template<class F>
 class Function3 : public Function {
 public:
-    Function3(const char* name, F f) : Function(name), m_f(f) { }
+    Function3(const char* name, F f)
+        : Function(name)
+        , m_f(f)
+    {
+    }
     bool CheckArgc(int argc) const override { return argc == 3; }
     bool Execute(int, std::complex<double>* args, std::complex<double>& result) override
     {

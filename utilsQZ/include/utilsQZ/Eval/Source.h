@@ -21,7 +21,11 @@ public:
 // A source over a NUL-terminated text that the caller owns and keeps alive.
 class UTILSQZ_API StringSource : public Source {
 public:
-    explicit StringSource(const char* text) : m_current(text), m_start(text) { }
+    explicit StringSource(const char* text)
+        : m_current(text)
+        , m_start(text)
+    {
+    }
 
     char GetCh() override { return *m_current; }
     bool NextCh() override;

@@ -31,7 +31,7 @@ public:
         std::uint32_t code = 0;
         std::uint64_t address = 0;
         std::uint32_t parameterCount = 0;
-        std::uint64_t parameters[3] = {0, 0, 0};
+        std::uint64_t parameters[3] = { 0, 0, 0 };
     };
 
     // Exception codes.
@@ -56,7 +56,7 @@ public:
         IntegerOverflow = 0xC0000095u,
         PrivilegedInstruction = 0xC0000096u,
         StackOverflow = 0xC00000FDu,
-        FatalAppExit = 0x40000015u,     // abort
+        FatalAppExit = 0x40000015u, // abort
         UncaughtException = 0xE06D7363u // C++ exception nobody caught
     };
 
@@ -65,8 +65,8 @@ public:
     struct Context {
         enum : std::uint32_t {
             Family = 0x100000u,
-            Control = 0x100001u,  // rip, rsp, rbp, eflags
-            Integer = 0x100002u,  // rax .. r15
+            Control = 0x100001u, // rip, rsp, rbp, eflags
+            Integer = 0x100002u, // rax .. r15
             Segments = 0x100004u, // cs, ss, ds, es, fs, gs
         };
         std::uint32_t flags = 0;

@@ -54,12 +54,14 @@ public:
 
     // Like Assert, but shows the failure as a warning (always, with the stack) and
     // returns.
-    static void WeakAssert(bool condition, const char* message, const char* function, const char* file, int line);
+    static void WeakAssert(
+        bool condition, const char* message, const char* function, const char* file, int line);
 
     // Reports a failed check the way Assert does but never throws: for destructors and
     // other places that must not let an exception out. The failure that Assert throws
     // is discarded after its box was shown.
-    static void ReportAssert(bool condition, const char* message, const char* function, const char* file, int line) noexcept;
+    static void ReportAssert(
+        bool condition, const char* message, const char* function, const char* file, int line) noexcept;
 
     // Shows the "FAILURE ERROR" box while M_showAssertionMessage is true and throws a
     // copy of the failure. When a debugger is attached the box also offers Cancel,
@@ -94,7 +96,8 @@ public:
 private:
     // The failure of a failed check made `depth` frames above this function's caller;
     // carries the stack text while M_showAssertionMessage is true.
-    static Failure FailedCheck(const char* message, const char* function, const char* file, int line, unsigned depth);
+    static Failure FailedCheck(
+        const char* message, const char* function, const char* file, int line, unsigned depth);
 
     // Shows the failure's box; true when the user chose Cancel (debugger attached).
     static bool Show(const Failure& failure, const char* caption, long icon);
@@ -107,29 +110,32 @@ private:
 #define WXQZ_DEBUG_KEEP_FRAME() __asm__ __volatile__("")
 
 // A failed check throws wxQZ::Debug::Failure.
-#define WXQZ_ASSERT(condition, message)                                                                 \
-    do {                                                                                                \
-        ::wxQZ::Debug::Assert(static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__); \
-        WXQZ_DEBUG_KEEP_FRAME();                                                                        \
+#define WXQZ_ASSERT(condition, message)                                                                      \
+    do {                                                                                                     \
+        ::wxQZ::Debug::Assert(                                                                               \
+            static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__);               \
+        WXQZ_DEBUG_KEEP_FRAME();                                                                             \
     } while (false)
 
 // A failed check that always fails.
 #define WXQZ_FAIL(message) WXQZ_ASSERT(false, message)
 
 // A failed check shows a warning and the program goes on.
-#define WXQZ_WEAK_ASSERT(condition, message)                                                            \
-    do {                                                                                                \
-        ::wxQZ::Debug::WeakAssert(static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__); \
-        WXQZ_DEBUG_KEEP_FRAME();                                                                        \
+#define WXQZ_WEAK_ASSERT(condition, message)                                                                 \
+    do {                                                                                                     \
+        ::wxQZ::Debug::WeakAssert(                                                                           \
+            static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__);               \
+        WXQZ_DEBUG_KEEP_FRAME();                                                                             \
     } while (false)
 
 // A check for destructors: reported like WXQZ_ASSERT, never thrown.
-#define WXQZ_ASSERT_NOTHROW(condition, message)                                                         \
-    do {                                                                                                \
-        ::wxQZ::Debug::ReportAssert(static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__); \
-        WXQZ_DEBUG_KEEP_FRAME();                                                                        \
+#define WXQZ_ASSERT_NOTHROW(condition, message)                                                              \
+    do {                                                                                                     \
+        ::wxQZ::Debug::ReportAssert(                                                                         \
+            static_cast<bool>(condition), (message), __PRETTY_FUNCTION__, __FILE__, __LINE__);               \
+        WXQZ_DEBUG_KEEP_FRAME();                                                                             \
     } while (false)
 
 // The exception being handled as a failure, with the current position.
-#define WXQZ_CURRENT_EXCEPTION_TO_FAILURE() \
+#define WXQZ_CURRENT_EXCEPTION_TO_FAILURE()                                                                  \
     ::wxQZ::Debug::CurrentExceptionToFailure(__PRETTY_FUNCTION__, __FILE__, __LINE__)

@@ -16,11 +16,11 @@ namespace wxQZ {
 class WXQZ_API StackTrace {
 public:
     struct WXQZ_API Entry {
-        void* address = nullptr;   // program counter; return address for outer frames
-        std::string module;        // full path of the module file; empty when none
-        std::string symbol;        // function name; empty when unknown
-        std::string file;          // source file; empty when unknown
-        std::uint32_t line = 0;    // source line; 0 when unknown
+        void* address = nullptr; // program counter; return address for outer frames
+        std::string module; // full path of the module file; empty when none
+        std::string symbol; // function name; empty when unknown
+        std::string file; // source file; empty when unknown
+        std::uint32_t line = 0; // source line; 0 when unknown
     };
     using const_iterator = std::vector<Entry>::const_iterator;
 

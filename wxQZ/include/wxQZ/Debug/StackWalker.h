@@ -33,10 +33,10 @@ public:
 
     // The current frame.
     struct Frame {
-        std::uintptr_t pc = 0;            // program counter; return address for outer frames
+        std::uintptr_t pc = 0; // program counter; return address for outer frames
         std::uintptr_t returnAddress = 0; // where this frame returns to (frame-pointer walk)
-        std::uintptr_t frameAddress = 0;  // frame pointer; 0 for outer frames of the unwinder
-        std::uintptr_t stackAddress = 0;  // stack pointer
+        std::uintptr_t frameAddress = 0; // frame pointer; 0 for outer frames of the unwinder
+        std::uintptr_t stackAddress = 0; // stack pointer
     };
 
     static Registers RegistersOf(const ucontext_t* context);
@@ -81,7 +81,7 @@ private:
     Registers m_registers;
     Frame m_frame;
     std::vector<StackPlatform::UnwoundFrame> m_unwound;
-    std::size_t m_next = 0;      // next unwound frame to yield
+    std::size_t m_next = 0; // next unwound frame to yield
     bool m_useUnwinder = false;
     bool m_framePointerWalkBegun = false;
     unsigned m_count = 0;

@@ -21,6 +21,6 @@ WXQZ_API void TraceLine(const wxString& text) noexcept;
 //   WXQZ_TRACE("load plugins from %s", folder);
 // gives "[14:05:09.007] [LoadPlugins]: load plugins from ...". The format must be a
 // string literal; the line carries the time and the short name of the calling function.
-#define WXQZ_TRACE(format, ...)                                                                        \
-    ::wxQZ::TraceLine(::wxString::Format(::wxGetTranslation(wxS("[%s] [%s]: ") format), ::wxQZ::TraceTime(), \
-                                         __func__, ##__VA_ARGS__))
+#define WXQZ_TRACE(format, ...)                                                                              \
+    ::wxQZ::TraceLine(::wxString::Format(                                                                    \
+        ::wxGetTranslation(wxS("[%s] [%s]: ") format), ::wxQZ::TraceTime(), __func__, ##__VA_ARGS__))

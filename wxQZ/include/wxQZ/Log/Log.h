@@ -3,13 +3,12 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/Manager.h"
 
-#include <wx/event.h>
-#include <wx/string.h>
-
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
+#include <wx/event.h>
+#include <wx/string.h>
 
 namespace wxQZ {
 
@@ -83,13 +82,19 @@ public:
 
     enum Flags {
         NO_SEVERITY_WORD = 1, // no "Warning: " / "Error: " before the text
-        NO_LINE_STAMP = 4,    // no time stamp in front, no line end after
-        NO_RAISE = 8          // the log notebook leaves the context's page where it is
+        NO_LINE_STAMP = 4, // no time stamp in front, no line end after
+        NO_RAISE = 8 // the log notebook leaves the context's page where it is
     };
 
     enum Context { CONTEXT_ANY = -1, CONTEXT_APPLICATION = 0, CONTEXT_DEBUG = 1 };
 
-    enum Style { STYLE_BY_SEVERITY = -1, STYLE_NORMAL = 0, STYLE_WARNING = 1, STYLE_ERROR = 2, STYLE_ORANGE = 3 };
+    enum Style {
+        STYLE_BY_SEVERITY = -1,
+        STYLE_NORMAL = 0,
+        STYLE_WARNING = 1,
+        STYLE_ERROR = 2,
+        STYLE_ORANGE = 3
+    };
 
     Log();
     ~Log() override;

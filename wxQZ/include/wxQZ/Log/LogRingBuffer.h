@@ -3,12 +3,11 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/Log/Log.h"
 
-#include <wx/event.h>
-#include <wx/string.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <wx/event.h>
+#include <wx/string.h>
 
 namespace wxQZ {
 

@@ -2,12 +2,11 @@
 
 #include "wxQZ/Export.h"
 
+#include <memory>
+#include <string>
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/string.h>
-
-#include <memory>
-#include <string>
 
 namespace wxQZ {
 
@@ -165,7 +164,10 @@ public:
 // node handles it returns are the target's own.
 class WXQZ_API DelegatingParamSource : public AParamSource {
 public:
-    explicit DelegatingParamSource(AParamSource* target) : m_target(target) {}
+    explicit DelegatingParamSource(AParamSource* target)
+        : m_target(target)
+    {
+    }
     ~DelegatingParamSource() override;
 
     bool hasParam(const wxString& path) const override;

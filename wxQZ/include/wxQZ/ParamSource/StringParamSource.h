@@ -3,12 +3,11 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/ParamSource/AParamSource.h"
 
-#include <wx/hashmap.h>
-#include <wx/string.h>
-
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <wx/hashmap.h>
+#include <wx/string.h>
 
 namespace wxQZ {
 

@@ -2,12 +2,11 @@
 
 #include "wxQZ/Export.h"
 
-#include <wx/arrstr.h>
-#include <wx/string.h>
-
 #include <memory>
 #include <unordered_set>
 #include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
 
 class wxXmlDocument;
 class wxXmlNode;
@@ -88,11 +87,11 @@ public:
     // Appends the attribute paths matching the pattern (and their values when asked);
     // returns how many it appended.
     int CollectMatchingPaths(const wxString& pattern, const wxString& t_curPath, wxArrayString& t_foundPaths,
-                             wxArrayString* t_foundValuesPtr) const;
+        wxArrayString* t_foundValuesPtr) const;
     // The same for several patterns, listing each path once; returns the sum of the
     // counts before duplicates were removed.
-    int CollectMatchingPaths(const wxArrayString& patterns, const wxString& t_curPath, wxArrayString& t_foundPaths,
-                             wxArrayString* t_foundValuesPtr) const;
+    int CollectMatchingPaths(const wxArrayString& patterns, const wxString& t_curPath,
+        wxArrayString& t_foundPaths, wxArrayString* t_foundValuesPtr) const;
 
     wxXmlNode* firstChild(wxXmlNode* parent, const wxString& name) const;
     wxXmlNode* nextChild(wxXmlNode* node, const wxString& name) const;

@@ -3,10 +3,9 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/ParamSource/AParamSource.h"
 
+#include <memory>
 #include <wx/arrstr.h>
 #include <wx/string.h>
-
-#include <memory>
 
 class wxXmlDocument;
 class wxXmlNode;

@@ -4,9 +4,8 @@
 #include "wxQZ/Manager.h"
 #include "wxQZ/StringHash.h"
 
-#include <wx/string.h>
-
 #include <unordered_map>
+#include <wx/string.h>
 
 namespace wxQZ {
 
