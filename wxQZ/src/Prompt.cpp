@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -18,6 +19,12 @@ PromptFunction& CurrentPrompt()
 AskTextFunction& CurrentAskText()
 {
     static AskTextFunction f;
+    return f;
+}
+
+AskFileFunction& CurrentAskFile()
+{
+    static AskFileFunction f;
     return f;
 }
 
@@ -49,7 +56,22 @@ bool DefaultAskText(const wxString& message, const wxString& caption, wxString& 
     return true;
 }
 
+wxString DefaultAskFile(const FileQuestion& q)
+{
+    if (!wxTheApp)
+        return wxString();
+    wxFileDialog dialog(q.parent, q.title, q.folder, q.name, q.wildcard, q.flags);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}
+
 } // namespace
+
+bool FileQuestion::IsSave() const
+{
+    return (flags & wxFD_SAVE) != 0;
+}
 
 int Prompt(const wxString& message, const wxString& caption, long style)
 {
@@ -73,6 +95,18 @@ bool AskText(const wxString& message, const wxString& caption, wxString& value)
 AskTextFunction SetAskTextFunction(AskTextFunction f)
 {
     std::swap(CurrentAskText(), f);
+    return f;
+}
+
+wxString AskFile(const FileQuestion& question)
+{
+    AskFileFunction f = CurrentAskFile();
+    return f ? f(question) : DefaultAskFile(question);
+}
+
+AskFileFunction SetAskFileFunction(AskFileFunction f)
+{
+    std::swap(CurrentAskFile(), f);
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/textdlg.h>
 
 namespace {
@@ -67,6 +68,42 @@ TEST_F(PromptTest, ReplacedTextQuestion)
     EXPECT_TRUE(wxQZ::AskText("Name:", "Copy", value));
     EXPECT_EQ(value, "lens (copy)");
     wxQZ::SetAskTextFunction(previous);
+    EXPECT_TRUE(DialogScript::Get().SeenDialogs().empty());
+}
+
+TEST_F(PromptTest, DefaultFileQuestionShowsAFileDialogAndCancelGivesNoName)
+{
+    long shownStyle = 0;
+    DialogScript::Get().Push([&shownStyle](wxDialog& dialog) {
+        shownStyle = dynamic_cast<wxFileDialog&>(dialog).GetWindowStyle();
+        return wxID_CANCEL;
+    });
+    wxQZ::FileQuestion question;
+    question.title = "Save set-up as";
+    question.wildcard = "All files (*)|*";
+    question.flags = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    EXPECT_TRUE(question.IsSave());
+    EXPECT_EQ(wxQZ::AskFile(question), "");
+    EXPECT_EQ(DialogScript::Get().SeenDialogs().size(), 1u);
+    EXPECT_TRUE(shownStyle & wxFD_SAVE);
+    EXPECT_TRUE(shownStyle & wxFD_OVERWRITE_PROMPT);
+}
+
+TEST_F(PromptTest, ReplacedFileQuestionSeesWhatIsAsked)
+{
+    wxQZ::FileQuestion asked;
+    wxQZ::AskFileFunction previous = wxQZ::SetAskFileFunction([&asked](const wxQZ::FileQuestion& q) {
+        asked = q;
+        return wxString::FromUTF8("/tmp/Résonateur.abcd");
+    });
+    wxQZ::FileQuestion question;
+    question.title = "Open";
+    question.folder = "/tmp";
+    question.flags = wxFD_OPEN;
+    EXPECT_EQ(wxQZ::AskFile(question), wxString::FromUTF8("/tmp/Résonateur.abcd"));
+    EXPECT_EQ(asked.folder, "/tmp");
+    EXPECT_FALSE(asked.IsSave());
+    wxQZ::SetAskFileFunction(previous);
     EXPECT_TRUE(DialogScript::Get().SeenDialogs().empty());
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <wx/string.h>
 
+class wxWindow;
+
 namespace wxQZ {
 
 // Every message box and question that library code puts to the user goes through
@@ -36,5 +38,28 @@ WXQZ_API bool AskText(const wxString& message, const wxString& caption, wxString
 // Installs f as the text question and returns the previous one; an empty f restores the
 // default.
 WXQZ_API AskTextFunction SetAskTextFunction(AskTextFunction f);
+
+// A question for a file name: which file to open or where to save. flags are the
+// wxFD_* flags of wxFileDialog (wxFD_OPEN or wxFD_SAVE among them).
+struct WXQZ_API FileQuestion {
+    wxWindow* parent = nullptr;
+    wxString title;
+    wxString folder;
+    wxString name;
+    wxString wildcard;
+    long flags = 0;
+
+    bool IsSave() const;
+};
+
+// Returns the chosen path, or an empty string when cancelled. Default: a wxFileDialog
+// while an application object exists; without one the question is cancelled.
+using AskFileFunction = std::function<wxString(const FileQuestion& question)>;
+
+WXQZ_API wxString AskFile(const FileQuestion& question);
+
+// Installs f as the file question and returns the previous one; an empty f restores
+// the default.
+WXQZ_API AskFileFunction SetAskFileFunction(AskFileFunction f);
 
 } // namespace wxQZ
