@@ -1,0 +1,166 @@
+// Savitzky-Golay coefficients against exact rational least squares
+// (data/numerics/golden_numerics.py), and filtering through the transform's buffer.
+#include "utilsQZ/Data/SavitzkyGolayFilter.h"
+
+#include <cmath>
+#include <complex>
+#include <gtest/gtest.h>
+#include <vector>
+
+using MathUtils::SavitzkyGolayFilter;
+
+namespace {
+
+// Coefficients by offset -nl .. nr, from the wrap-around order.
+std::vector<double> ByOffset(const std::vector<double>& c, int nl, int nr)
+{
+    const int np = nl + nr + 1;
+    std::vector<double> out;
+    for (int k = -nl; k <= nr; ++k)
+        out.push_back(c[(np - k) % np]);
+    return out;
+}
+
+void Fill(FFT& fft, double (*f)(double), double dx)
+{
+    fft.m_buffer.reset(new std::complex<double>[fft.m_size]());
+    for (int i = 0; i < fft.m_size; ++i)
+        fft.m_buffer[i] = f(i * dx);
+}
+
+} // namespace
+
+TEST(SavitzkyGolay, CoefficientsAgainstExactLeastSquares)
+{
+    struct Case {
+        int nl, nr, m, ld;
+        std::vector<double> byOffset;
+    };
+    const Case cases[] = {
+        { 2, 2, 2, 0, { -3.0 / 35, 12.0 / 35, 17.0 / 35, 12.0 / 35, -3.0 / 35 } },
+        { 2, 2, 2, 1, { -0.2, -0.1, 0, 0.1, 0.2 } },
+        { 2, 2, 2, 2, { 1.0 / 7, -1.0 / 14, -1.0 / 7, -1.0 / 14, 1.0 / 7 } },
+        { 0, 4, 2, 0, { 31.0 / 35, 9.0 / 35, -3.0 / 35, -1.0 / 7, 3.0 / 35 } },
+        { 3, 1, 3, 1, { 5.0 / 42, -13.0 / 42, -2.0 / 7, 1.0 / 42, 19.0 / 42 } },
+    };
+    for (const Case& c : cases) {
+        std::vector<double> coefficients;
+        ASSERT_TRUE(SavitzkyGolayFilter::ComputeCoefficients(coefficients, c.nl, c.nr, c.m, c.ld));
+        const std::vector<double> got = ByOffset(coefficients, c.nl, c.nr);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.byOffset[i], 1e-14) << c.nl << c.nr << c.m << c.ld << " at " << i;
+    }
+    // The wrap-around order of the documented example.
+    std::vector<double> c;
+    SavitzkyGolayFilter::ComputeCoefficients(c, 2, 2, 2, 1);
+    const std::vector<double> expected = { 0, -0.1, -0.2, 0.2, 0.1 };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(c[i], expected[i], 1e-15);
+    // A wide window stays exact to 1e-11.
+    ASSERT_TRUE(SavitzkyGolayFilter::ComputeCoefficients(c, 50, 50, 8, 0));
+    const std::vector<double> wide = ByOffset(c, 50, 50);
+    EXPECT_NEAR(wide[50], 0.06004905294060896, 1e-11);
+    EXPECT_NEAR(wide[51], 0.05970327396086966, 1e-11);
+    EXPECT_NEAR(wide[75], -0.01332849255357053, 1e-11);
+    EXPECT_NEAR(wide[100], 0.01571648421317468, 1e-11);
+}
+
+TEST(SavitzkyGolay, ImpossibleWindowsHaveNoCoefficients)
+{
+    struct Case {
+        int nl, nr, m, ld;
+    };
+    for (const Case& c :
+        { Case { 2, 2, 2, 3 }, Case { 1, 1, 3, 0 }, Case { -1, 2, 1, 0 }, Case { 2, -1, 1, 0 } }) {
+        std::vector<double> coefficients = { 42 };
+        EXPECT_FALSE(SavitzkyGolayFilter::ComputeCoefficients(coefficients, c.nl, c.nr, c.m, c.ld));
+        EXPECT_EQ(coefficients, std::vector<double>({ 42 }));
+        SavitzkyGolayFilter filter(c.nl, c.nr, c.m, c.ld, nullptr);
+        EXPECT_TRUE(filter.GetCoefficients().empty());
+        filter.GetFFT().SetSize(16);
+        EXPECT_FALSE(filter.DoConvolve(1, true));
+    }
+}
+
+TEST(SavitzkyGolay, SecondDerivativeCoefficientsCarryTheFactorial)
+{
+    std::vector<double> plain;
+    SavitzkyGolayFilter::ComputeCoefficients(plain, 2, 2, 2, 2);
+    SavitzkyGolayFilter filter(2, 2, 2, 2, nullptr);
+    ASSERT_EQ(filter.GetCoefficients().size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(filter.GetCoefficients()[i], 2 * plain[i]);
+}
+
+TEST(SavitzkyGolay, ReproducesAPolynomialOfItsOrder)
+{
+    FFT fft(64);
+    SavitzkyGolayFilter filter(3, 3, 3, 0, &fft);
+    auto cubic = [](double x) { return 1 - 2 * x + 0.5 * x * x - 0.01 * x * x * x; };
+    Fill(fft, +cubic, 0.5);
+    ASSERT_TRUE(filter.DoConvolve(0.5, true));
+    for (int i = 3; i < 61; ++i)
+        EXPECT_NEAR(fft.m_buffer[i].real(), cubic(i * 0.5), 1e-11) << i;
+    // The window wraps around the buffer ends: sample 0 mixes in samples 61 .. 63.
+    EXPECT_GT(std::fabs(fft.m_buffer[0].real() - cubic(0)), 1e-3);
+}
+
+TEST(SavitzkyGolay, SlopeOfALineTwiceInARow)
+{
+    FFT fft(32);
+    SavitzkyGolayFilter filter(2, 2, 2, 1, &fft);
+    auto line = [](double x) { return 1 + 3 * x; };
+    for (bool recompute : { true, false }) {
+        Fill(fft, +line, 0.5);
+        ASSERT_TRUE(filter.DoConvolve(0.5, recompute));
+        for (int i = 2; i < 30; ++i)
+            EXPECT_NEAR(fft.m_buffer[i].real(), 3, 1e-12) << i << (recompute ? " first" : " again");
+    }
+    // With dx = 1 the slope per sample is the result.
+    Fill(fft, +line, 0.5);
+    ASSERT_TRUE(filter.DoConvolve(1, false));
+    EXPECT_NEAR(fft.m_buffer[10].real(), 1.5, 1e-12);
+}
+
+TEST(SavitzkyGolay, OneSidedWindowAndCircularWrap)
+{
+    FFT fft(8);
+    SavitzkyGolayFilter filter(0, 4, 2, 0, &fft);
+    fft.m_buffer.reset(new std::complex<double>[8]());
+    // A single sample at 5, seen by samples 1 .. 5 through offsets +4 .. 0
+    // (31, 9, -3, -5, 3) / 35.
+    fft.m_buffer[5] = 35;
+    ASSERT_TRUE(filter.DoConvolve(1, true));
+    const double expected[8] = { 0, 3, -5, -3, 9, 31, 0, 0 };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(fft.m_buffer[i].real(), expected[i], 1e-12) << i;
+    // Sample 7 sees samples 7, 0, 1, 2, 3 around the end.
+    fft.m_buffer.reset(new std::complex<double>[8]());
+    fft.m_buffer[1] = 35;
+    ASSERT_TRUE(filter.DoConvolve(1, false));
+    EXPECT_NEAR(fft.m_buffer[7].real(), -3, 1e-12);
+    EXPECT_NEAR(fft.m_buffer[5].real(), 3, 1e-12);
+}
+
+TEST(SavitzkyGolay, RefusesWhatItCannotFilter)
+{
+    FFT small(4);
+    SavitzkyGolayFilter filter(2, 2, 2, 0, &small);
+    EXPECT_FALSE(filter.DoConvolve(1, true));
+    small.SetSize(16);
+    // No kernel for this size yet.
+    EXPECT_FALSE(filter.DoConvolve(1, false));
+    EXPECT_TRUE(filter.DoConvolve(1, true));
+    // A first call creates the buffer zeroed.
+    ASSERT_NE(small.m_buffer, nullptr);
+    EXPECT_EQ(small.m_buffer[3], std::complex<double>(0, 0));
+    small.SetSize(32);
+    EXPECT_FALSE(filter.DoConvolve(1, false));
+    {
+        SavitzkyGolayFilter owner(1, 1, 1, 0, nullptr);
+        owner.GetFFT().SetSize(8);
+        EXPECT_TRUE(owner.DoConvolve(1, true));
+    }
+    // The caller's transform outlives the filter.
+    EXPECT_TRUE(small.m_valid);
+}
