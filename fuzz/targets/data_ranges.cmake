@@ -1,0 +1,1 @@
+resonara_add_fuzz_target(data_ranges LINKS utilsQZ)
