@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
+  libfftw3-dev libssl-dev
   xvfb xauth fonts-liberation fonts-dejavu-core locales
   "$@"
 )
