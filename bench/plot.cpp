@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/init.h>
@@ -41,11 +42,16 @@ private:
     std::vector<double> m_y;
 };
 
+// With state.range(0) the axes keep fixed ranges, so only the drawing pass reads the points.
 void PlotWindowPaint(benchmark::State& state)
 {
     Oscillation curve(Points);
     wxQZ::PlotWindow plot;
     plot.m_curves.push_back(&curve);
+    if (state.range(0)) {
+        plot.SetXRange(0, 10);
+        plot.SetYRange(-1, 1);
+    }
     wxBitmap bitmap(Width, Height, 24);
     wxMemoryDC dc(bitmap);
     for (auto _ : state)
@@ -75,16 +81,22 @@ void DrawLinesAnchor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
-BENCHMARK(PlotWindowPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlotWindowPaint)->ArgName("fixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawLinesAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxInitializer toolkit;
+    // Device contexts and window fonts need the GUI toolkit itself, not only its base.
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = { argv[0], nullptr };
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wxEntryCleanup();
     return 0;
 }

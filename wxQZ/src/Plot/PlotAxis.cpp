@@ -12,15 +12,6 @@
 
 namespace wxQZ {
 
-int ClampPixel(double v)
-{
-    // Far outside any window, yet a line towards it keeps its direction within a pixel.
-    constexpr double limit = 1 << 24;
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::max(-limit, std::min(limit, v)));
-}
-
 namespace {
 
 // Bounds whose ticks can be told apart: finite, and the range many units of the last place

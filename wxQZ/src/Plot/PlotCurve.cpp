@@ -1,6 +1,7 @@
 #include "wxQZ/Plot/PlotCurve.h"
 
 #include <cmath>
+#include <limits>
 
 namespace wxQZ {
 
@@ -44,21 +45,24 @@ void PlotCurve::GetYRange(double& min, double& max)
 
 void PlotCurve::GetXYRange(double& xmin, double& xmax, double& ymin, double& ymax)
 {
-    bool xFound = false, yFound = false;
-    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    // A NaN fails every comparison and so never enters a range.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double xlo = inf, xhi = -inf, ylo = inf, yhi = -inf;
     const long n = GetCount();
     for (long i = 0; i < n; ++i) {
         double x = 0, y = 0;
         if (!GetXY(i, x, y))
             continue;
-        Include(x, xFound, xlo, xhi);
-        Include(y, yFound, ylo, yhi);
+        xlo = x < xlo ? x : xlo;
+        xhi = x > xhi ? x : xhi;
+        ylo = y < ylo ? y : ylo;
+        yhi = y > yhi ? y : yhi;
     }
-    if (xFound) {
+    if (xlo <= xhi) {
         xmin = xlo;
         xmax = xhi;
     }
-    if (yFound) {
+    if (ylo <= yhi) {
         ymin = ylo;
         ymax = yhi;
     }

@@ -73,33 +73,34 @@ void DrawPlotCurve(PlotCurve& curve, const PixelMapping& xMap, const PixelMappin
     double xmax, PlotCanvas& canvas)
 {
     ColumnRun run(canvas);
+    // The previous present point, as pixels: each point is mapped once.
     bool hasPrevious = false;
-    double px = 0, py = 0;
+    int px = 0, py = 0;
+    const double lo = xmin - DBL_EPSILON, hi = xmax + DBL_EPSILON;
     for (long i = curve.GetCount() - 1; i >= 0; --i) {
         double qx = 0, qy = 0;
         if (!PresentPoint(curve, i, qx, qy)) {
             hasPrevious = false;
             continue;
         }
-        const bool outside = qx < xmin - DBL_EPSILON || qx > xmax + DBL_EPSILON;
+        const int cx = xMap(qx), cy = yMap(qy);
+        const bool outside = qx < lo || qx > hi;
         if (hasPrevious && !outside) {
-            const int pcx = xMap(px), pcy = yMap(py);
-            const int ccx = xMap(qx), ccy = yMap(qy);
-            if (run.Extends(pcx, pcy, ccx)) {
-                run.Include(ccy);
+            if (run.Extends(px, py, cx)) {
+                run.Include(cy);
             } else {
                 run.Flush();
-                if (pcx == ccx) {
-                    run.Start(pcx, pcy, ccy);
+                if (px == cx) {
+                    run.Start(px, py, cy);
                 } else {
-                    if (!(std::abs(ccx - pcx) == 1 && ccy == pcy))
-                        canvas.Line(pcx, pcy, ccx, ccy);
-                    run.Start(ccx, ccy, ccy);
+                    if (!(std::abs(cx - px) == 1 && cy == py))
+                        canvas.Line(px, py, cx, cy);
+                    run.Start(cx, cy, cy);
                 }
             }
         }
-        px = qx;
-        py = qy;
+        px = cx;
+        py = cy;
         hasPrevious = true;
     }
 }

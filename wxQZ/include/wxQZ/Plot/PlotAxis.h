@@ -12,8 +12,17 @@ namespace wxQZ {
 class PlotCanvas;
 
 // The pixel coordinate of `v`, truncated, within what a device context can draw. Converting a
-// double beyond the range of int is undefined, and curve data can be arbitrarily large.
-WXQZ_API int ClampPixel(double v);
+// double beyond the range of int is undefined, and curve data can be arbitrarily large. Far
+// outside any window, a line towards the limit keeps its direction within a pixel.
+inline int ClampPixel(double v)
+{
+    constexpr double limit = 1 << 24;
+    if (v >= -limit && v <= limit)
+        return static_cast<int>(v);
+    if (v != v)
+        return 0;
+    return v < 0 ? -(1 << 24) : 1 << 24;
+}
 
 // The linear mapping of an axis: pixel = factor * value + offset, truncated.
 struct PixelMapping {
