@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when the shared library FILE needs a project library outside ALLOWED.
-# Called by ctest: cmake -DFILE=... -DALLOWED=a,b -DPROJECT_LIBS=a,b,c -P CheckNeeded.cmake
+# Fails when the shared library FILE needs a project library outside ALLOWED or a toolkit
+# library outside TOOLKIT (names as base, core, xml, net, adv, html, aui).
+# Called by ctest:
+#   cmake -DFILE=... -DALLOWED=a,b -DPROJECT_LIBS=a,b,c -DTOOLKIT=base,core -P CheckNeeded.cmake
 find_program(READELF readelf REQUIRED)
 execute_process(COMMAND "${READELF}" -d "${FILE}" OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -8,8 +10,10 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE "," ";" allowed "${ALLOWED}")
 string(REPLACE "," ";" projectLibs "${PROJECT_LIBS}")
+string(REPLACE "," ";" toolkit "${TOOLKIT}")
 string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[([^]]*)\\]" entries "${dyn}")
 set(bad "")
+set(badToolkit "")
 foreach(entry IN LISTS entries)
   string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" lib "${entry}")
   foreach(p IN LISTS projectLibs)
@@ -17,8 +21,22 @@ foreach(entry IN LISTS entries)
       list(APPEND bad "${p}")
     endif()
   endforeach()
+  # libwx_baseu-3.2.so is the toolkit's "base", libwx_gtk3u_core-3.2.so its "core".
+  if(lib MATCHES "^libwx_[a-z0-9]+u(_([a-z]+))?-")
+    set(part "${CMAKE_MATCH_2}")
+    if(NOT part)
+      set(part base)
+    endif()
+    if(NOT part IN_LIST toolkit)
+      list(APPEND badToolkit "${part}")
+    endif()
+  endif()
 endforeach()
 if(bad)
   message(FATAL_ERROR "${FILE} links project libraries it may not link: ${bad} (allowed: ${ALLOWED})")
 endif()
-message(STATUS "${FILE}: NEEDED entries within ${ALLOWED}")
+if(badToolkit)
+  message(FATAL_ERROR "${FILE} needs toolkit libraries it was not declared to need: ${badToolkit} "
+                      "(declared: ${TOOLKIT})")
+endif()
+message(STATUS "${FILE}: NEEDED entries within ${ALLOWED} and toolkit ${TOOLKIT}")

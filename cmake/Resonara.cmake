@@ -63,17 +63,29 @@ function(resonara_ini_quote out text)
 endfunction()
 
 # The build time as the version block states it: date, time and the offset from UTC.
-# With SOURCE_DATE_EPOCH set (reproducible builds) that moment, in UTC.
+# It is the moment the sources were last changed, not the moment of the build, so a
+# rebuild without a change relinks nothing: SOURCE_DATE_EPOCH when set (reproducible
+# builds, in UTC), else the time of the last commit, else the time of the top CMakeLists.
 function(resonara_build_date out)
+  get_property(date GLOBAL PROPERTY RESONARA_BUILD_DATE)
+  if(date)
+    set(${out} "${date}" PARENT_SCOPE)
+    return()
+  endif()
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     string(TIMESTAMP date "%Y-%m-%d %H:%M:%S +0000" UTC)
   else()
-    execute_process(COMMAND date "+%Y-%m-%d %H:%M:%S %z"
-                    OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
-    if(failed)
-      string(TIMESTAMP date "%Y-%m-%d %H:%M:%S +0000" UTC)
+    find_package(Git QUIET)
+    if(GIT_FOUND)
+      execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ci
+                      WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+                      OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT date MATCHES "^[0-9]+-[0-9]+-[0-9]+ [0-9]+:[0-9]+:[0-9]+ [+-][0-9][0-9][0-9][0-9]$")
+      file(TIMESTAMP "${CMAKE_SOURCE_DIR}/CMakeLists.txt" date "%Y-%m-%d %H:%M:%S +0000" UTC)
     endif()
   endif()
+  set_property(GLOBAL PROPERTY RESONARA_BUILD_DATE "${date}")
   set(${out} "${date}" PARENT_SCOPE)
 endfunction()
 
@@ -123,10 +135,13 @@ function(resonara_add_version_block target description long_description)
 endfunction()
 
 # A shared library of the project.
-#   resonara_add_library(<name> [WX] [LINKS <project libs>...] [DEPS <other targets>...]
-#                        DESCRIPTION <text>)
+#   resonara_add_library(<name> [WX] [PCH] [LINKS <project libs>...] [DEPS <other targets>...]
+#                        [TOOLKIT <toolkit libraries>...] DESCRIPTION <text>)
+# WX links the toolkit; PCH precompiles <wx/wx.h> for it, which pays only where most
+# sources use the toolkit's windows. TOOLKIT names the toolkit libraries (base, core, xml,
+# net, adv, html, aui) the finished library may need; the link checks hold it to them.
 function(resonara_add_library name)
-  cmake_parse_arguments(ARG "WX" "DESCRIPTION" "LINKS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WX;PCH" "DESCRIPTION" "LINKS;DEPS;TOOLKIT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/*.c")
   add_library(${name} SHARED ${sources})
@@ -138,9 +153,9 @@ function(resonara_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_DEPS} Threads::Threads ${CMAKE_DL_LIBS})
   if(ARG_WX)
     target_link_libraries(${name} PUBLIC resonara_wx)
-    if(RESONARA_PCH)
-      target_precompile_headers(${name} PRIVATE <wx/wx.h>)
-    endif()
+  endif()
+  if(ARG_PCH AND RESONARA_PCH)
+    target_precompile_headers(${name} PRIVATE <wx/wx.h>)
   endif()
   resonara_add_version_block(${name} "${ARG_DESCRIPTION}" "${ARG_DESCRIPTION}")
   set(projectLinks "")
@@ -150,25 +165,16 @@ function(resonara_add_library name)
     endif()
   endforeach()
   string(REPLACE ";" "," projectLinks "${projectLinks}")
-  set_property(GLOBAL APPEND PROPERTY RESONARA_LINK_RULES "${name}=${projectLinks}")
+  string(REPLACE ";" "," toolkit "${ARG_TOOLKIT}")
+  set_property(GLOBAL APPEND PROPERTY RESONARA_LINK_RULES "${name}=${projectLinks}=${toolkit}")
 endfunction()
 
-# The test executable of a library: every tests/*.cpp, one process per test case.
-#   resonara_add_tests(<lib> [GUI] [LINKS <targets>...])
-function(resonara_add_tests lib)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
-  set(exe ${lib}_tests)
-  add_executable(${exe} ${sources})
-  if(ARG_GUI)
-    target_link_libraries(${exe} PRIVATE rtest_wx)
-  else()
-    target_link_libraries(${exe} PRIVATE rtest_core)
-  endif()
-  target_link_libraries(${exe} PRIVATE ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
+# One test program: its sources, the test support it starts with, and one ctest entry per
+# test case. Programs that need a display carry the label "display" besides the library's.
+function(resonara_add_test_program lib exe support)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${support} ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # Test code is compiled for speed of building, not of running: the libraries under
   # test keep their optimisation, and a precompiled header of the toolkit plus the test
@@ -183,25 +189,51 @@ function(resonara_add_tests lib)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${lib}."
-    PROPERTIES TIMEOUT 120 LABELS "${lib}")
+    PROPERTIES TIMEOUT 120 LABELS "${lib};${ARG_LABELS}")
+endfunction()
+
+# The test programs of a library. tests/*.cpp make <lib>_tests, which runs without a
+# display: plain, or with TOOLKIT the toolkit's non-window part started. tests/gui/*.cpp,
+# the few tests that need a display or the toolkit's pictures, make <lib>_gui_tests under
+# the toolkit and a display. GUI puts every test of the library under the display.
+#   resonara_add_tests(<lib> [GUI | TOOLKIT] [LINKS <targets>...])
+function(resonara_add_tests lib)
+  cmake_parse_arguments(ARG "GUI;TOOLKIT" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  file(GLOB guiSources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp")
+  if(ARG_GUI)
+    list(APPEND sources ${guiSources})
+    set(guiSources "")
+    set(support rtest_wx)
+    set(labels display)
+  elseif(ARG_TOOLKIT)
+    set(support rtest_console)
+    set(labels "")
+  else()
+    set(support rtest_core)
+    set(labels "")
+  endif()
+  if(sources)
+    resonara_add_test_program(${lib} ${lib}_tests ${support} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${labels})
+  endif()
+  if(guiSources)
+    resonara_add_test_program(${lib} ${lib}_gui_tests rtest_wx SOURCES ${guiSources} LINKS ${ARG_LINKS} LABELS display)
+  endif()
 endfunction()
 
 # One test per library that reads its NEEDED entries and fails on a project library
-# that the library may not link.
+# that the library may not link, or on a toolkit library it was not declared to need.
 function(resonara_add_link_checks)
   get_property(rules GLOBAL PROPERTY RESONARA_LINK_RULES)
+  string(REPLACE ";" "," all "${RESONARA_PROJECT_LIBRARIES}")
   foreach(rule IN LISTS rules)
     string(REPLACE "=" ";" parts "${rule}")
     list(GET parts 0 name)
-    list(LENGTH parts n)
-    set(allowed "")
-    if(n GREATER 1)
-      list(GET parts 1 allowed)
-    endif()
-    string(REPLACE ";" "," all "${RESONARA_PROJECT_LIBRARIES}")
+    list(GET parts 1 allowed)
+    list(GET parts 2 toolkit)
     add_test(NAME ${name}.needed
       COMMAND "${CMAKE_COMMAND}" "-DFILE=$<TARGET_FILE:${name}>" "-DALLOWED=${allowed}"
-              "-DPROJECT_LIBS=${all}" -P "${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake")
+              "-DPROJECT_LIBS=${all}" "-DTOOLKIT=${toolkit}" -P "${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake")
     set_tests_properties(${name}.needed PROPERTIES LABELS "${name}")
   endforeach()
 endfunction()

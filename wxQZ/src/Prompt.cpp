@@ -28,8 +28,13 @@ AskFileFunction& CurrentAskFile()
     return f;
 }
 
-// Without an application object there is nobody to ask: the message goes to standard
-// error and the question gets the answer its style proposes.
+// Without a windowed application object there is nobody to ask: the message goes to
+// standard error and the question gets the answer its style proposes.
+bool HasWindows()
+{
+    return wxTheApp && wxTheApp->IsGUI();
+}
+
 int DefaultAnswer(long style)
 {
     if (style & wxYES_NO)
@@ -39,7 +44,7 @@ int DefaultAnswer(long style)
 
 int DefaultPrompt(const wxString& message, const wxString& caption, long style)
 {
-    if (wxTheApp)
+    if (HasWindows())
         return wxMessageBox(message, caption, style);
     std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(), message.utf8_str().data());
     return DefaultAnswer(style);
@@ -47,7 +52,7 @@ int DefaultPrompt(const wxString& message, const wxString& caption, long style)
 
 bool DefaultAskText(const wxString& message, const wxString& caption, wxString& value)
 {
-    if (!wxTheApp)
+    if (!HasWindows())
         return false;
     wxTextEntryDialog dialog(nullptr, message, caption, value);
     if (dialog.ShowModal() != wxID_OK)
@@ -58,7 +63,7 @@ bool DefaultAskText(const wxString& message, const wxString& caption, wxString& 
 
 wxString DefaultAskFile(const FileQuestion& q)
 {
-    if (!wxTheApp)
+    if (!HasWindows())
         return wxString();
     wxFileDialog dialog(q.parent, q.title, q.folder, q.name, q.wildcard, q.flags);
     if (dialog.ShowModal() != wxID_OK)

@@ -1,6 +1,7 @@
 #include "wxQZ/FileVersionInfo.h"
 
 #include "rtest/TestHome.h"
+#include "wxQZ/AppInfo.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -71,6 +72,15 @@ TEST_F(FileVersionInfoTest, EachModuleReadsItsOwnBlock)
     FileVersionInfo program = FileVersionInfo::FromModuleName("");
     ASSERT_TRUE(program.isOk());
     EXPECT_EQ(program.getStringFileInfo("FileDescription"), "wxQZ tests");
+}
+
+TEST_F(FileVersionInfoTest, FrameworkBuildDateIsTheDayOfItsBlock)
+{
+    const std::string date = BlockValue(rtest::ReadFile(WXQZ_VERSION_BLOCK), "ProductDate");
+    ASSERT_GE(date.size(), 10u);
+    EXPECT_EQ(std::string(wxQZ::WXQZ_COMPILE_DATE), date.substr(0, 10));
+    EXPECT_TRUE(std::regex_match(wxQZ::WXQZ_COMPILE_DATE, std::regex(R"(\d{4}-\d\d-\d\d)")));
+    EXPECT_STREQ(wxQZ::WXQZ_COMPILE_TIME, wxQZ::WXQZ_COMPILE_DATE);
 }
 
 TEST_F(FileVersionInfoTest, ModuleWithoutBlockGivesAnUnusableReader)

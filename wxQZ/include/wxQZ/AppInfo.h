@@ -77,6 +77,11 @@ private:
     Impl* m_impl;
 };
 
+// The framework library's build date as "YYYY-MM-DD"; both hold the same date (the
+// second is no time of day).
+WXQZ_API extern const char* const WXQZ_COMPILE_DATE;
+WXQZ_API extern const char* const WXQZ_COMPILE_TIME;
+
 } // namespace wxQZ
 
 WXQZ_DECLARE_SINGLETON(WXQZ_API, wxQZ::AppInfo)

@@ -18,9 +18,9 @@ namespace wxQZ {
 using PromptFunction = std::function<int(const wxString& message, const wxString& caption, long style)>;
 
 // Shows the message through the current prompt function. The default shows a
-// wxMessageBox while an application object exists; without one it writes caption and
-// message to standard error and returns the default answer (wxNO when wxNO_DEFAULT is
-// given, else wxYES for yes/no questions, else wxOK).
+// wxMessageBox while a windowed application object exists; without one (no application
+// or a console one) it writes caption and message to standard error and returns the default answer (wxNO when
+// wxNO_DEFAULT is given, else wxYES for yes/no questions, else wxOK).
 WXQZ_API int Prompt(const wxString& message, const wxString& caption, long style);
 
 // Installs f as the prompt function and returns the previous one; an empty f restores
@@ -28,7 +28,7 @@ WXQZ_API int Prompt(const wxString& message, const wxString& caption, long style
 WXQZ_API PromptFunction SetPromptFunction(PromptFunction f);
 
 // Asks for a line of text; returns false when cancelled. value holds the proposal on
-// entry and the answer on return. Default: wxGetTextFromUser while an application
+// entry and the answer on return. Default: a text dialog while a windowed application
 // object exists; without one the question is cancelled.
 using AskTextFunction
     = std::function<bool(const wxString& message, const wxString& caption, wxString& value)>;
@@ -53,7 +53,7 @@ struct WXQZ_API FileQuestion {
 };
 
 // Returns the chosen path, or an empty string when cancelled. Default: a wxFileDialog
-// while an application object exists; without one the question is cancelled.
+// while a windowed application object exists; without one the question is cancelled.
 using AskFileFunction = std::function<wxString(const FileQuestion& question)>;
 
 WXQZ_API wxString AskFile(const FileQuestion& question);
