@@ -65,7 +65,7 @@ TEST(Material, GroupDelayAndDispersionMatchFiniteDifferences)
         }
     }
     // Without a pointer for the index only the delay comes back.
-    EXPECT_EQ(Sellmeier.GetGD(2.0, nullptr), Sellmeier.GetGD(2.0, nullptr));
+    EXPECT_NEAR(Sellmeier.GetGD(2.0, nullptr), NumericGD(Sellmeier, 2.0), 1e-8 * NumericGD(Sellmeier, 2.0));
 }
 
 TEST(Material, ConstantIndexHasNoDispersion)

@@ -62,7 +62,14 @@ TEST(Random, EqualSeedsGiveEqualSequences)
         EXPECT_GE(x, 0.0);
         EXPECT_LT(x, 1.0);
     }
-    EXPECT_LT(2147483647 * 4.656612873e-10, 1.0);
+    // The largest state, 2^31 - 1, still maps below 1. The negative seed -1423355694
+    // reaches it in one step: (s * 314159269 + 453806245) mod 2^31 = 2^31 - 1 for
+    // s = 724127954 (by the modular inverse of the odd multiplier), and the seed's
+    // unsigned form is s + 2^31, the same modulo 2^31.
+    Random largest(-1423355694);
+    const double top = largest.getDouble();
+    EXPECT_EQ(top, 2147483647 * 4.656612873e-10);
+    EXPECT_LT(top, 1.0);
 }
 
 TEST(Random, ProcessGeneratorCanBeSeeded)
