@@ -1,6 +1,7 @@
 // Registration of the cavity types and of "File", and their shipped layouts.
 #include "ResonaraElements/CavityRegistration.h"
 
+#include "../../ResonaraModel/tests/ElementTestSupport.h"
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/IABCDFileProvider.h"
 #include "ResonaraModel/ABCDElement.h"
@@ -28,35 +29,6 @@ public:
     std::vector<std::string> asked;
 };
 
-// Takes out again the types a test added, so that the registry stays as the other tests
-// of this program find it.
-class Added {
-public:
-    explicit Added(std::vector<std::string> ids)
-        : m_ids(std::move(ids))
-    {
-        for (const std::string& id : m_ids)
-            m_before.push_back(ABCD::ElementManager::Get().FindConstructor(id) != nullptr);
-    }
-    ~Added()
-    {
-        for (std::size_t i = 0; i < m_ids.size(); ++i)
-            if (!m_before[i])
-                ABCD::ElementManager::Get().UnRegister(m_ids[i]);
-    }
-    bool WasThere(const std::string& id) const
-    {
-        for (std::size_t i = 0; i < m_ids.size(); ++i)
-            if (m_ids[i] == id)
-                return m_before[i];
-        return false;
-    }
-
-private:
-    std::vector<std::string> m_ids;
-    std::vector<bool> m_before;
-};
-
 int Position(const std::string& id)
 {
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
@@ -66,13 +38,14 @@ int Position(const std::string& id)
     return -1;
 }
 
-TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
+// The provider handed in lives no longer than the test, and neither do the types it serves.
+using CavityRegistration = FreshRegistryTest;
+
+TEST_F(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
 {
-    Added added({ "Cavity", "CavityBeam", "CavityOutputCoupler", "File" });
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     ABCD::StandardElements::registerCavityElements(nullptr);
-    if (!added.WasThere("File"))
-        EXPECT_FALSE(registry.FindConstructor("File")) << "no provider, no embedded documents";
+    EXPECT_FALSE(registry.FindConstructor("File")) << "no provider, no embedded documents";
 
     struct Row {
         const char* id;
@@ -89,6 +62,7 @@ TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
         EXPECT_EQ(constructor->GetDescription(), "");
         EXPECT_EQ(constructor->GetLayoutId(), row.id);
     }
+    EXPECT_EQ(Position("Cavity"), 2) << "after the registry's own types";
     EXPECT_EQ(Position("CavityBeam"), Position("Cavity") + 1);
     EXPECT_EQ(Position("CavityOutputCoupler"), Position("Cavity") + 2);
     const unsigned count = registry.Count();
@@ -116,20 +90,18 @@ TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
     }
 }
 
-TEST(CavityRegistration, FileTypeComesWithAProvider)
+TEST_F(CavityRegistration, FileTypeComesWithAProvider)
 {
-    Added added({ "Cavity", "CavityBeam", "CavityOutputCoupler", "File" });
-    ASSERT_FALSE(added.WasThere("File"));
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     NamesProvider provider;
     ABCD::StandardElements::registerCavityElements(&provider);
-    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     const ABCD::ElementConstructor* constructor = registry.FindConstructor("File");
     ASSERT_TRUE(constructor);
     EXPECT_EQ(constructor->GetCaption(), "File");
     EXPECT_EQ(constructor->GetCategory(), "");
     EXPECT_EQ(constructor->GetLayoutId(), "File");
-    if (!added.WasThere("Cavity"))
-        EXPECT_EQ(Position("Cavity"), Position("File") + 1);
+    EXPECT_EQ(Position("File"), 2) << "after the registry's own types";
+    EXPECT_EQ(Position("Cavity"), Position("File") + 1);
 
     ASSERT_TRUE(registry.LoadLayout(std::string(RESONARA_DATA_DIR) + "/layouts.xml"));
     const TiXmlElement* layout = constructor->GetLayout();

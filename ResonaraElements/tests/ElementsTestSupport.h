@@ -39,11 +39,8 @@ inline std::string TestData(const std::string& name)
 // that the next use loads them. An empty custom name names a file that does not exist.
 inline void UseMaterials(const std::string& main, const std::string& custom = std::string())
 {
-    static bool loaded = false;
-    if (!loaded) {
+    if (!wxQZ::Manager<wxQZ::Config>::M_instance)
         wxQZ::Config::Load(wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
-        loaded = true;
-    }
     wxQZ::Config& config = wxQZ::Config::Get();
     config.setString("/materials/database", wxString::FromUTF8(main));
     config.setString("/materials/customDatabase",
@@ -51,16 +48,19 @@ inline void UseMaterials(const std::string& main, const std::string& custom = st
     wxQZ::Manager<MaterialManager>::Free();
 }
 
-// The element types registered once; the standard fixture materials loaded.
+// The standard element types registered (again, when an earlier test of the process
+// started a fresh registry); the standard fixture materials loaded.
+inline void RegisterStandardElements()
+{
+    if (!ABCD::ElementManager::Get().FindConstructor("Elem_Space"))
+        ABCD::StandardElements::registerAllElements(nullptr);
+}
+
 class ElementTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered) {
-            ABCD::StandardElements::registerAllElements(nullptr);
-            registered = true;
-        }
+        RegisterStandardElements();
         UseMaterials(TestData("materials_main.json"));
     }
 };

@@ -41,7 +41,8 @@ std::string Attr(const TiXmlElement* node, const std::string& name)
 
 TEST_F(StandardElementsTest, TypesAreRegisteredInPaletteOrderWithTheirTexts)
 {
-    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    ABCD::ElementManager& registry = FreshRegistry();
+    ABCD::StandardElements::registerAllElements(nullptr);
     const unsigned count = 2 + sizeof Registered / sizeof Registered[0];
     ASSERT_EQ(registry.Count(), count);
     EXPECT_EQ(registry.At(0)->GetId(), "Beam_Basic");

@@ -42,22 +42,23 @@ std::string TestData(const std::string& name)
 
 class EndToEnd : public ::testing::Test {
 protected:
-    // The element types and the test components are registered once per process, as the
-    // program does at start-up; the materials come from the fixture database.
+    // The element types and the test components are registered as the program does at
+    // start-up, unless the registry has them; the materials come from the fixture database.
     static void SetUpTestSuite()
     {
-        static bool registered = false;
-        if (registered)
-            return;
-        registered = true;
-        wxQZ::Config::Load(wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
+        if (!wxQZ::Manager<wxQZ::Config>::M_instance)
+            wxQZ::Config::Load(
+                wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
         wxQZ::Config& config = wxQZ::Config::Get();
         config.setString("/materials/database", wxString::FromUTF8(TestData("materials.json")));
         config.setString(
             "/materials/customDatabase", wxString::FromUTF8(rtest::MakeTempDir("nocustom") + "/none.json"));
         wxQZ::Manager<MaterialManager>::Free();
-        ABCD::StandardElements::registerAllElements(nullptr);
-        ASSERT_TRUE(ABCD::ElementManager::Get().LoadComponents(TestData("components_relay.xml")));
+        ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+        if (!registry.FindConstructor("Elem_Space"))
+            ABCD::StandardElements::registerAllElements(nullptr);
+        ASSERT_TRUE(registry.FindConstructor("MergedRelay")
+            || registry.LoadComponents(TestData("components_relay.xml")));
     }
 
     // The document of the fixture file, loaded as the program opens it.

@@ -57,15 +57,13 @@ private:
     }
 };
 
-// The probe type and the mechanics fixture, registered once per process.
+// The probe type and the mechanics fixture, registered unless the registry has them.
 void LoadMechanics()
 {
-    static const bool loaded = [] {
+    if (!Registry().FindConstructor("T_Probe"))
         Registry().Register(
             std::make_unique<ABCD::EzElementConstructor<Probe>>("T_Probe", "", "Tests", "", ""));
-        return Registry().LoadComponents(Fixture("components_mechanics.xml"));
-    }();
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(EnsureComponents("T_Pair", Fixture("components_mechanics.xml")));
     Visits().clear();
 }
 

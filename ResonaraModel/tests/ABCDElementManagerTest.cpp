@@ -35,7 +35,10 @@ private:
     int& m_deleted;
 };
 
-TEST(ElementManager, StartsWithTheCoreTypes)
+using ElementManager = FreshRegistryTest;
+using Layouts = FreshRegistryTest;
+
+TEST_F(ElementManager, StartsWithTheCoreTypes)
 {
     ASSERT_EQ(Registry().Count(), 2u);
     const ABCD::ElementConstructor* beam = Registry().At(0);
@@ -51,7 +54,7 @@ TEST(ElementManager, StartsWithTheCoreTypes)
     EXPECT_THROW(Registry().At(2), std::out_of_range);
 }
 
-TEST(ElementManager, FirstRegistrationOfAnIdWins)
+TEST_F(ElementManager, FirstRegistrationOfAnIdWins)
 {
     int deleted = 0;
     EXPECT_TRUE(Registry().Register(std::make_unique<CountedConstructor>("Lens", deleted)));
@@ -70,7 +73,7 @@ TEST(ElementManager, FirstRegistrationOfAnIdWins)
     EXPECT_FALSE(Registry().Register(std::unique_ptr<ABCD::ElementConstructor>()));
 }
 
-TEST(ElementManager, LookUpIsExactAndCaseSensitive)
+TEST_F(ElementManager, LookUpIsExactAndCaseSensitive)
 {
     Registry().Register(std::make_unique<PlainConstructor>("Elem_Space"));
     ASSERT_TRUE(Registry().FindConstructor("Elem_Space"));
@@ -80,7 +83,7 @@ TEST(ElementManager, LookUpIsExactAndCaseSensitive)
     EXPECT_EQ(Registry().Construct("group"), nullptr);
 }
 
-TEST(ElementManager, UnRegisterMovesTheLaterTypesUp)
+TEST_F(ElementManager, UnRegisterMovesTheLaterTypesUp)
 {
     int deleted = 0;
     const unsigned first = Registry().Count();
@@ -95,7 +98,7 @@ TEST(ElementManager, UnRegisterMovesTheLaterTypesUp)
     EXPECT_EQ(Registry().At(first + 1)->GetId(), "C");
 }
 
-TEST(ElementManager, ConstructsByIdWithDefaults)
+TEST_F(ElementManager, ConstructsByIdWithDefaults)
 {
     std::unique_ptr<ABCD::Element> group(Registry().Construct("Group"));
     ASSERT_TRUE(group);
@@ -106,7 +109,7 @@ TEST(ElementManager, ConstructsByIdWithDefaults)
     EXPECT_EQ(Registry().Construct("Nothing"), nullptr);
 }
 
-TEST(ElementManager, ConstructsFromNodes)
+TEST_F(ElementManager, ConstructsFromNodes)
 {
     const TiXmlElement node
         = ParseNode("<elem typeid=\"Beam_Basic\" id=\"31\" name=\"Pump\" wavelength=\"9*\" power=\"2\"/>");
@@ -128,7 +131,7 @@ TEST(ElementManager, ConstructsFromNodes)
     EXPECT_EQ(Registry().Construct(static_cast<const TiXmlElement*>(nullptr)), nullptr);
 }
 
-TEST(ElementManager, ConstructorsOfSharedLayouts)
+TEST_F(ElementManager, ConstructorsOfSharedLayouts)
 {
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_plain.xml")));
     ABCD::EzElementConstructor<PlainElement> own("Plain", "", "", "", "");
@@ -142,14 +145,14 @@ TEST(ElementManager, ConstructorsOfSharedLayouts)
     EXPECT_EQ(none.GetLayout(), nullptr);
 }
 
-TEST(Layouts, NothingBeforeTheFirstLoad)
+TEST_F(Layouts, NothingBeforeTheFirstLoad)
 {
     EXPECT_EQ(Registry().GetLayout("Beam_Basic"), nullptr);
     EXPECT_EQ(Registry().GetLayout(""), nullptr);
     EXPECT_FALSE(Registry().LoadLayout(""));
 }
 
-TEST(Layouts, FirstOfSeveralEntriesWithOneIdAndExactIds)
+TEST_F(Layouts, FirstOfSeveralEntriesWithOneIdAndExactIds)
 {
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_duplicates.xml")));
     const TiXmlElement* space = Registry().GetLayout("Elem_Space");
@@ -161,7 +164,7 @@ TEST(Layouts, FirstOfSeveralEntriesWithOneIdAndExactIds)
     EXPECT_EQ(Registry().GetLayout("Nested"), nullptr);
 }
 
-TEST(Layouts, BadFilesAreReportedAndKeepTheLoadedLayouts)
+TEST_F(Layouts, BadFilesAreReportedAndKeepTheLoadedLayouts)
 {
     LogCapture log;
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_plain.xml")));
@@ -186,7 +189,7 @@ TEST(Layouts, BadFilesAreReportedAndKeepTheLoadedLayouts)
         1u);
 }
 
-TEST(Layouts, ReloadReplacesEveryLayout)
+TEST_F(Layouts, ReloadReplacesEveryLayout)
 {
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_plain.xml")));
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_duplicates.xml")));
@@ -194,7 +197,7 @@ TEST(Layouts, ReloadReplacesEveryLayout)
     EXPECT_TRUE(Registry().GetLayout("Elem_Space"));
 }
 
-TEST(Layouts, ShippedFileDescribesTheCoreTypesWithTheirDefaults)
+TEST_F(Layouts, ShippedFileDescribesTheCoreTypesWithTheirDefaults)
 {
     ASSERT_TRUE(Registry().LoadLayout(std::string(RESONARA_DATA_DIR) + "/layouts.xml"));
     // Every parameter the source reads has an entry whose default is what it writes.

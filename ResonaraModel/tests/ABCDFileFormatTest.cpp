@@ -21,9 +21,7 @@ std::string Fixture(const std::string& name)
 // The shipped components give the documents the type "FocusedBeam".
 void LoadShippedComponents()
 {
-    static const bool loaded
-        = ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(EnsureComponents("FocusedBeam", std::string(RESONARA_DATA_DIR) + "/components.xml"));
 }
 
 std::string WriteDocument(const std::string& text, const std::string& name = "doc.abcd")

@@ -2,15 +2,42 @@
 
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDElementManager.h"
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/Prompt.h"
 
 #include <complex>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <tinyxml.h>
 #include <vector>
 #include <wx/event.h>
+
+// The element registry as a new process finds it, with only its own core types. A test
+// that counts or orders the registered types starts from here, not from what earlier
+// tests of the same process registered.
+inline ABCD::ElementManager& FreshRegistry()
+{
+    wxQZ::Manager<ABCD::ElementManager>::Free();
+    return ABCD::ElementManager::Get();
+}
+
+// Fixture of tests that count, order or load into the registry: each starts from a fresh
+// registry and leaves none behind, as the types it registers may refer to its locals.
+class FreshRegistryTest : public testing::Test {
+protected:
+    void SetUp() override { FreshRegistry(); }
+    void TearDown() override { wxQZ::Manager<ABCD::ElementManager>::Free(); }
+};
+
+// Makes sure the registry knows the component `id`, loading the components file that
+// defines it when the registry does not know it (yet, or again after a fresh registry).
+inline bool EnsureComponents(const std::string& id, const std::string& file)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    return registry.FindConstructor(id) || registry.LoadComponents(file);
+}
 
 // An element type of the tests: it reads nothing beyond the base and does nothing to a
 // beam; what it shows is the base's behaviour.

@@ -19,9 +19,7 @@ const double Pi = 3.14159265358979323846;
 
 std::unique_ptr<ABCD::Element> FocusedBeam(const std::map<std::string, std::string>& values)
 {
-    static const bool loaded
-        = ABCD::ElementManager::Get().LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml");
-    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(EnsureComponents("FocusedBeam", std::string(RESONARA_DATA_DIR) + "/components.xml"));
     std::unique_ptr<ABCD::Element> beam(ABCD::ElementManager::Get().Construct("FocusedBeam"));
     EXPECT_TRUE(beam);
     for (const auto& value : values)
