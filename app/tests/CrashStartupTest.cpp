@@ -36,15 +36,6 @@ wxArrayString Args(std::initializer_list<std::string> args)
     return result;
 }
 
-// The native file chooser reports a name only once it has been on screen.
-int ChooseFile(wxFileDialog& files, const std::string& path)
-{
-    files.Show();
-    files.SetPath(wxString::FromUTF8(path));
-    rtest::PumpEvents(100);
-    return wxID_OK;
-}
-
 // ---- The program itself, started in a folder of its own. ----
 
 // The argument list of a running process.
@@ -172,7 +163,7 @@ TEST_F(CrashReportViewerTest, ShowsTheReportAndSavesACopy)
     const std::string copy = folder + "/copy.RPT";
     auto& script = rtest::DialogScript::Get();
     script.Push(wxID_YES);
-    script.Push([&copy](wxDialog& d) { return ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
+    script.Push([&copy](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
 
     EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
         std::to_string(older.size() + 1), std::to_string(report.size() + 1) })));

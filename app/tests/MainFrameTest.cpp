@@ -31,7 +31,6 @@ TEST_F(MainFrameTest, ShowsTheProgramNameAndVersionInItsTitle)
 
     auto* frame = new MainFrame(ResonaraApp::MainTitle());
     frame->Show();
-    rtest::PumpEvents(20);
     EXPECT_EQ(frame->GetTitle().utf8_string(), name + " v" + twoParts[0].str());
     EXPECT_TRUE(frame->IsShown());
 }

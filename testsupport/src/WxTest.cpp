@@ -1,5 +1,6 @@
 #include "rtest/WxTest.h"
 
+#include <memory>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
@@ -9,7 +10,12 @@
 
 namespace rtest {
 
-void PumpEvents(int ms)
+namespace {
+
+// Turns the event loop (the active one, or one of its own while none runs) until `done`
+// says so, checking before the first turn and after each.
+template<class Done>
+bool Pump(Done done)
 {
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
     wxEventLoop ownLoop;
@@ -18,17 +24,59 @@ void PumpEvents(int ms)
         activator = std::make_unique<wxEventLoopActivator>(&ownLoop);
         active = &ownLoop;
     }
-    wxStopWatch watch;
-    do {
+    for (;;) {
+        if (done())
+            return true;
         while (active->Pending())
             active->Dispatch();
         if (wxTheApp)
             wxTheApp->ProcessPendingEvents();
         active->ProcessIdle();
         active->DispatchTimeout(5);
-    } while (watch.Time() < ms);
-    if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+    }
+}
+
+} // namespace
+
+void PumpEvents(int ms)
+{
+    wxStopWatch watch;
+    bool turned = false;
+    // At least one turn, also for ms = 0.
+    Pump([&] {
+        const bool over = turned && watch.Time() >= ms;
+        turned = true;
+        return over;
+    });
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxStopWatch watch;
+    bool holds = false;
+    Pump([&] {
+        holds = condition();
+        return holds || watch.Time() >= timeoutMs;
+    });
+    return holds;
+}
+
+bool PumpQueued(int timeoutMs)
+{
+    // Shared, as the marker may still run after a time-out.
+    auto ran = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([ran] { *ran = true; });
+    return PumpUntil([ran] { return *ran; }, timeoutMs);
+}
+
+int ChooseFile(wxFileDialog& files, const std::string& path)
+{
+    const wxString wanted = wxString::FromUTF8(path);
+    files.Show();
+    files.SetPath(wanted);
+    return PumpUntil([&] { return files.GetPath() == wanted; }) ? wxID_OK : wxID_CANCEL;
 }
 
 DialogScript& DialogScript::Get()

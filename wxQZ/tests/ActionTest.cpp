@@ -269,7 +269,8 @@ TEST_F(ActionTest, PostingACheckedActionUnchecksItAndCallsOnce)
     action->Checkable(true).Check(true);
     ASSERT_TRUE(Manager().PostCall("PostTest"));
     EXPECT_EQ(0, counter.calls);
-    rtest::PumpEvents(100);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return counter.calls > 0; }));
+    ASSERT_TRUE(rtest::PumpQueued());
     EXPECT_EQ(1, counter.calls);
     EXPECT_FALSE(action->IsChecked());
 }
@@ -291,7 +292,7 @@ TEST_F(ActionTest, EnableAllDisablesEveryWidgetAndRestoresThem)
     EXPECT_FALSE(onButton->IsEnabled());
     EXPECT_TRUE(on->IsEnabled());
     Manager().PostCall("EnabledOne");
-    rtest::PumpEvents(100);
+    ASSERT_TRUE(rtest::PumpQueued());
     EXPECT_EQ(0, counter.calls);
 
     Manager().EnableAll(true);

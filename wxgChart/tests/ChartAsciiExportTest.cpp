@@ -134,10 +134,13 @@ TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
     window->DoAddLayer(red);
     window->DoAddLayer(blue);
     window->DoAddLayer(new wxgLegendLayer(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop));
+    auto* probe = new charttest::PaintProbe;
+    window->DoAddLayer(probe);
     frame->Show();
-    rtest::PumpEvents(100);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return probe->paints > 0; }));
+    const int shown = probe->paints;
     window->Replot();
-    rtest::PumpEvents(100);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return probe->paints > shown; }));
 
     // Zoom onto the upper left quarter by the rectangle gesture.
     double px = 0, py = 0, pw = 0, ph = 0;
@@ -156,7 +159,6 @@ TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
     mouse(wxEVT_LEFT_DOWN, x1, y1, true);
     mouse(wxEVT_MOTION, x2, y2, true);
     mouse(wxEVT_LEFT_UP, x2, y2, false);
-    rtest::PumpEvents(100);
     double min = NaN, max = NaN;
     x->GetRange(min, max);
     EXPECT_DOUBLE_EQ(min, zoomedMin);

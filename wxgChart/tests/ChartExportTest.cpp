@@ -81,8 +81,10 @@ TEST_F(ChartExportTest, TwoAxesGoToPngSvgAndPdf)
 
 TEST_F(ChartExportTest, OnScreenAndBitmapRenderingsAgree)
 {
+    auto* probe = new charttest::PaintProbe;
+    chart->DoAddLayer(probe);
     frame->Show();
-    rtest::PumpEvents(100);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return probe->paints > 0; }));
     wxImage picture(400, 300, false);
     ASSERT_TRUE(window->PaintToImage(picture));
     double px = 0, py = 0, pw = 0, ph = 0;

@@ -149,4 +149,12 @@ private:
     int* m_deleted;
 };
 
+// Takes no space and draws nothing; counts the chart's paints, so a test can wait until the
+// chart has been painted on screen.
+class PaintProbe : public wxgChart::wxgLayer {
+public:
+    void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
+    int paints = 0;
+};
+
 } // namespace charttest

@@ -74,15 +74,6 @@ wxTextCtrl* Field(wxDialog& dialog, const char* name)
     return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(name));
 }
 
-// The native file chooser reports a name only once it has been on screen, as it is for a user.
-int ChooseFile(wxFileDialog& files, const std::string& path)
-{
-    files.Show();
-    files.SetPath(wxString::FromUTF8(path));
-    rtest::PumpEvents(100);
-    return wxID_OK;
-}
-
 } // namespace
 
 TEST_F(CairoWindowTest, PaintsTheWholeClientAreaOnScreen)
@@ -92,19 +83,20 @@ TEST_F(CairoWindowTest, PaintsTheWholeClientAreaOnScreen)
     frame->Show();
     window->Refresh();
     window->Update();
-    rtest::PumpEvents(200);
-    ASSERT_GT(image.paints, 0);
     const wxSize client = window->GetClientSize();
-    EXPECT_EQ(image.told, std::make_pair(double(client.x), double(client.y)));
+    const auto whole = std::make_pair(double(client.x), double(client.y));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > 0 && image.told == whole; }));
+    EXPECT_EQ(image.told, whole);
 }
 
 TEST_F(CairoWindowTest, ResizingRepaintsAtTheNewSize)
 {
     frame->Show();
-    rtest::PumpEvents(200);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return image.paints > 0; }));
     window->SetSize(150, 90);
-    rtest::PumpEvents(200);
-    EXPECT_EQ(image.told, std::make_pair(150.0, 90.0));
+    const auto resized = std::make_pair(150.0, 90.0);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return image.told == resized; }));
+    EXPECT_EQ(image.told, resized);
 }
 
 TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)
@@ -164,7 +156,7 @@ TEST_F(CairoWindowTest, OwnedImageDiesWithTheWindow)
     window->SetImage(owned, true);
     EXPECT_EQ(destroyed, 0);
     window->Destroy();
-    rtest::PumpEvents(0);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return destroyed > 0; }));
     EXPECT_EQ(destroyed, 1);
 }
 
@@ -187,7 +179,7 @@ TEST_F(CairoWindowTest, SizeDialogOffersDefaultsAndPassesTheChoiceOn)
         defaultName = files.GetFilename();
         filter = files.GetFilterIndex();
         wildcard = files.GetWildcard();
-        return ChooseFile(files, target);
+        return rtest::ChooseFile(files, target);
     });
     EXPECT_TRUE(window->ExportDlg("plot.png", 0, 0, true));
     EXPECT_EQ(title, "Export plot ...");
@@ -241,7 +233,7 @@ TEST_F(CairoWindowTest, WithoutSizeQueryZerosReachExport)
 {
     const std::string target = rtest::MakeTempDir("dlg") + "/x.png";
     rtest::DialogScript::Get().Push(
-        [&](wxDialog& d) { return ChooseFile(dynamic_cast<wxFileDialog&>(d), target); });
+        [&](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), target); });
     EXPECT_TRUE(window->ExportDlg("noext", 0, 0, false));
     ASSERT_EQ(window->exported.size(), 1u);
     EXPECT_EQ(window->exported[0].width, 0);

@@ -67,8 +67,10 @@ protected:
         window->DoAddLayer(new charttest::Curve({ { 0, 0 }, { 10, 5 } }, "beam"));
         x->SetRange(0, 10);
         y->SetRange(0, 5);
+        auto* probe = new charttest::PaintProbe;
+        window->DoAddLayer(probe);
         frame->Show();
-        rtest::PumpEvents(100);
+        ASSERT_TRUE(rtest::PumpUntil([&] { return probe->paints > 0; }));
         LayOut();
     }
     // Lays the chart out (and paints its layers) at the window's size, as a paint would.
