@@ -42,7 +42,7 @@ protected:
     wxImage ShowAndPaint()
     {
         frame->Show();
-        plottest::PumpUntil([this] { return plot->IsShownOnScreen(); });
+        rtest::PumpUntil([this] { return plot->IsShownOnScreen(); });
         return plottest::Paint(*plot, W, H);
     }
     void Mouse(wxEventType type, int x, int y)

@@ -66,7 +66,7 @@ TEST_F(PlotDemoTest, EveryWindowShowsBothYAxes)
         grid->Add(w, 1, wxEXPAND);
     frame->SetSizer(grid);
     frame->Show();
-    ASSERT_TRUE(plottest::PumpUntil(
+    ASSERT_TRUE(rtest::PumpUntil(
         [&] { return plain->paints > 0 && fwhm->paints > 0 && autoFwhm->paints > 0 && limits->paints > 0; }));
 
     for (wxQZ::PlotWindow* w : std::initializer_list<wxQZ::PlotWindow*> { plain, fwhm, autoFwhm, limits }) {

@@ -17,7 +17,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/stopwatch.h>
 
 namespace plottest {
 
@@ -143,18 +142,6 @@ inline int Count(
         for (int x = std::max(0, x0); x <= std::min(x1, image.GetWidth() - 1); ++x)
             n += test(x, y) ? 1 : 0;
     return n;
-}
-
-// Runs the event loop until `done` holds or `timeoutMs` has passed; returns `done`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    wxStopWatch watch;
-    while (!done()) {
-        if (watch.Time() > timeoutMs)
-            return false;
-        rtest::PumpEvents(10);
-    }
-    return true;
 }
 
 } // namespace plottest

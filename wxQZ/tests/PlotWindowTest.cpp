@@ -312,7 +312,7 @@ TEST_F(PlotWindowTest, AShownWindowPaintsThroughItsPaintEvent)
     counting->SetSize(W, H);
     frame->Show();
     counting->Refresh();
-    ASSERT_TRUE(plottest::PumpUntil([counting] { return counting->paints > 0; }));
+    ASSERT_TRUE(rtest::PumpUntil([counting] { return counting->paints > 0; }));
     EXPECT_EQ(counting->size, counting->GetClientSize());
     EXPECT_FALSE(counting->m_painting);
     EXPECT_TRUE(counting->m_xAxis->m_valid);

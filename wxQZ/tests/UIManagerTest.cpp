@@ -328,7 +328,7 @@ TEST_F(MenuBuildTest, PopupMenuIsShownAndDismissed)
     UIManager::Get().DeclareMenu("FileContext", "Copy Paste", false);
     m_frame->SetSize(300, 200);
     m_frame->Show();
-    rtest::PumpEvents(50);
+    ASSERT_TRUE(rtest::PumpUntil([this] { return m_frame->IsShownOnScreen(); }));
     // The pop-up runs its own loop until it closes; Escape closes it from inside.
     wxTimer escape;
     int presses = 0;
