@@ -1,6 +1,7 @@
 #include "wxQZ/ParamSource/XMLDocument.h"
 
 #include "wxQZ/AtomicFile.h"
+#include "wxQZ/XmlReader.h"
 
 #include <algorithm>
 #include <wx/debug.h>
@@ -98,8 +99,7 @@ bool XMLDocument::LoadDocument(const wxString& fileName)
     wxCHECK_MSG(!m_docPtr, false, "!m_docPtr");
     m_docPtr.reset(new wxXmlDocument);
     m_fileName = fileName;
-    wxLogNull quiet;
-    return m_docPtr->Load(fileName, "UTF-8", 0);
+    return static_cast<bool>(ReadXmlFile(fileName.utf8_string(), *m_docPtr));
 }
 
 bool XMLDocument::SaveDocument(const wxString& t_filename) const
