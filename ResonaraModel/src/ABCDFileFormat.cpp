@@ -101,9 +101,9 @@ bool ABCDFile::SaveToFile(const std::string& name)
 
     TiXmlPrinter printer;
     document.Accept(&printer);
-    std::string reason;
-    if (!wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str(), &reason)) {
-        m_error = "unable to open file " + file + " for writing: " + reason;
+    const resonara::SaveResult written = wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str());
+    if (!written) {
+        m_error = written.Describe(file);
         return false;
     }
     m_filename = target;

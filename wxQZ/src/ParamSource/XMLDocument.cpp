@@ -117,7 +117,7 @@ bool XMLDocument::SaveDocument(const wxString& t_filename) const
     const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
     std::string bytes(size, '\0');
     out.CopyTo(bytes.data(), size);
-    return WriteFileAtomically(t_filename, bytes);
+    return static_cast<bool>(WriteFileAtomically(t_filename, bytes));
 }
 
 wxString XMLDocument::GetFilename() const

@@ -534,20 +534,30 @@ bool XMLParamSource::saveFile(const wxString& fileName, wxString* errorText, int
         document = &empty;
     }
     wxMemoryOutputStream out;
-    bool ok = false;
+    bool serialized = false;
     {
         wxLogNull quiet;
-        ok = document->Save(out, 2);
+        serialized = document->Save(out, 2);
     }
-    if (ok) {
+    resonara::SaveResult saved;
+    if (serialized) {
         const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
         std::string bytes(size, '\0');
         out.CopyTo(bytes.data(), size);
-        ok = WriteFileAtomically(fileName, bytes);
+        saved = WriteFileAtomically(fileName, bytes);
     }
-    if (!ok && errorText)
-        *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
-    return ok;
+    if (serialized && saved)
+        return true;
+    if (errorText) {
+        if (serialized && saved.status == resonara::SaveResult::ReadOnly)
+            *errorText = wxString::Format("File '%s' is read-only; it was not replaced.", fileName);
+        else if (serialized && saved.status == resonara::SaveResult::WriteFailed)
+            *errorText = wxString::Format(
+                "Unable to write file '%s': %s.", fileName, wxString::FromUTF8(saved.reason));
+        else
+            *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
+    }
+    return false;
 }
 
 bool XMLParamSource::queryString(const wxString& path, wxString& value) const
