@@ -71,8 +71,9 @@ TEST(CavityRegistration, TypesInPaletteOrderWithTheirTextsAndLayouts)
     Added added({ "Cavity", "CavityBeam", "CavityOutputCoupler", "File" });
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     ABCD::StandardElements::registerCavityElements(nullptr);
-    if (!added.WasThere("File"))
+    if (!added.WasThere("File")) {
         EXPECT_FALSE(registry.FindConstructor("File")) << "no provider, no embedded documents";
+    }
 
     struct Row {
         const char* id;
@@ -128,8 +129,9 @@ TEST(CavityRegistration, FileTypeComesWithAProvider)
     EXPECT_EQ(constructor->GetCaption(), "File");
     EXPECT_EQ(constructor->GetCategory(), "");
     EXPECT_EQ(constructor->GetLayoutId(), "File");
-    if (!added.WasThere("Cavity"))
+    if (!added.WasThere("Cavity")) {
         EXPECT_EQ(Position("Cavity"), Position("File") + 1);
+    }
 
     ASSERT_TRUE(registry.LoadLayout(std::string(RESONARA_DATA_DIR) + "/layouts.xml"));
     const TiXmlElement* layout = constructor->GetLayout();
