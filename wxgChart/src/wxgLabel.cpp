@@ -21,7 +21,8 @@ class ScratchText {
 public:
     explicit ScratchText(cairo_t* cr)
     {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        // Unbounded, so that no glyph is dropped for lying outside it.
+        cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
         m_cr = cairo_create(surface);
         cairo_surface_destroy(surface);
         cairo_font_options_t* options = cairo_font_options_create();
