@@ -1,6 +1,7 @@
 // Set-up documents come from anywhere: any "abcd" file, valid or malformed, must load or
 // fail with a message, never crash, hang or overflow the stack; whatever loads must save
 // and load again.
+#include "FuzzFolder.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -29,16 +29,6 @@ const char* const Components = R"(<ABCDComponents>
   </component>
 </ABCDComponents>)";
 
-std::string Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz_abcd_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
-
 bool Write(const std::string& path, const void* data, std::size_t size)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -53,7 +43,7 @@ void Prepare()
     static const bool prepared = [] {
         wxQZ::Debug::M_showAssertionMessage = false;
         ABCD::StandardElements::registerAllElements(nullptr);
-        const std::string path = Folder() + "/components.xml";
+        const std::string path = fuzz::FuzzFolder::Path() + "/components.xml";
         Write(path, Components, std::char_traits<char>::length(Components));
         return ABCD::ElementManager::Get().LoadComponents(path);
     }();
@@ -65,8 +55,8 @@ void Prepare()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Prepare();
-    const std::string input = Folder() + "/input.abcd";
-    const std::string output = Folder() + "/output.abcd";
+    const std::string input = fuzz::FuzzFolder::Path() + "/input.abcd";
+    const std::string output = fuzz::FuzzFolder::Path() + "/output.abcd";
     if (!Write(input, data, size))
         return 0;
     ABCDFile document;

@@ -1,12 +1,13 @@
-// Element nodes come from set-up files, the clipboard and drops: building an element
-// from any node and reading any of its attributes as text, switch, integer or formula
-// must end with a value, an error entry or a refused node, never a crash or a hang
-// ("$" references that loop included).
+// Element nodes come from set-up files, the clipboard and drops, read as every outside XML
+// text is read: building an element from any node and reading any of its attributes as
+// text, switch, integer or formula must end with a value, an error entry or a refused
+// node, never a crash or a hang ("$" references that loop included).
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "wxQZ/Debug/Debug.h"
 #include "wxQZ/Log/Log.h"
+#include "wxQZ/XmlReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)registered;
-    const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (!wxQZ::ReadXmlText(std::string(reinterpret_cast<const char*>(data), size), document))
+        return 0;
     const TiXmlElement* node = document.RootElement();
     if (!node)
         return 0;

@@ -1,5 +1,6 @@
 // Settings files are edited by hand: loading any file must end in settings or a message,
 // and reading, writing, walking and saving what was loaded must work without a fault.
+#include "FuzzFolder.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <wx/debug.h>
 #include <wx/init.h>
 
@@ -34,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static wxInitializer toolkit;
     static const bool quiet = (wxSetAssertHandler(&Quiet), true);
     (void)quiet;
-    static const std::string pid = std::to_string(getpid());
-    static const std::string path = "/tmp/resonara-fuzz-settings-" + pid + ".config";
-    static const std::string saved = "/tmp/resonara-fuzz-settings-" + pid + ".saved";
+    static const std::string path = fuzz::FuzzFolder::Path() + "/settings.config";
+    static const std::string saved = fuzz::FuzzFolder::Path() + "/saved.config";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -5,8 +5,8 @@
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDNames.h"
-#include "XmlInput.h"
 #include "wxQZ/Log/Log.h"
+#include "wxQZ/XmlReader.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -321,19 +321,17 @@ void Component::SetOwner(ABCDFile* owner)
 bool ElementManager::LoadComponents(const std::string& filename)
 {
     TiXmlDocument document;
-    switch (LoadXmlFile(document, filename)) {
-    case XmlLoadResult::Loaded:
-        break;
-    case XmlLoadResult::Failed:
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(filename, document);
+    if (read.status == wxQZ::XmlReadResult::Failed) {
         LogApplication(wxQZ::Log::ERROR,
             wxString::Format(wxGetTranslation("unable to load components from file '%s': %s (line %d)"),
-                ToWx(filename), ToWx(document.ErrorDesc()), document.ErrorRow()));
+                ToWx(filename), ToWx(read.message), read.line));
         return false;
-    case XmlLoadResult::TooDeep:
+    }
+    if (read.status == wxQZ::XmlReadResult::Refused) {
         LogApplication(wxQZ::Log::ERROR,
-            wxString::Format(wxGetTranslation("unable to load components from file '%s': "
-                                              "elements nested deeper than %d levels"),
-                ToWx(filename), static_cast<int>(MaxXmlNesting)));
+            wxString::Format(wxGetTranslation("unable to load components from file '%s': %s"), ToWx(filename),
+                ToWx(read.message)));
         return false;
     }
     const TiXmlElement* root = document.FirstChildElement(ComponentsRoot);

@@ -7,6 +7,7 @@
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/ABCDNames.h"
 #include "wxQZ/Log/Log.h"
+#include "wxQZ/XmlReader.h"
 
 #include <stdexcept>
 #include <tinyxml.h>
@@ -21,10 +22,15 @@ namespace {
 
 const char* const LayoutRoot = "ABCDLayouts";
 
-void LogLayoutError(const char* format, const std::string& filename)
+// The message of the format for the file, and why, when that is known.
+void LogLayoutError(
+    const char* format, const std::string& filename, const std::string& reason = std::string())
 {
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-        wxString::Format(wxGetTranslation(format), ToWx(filename)), 0, wxQZ::Log::STYLE_BY_SEVERITY);
+    wxString message = wxString::Format(wxGetTranslation(format), ToWx(filename));
+    if (!reason.empty())
+        message += ": " + ToWx(reason);
+    wxQZ::Log::Get().Message(
+        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, message, 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 } // namespace
@@ -130,8 +136,10 @@ bool ElementManager::LoadLayout(const std::string& filename)
     if (filename.empty())
         return false;
     TiXmlDocument document;
-    if (!document.LoadFile(filename)) {
-        LogLayoutError("ElementManager: unable to load element layouts from file '%s'", filename);
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(filename, document);
+    if (!read) {
+        LogLayoutError("ElementManager: unable to load element layouts from file '%s'", filename,
+            read.line > 0 ? read.message + " (line " + std::to_string(read.line) + ")" : read.message);
         return false;
     }
     const TiXmlElement* root = document.FirstChildElement(LayoutRoot);

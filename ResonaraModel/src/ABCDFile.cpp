@@ -1,9 +1,11 @@
 #include "ResonaraModel/ABCDFile.h"
 
 #include "ElementTree.h"
+#include "FreeIds.h"
 #include "wxQZ/AppInfo.h"
 
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <tinyxml.h>
 
@@ -51,6 +53,7 @@ ABCDFile::~ABCDFile()
 void ABCDFile::Reset()
 {
     m_idCounter = 1;
+    m_reusedId = 0;
     clear_quiet();
     ReplaceParameter(nullptr);
     ForgetVariables();
@@ -114,7 +117,14 @@ bool ABCDFile::HasError() const
 
 std::uint32_t ABCDFile::NewId()
 {
-    return ++m_idCounter;
+    constexpr std::uint32_t Largest = std::numeric_limits<std::uint32_t>::max();
+    if (m_idCounter < Largest)
+        return ++m_idCounter;
+    // Counting on would wrap to ids that elements hold. The document itself is 1.
+    const std::uint32_t id = ABCD::NextFreeId(m_treeIds, m_reusedId + 1, 2, Largest);
+    if (id != 0)
+        m_reusedId = id;
+    return id;
 }
 
 bool ABCDFile::CheckId(std::uint32_t id)

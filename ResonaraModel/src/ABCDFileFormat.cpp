@@ -4,8 +4,8 @@
 #include "ModelText.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDFileMigrator.h"
-#include "XmlInput.h"
 #include "wxQZ/AtomicFile.h"
+#include "wxQZ/XmlReader.h"
 
 #include <set>
 #include <tinyxml.h>
@@ -32,14 +32,13 @@ bool ABCDFile::LoadFromFile(const std::string& name)
     const std::string file = Quoted(m_filename);
 
     TiXmlDocument document;
-    switch (ABCD::LoadXmlFile(document, m_filename)) {
-    case ABCD::XmlLoadResult::Loaded:
-        break;
-    case ABCD::XmlLoadResult::Failed:
-        m_error = file + " line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(m_filename, document);
+    if (read.status == wxQZ::XmlReadResult::Failed) {
+        m_error = file + " line " + std::to_string(read.line) + ": " + read.message;
         return false;
-    case ABCD::XmlLoadResult::TooDeep:
-        m_error = file + ": elements nested deeper than " + std::to_string(ABCD::MaxXmlNesting) + " levels";
+    }
+    if (read.status == wxQZ::XmlReadResult::Refused) {
+        m_error = file + ": " + read.message;
         return false;
     }
 
@@ -102,9 +101,9 @@ bool ABCDFile::SaveToFile(const std::string& name)
 
     TiXmlPrinter printer;
     document.Accept(&printer);
-    std::string reason;
-    if (!wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str(), &reason)) {
-        m_error = "unable to open file " + file + " for writing: " + reason;
+    const resonara::SaveResult written = wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str());
+    if (!written) {
+        m_error = written.Describe(file);
         return false;
     }
     m_filename = target;

@@ -1,5 +1,6 @@
 #include "ResonaraModel/ABCDGroup.h"
 
+#include "ElementTree.h"
 #include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
@@ -196,6 +197,17 @@ Group::ElementList::const_iterator Group::find(const Element* e) const
     return m_impl->Position(e);
 }
 
+namespace {
+
+bool HoldsIdZero(const Element& e)
+{
+    const auto* group = dynamic_cast<const Group*>(&e);
+    return e.GetId() == 0
+        || (group && FindInTree(*group, [](const Element* inner) { return inner->GetId() == 0; }));
+}
+
+} // namespace
+
 bool Group::insert(Element* e, Element* before)
 {
     // An element that sits in a group already changes places instead of sitting in two.
@@ -205,6 +217,11 @@ bool Group::insert(Element* e, Element* before)
     if (e == this || IsAncestor(e))
         return false;
     e->SetOwner(GetOwner());
+    // A document that has no id left cannot take the element.
+    if (GetOwner() && HoldsIdZero(*e)) {
+        e->SetOwner(nullptr);
+        return false;
+    }
     e->SetParent(this);
     m_impl->m_elems.insert(m_impl->Position(before), e);
     // Counted only now: the elements of a group that joins as a whole checked their ids

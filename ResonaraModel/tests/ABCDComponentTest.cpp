@@ -348,6 +348,11 @@ TEST(Component, LoadingAFileThatFailsRegistersNothing)
         std::string message;
     };
     const std::string missing = rtest::MakeTempDir("nofile") + "/components.xml";
+    // Nesting hidden behind a processing instruction that the parser ends at its ">".
+    std::string nesting = "<?x>";
+    for (int i = 0; i < 50000; ++i)
+        nesting += "<a>";
+    const std::string deep = WriteComponents(nesting);
     const Case cases[] = {
         { missing, "unable to load components from file '" + missing + "': Failed to open file (line 0)" },
         { Fixture("components_broken.xml"),
@@ -355,6 +360,8 @@ TEST(Component, LoadingAFileThatFailsRegistersNothing)
                 + "': Error reading end tag. (line 5)" },
         { Fixture("components_wrong_root.xml"), "no 'ABCDComponents' root node" },
         { "", "unable to load components from file '': Failed to open file (line 0)" },
+        { deep,
+            "unable to load components from file '" + deep + "': elements nested deeper than 256 levels" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

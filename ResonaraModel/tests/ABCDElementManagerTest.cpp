@@ -189,6 +189,31 @@ TEST_F(Layouts, BadFilesAreReportedAndKeepTheLoadedLayouts)
         1u);
 }
 
+TEST_F(Layouts, OutsideTextIsCheckedBeforeTheParserSeesIt)
+{
+    const std::string folder = rtest::MakeTempDir("layouts");
+    const std::string layout = "<ABCDLayouts><element typeid=\"Latin\" caption=\"\xDE\"/></ABCDLayouts>";
+    // A text that ends inside a UTF-8 sequence made the parser read past its end; as
+    // Latin-1 it is a character like any other.
+    ASSERT_TRUE(rtest::WriteFile(folder + "/latin1.xml", layout + "\xDE"));
+    LogCapture log;
+    ASSERT_TRUE(Registry().LoadLayout(folder + "/latin1.xml"));
+    ASSERT_TRUE(Registry().GetLayout("Latin"));
+    EXPECT_EQ(*Registry().GetLayout("Latin")->Attribute(std::string("caption")), "\xC3\x9E");
+
+    std::string deep = "<ABCDLayouts>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    ASSERT_TRUE(rtest::WriteFile(folder + "/deep.xml", deep));
+    EXPECT_FALSE(Registry().LoadLayout(folder + "/deep.xml"));
+    EXPECT_TRUE(Registry().GetLayout("Latin")) << "the loaded layouts stay";
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                     "ElementManager: unable to load element layouts from file '" + folder
+                         + "/deep.xml': elements nested deeper than 256 levels")
+                  .size(),
+        1u);
+}
+
 TEST_F(Layouts, ReloadReplacesEveryLayout)
 {
     ASSERT_TRUE(Registry().LoadLayout(Fixture("layouts_plain.xml")));

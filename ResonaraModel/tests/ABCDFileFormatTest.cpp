@@ -414,11 +414,39 @@ TEST(ABCDFileFormat, NestingBeyondASaneDepthIsRefusedNotOverflowed)
                                "<elem typeid=\"Group\" name=\"&lt;a&gt;\" note='<b>'/></ABCDFile>";
     EXPECT_TRUE(document.LoadFromFile(WriteDocument(tricky))) << document.GetError();
 
-    for (int depth : { 256, 100000 }) {
-        SCOPED_TRACE(depth);
-        const std::string path = WriteDocument(nested(depth));
+    // A processing instruction without "?>" ends at its first ">" for the parser: what
+    // follows it nests all the same.
+    for (const std::string& text : { nested(256), nested(100000), "<?x>" + nested(50000) }) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const std::string path = WriteDocument(text);
         EXPECT_FALSE(document.LoadFromFile(path));
         EXPECT_EQ(document.GetError(), "'" + path + "': elements nested deeper than 256 levels");
+        EXPECT_FALSE(document.IsOpen());
+    }
+}
+
+TEST(ABCDFileFormat, TextsTheParserCannotReadAreRefusedWithTheReason)
+{
+    const std::string root = "<ABCDFile version=\"2.0\"><elem typeid=\"Beam_Basic\" name=\"a\"/></ABCDFile>";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : root)
+        utf16 += std::string { c, '\0' };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "UTF-16", utf16, "the text is UTF-16; only UTF-8 and Latin-1 are read" },
+        { "internal subset", "<!DOCTYPE ABCDFile [<!ENTITY a \"b\">]>" + root,
+            "a DOCTYPE with an internal subset is not read" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteDocument(c.text);
+        ABCDFile document;
+        EXPECT_FALSE(document.LoadFromFile(path));
+        EXPECT_EQ(document.GetError(), "'" + path + "': " + c.reason);
         EXPECT_FALSE(document.IsOpen());
     }
 }

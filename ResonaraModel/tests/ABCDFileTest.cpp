@@ -2,10 +2,13 @@
 #include "ResonaraModel/ABCDFile.h"
 
 #include "ElementTestSupport.h"
+#include "ElementTree.h"
+#include "FreeIds.h"
 #include "RecordingBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "wxQZ/AppInfo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -138,6 +141,54 @@ TEST(File, IdsStayUniqueAndAreFoundInTheTree)
     EXPECT_EQ(document.FindElementById(5), nullptr);
     EXPECT_TRUE(document.CheckId(5));
     EXPECT_EQ(Tree(document), "group[p0 p1 p3] p2");
+}
+
+TEST(File, NewIdsAreNeverIdsInUseEvenPastTheLargest)
+{
+    PlainConstructor constructor;
+    ABCDFile document;
+    document.New();
+    // A file can hold the largest id: counting on from it would wrap to 0, 1, 2, ...
+    for (const char* id : { "4294967295", "2" }) {
+        PlainElement* element = NewPlain(constructor, id);
+        const TiXmlElement node = ParseNode("<elem typeid=\"Plain\" id=\"" + std::string(id) + "\"/>");
+        element->Load(&node);
+        ASSERT_TRUE(document.AppendElement(element));
+        ASSERT_EQ(std::to_string(element->GetId()), id);
+    }
+
+    // A group joining whole: its children take their ids before any of them is counted.
+    ABCD::Group* group = NewGroup("group");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(group->insert(NewPlain(constructor, "g" + std::to_string(i)), nullptr));
+    ASSERT_TRUE(document.AppendElement(group));
+    std::vector<std::uint32_t> ids { document.GetId() };
+    ABCD::FindInTree(document, [&ids](ABCD::Element* e) {
+        ids.push_back(e->GetId());
+        return false;
+    });
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::uint32_t> { 1, 2, 3, 4, 5, 6, 4294967295u }));
+}
+
+TEST(File, NoFreeIdLeftIsReportedAsNone)
+{
+    const std::unordered_multiset<std::uint32_t> used { 2, 3, 5, 5 };
+    struct Case {
+        std::uint32_t from, first, last, found;
+    };
+    const Case cases[] = {
+        { 2, 2, 6, 4 }, // the first one not used
+        { 5, 2, 6, 6 }, // on from where the search stands
+        { 6, 2, 5, 4 }, // past the last: from the first again
+        { 6, 2, 6, 6 },
+        { 4, 4, 4, 4 },
+        { 2, 2, 3, 0 }, // every id of the range used
+        { 5, 5, 5, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ABCD::NextFreeId(used, c.from, c.first, c.last), c.found)
+            << c.from << " in " << c.first << ".." << c.last;
 }
 
 // Whether an id is taken follows the tree through every edit: whole groups joining and

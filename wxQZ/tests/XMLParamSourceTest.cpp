@@ -197,6 +197,29 @@ TEST(XMLParamSourceTest, LoadingAndParsingErrors)
     EXPECT_EQ(source.getString("a", ""), "1");
 }
 
+TEST(XMLParamSourceTest, OutsideTextIsCheckedBeforeTheToolkitReadsIt)
+{
+    const std::string folder = rtest::MakeTempDir("xml");
+    // Deep nesting made every later save write hundreds of megabytes, and freeing the
+    // tree overflowed the stack.
+    std::string deep = "<config>";
+    for (int i = 0; i < 20000; ++i)
+        deep += "<a>";
+    ASSERT_TRUE(rtest::WriteFile(folder + "/deep.config", deep));
+    ConfigParamSource source;
+    wxString error;
+    EXPECT_FALSE(source.loadFile(wxString::FromUTF8(folder + "/deep.config"), &error));
+    EXPECT_EQ(error.utf8_string(),
+        "Unable to open file '" + folder + "/deep.config': elements nested deeper than 256 levels.");
+    EXPECT_FALSE(source.parse(wxString::FromUTF8(deep), &error));
+    EXPECT_EQ(error, "Unable to parse XML source: elements nested deeper than 256 levels.");
+
+    // A hand-edited file in Latin-1 that does not say so.
+    ASSERT_TRUE(rtest::WriteFile(folder + "/latin1.config", "<config a=\"\xE4\"/>"));
+    ASSERT_TRUE(source.loadFile(wxString::FromUTF8(folder + "/latin1.config"), &error)) << error;
+    EXPECT_EQ(source.getString("/a", ""), wxString::FromUTF8("\xC3\xA4"));
+}
+
 TEST(XMLParamSourceTest, SavingWithoutDocumentWritesEmptyRoot)
 {
     const std::string folder = rtest::MakeTempDir("xml");

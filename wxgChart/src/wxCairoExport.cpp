@@ -1,6 +1,5 @@
 #include "wxgChart/wxCairoExport.h"
 
-#include "AtomicOutput.h"
 #include "ImageHandlers.h"
 #include "wxgChart/wxgLineStyle.h"
 
@@ -10,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <resonara/AtomicFileWriter.h>
 #include <vector>
 #include <wx/mstream.h>
 
@@ -76,14 +76,14 @@ bool PaintOn(
 
 cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length)
 {
-    return static_cast<AtomicOutput*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                    : CAIRO_STATUS_WRITE_ERROR;
+    return static_cast<resonara::AtomicFileWriter*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                                  : CAIRO_STATUS_WRITE_ERROR;
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
-    double width, double height)
+bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& background,
+    resonara::AtomicFileWriter& out, double width, double height)
 {
     cairo_surface_t* raw = nullptr;
     if (format == ExportFormat::Pdf)
@@ -100,7 +100,8 @@ bool WriteVector(ExportFormat format, wxCairoImage* image, const wxColour& backg
     return ok && cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool WritePng(wxCairoImage* image, const wxColour& background, AtomicOutput& out, double width, double height)
+bool WritePng(wxCairoImage* image, const wxColour& background, resonara::AtomicFileWriter& out, double width,
+    double height)
 {
     SurfacePtr surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)),
@@ -121,8 +122,8 @@ wxBitmapType BitmapType(ExportFormat format)
     return type;
 }
 
-bool WriteRaster(ExportFormat format, wxCairoImage* image, const wxColour& background, AtomicOutput& out,
-    double width, double height)
+bool WriteRaster(ExportFormat format, wxCairoImage* image, const wxColour& background,
+    resonara::AtomicFileWriter& out, double width, double height)
 {
     wxImage picture(static_cast<int>(width), static_cast<int>(height), false);
     if (!RenderToImage(image, background, picture))
@@ -181,8 +182,8 @@ bool RenderToFile(
     DefaultExportSize(width, height);
     if (!IsExportSize(width) || !IsExportSize(height))
         return false;
-    AtomicOutput out(name.utf8_string());
-    if (!out.File())
+    resonara::AtomicFileWriter out(name.utf8_string());
+    if (!out.IsOpen())
         return false;
     bool ok = false;
     switch (format) {

@@ -1,6 +1,5 @@
 #include "wxgChart/wxgChartWindow.h"
 
-#include "AtomicOutput.h"
 #include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartSetupDlg.h"
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <resonara/AtomicFileWriter.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -510,8 +510,7 @@ wxString wxgChartWindow::AsciiText(const wxDateTime& now)
 bool wxgChartWindow::ExportAscii(const wxString& name)
 {
     const std::string bytes = AsciiText(Now()).utf8_string();
-    AtomicOutput out(name.utf8_string());
-    return out.File() && out.Write(bytes.data(), bytes.size()) && out.Commit();
+    return static_cast<bool>(resonara::AtomicFileWriter::WriteFile(name.utf8_string(), bytes));
 }
 
 } // namespace wxgChart

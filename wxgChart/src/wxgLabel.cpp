@@ -13,6 +13,44 @@ namespace {
 
 constexpr double MaxFontSize = 1000;
 
+// Cairo's font code fails for some glyphs at some sizes and angles, and such a failure
+// ends all drawing on the context, and the surface, it happened on. A label is therefore
+// measured and outlined on a scratch context set up like the chart's (font, font options,
+// matrix); the chart's context only fills the outline.
+class ScratchText {
+public:
+    explicit ScratchText(cairo_t* cr)
+    {
+        // Unbounded, so that no glyph is dropped for lying outside it.
+        cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+        m_cr = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_t* own = cairo_font_options_create();
+        cairo_surface_get_font_options(cairo_get_target(cr), options);
+        cairo_get_font_options(cr, own);
+        cairo_font_options_merge(options, own);
+        cairo_set_font_options(m_cr, options);
+        cairo_font_options_destroy(own);
+        cairo_font_options_destroy(options);
+        cairo_set_font_face(m_cr, cairo_get_font_face(cr));
+        cairo_matrix_t matrix;
+        cairo_get_font_matrix(cr, &matrix);
+        cairo_set_font_matrix(m_cr, &matrix);
+        cairo_get_matrix(cr, &matrix);
+        cairo_set_matrix(m_cr, &matrix);
+    }
+    ~ScratchText() { cairo_destroy(m_cr); }
+    ScratchText(const ScratchText&) = delete;
+    ScratchText& operator=(const ScratchText&) = delete;
+
+    cairo_t* cr() const { return m_cr; }
+    bool Ok() const { return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS; }
+
+private:
+    cairo_t* m_cr;
+};
+
 } // namespace
 
 wxgFontSpec ParseFontSpec(const wxString& spec)
@@ -115,8 +153,15 @@ void wxgLabel::extents(cairo_t* cr, double& w, double& h, wxgTextExtents* out) c
         return;
     }
     apply(cr);
+    ScratchText scratch(cr);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, ToCairoText(m_text).c_str(), &e);
+    cairo_text_extents(scratch.cr(), ToCairoText(m_text).c_str(), &e);
+    if (!scratch.Ok()) {
+        // Text cairo cannot measure is left out.
+        if (out)
+            *out = wxgTextExtents();
+        return;
+    }
     TurnedBox(e.width, e.height, getWrappedAngle(), w, h);
     if (out)
         *out = wxgTextExtents { e.x_bearing, e.y_bearing, e.width, e.height, e.x_advance, e.y_advance };
@@ -147,8 +192,18 @@ void wxgLabel::plot(cairo_t* cr, double x, double y, double w, double h) const
     cairo_translate(cr, cx, cy);
     if (std::isfinite(m_angle))
         cairo_rotate(cr, m_angle * M_PI / 180);
-    cairo_move_to(cr, -e.x_advance / 2, e.height / 2);
-    cairo_show_text(cr, ToCairoText(m_text).c_str());
+    ScratchText scratch(cr);
+    cairo_move_to(scratch.cr(), -e.x_advance / 2, e.height / 2);
+    cairo_text_path(scratch.cr(), ToCairoText(m_text).c_str());
+    if (scratch.Ok()) {
+        cairo_path_t* outline = cairo_copy_path(scratch.cr());
+        if (outline->status == CAIRO_STATUS_SUCCESS) {
+            cairo_new_path(cr);
+            cairo_append_path(cr, outline);
+            cairo_fill(cr);
+        }
+        cairo_path_destroy(outline);
+    }
     cairo_set_matrix(cr, &saved);
 }
 

@@ -1,7 +1,9 @@
 #include "wxgChart/wxCairoExport.h"
 
+#include "rtest/AtomicSaveCases.h"
 #include "rtest/WxTest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
@@ -64,7 +66,23 @@ protected:
     BarImage image;
 };
 
+// Charts exported as pictures: a BMP of the size that makes the bytes asked for.
+struct ExportSaver {
+    static constexpr const char* FileName = "chart.bmp";
+    static bool Save(const std::string& path, std::size_t size, std::string& message)
+    {
+        message.clear(); // the export reports success only
+        BarImage image;
+        const double side = std::ceil(std::sqrt(static_cast<double>(size) / 3)) + 1;
+        return RenderToFile(&image, *wxWHITE, wxString::FromUTF8(path), side, side);
+    }
+};
+
 } // namespace
+
+namespace rtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(Chart, AtomicSave, ::testing::Types<ExportSaver>);
+} // namespace rtest
 
 TEST(ExportNames, EndingsAreMatchedWithoutRegardToCase)
 {

@@ -225,3 +225,35 @@ TEST(LabelText, HugeFontSizeKeepsTheContextUsable)
     label.plot(canvas.cr(), 10, 10, w, h);
     EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
 }
+
+// Cairo's font code fails for some glyphs at some large sizes and angles (found by
+// trying sizes and angles), and a failure used to end all drawing on the context and its
+// surface. The label is left out or drawn; what comes after it still draws.
+TEST(LabelText, ALabelCairoCannotRenderSpoilsNothingAfterIt)
+{
+    struct Case {
+        const char* text;
+        const char* font;
+        double angle;
+    };
+    const Case cases[] = {
+        { "W", "Arial,1000", -73.6 },
+        { "\xC3\x84", "Arial,1000", 67.8 },
+        { "W", "Arial,bold,italic,973", 65.7 },
+        { "W", "Serif,973", -105.8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.font + " " + std::to_string(c.angle));
+        charttest::Canvas canvas(64, 32);
+        wxgLabel label(wxString::FromUTF8(c.text), c.font, c.angle, 0);
+        double w = 0, h = 0;
+        label.extents(canvas.cr(), w, h);
+        label.plot(canvas.cr(), 32, 16, w, h);
+        cairo_set_source_rgb(canvas.cr(), 1, 0, 0);
+        cairo_rectangle(canvas.cr(), 0, 0, 4, 4);
+        cairo_fill(canvas.cr());
+        EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_flush(cairo_get_target(canvas.cr()));
+        EXPECT_EQ(canvas.Pixel(1, 1), 0xFF0000u);
+    }
+}

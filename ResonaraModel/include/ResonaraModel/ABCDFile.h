@@ -61,7 +61,9 @@ public:
     std::string GetError() const;
     bool HasError() const;
 
-    // The next id above every id handed out or accepted so far.
+    // The next id above every id handed out or accepted so far; once the largest id was
+    // reached, an id no element of the document holds; 0 when there is none, and then
+    // no element can join.
     std::uint32_t NewId();
     // Whether an element joining the document may keep `id`: an id above the counter is
     // taken (and raises the counter), a lower one when no element of the tree has it.
@@ -125,6 +127,9 @@ private:
     int m_collectedFlags = 0;
     int m_lock = 0;
     std::uint32_t m_idCounter = 0;
+    // Where the search for an unused id goes on once the counter reached the largest id,
+    // so that elements joining together never get the same one.
+    std::uint32_t m_reusedId = 0;
     // The id of every element in the tree, once per element: equal ids survive inside a
     // group that joined as a whole. Kept as elements join, leave, die or change their id,
     // so that a load whose ids are not rising checks each one without walking the tree.

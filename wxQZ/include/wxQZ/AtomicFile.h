@@ -2,17 +2,15 @@
 
 #include "wxQZ/Export.h"
 
+#include <resonara/AtomicFileWriter.h>
 #include <string>
 #include <wx/string.h>
 
 namespace wxQZ {
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to disk and
-// renames it over the target, so a crash or a full disk never leaves a truncated file:
-// on failure the old file stays as it was and no temporary file is left behind. An
-// existing file keeps its permissions. On failure `reason`, when given, receives the
-// system's description of what went wrong.
-WXQZ_API bool WriteFileAtomically(
-    const wxString& fileName, const std::string& bytes, std::string* reason = nullptr);
+// Saves the bytes as the file's new content the project's one safe way
+// (resonara::AtomicFileWriter): the old file stays intact unless the new one is
+// complete on disk.
+WXQZ_API resonara::SaveResult WriteFileAtomically(const wxString& fileName, const std::string& bytes);
 
 } // namespace wxQZ

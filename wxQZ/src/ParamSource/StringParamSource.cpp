@@ -186,7 +186,7 @@ bool StringParamSource::saveFile(const wxString& fileName) const
         for (const auto& entry : m_data->map)
             text << entry.first << "=" << entry.second << "\n";
     }
-    return WriteFileAtomically(fileName, text.utf8_string());
+    return static_cast<bool>(WriteFileAtomically(fileName, text.utf8_string()));
 }
 
 } // namespace wxQZ

@@ -1,6 +1,7 @@
 #include "wxQZ/ParamSource/XMLDocument.h"
 
 #include "wxQZ/AtomicFile.h"
+#include "wxQZ/XmlReader.h"
 
 #include <algorithm>
 #include <wx/debug.h>
@@ -98,8 +99,7 @@ bool XMLDocument::LoadDocument(const wxString& fileName)
     wxCHECK_MSG(!m_docPtr, false, "!m_docPtr");
     m_docPtr.reset(new wxXmlDocument);
     m_fileName = fileName;
-    wxLogNull quiet;
-    return m_docPtr->Load(fileName, "UTF-8", 0);
+    return static_cast<bool>(ReadXmlFile(fileName.utf8_string(), *m_docPtr));
 }
 
 bool XMLDocument::SaveDocument(const wxString& t_filename) const
@@ -117,7 +117,7 @@ bool XMLDocument::SaveDocument(const wxString& t_filename) const
     const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
     std::string bytes(size, '\0');
     out.CopyTo(bytes.data(), size);
-    return WriteFileAtomically(t_filename, bytes);
+    return static_cast<bool>(WriteFileAtomically(t_filename, bytes));
 }
 
 wxString XMLDocument::GetFilename() const

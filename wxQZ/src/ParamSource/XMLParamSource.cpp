@@ -2,14 +2,13 @@
 
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/AtomicFile.h"
+#include "wxQZ/XmlReader.h"
 
 #include <map>
 #include <unordered_set>
 #include <wx/debug.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 namespace wxQZ {
@@ -476,13 +475,7 @@ bool XMLParamSource::loadFile(const wxString& fileName, wxString* errorText, int
         *errorCode = 0;
     m_node->createDocument(wxString());
     wxString error;
-    bool read = false;
-    if (wxFileName::Exists(fileName)) {
-        // The result and our own message say what went wrong; the reader's own log
-        // lines would only pop up beside it.
-        wxLogNull quiet;
-        read = m_node->m_document->Load(fileName, "UTF-8", 0);
-    }
+    const XmlReadResult read = ReadXmlFile(fileName.utf8_string(), *m_node->m_document);
     if (read) {
         wxXmlNode* root = m_node->m_document->GetRoot();
         if (IsElement(root) && root->GetName() == m_rootId) {
@@ -490,6 +483,8 @@ bool XMLParamSource::loadFile(const wxString& fileName, wxString* errorText, int
             return true;
         }
         error = wxString::Format("Root element '%s' missing in file '%s'.", m_rootId, fileName);
+    } else if (read.status == XmlReadResult::Refused) {
+        error = wxString::Format("Unable to open file '%s': %s.", fileName, wxString::FromUTF8(read.message));
     } else {
         error = wxString::Format("Unable to open file '%s'.", fileName);
     }
@@ -507,12 +502,7 @@ bool XMLParamSource::parse(const wxString& xmlText, wxString* errorText, int* er
         *errorCode = 0;
     m_node->createDocument(wxString());
     wxString error;
-    bool read = false;
-    {
-        wxLogNull quiet;
-        wxStringInputStream in(xmlText);
-        read = m_node->m_document->Load(in, "UTF-8", 0);
-    }
+    const XmlReadResult read = ReadXmlText(xmlText.utf8_string(), *m_node->m_document);
     if (read) {
         wxXmlNode* root = m_node->m_document->GetRoot();
         if (IsElement(root) && root->GetName() == m_rootId) {
@@ -520,6 +510,8 @@ bool XMLParamSource::parse(const wxString& xmlText, wxString* errorText, int* er
             return true;
         }
         error = wxString::Format("Root element '%s' missing in parsed XML source.", m_rootId);
+    } else if (read.status == XmlReadResult::Refused) {
+        error = wxString::Format("Unable to parse XML source: %s.", wxString::FromUTF8(read.message));
     } else {
         error = "Unable to parse XML source.";
     }
@@ -542,20 +534,30 @@ bool XMLParamSource::saveFile(const wxString& fileName, wxString* errorText, int
         document = &empty;
     }
     wxMemoryOutputStream out;
-    bool ok = false;
+    bool serialized = false;
     {
         wxLogNull quiet;
-        ok = document->Save(out, 2);
+        serialized = document->Save(out, 2);
     }
-    if (ok) {
+    resonara::SaveResult saved;
+    if (serialized) {
         const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
         std::string bytes(size, '\0');
         out.CopyTo(bytes.data(), size);
-        ok = WriteFileAtomically(fileName, bytes);
+        saved = WriteFileAtomically(fileName, bytes);
     }
-    if (!ok && errorText)
-        *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
-    return ok;
+    if (serialized && saved)
+        return true;
+    if (errorText) {
+        if (serialized && saved.status == resonara::SaveResult::ReadOnly)
+            *errorText = wxString::Format("File '%s' is read-only; it was not replaced.", fileName);
+        else if (serialized && saved.status == resonara::SaveResult::WriteFailed)
+            *errorText = wxString::Format(
+                "Unable to write file '%s': %s.", fileName, wxString::FromUTF8(saved.reason));
+        else
+            *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
+    }
+    return false;
 }
 
 bool XMLParamSource::queryString(const wxString& path, wxString& value) const

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "wxQZ/Export.h"
+
+#include <cstddef>
+#include <string>
+
+class TiXmlDocument;
+class wxXmlDocument;
+
+namespace wxQZ {
+
+// Every XML text that comes from outside the program (documents, components, element
+// layouts, the settings file, clipboard payloads, commands) is read here, so that no XML
+// parser ever sees a text it cannot read safely.
+
+// The deepest nesting of XML elements read from outside. The XML parsers, and the code
+// that walks, frees or writes their trees, descend one call per level, so a deeper text
+// would overflow the stack; real files stay far below it.
+constexpr std::size_t MaxXmlNesting = 256;
+
+// How deeply the elements of an XML text nest, as deeply as either XML parser of the
+// program (the document parser and the toolkit's) would nest them reading that text,
+// counted no further than `limit` + 1. Text an XML parser skips (comments, CDATA
+// sections, processing instructions and declarations, quoted attribute values) counts
+// for nothing, exactly where that parser skips it.
+WXQZ_API std::size_t XmlNestingDepth(const std::string& text, std::size_t limit);
+
+// What reading an outside XML text came to.
+struct XmlReadResult {
+    enum Status {
+        Read, // the document holds the text
+        Failed, // the file could not be read, or the parser stopped at an error
+        Refused // the text was not handed to a parser at all
+    };
+    Status status = Failed;
+    // Failed: the line at which the parser stopped (0 when the file could not be read).
+    int line = 0;
+    // Failed: the parser's description of the error; Refused: why the text was refused.
+    std::string message;
+
+    explicit operator bool() const { return status == Read; }
+};
+
+// The checked form of outside XML bytes: UTF-8 (bytes that are not UTF-8 come from an
+// editor that wrote Latin-1 and are converted), no byte-order mark, line ends "\n", an
+// XML declaration that names an encoding naming UTF-8. Refused: UTF-16 text, a DOCTYPE
+// with an internal subset (its entities could expand without limit) and elements nested
+// deeper than MaxXmlNesting. The text is read as UTF-8 whatever its declaration says,
+// so what the program wrote reads back as it was written.
+WXQZ_API XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked);
+
+// Parses outside XML bytes, checked as CheckXmlText does, into `document`.
+WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document);
+WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document);
+
+// Reads a whole file and parses it as ReadXmlText does. A file that cannot be read fails
+// at line 0 with the XML library's own words for it ("Failed to open file").
+WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document);
+WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document);
+
+} // namespace wxQZ

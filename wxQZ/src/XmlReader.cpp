@@ -1,0 +1,500 @@
+#include "wxQZ/XmlReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tinyxml.h>
+#include <unistd.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+namespace wxQZ {
+
+namespace {
+
+// ---- Encoding ----
+
+// Whether the text is well-formed UTF-8: no stray or missing continuation bytes, no
+// overlong forms, surrogates or code points beyond U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF; // range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        for (++p, --more; more > 0; --more, ++p)
+            if ((*p & 0xC0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
+// The text with every byte taken as a Latin-1 character, in UTF-8.
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            result += c;
+        } else {
+            result += static_cast<char>(0xC0 | byte >> 6);
+            result += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return result;
+}
+
+// UTF-16 shows itself by its byte-order mark or by the zero bytes beside the ASCII
+// characters an XML text starts with.
+bool IsUtf16(const std::string& bytes)
+{
+    auto starts = [&bytes](const char* prefix, std::size_t size) {
+        return bytes.size() >= size && bytes.compare(0, size, prefix, size) == 0;
+    };
+    return starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2) || starts("<\0?\0", 4) || starts("\0<\0?", 4)
+        || starts("<\0!\0", 4) || starts("\0<\0!", 4);
+}
+
+// "\r\n" and a lone "\r" become "\n", as XML parsers read line ends.
+std::string NormalizedLineEnds(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            result += text[i];
+            continue;
+        }
+        result += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return result;
+}
+
+// ---- The text as the parsers see it ----
+
+class Scanner {
+public:
+    explicit Scanner(const std::string& text)
+        : m_text(text)
+    {
+    }
+
+    bool StartsAt(std::size_t pos, const char* prefix) const
+    {
+        return m_text.compare(pos, std::strlen(prefix), prefix) == 0;
+    }
+
+    bool StartsAtNoCase(std::size_t pos, const char* prefix) const
+    {
+        const std::size_t n = std::strlen(prefix);
+        if (pos + n > m_text.size())
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(m_text[pos + i])) != prefix[i])
+                return false;
+        return true;
+    }
+
+    // The position just after `end` from `pos` on, or the end of the text.
+    std::size_t SkipPast(std::size_t pos, const char* end) const
+    {
+        const std::size_t found = m_text.find(end, pos);
+        return found == std::string::npos ? m_text.size() : found + std::strlen(end);
+    }
+
+    char At(std::size_t pos) const { return pos < m_text.size() ? m_text[pos] : '\0'; }
+    std::size_t Size() const { return m_text.size(); }
+
+    static bool IsSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
+protected:
+    const std::string& m_text;
+};
+
+// The elements as the document parser (TinyXML) nests them. It tells markup apart by
+// its first characters, in this order: "<?xml" in any case is a declaration, "<!--" a
+// comment, "<![CDATA[" a CDATA section, any other "<!" and a "<" before anything but a
+// letter or "_" an unknown node that ends at the next ">", and "</" in an element's
+// content that element's end tag.
+class DocumentParserReading : public Scanner {
+public:
+    using Scanner::Scanner;
+
+    std::size_t Depth(std::size_t limit) const
+    {
+        std::size_t depth = 0, deepest = 0;
+        std::size_t pos = 0;
+        while (deepest <= limit) {
+            pos = m_text.find('<', pos);
+            if (pos == std::string::npos)
+                break;
+            if (StartsAtNoCase(pos, "<?xml")) {
+                pos = SkipDeclaration(pos + 5);
+            } else if (StartsAt(pos, "<!--")) {
+                pos = SkipPast(pos + 4, "-->");
+            } else if (StartsAt(pos, "<![CDATA[")) {
+                pos = SkipPast(pos + 9, "]]>");
+            } else if (StartsAt(pos, "</")) {
+                depth -= depth > 0 ? 1 : 0;
+                pos = SkipPast(pos + 2, ">");
+            } else if (IsNameStart(At(pos + 1))) {
+                bool empty = false;
+                pos = SkipTag(pos + 1, empty);
+                // An empty element is one level deeper too, just not for what follows.
+                deepest = std::max(deepest, depth + 1);
+                if (!empty)
+                    ++depth;
+            } else {
+                pos = SkipPast(pos + 1, ">");
+            }
+        }
+        return deepest;
+    }
+
+private:
+    // Bytes of multi-byte characters count as letters.
+    static bool IsNameStart(char c)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 127 || std::isalpha(byte) || c == '_';
+    }
+    static bool IsNameChar(char c)
+    {
+        return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.'
+            || c == ':';
+    }
+
+    // White space; the parser also passes over byte-order marks and two non-characters
+    // wherever it skips white space.
+    std::size_t SkipSpace(std::size_t pos) const
+    {
+        while (pos < m_text.size()) {
+            if (StartsAt(pos, "\xEF\xBB\xBF") || StartsAt(pos, "\xEF\xBF\xBE")
+                || StartsAt(pos, "\xEF\xBF\xBF"))
+                pos += 3;
+            else if (IsSpace(m_text[pos]))
+                ++pos;
+            else
+                break;
+        }
+        return pos;
+    }
+
+    // A quoted value from its opening quote: the position after the closing one.
+    std::size_t SkipQuoted(std::size_t pos) const
+    {
+        const std::size_t close = m_text.find(m_text[pos], pos + 1);
+        return close == std::string::npos ? m_text.size() : close + 1;
+    }
+
+    // An element's start tag from its name: the position after its ">", and whether it
+    // ended in "/>". Attribute values in quotes may hold ">".
+    std::size_t SkipTag(std::size_t pos, bool& empty) const
+    {
+        for (; pos < m_text.size(); ++pos) {
+            const char c = m_text[pos];
+            if (c == '"' || c == '\'') {
+                pos = SkipQuoted(pos) - 1;
+            } else if (c == '>') {
+                empty = m_text[pos - 1] == '/';
+                return pos + 1;
+            }
+        }
+        return pos;
+    }
+
+    // The declaration after "<?xml": it ends at the first ">" outside the quoted values
+    // of its version, encoding and standalone attributes; anything else in it is passed
+    // over word by word.
+    std::size_t SkipDeclaration(std::size_t pos) const
+    {
+        while (pos < m_text.size()) {
+            if (m_text[pos] == '>')
+                return pos + 1;
+            pos = SkipSpace(pos);
+            if (StartsAtNoCase(pos, "version") || StartsAtNoCase(pos, "encoding")
+                || StartsAtNoCase(pos, "standalone")) {
+                while (IsNameChar(At(pos)))
+                    ++pos;
+                pos = SkipSpace(pos);
+                if (At(pos) != '=')
+                    return pos; // the parser stops here
+                pos = SkipSpace(pos + 1);
+                const char c = At(pos);
+                if (c == '"' || c == '\'') {
+                    pos = SkipQuoted(pos);
+                } else {
+                    while (pos < m_text.size() && !IsSpace(m_text[pos]) && m_text[pos] != '/'
+                        && m_text[pos] != '>') {
+                        if (m_text[pos] == '"' || m_text[pos] == '\'')
+                            return pos; // the parser stops here
+                        ++pos;
+                    }
+                }
+            } else {
+                while (pos < m_text.size() && m_text[pos] != '>' && !IsSpace(m_text[pos]))
+                    ++pos;
+            }
+        }
+        return pos;
+    }
+};
+
+// The elements as a conforming XML parser (the toolkit's) nests them: processing
+// instructions end at "?>", comments at "-->", CDATA sections at "]]>", declarations at
+// the first ">" outside quotes.
+class ConformingParserReading : public Scanner {
+public:
+    using Scanner::Scanner;
+
+    std::size_t Depth(std::size_t limit) const
+    {
+        std::size_t depth = 0, deepest = 0;
+        std::size_t pos = 0;
+        while (deepest <= limit) {
+            pos = m_text.find('<', pos);
+            if (pos == std::string::npos)
+                break;
+            if (StartsAt(pos, "<?")) {
+                pos = SkipPast(pos + 2, "?>");
+            } else if (StartsAt(pos, "<!--")) {
+                pos = SkipPast(pos + 4, "-->");
+            } else if (StartsAt(pos, "<![CDATA[")) {
+                pos = SkipPast(pos + 9, "]]>");
+            } else if (StartsAt(pos, "<!")) {
+                pos = SkipMarkup(pos + 2, nullptr);
+            } else if (StartsAt(pos, "</")) {
+                depth -= depth > 0 ? 1 : 0;
+                pos = SkipPast(pos + 2, ">");
+            } else {
+                bool empty = false;
+                pos = SkipMarkup(pos + 1, &empty);
+                deepest = std::max(deepest, depth + 1);
+                if (!empty)
+                    ++depth;
+            }
+        }
+        return deepest;
+    }
+
+    // Whether a DOCTYPE declaration opens an internal subset ("[" before its end).
+    bool HasInternalSubset() const
+    {
+        for (std::size_t pos = m_text.find("<!DOCTYPE"); pos != std::string::npos;
+             pos = m_text.find("<!DOCTYPE", pos + 1)) {
+            for (std::size_t i = pos + 9; i < m_text.size() && m_text[i] != '>'; ++i) {
+                if (m_text[i] == '[')
+                    return true;
+                if (m_text[i] == '"' || m_text[i] == '\'') {
+                    i = m_text.find(m_text[i], i + 1);
+                    if (i == std::string::npos)
+                        break;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    // A tag or declaration: the position after its ">" outside quotes, and whether it
+    // ended in "/>".
+    std::size_t SkipMarkup(std::size_t pos, bool* empty) const
+    {
+        for (; pos < m_text.size(); ++pos) {
+            const char c = m_text[pos];
+            if (c == '"' || c == '\'') {
+                const std::size_t close = m_text.find(c, pos + 1);
+                if (close == std::string::npos)
+                    return m_text.size();
+                pos = close;
+            } else if (c == '>') {
+                if (empty)
+                    *empty = m_text[pos - 1] == '/';
+                return pos + 1;
+            }
+        }
+        return pos;
+    }
+};
+
+// The declaration's encoding, if it names one, names UTF-8: that is what the text is
+// now, and the toolkit's parser would otherwise decode it once more.
+void DeclareUtf8(std::string& text)
+{
+    if (text.compare(0, 5, "<?xml") != 0)
+        return;
+    const std::size_t end = text.find("?>");
+    const std::size_t name = text.find("encoding", 5);
+    if (end == std::string::npos || name == std::string::npos || name > end)
+        return;
+    std::size_t pos = name + 8;
+    while (pos < end && Scanner::IsSpace(text[pos]))
+        ++pos;
+    if (pos >= end || text[pos] != '=')
+        return;
+    ++pos;
+    while (pos < end && Scanner::IsSpace(text[pos]))
+        ++pos;
+    if (pos >= end || (text[pos] != '"' && text[pos] != '\''))
+        return;
+    const std::size_t close = text.find(text[pos], pos + 1);
+    if (close == std::string::npos || close > end)
+        return;
+    text.replace(pos + 1, close - pos - 1, "UTF-8");
+}
+
+XmlReadResult Refusal(std::string message)
+{
+    XmlReadResult result;
+    result.status = XmlReadResult::Refused;
+    result.message = std::move(message);
+    return result;
+}
+
+// The XML library's own words for its errors.
+struct TinyXmlWords : TiXmlBase {
+    static const char* Of(int error) { return errorString[error]; }
+};
+
+XmlReadResult Unreadable()
+{
+    XmlReadResult result;
+    result.message = TinyXmlWords::Of(TiXmlBase::TIXML_ERROR_OPENING_FILE);
+    return result;
+}
+
+// The whole content of a regular file; false when it cannot be read (a folder, a device
+// or a pipe is not read: it might never end).
+bool ReadWholeFile(const std::string& fileName, std::string& bytes)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bytes.clear();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
+{
+    return std::max(DocumentParserReading(text).Depth(limit), ConformingParserReading(text).Depth(limit));
+}
+
+XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
+{
+    checked.clear();
+    if (IsUtf16(bytes))
+        return Refusal("the text is UTF-16; only UTF-8 and Latin-1 are read");
+    std::string text = NormalizedLineEnds(IsUtf8(bytes) ? bytes : Latin1ToUtf8(bytes));
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    if (ConformingParserReading(text).HasInternalSubset())
+        return Refusal("a DOCTYPE with an internal subset is not read");
+    if (XmlNestingDepth(text, MaxXmlNesting) > MaxXmlNesting)
+        return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
+    DeclareUtf8(text);
+    checked = std::move(text);
+    XmlReadResult result;
+    result.status = XmlReadResult::Read;
+    return result;
+}
+
+XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
+{
+    document.Clear();
+    document.ClearError();
+    std::string text;
+    XmlReadResult result = CheckXmlText(bytes, text);
+    if (!result)
+        return result;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error()) {
+        result.status = XmlReadResult::Failed;
+        result.line = document.ErrorRow();
+        result.message = document.ErrorDesc();
+    }
+    return result;
+}
+
+XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
+{
+    std::string text;
+    XmlReadResult result = CheckXmlText(bytes, text);
+    if (!result)
+        return result;
+    wxMemoryInputStream in(text.data(), text.size());
+    // The result tells what went wrong; the toolkit's own log lines would only pop up
+    // beside it.
+    wxLogNull quiet;
+    if (!document.Load(in, "UTF-8", 0)) {
+        result.status = XmlReadResult::Failed;
+        result.message = "the text is not well-formed XML";
+    }
+    return result;
+}
+
+XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
+{
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        document.Clear();
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return Unreadable();
+    }
+    return ReadXmlText(bytes, document);
+}
+
+XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document)
+{
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes))
+        return Unreadable();
+    return ReadXmlText(bytes, document);
+}
+
+} // namespace wxQZ

@@ -1,0 +1,65 @@
+#include "wxQZ/AtomicFile.h"
+
+#include "rtest/AtomicSaveCases.h"
+#include "wxQZ/ParamSource/XMLParamSource.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Bytes saved as they are, the failure in the writer's own words.
+struct BytesSaver {
+    static constexpr const char* FileName = "saved.bin";
+    static bool Save(const std::string& path, std::size_t size, std::string& message)
+    {
+        const resonara::SaveResult saved
+            = wxQZ::WriteFileAtomically(wxString::FromUTF8(path), std::string(size, 'x'));
+        message = saved.Describe("'" + path + "'");
+        return static_cast<bool>(saved);
+    }
+};
+
+// The settings file, with the settings' messages.
+struct SettingsSaver {
+    static constexpr const char* FileName = "saved.config";
+    static bool Save(const std::string& path, std::size_t size, std::string& message)
+    {
+        wxQZ::ConfigParamSource settings;
+        settings.setString("/big/value", wxString('x', size));
+        wxString error;
+        const bool saved = settings.saveFile(wxString::FromUTF8(path), &error);
+        message = error.utf8_string();
+        return saved;
+    }
+};
+
+TEST(AtomicFile, FailuresNameTheFileAndTheReason)
+{
+    const std::string folder = rtest::MakeTempDir("atomic-messages");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        { folder + "/missing/file", "unable to open file 'F' for writing: No such file or directory" },
+        { folder, "unable to open file 'F' for writing: Is a directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const resonara::SaveResult saved = wxQZ::WriteFileAtomically(wxString::FromUTF8(c.path), "x");
+        EXPECT_EQ(saved.status, resonara::SaveResult::OpenFailed);
+        EXPECT_EQ(saved.Describe("'F'"), c.message);
+    }
+    ASSERT_TRUE(rtest::WriteFile(folder + "/locked", "old"));
+    ASSERT_EQ(::chmod((folder + "/locked").c_str(), 0400), 0);
+    EXPECT_EQ(wxQZ::WriteFileAtomically(wxString::FromUTF8(folder + "/locked"), "x").Describe("'F'"),
+        "file 'F' is read-only; it was not replaced");
+}
+
+} // namespace
+
+namespace rtest {
+using FrameworkSavers = ::testing::Types<BytesSaver, SettingsSaver>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Framework, AtomicSave, FrameworkSavers);
+} // namespace rtest

@@ -1,0 +1,211 @@
+#include "wxQZ/XmlReader.h"
+
+#include "rtest/TestHome.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <tinyxml.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+using wxQZ::CheckXmlText;
+using wxQZ::ReadXmlFile;
+using wxQZ::ReadXmlText;
+using wxQZ::XmlNestingDepth;
+using wxQZ::XmlReadResult;
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+std::size_t TreeDepth(const TiXmlNode* node)
+{
+    std::size_t deepest = 0;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        deepest = std::max(deepest, 1 + TreeDepth(child));
+    return deepest;
+}
+
+std::size_t TreeDepth(const wxXmlNode* node)
+{
+    std::size_t deepest = 0;
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            deepest = std::max(deepest, 1 + TreeDepth(child));
+    return deepest;
+}
+
+// Texts whose markup each XML parser ends in its own place. The depth counted must be
+// at least what the parser that reads the text furthest builds; the expected values
+// are worked out by hand from where each parser ends each piece of markup.
+TEST(XmlReader, NestingIsCountedWhereEachParserEndsItsMarkup)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t depth;
+    };
+    const Case cases[] = {
+        { "siblings and empty tags", "<a><b/><c></c><d><e/></d></a>", 3 },
+        { "comments and CDATA hide tags", "<a><!-- <b><c> --><![CDATA[<d><e>]]></a>", 1 },
+        { "quoted values hide tags", "<a b='<c>' d=\"x/>\"><e/></a>", 2 },
+        // The document parser ends a "<?" node at its first ">", not at "?>".
+        { "processing instruction without ?>", "<?x>" + Repeat("<a>", 5), 5 },
+        // ... but a declaration at the first ">" outside its version, encoding and
+        // standalone values: the "<!--" is inside a value, no comment starts.
+        { "declaration with a quoted >", "<?xml version=\"><!--\"?>" + Repeat("<a>", 4), 4 },
+        { "declaration in any case", "<?XmL encoding='>' ?><a><b>", 2 },
+        // A conforming parser skips a processing instruction up to "?>", end tags in it
+        // included; the document parser closes the element at the first of them.
+        { "end tags inside a processing instruction", "<a><?pi </a></a> ?><b><c>", 3 },
+        { "DOCTYPE with a quoted >", "<!DOCTYPE a SYSTEM \"x>y\"><a><b/></a>", 2 },
+        { "unknown node", "<!ELEMENT x><a><1b><c>", 3 },
+        { "stray end tags never go below the top", "</x></y><a>", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlNestingDepth(c.text, 100), c.depth);
+        TiXmlDocument parsed;
+        parsed.Parse(c.text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        EXPECT_LE(TreeDepth(&parsed), c.depth) << "the document parser nests deeper than counted";
+    }
+    EXPECT_EQ(XmlNestingDepth(Repeat("<a>", 1000), 10), 11u) << "counting stops past the limit";
+}
+
+TEST(XmlReader, CheckedTextIsUtf8WithPlainLineEnds)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string checked;
+    };
+    const Case cases[] = {
+        { "UTF-8 kept", "<a v=\"\xC3\xA4\xE2\x82\xAC\"/>", "<a v=\"\xC3\xA4\xE2\x82\xAC\"/>" },
+        { "Latin-1 converted", "<a v=\"\xE4\xDF\"/>", "<a v=\"\xC3\xA4\xC3\x9F\"/>" },
+        // A text that ends inside a UTF-8 sequence is not UTF-8: the parser would read
+        // past its end.
+        { "cut UTF-8 sequence", "<a/>\xDE", "<a/>\xC3\x9E" },
+        { "byte-order mark dropped", "\xEF\xBB\xBF<a/>", "<a/>" },
+        { "line ends", "<a>\r\n<b/>\r</a>\n", "<a>\n<b/>\n</a>\n" },
+        { "declared encoding says UTF-8", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><a v=\"\xE4\"/>",
+            "<?xml version=\"1.0\" encoding='UTF-8'?><a v=\"\xC3\xA4\"/>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string checked = "stale";
+        EXPECT_TRUE(CheckXmlText(c.bytes, checked));
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
+{
+    const std::string utf16le("\xFF\xFE<\0a\0/\0>\0", 10);
+    const std::string utf16be("\xFE\xFF\0<\0a\0/\0>", 10);
+    const std::string utf16plain("<\0?\0x\0m\0l\0", 10);
+    const char* const utf16 = "the text is UTF-16; only UTF-8 and Latin-1 are read";
+    const char* const subset = "a DOCTYPE with an internal subset is not read";
+    const char* const deep = "elements nested deeper than 256 levels";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "UTF-16 little-endian", utf16le, utf16 },
+        { "UTF-16 big-endian", utf16be, utf16 },
+        { "UTF-16 without a byte-order mark", utf16plain, utf16 },
+        { "internal subset", "<!DOCTYPE a [<!ENTITY e \"<b><b>\">]><a>&e;</a>", subset },
+        { "internal subset after a quoted id", "<!DOCTYPE a SYSTEM 'x>' [ ]><a/>", subset },
+        { "257 levels", Repeat("<a>", 257), deep },
+        { "nesting behind a processing instruction", "<?x>" + Repeat("<a>", 50000), deep },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string checked = "stale";
+        const XmlReadResult result = CheckXmlText(c.bytes, checked);
+        EXPECT_EQ(result.status, XmlReadResult::Refused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(checked, "");
+        TiXmlDocument document;
+        EXPECT_EQ(ReadXmlText(c.bytes, document).message, c.message);
+        EXPECT_FALSE(document.RootElement());
+    }
+    std::string checked;
+    EXPECT_TRUE(CheckXmlText(Repeat("<a>", 256) + Repeat("</a>", 256), checked));
+    EXPECT_TRUE(CheckXmlText("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", checked));
+}
+
+TEST(XmlReader, DocumentParserGetsTheCheckedText)
+{
+    TiXmlDocument document;
+    XmlReadResult result = ReadXmlText("<?xml version=\"1.0\"?>\r\n<a v=\"\xE4\">\r\n<b/></a>", document);
+    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(document.RootElement());
+    EXPECT_EQ(*document.RootElement()->Attribute(std::string("v")), "\xC3\xA4");
+
+    result = ReadXmlText("<a>\n<b>\n</a>", document);
+    EXPECT_EQ(result.status, XmlReadResult::Failed);
+    EXPECT_EQ(result.line, 3);
+    EXPECT_EQ(result.message, "Error reading end tag.");
+}
+
+TEST(XmlReader, ToolkitParserReadsUtf8WhateverTheTextDeclares)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c a=\"\xE4\"/>" },
+        { "Latin-1 undeclared", "<c a=\"\xE4\"/>" },
+        { "UTF-8 declared as Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c a=\"\xC3\xA4\"/>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxXmlDocument document;
+        const XmlReadResult result = ReadXmlText(c.bytes, document);
+        ASSERT_TRUE(result) << result.message;
+        EXPECT_EQ(document.GetRoot()->GetAttribute("a"), wxString::FromUTF8("\xC3\xA4"));
+    }
+    wxXmlDocument document;
+    EXPECT_EQ(ReadXmlText("<c><d></c>", document).status, XmlReadResult::Failed);
+    EXPECT_EQ(ReadXmlText(Repeat("<a>", 20000), document).status, XmlReadResult::Refused);
+    // A conforming parser reads past end tags inside a processing instruction.
+    const std::string hidden = Repeat("<a>", 200) + "<?pi " + Repeat("</a>", 200) + "?>" + Repeat("<a>", 200)
+        + Repeat("</a>", 400);
+    EXPECT_EQ(ReadXmlText(hidden, document).status, XmlReadResult::Refused);
+    const std::string shallow
+        = Repeat("<a>", 200) + "<?pi " + Repeat("</a>", 200) + "?>" + Repeat("</a>", 200);
+    ASSERT_TRUE(ReadXmlText(shallow, document));
+    EXPECT_EQ(TreeDepth(document.GetRoot()) + 1, 200u);
+}
+
+TEST(XmlReader, FilesThatCannotBeReadFailAtLineZero)
+{
+    const std::string folder = rtest::MakeTempDir("xmlreader");
+    ASSERT_TRUE(rtest::WriteFile(folder + "/ok.xml", "<a v=\"\xE4\"/>"));
+    const std::string fifo = folder + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : { folder + "/missing.xml", folder, fifo }) {
+        SCOPED_TRACE(path);
+        TiXmlDocument document;
+        const XmlReadResult result = ReadXmlFile(path, document);
+        EXPECT_EQ(result.status, XmlReadResult::Failed);
+        EXPECT_EQ(result.line, 0);
+        EXPECT_EQ(result.message, "Failed to open file");
+        wxXmlDocument toolkit;
+        EXPECT_EQ(ReadXmlFile(path, toolkit).status, XmlReadResult::Failed);
+    }
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(folder + "/ok.xml", document));
+    EXPECT_EQ(*document.RootElement()->Attribute(std::string("v")), "\xC3\xA4");
+}
+
+} // namespace
