@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ResonaraMath/BeamInfo.h"
+
+#include <vector>
+#include <wx/string.h>
+#include <wxgChart/wxgDataLayer.h>
+
+namespace wxgChart {
+class wxgChartImage;
+class wxgPathSink;
+} // namespace wxgChart
+
+// One plane of one beam trace of the beam plot: the radius (µm) or the intensity
+// (W/cm²) against z (mm), negated for the tangential plane, which is drawn below the
+// zero line. Gap entries of the trace (NaN radius) break the line. A highlighted point
+// (the pointer's z) is drawn as a dot, the focus of the beam at that point as a ring.
+class ABCDPlotCurve : public wxgChart::wxgDataLayer {
+public:
+    ABCDPlotCurve(bool mirrored, bool radiusMode);
+
+    // Takes the trace over; the highlight is reset.
+    void SetData(std::vector<ABCD::BeamInfo>&& trace);
+    const std::vector<ABCD::BeamInfo>& GetData() const { return m_trace; }
+    void ResetHighlight();
+    const ABCD::BeamInfo& GetHighlight() const { return m_highlight; }
+    void SetRadiusMode(bool radiusMode) { m_radiusMode = radiusMode; }
+    bool IsRadiusMode() const { return m_radiusMode; }
+    bool IsMirrored() const { return m_mirrored; }
+
+    // The tip lines of this curve at z (mm) for a pointer at the value y, each preceded
+    // by `indent`: one line per pass of the beam through z with its own radius and
+    // distance to the focus. The sagittal curve answers for y >= 0, the tangential one
+    // for y <= 0. Sets the highlight to the last pass through z (all NaN when none).
+    wxString GetTipText(double z, double y, const wxString& indent);
+
+    // The markers of the highlight in the axes' pixels: a filled dot at the highlighted
+    // point and a stroked ring at the focus of the beam there; nothing for values the
+    // axes cannot show.
+    void TraceMarkers(wxgChart::wxgPathSink& sink) const;
+
+    void Paint(cairo_t* cr, wxgChart::wxgChartImage* image) override;
+    void RewindData() override;
+    bool GetNextData(double& x, double& y) override;
+
+private:
+    // The plotted value of a record: radius or intensity, negated when mirrored.
+    double Value(double radius, double intensity) const;
+
+    std::vector<ABCD::BeamInfo> m_trace;
+    size_t m_next = 0;
+    bool m_mirrored;
+    bool m_radiusMode;
+    ABCD::BeamInfo m_highlight;
+};
+
+// Gives the beam plot's automatic x range the span of the element positions (metres,
+// multiplied by the factor), also where no beam reaches; it has no points.
+class ABCDDumyCurve : public wxgChart::wxgDataLayer {
+public:
+    explicit ABCDDumyCurve(double factor);
+
+    void Extend(double position);
+    double GetMin() const { return m_min; }
+    double GetMax() const { return m_max; }
+
+    void RewindData() override;
+    bool GetNextData(double& x, double& y) override;
+    bool GetPreferedXRange(double& min, double& max, bool log) override;
+
+private:
+    double m_min;
+    double m_max;
+    double m_factor;
+};
+
+// The text of the beam plot's tip for the pointer at (z, y) in axis values: an italic
+// header with z and |y|, then, for every curve of the chart that passes there, a bold
+// block "<trace number> sag.: " or "tan.: " with the curve's tip lines. Sets the
+// highlights of every curve. Only the header when no curve passes.
+wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode);

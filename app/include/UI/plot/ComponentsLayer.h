@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ResonaraModel/ABCDElementManager.h"
+
+#include <functional>
+#include <vector>
+#include <wx/colour.h>
+#include <wxgChart/wxgLabel.h>
+#include <wxgChart/wxgLayer.h>
+#include <wxgChart/wxgLineStyle.h>
+#include <wxgChart/wxgPathSink.h>
+
+namespace ABCD {
+class Element;
+}
+
+// What the components strip draws besides paths: line styles, element images and texts.
+class StripSink : public wxgChart::wxgPathSink {
+public:
+    virtual void SetStyle(const wxgChart::wxgLineStyle& style) = 0;
+    // The image with its top-left corner at (left, top).
+    virtual void Image(const ABCD::CairoElemImage& image, double left, double top) = 0;
+    // Height of the label's box in its font.
+    virtual double TextHeight(const wxgChart::wxgLabel& label) = 0;
+    virtual void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) = 0;
+};
+
+// Where the strip lies on the chart: the plot area, the strip's own top and the pixel
+// column of a position along the x axis (millimetres).
+struct StripFrame {
+    double plotX = 0;
+    double plotY = 0;
+    double plotWidth = 0;
+    double plotHeight = 0;
+    double stripY = 0;
+    std::function<double(double mm)> toColumn;
+};
+
+// The beam plot's strip of the set-up along the top of the chart: every element's image
+// at its position with dotted lines through the plot area (two for an element with a
+// length), a dashed bracket over every visible group, and for every cavity its stability
+// per cavity beam and plane, green when all values are at most 1, else red with a large
+// "instable".
+class ComponentsLayer : public wxgChart::wxgLayer {
+public:
+    // One entry: an element at z (metres) with its type's image; the last entry of a
+    // filled list is the end marker, without element, at the beam's final z.
+    struct Component {
+        ABCD::Element* element = nullptr;
+        double z = 0;
+        ABCD::CairoElemImage img;
+    };
+
+    ComponentsLayer();
+
+    void Add(ABCD::Element* element, double z);
+    void Clear();
+    const std::vector<Component>& GetComponents() const { return m_comps; }
+
+    // The strip's drawing, handed to a sink in paint order.
+    void Trace(StripSink& sink, const StripFrame& frame) const;
+    void Paint(cairo_t* cr, wxgChart::wxgChartImage* image) override;
+
+    // The style of the position lines.
+    wxgChart::wxgLineStyle m_lineStyle;
+
+private:
+    // The pixel span of the bracket of the visible group at entry `index`; false when
+    // no member reaches it.
+    bool BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const;
+    void TraceBracket(
+        StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left, double right) const;
+
+    std::vector<Component> m_comps;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <wx/brush.h>
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/popupwin.h>
+
+class wxDC;
+
+// Sent to the owner of a tip when the tip goes (a wxCommandEvent with the tip's id);
+// travels on to the owner's parents.
+wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
+
+// A small pale yellow window of a few lines in a fixed-pitch font, kept at the bottom-left
+// corner of the window it belongs to (its owner). Pointer motion over the tip reaches the
+// owner as if the pointer were over the owner at that place. It is a pop-up window, not a
+// frame, so showing it never takes the keyboard focus from the owner and no window manager
+// moves it.
+//
+// Text: lines separated by "\n"; a line may start with font codes followed by "|":
+// "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.
+class PlotTipWindow : public wxPopupWindow {
+public:
+    // Shows the tip at once unless the text is blank; the creator stores the tip in the
+    // field `ownerTip` points to, which the tip clears when it goes.
+    PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip);
+    ~PlotTipWindow() override;
+
+    // Replaces the text, sizes and places the tip; a blank text (or one that measures
+    // nothing) destroys it.
+    void SetText(const wxString& text);
+    wxString GetText() const { return m_text; }
+    // Forgets the owner, then destroys the tip: no event, nothing of the owner touched.
+    void Dismiss();
+    // Hides the tip and deletes it when the toolkit is idle, as for every top-level
+    // window, so a tip may be destroyed from inside its own event handlers.
+    bool Destroy() override;
+
+    // The tip's font with the codes applied, set on the context.
+    void ApplyFont(wxDC& dc, const wxString& codes) const;
+    wxFont LineFont(const wxString& codes) const;
+
+    // Takes the first line off `text` into `line`, with its codes (before the first "|")
+    // in `codes`; false when `text` is empty.
+    static bool NextLine(wxString& text, wxString& line, wxString& codes);
+    // Widths grow in steps of 25 pixels, so the tip does not twitch while values change.
+    static int RoundedWidth(int width);
+    // Top-left corner of a tip of `tip` size at the bottom-left of the owner's screen
+    // rectangle.
+    static wxPoint Placement(const wxRect& ownerOnScreen, const wxSize& tip);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnOwnerDestroyed(wxWindowDestroyEvent& event);
+    // Stops listening to the owner and forgets it and its field.
+    void ForgetOwner();
+
+    wxString m_text;
+    PlotTipWindow** m_ownerTip;
+    wxWindow* m_owner;
+    wxBrush m_brush;
+    bool m_destroying = false;
+};

@@ -1,0 +1,203 @@
+#include "UI/plot/ABCDPlotCurve.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgChartImage.h>
+#include <wxgChart/wxgPathSink.h>
+#include <wxgChart/wxgText.h>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool IsFinite(double v)
+{
+    return std::isfinite(v);
+}
+
+// Strictly closer than a millionth of the value: the same pass met again.
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-6 * std::fabs(b);
+}
+
+bool Between(double z, double a, double b)
+{
+    return (a <= z && z <= b) || (a >= z && z >= b);
+}
+
+wxString Utf8(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+wxString TipLine(const ABCD::BeamInfo& at)
+{
+    using wxgChart::FormatNumber;
+    return "w:" + FormatNumber("%.6g", at.radius) + Utf8(" µm, zf:") + FormatNumber("%.6g", at.focusDistance)
+        + " mm, div.:" + FormatNumber("%.3f", at.divergence)
+        + " mrad, R:" + FormatNumber("%.3g", at.curvature) + " m, I:" + FormatNumber("%.3e", at.intensity)
+        + Utf8(" W/cm²\n");
+}
+
+} // namespace
+
+ABCDPlotCurve::ABCDPlotCurve(bool mirrored, bool radiusMode)
+    : wxgDataLayer(wxString())
+    , m_mirrored(mirrored)
+    , m_radiusMode(radiusMode)
+{
+}
+
+void ABCDPlotCurve::SetData(std::vector<ABCD::BeamInfo>&& trace)
+{
+    m_trace = std::move(trace);
+    m_next = 0;
+    ResetHighlight();
+}
+
+void ABCDPlotCurve::ResetHighlight()
+{
+    m_highlight = ABCD::BeamInfo();
+}
+
+double ABCDPlotCurve::Value(double radius, double intensity) const
+{
+    const double v = m_radiusMode ? radius : intensity;
+    return m_mirrored ? -v : v;
+}
+
+void ABCDPlotCurve::RewindData()
+{
+    m_next = 0;
+}
+
+bool ABCDPlotCurve::GetNextData(double& x, double& y)
+{
+    if (m_next >= m_trace.size())
+        return false;
+    const ABCD::BeamInfo& point = m_trace[m_next++];
+    x = point.z;
+    y = Value(point.radius, point.intensity);
+    return true;
+}
+
+wxString ABCDPlotCurve::GetTipText(double z, double y, const wxString& indent)
+{
+    ResetHighlight();
+    if (m_trace.empty() || (!m_mirrored && y < 0) || (m_mirrored && y > 0))
+        return wxString();
+    wxString lines;
+    std::vector<std::pair<double, double>> listed;
+    for (size_t i = 1; i < m_trace.size(); ++i) {
+        const ABCD::BeamInfo& a = m_trace[i - 1];
+        const ABCD::BeamInfo& b = m_trace[i];
+        if (!Between(z, a.z, b.z))
+            continue;
+        m_highlight = ABCD::BeamInfoCalculator::TryGetInterpolated(z, a, b);
+        const double radius = m_highlight.radius;
+        const double focus = m_highlight.focusDistance;
+        if (!IsFinite(radius) || !IsFinite(focus))
+            continue;
+        bool seen = false;
+        for (const auto& pair : listed)
+            seen = seen || (Near(pair.first, radius) && Near(pair.second, focus));
+        if (seen)
+            continue;
+        listed.emplace_back(radius, focus);
+        lines += indent + TipLine(m_highlight);
+    }
+    return lines;
+}
+
+void ABCDPlotCurve::TraceMarkers(wxgChart::wxgPathSink& sink) const
+{
+    if (!m_xaxis || !m_yaxis)
+        return;
+    const double z = m_highlight.z;
+    const double value = Value(m_highlight.radius, m_highlight.intensity);
+    if (!m_xaxis->IsValueNaN(z) && !m_yaxis->IsValueNaN(value)) {
+        sink.Circle(m_xaxis->ToCoord(z), m_yaxis->ToCoord(value), 3);
+        sink.Fill();
+    }
+    const double focusZ = z + m_highlight.focusDistance;
+    const double focusValue = Value(m_highlight.focalWaist, m_highlight.focalIntensity);
+    if (!m_xaxis->IsValueNaN(focusZ) && !m_yaxis->IsValueNaN(focusValue)) {
+        sink.Circle(m_xaxis->ToCoord(focusZ), m_yaxis->ToCoord(focusValue), 3);
+        sink.Stroke();
+    }
+}
+
+void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+{
+    wxgDataLayer::Paint(cr, image);
+    if (std::isnan(m_highlight.z))
+        return;
+    // The curve's colour and width stay set; the markers keep to the plot area as well.
+    cairo_save(cr);
+    cairo_rectangle(cr, m_x, m_y, m_width, m_height);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    wxgChart::wxgCairoPathSink sink(cr);
+    TraceMarkers(sink);
+    cairo_restore(cr);
+}
+
+ABCDDumyCurve::ABCDDumyCurve(double factor)
+    : wxgDataLayer(wxString())
+    , m_min(NaN)
+    , m_max(NaN)
+    , m_factor(factor)
+{
+}
+
+void ABCDDumyCurve::Extend(double position)
+{
+    const double v = position * m_factor;
+    if (std::isnan(m_min) || m_min > v)
+        m_min = v;
+    if (std::isnan(m_max) || m_max < v)
+        m_max = v;
+}
+
+void ABCDDumyCurve::RewindData()
+{
+}
+
+bool ABCDDumyCurve::GetNextData(double&, double&)
+{
+    return false;
+}
+
+bool ABCDDumyCurve::GetPreferedXRange(double& min, double& max, bool)
+{
+    if (m_max > m_min) {
+        min = m_min;
+        max = m_max;
+        return false;
+    }
+    return true;
+}
+
+wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode)
+{
+    using wxgChart::FormatNumber;
+    wxString text = "i|z: " + FormatNumber("%.6g", z) + " mm, "
+        + (intensityMode ? Utf8("I: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" W/cm²")
+                         : Utf8("w: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" µm"));
+    for (long i = 0; i < chart.GetDataCount(); ++i) {
+        auto* curve = dynamic_cast<ABCDPlotCurve*>(chart.GetData(i));
+        if (!curve)
+            continue;
+        // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
+        const long n = i + 1;
+        const wxString prefix = wxString::Format("%ld %s: ", n / 2, curve->IsMirrored() ? "tan." : "sag.");
+        wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()));
+        lines.Trim(true).Trim(false);
+        if (!lines.empty())
+            text += "\nb|" + prefix + lines;
+    }
+    return text;
+}

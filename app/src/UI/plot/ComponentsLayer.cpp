@@ -1,0 +1,210 @@
+#include "UI/plot/ComponentsLayer.h"
+
+#include "ResonaraElements/ABCDCavity.h"
+#include "ResonaraModel/ABCDGroup.h"
+
+#include <cmath>
+#include <limits>
+#include <wx/gdicmn.h>
+#include <wx/intl.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgChartImage.h>
+#include <wxgChart/wxgText.h>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+// The strip's height, and how far a bracket reaches beyond or stays inside its members.
+constexpr double StripHeight = 32;
+constexpr double BracketReach = 16;
+
+class CairoStripSink : public StripSink {
+public:
+    explicit CairoStripSink(cairo_t* cr)
+        : m_cr(cr)
+        , m_paths(cr)
+    {
+    }
+    void MoveTo(double x, double y) override { m_paths.MoveTo(x, y); }
+    void LineTo(double x, double y) override { m_paths.LineTo(x, y); }
+    void Circle(double x, double y, double radius) override { m_paths.Circle(x, y, radius); }
+    void Rectangle(double x, double y, double width, double height) override
+    {
+        m_paths.Rectangle(x, y, width, height);
+    }
+    void ClosePath() override { m_paths.ClosePath(); }
+    void Stroke() override { m_paths.Stroke(); }
+    void Fill() override { m_paths.Fill(); }
+    void SetStyle(const wxgChart::wxgLineStyle& style) override { style.apply(m_cr); }
+    void Image(const ABCD::CairoElemImage& image, double left, double top) override
+    {
+        cairo_save(m_cr);
+        cairo_translate(m_cr, left, top);
+        cairo_set_source_surface(m_cr, image.surface, 0, 0);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
+    }
+    double TextHeight(const wxgChart::wxgLabel& label) override
+    {
+        double w = 0, h = 0;
+        label.extents(m_cr, w, h);
+        return h;
+    }
+    void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) override
+    {
+        wxgChart::SetSourceColour(m_cr, colour);
+        label.plot(m_cr, x, y);
+    }
+
+private:
+    cairo_t* m_cr;
+    wxgChart::wxgCairoPathSink m_paths;
+};
+
+bool IsVisibleGroup(ABCD::Element* element)
+{
+    auto* group = dynamic_cast<ABCD::Group*>(element);
+    return group && !group->IsHidden();
+}
+
+wxString StabilityText(const char* plane, const std::vector<double>& values)
+{
+    wxString text = plane;
+    for (double v : values)
+        text += " " + wxgChart::FormatNumber("%.2f", v);
+    return text;
+}
+
+} // namespace
+
+ComponentsLayer::ComponentsLayer()
+    : m_lineStyle(wxgChart::wxgLineStyle::Dotted, 2, 5)
+{
+    m_lineStyle.SetColor(wxColour(200, 200, 200));
+    m_alignment = StackTop | ExpandHorizontal;
+    m_height = StripHeight;
+}
+
+void ComponentsLayer::Add(ABCD::Element* element, double z)
+{
+    Component entry;
+    entry.element = element;
+    entry.z = z;
+    if (element)
+        entry.img = ABCD::ElementManager::Get().GetCairoImage(element->GetConstructor());
+    m_comps.push_back(entry);
+}
+
+void ComponentsLayer::Clear()
+{
+    m_comps.clear();
+}
+
+void ComponentsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+{
+    double x = 0, y = 0, width = 0, height = 0;
+    image->GetPlotArea(&x, &y, &width, &height);
+    m_x = x;
+    m_width = width;
+    if (image->GetXAxisCount() < 1)
+        return;
+    wxgChart::wxgAxisLayer* axis = image->GetXAxis(0);
+    StripFrame frame { x, y, width, height, m_y, [axis](double mm) { return axis->ToCoord(mm); } };
+    CairoStripSink sink(cr);
+    Trace(sink, frame);
+}
+
+void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
+{
+    const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
+    const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
+    const auto image = [&sink](const Component& c, double centre) {
+        // An entry without picture keeps its lines; only the picture is missing.
+        if (c.img.surface)
+            sink.Image(c.img, centre - c.img.width / 2, 0);
+    };
+    for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
+        const Component& c = m_comps[i];
+        const Component& n = m_comps[i + 1];
+        if (!c.element)
+            continue;
+        auto* group = dynamic_cast<ABCD::Group*>(c.element);
+        if (!group) {
+            sink.SetStyle(m_lineStyle);
+            const double first = column(c.z);
+            sink.MoveTo(first, frame.plotY);
+            sink.LineTo(first, frame.plotY + frame.plotHeight);
+            double centre = first;
+            if (!(c.z == n.z)) {
+                const double second = column(n.z);
+                sink.MoveTo(second, frame.plotY);
+                sink.LineTo(second, frame.plotY + frame.plotHeight);
+                centre = middle(c.z, n.z);
+            }
+            sink.Stroke();
+            image(c, centre);
+        } else if (group->IsHidden()) {
+            image(c, middle(c.z, n.z));
+        } else if (n.element) {
+            double left = NaN, right = NaN;
+            if (BracketSpan(i + 1, frame, left, right))
+                TraceBracket(sink, frame, c.element, left, right);
+        }
+    }
+}
+
+bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const
+{
+    ABCD::Element* group = m_comps[index - 1].element;
+    left = right = NaN;
+    for (size_t k = index; k + 1 < m_comps.size(); ++k) {
+        ABCD::Element* member = m_comps[k].element;
+        if (!member || !member->IsAncestor(group))
+            break;
+        // The members of a visible inner group count on their own.
+        if (IsVisibleGroup(member))
+            continue;
+        const double a = m_comps[k].z;
+        const double b = m_comps[k + 1].z;
+        const double l
+            = a == b ? frame.toColumn(a * 1000) - BracketReach : frame.toColumn(a * 1000) + BracketReach;
+        const double r
+            = a == b ? frame.toColumn(b * 1000) + BracketReach : frame.toColumn(b * 1000) - BracketReach;
+        if (std::isnan(left) || l < left)
+            left = l;
+        if (std::isnan(right) || r > right)
+            right = r;
+    }
+    return !std::isnan(left) && !std::isnan(right);
+}
+
+void ComponentsLayer::TraceBracket(
+    StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left, double right) const
+{
+    wxgChart::wxgLineStyle bracket(wxgChart::wxgLineStyle::Dashed, 2, 5);
+    bracket.SetColor(*wxBLACK);
+    std::vector<double> sagittal, tangential;
+    auto* cavity = dynamic_cast<ABCD::Cavity*>(group);
+    if (cavity && cavity->GetStability(sagittal, tangential)) {
+        bracket.SetColor(wxColour(0, 160, 0));
+        bool stable = true;
+        for (const auto* list : { &sagittal, &tangential })
+            for (double v : *list)
+                stable = stable && !(v > 1);
+        if (!stable) {
+            bracket.SetColor(*wxRED);
+            const wxgChart::wxgLabel warning(_("instable"), "Arial,30", 0,
+                wxgChart::wxgLayer::CentreHorizontal | wxgChart::wxgLayer::CentreVertical);
+            sink.Text(warning, wxColour(255, 0, 0), (left + right) / 2, frame.plotY + 50);
+        }
+        const int anchor = wxgChart::wxgLayer::AtRightBorder | wxgChart::wxgLayer::AtCurrentTop;
+        const wxgChart::wxgLabel sag(StabilityText("sag.:", sagittal), GetFont(), 0, anchor);
+        const wxgChart::wxgLabel tan(StabilityText("tan.:", tangential), GetFont(), 0, anchor);
+        const double h = sink.TextHeight(sag);
+        sink.Text(sag, *wxBLACK, right - StripHeight, frame.stripY);
+        sink.Text(tan, *wxBLACK, right - StripHeight, frame.stripY + h);
+    }
+    sink.SetStyle(bracket);
+    sink.Rectangle(left, frame.stripY, right - left, StripHeight);
+    sink.Stroke();
+}

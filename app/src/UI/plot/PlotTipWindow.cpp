@@ -1,0 +1,184 @@
+#include "UI/plot/PlotTipWindow.h"
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+
+wxDEFINE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
+
+PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip)
+    : m_ownerTip(ownerTip)
+    , m_owner(owner)
+    , m_brush(wxColour(255, 255, 200), wxBRUSHSTYLE_SOLID)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Without a parent: the owner may go before the toolkit deletes a dismissed tip.
+    Create(nullptr, wxBORDER_NONE);
+    Bind(wxEVT_PAINT, &PlotTipWindow::OnPaint, this);
+    Bind(wxEVT_MOTION, &PlotTipWindow::OnMotion, this);
+    if (m_owner)
+        m_owner->Bind(wxEVT_DESTROY, &PlotTipWindow::OnOwnerDestroyed, this);
+    SetFont(wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    SetText(text);
+    if (!m_destroying)
+        Show();
+}
+
+PlotTipWindow::~PlotTipWindow()
+{
+    if (m_owner) {
+        wxWindow* owner = m_owner;
+        PlotTipWindow** ownerTip = m_ownerTip;
+        ForgetOwner();
+        wxCommandEvent gone(wxEVT_PLOTTIP_DESTROYED, GetId());
+        gone.SetEventObject(this);
+        owner->GetEventHandler()->ProcessEvent(gone);
+        if (ownerTip && *ownerTip == this)
+            *ownerTip = nullptr;
+    }
+}
+
+void PlotTipWindow::ForgetOwner()
+{
+    if (m_owner)
+        m_owner->Unbind(wxEVT_DESTROY, &PlotTipWindow::OnOwnerDestroyed, this);
+    m_owner = nullptr;
+    m_ownerTip = nullptr;
+}
+
+bool PlotTipWindow::Destroy()
+{
+    m_destroying = true;
+    Hide();
+    if (wxTheApp) {
+        if (!wxTheApp->IsScheduledForDestruction(this))
+            wxTheApp->ScheduleForDestruction(this);
+        return true;
+    }
+    return wxPopupWindow::Destroy();
+}
+
+void PlotTipWindow::Dismiss()
+{
+    ForgetOwner();
+    Destroy();
+}
+
+void PlotTipWindow::OnOwnerDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // A child of the owner going says nothing about the owner.
+    if (event.GetEventObject() != m_owner)
+        return;
+    Dismiss();
+}
+
+wxFont PlotTipWindow::LineFont(const wxString& codes) const
+{
+    wxFont font = GetFont();
+    for (wxUniChar code : codes) {
+        if (code == '<')
+            font.SetPointSize(7);
+        else if (code == '>')
+            font.SetPointSize(9);
+        else if (code == 'b')
+            font.SetWeight(wxFONTWEIGHT_BOLD);
+        else if (code == 'i')
+            font.SetStyle(wxFONTSTYLE_ITALIC);
+        // Anything else is no code and leaves the font as it is.
+    }
+    return font;
+}
+
+void PlotTipWindow::ApplyFont(wxDC& dc, const wxString& codes) const
+{
+    dc.SetFont(LineFont(codes));
+}
+
+bool PlotTipWindow::NextLine(wxString& text, wxString& line, wxString& codes)
+{
+    line.clear();
+    codes.clear();
+    if (text.empty())
+        return false;
+    const size_t end = text.find('\n');
+    if (end == wxString::npos) {
+        line = text;
+        text.clear();
+    } else {
+        line = text.substr(0, end);
+        text = text.substr(end + 1);
+    }
+    const size_t bar = line.find('|');
+    if (bar != wxString::npos) {
+        codes = line.substr(0, bar);
+        line = line.substr(bar + 1);
+    }
+    return true;
+}
+
+int PlotTipWindow::RoundedWidth(int width)
+{
+    return (width + 24) / 25 * 25;
+}
+
+wxPoint PlotTipWindow::Placement(const wxRect& ownerOnScreen, const wxSize& tip)
+{
+    return wxPoint(ownerOnScreen.x, ownerOnScreen.y + ownerOnScreen.height - tip.y - 1);
+}
+
+void PlotTipWindow::SetText(const wxString& text)
+{
+    m_text = text;
+    m_text.Trim(true).Trim(false);
+    if (m_text.empty()) {
+        Destroy();
+        return;
+    }
+    int widest = 0;
+    int total = 0;
+    wxString rest = m_text;
+    wxString line, codes;
+    while (NextLine(rest, line, codes)) {
+        const wxFont font = LineFont(codes);
+        int w = 0, h = 0, descent = 0;
+        GetTextExtent(line, &w, &h, &descent, nullptr, &font);
+        total += h + descent;
+        widest = std::max(widest, w);
+    }
+    if (widest == 0 || total == 0) {
+        Destroy();
+        return;
+    }
+    const wxSize size(RoundedWidth(widest), total);
+    SetClientSize(size);
+    Refresh();
+    if (m_owner)
+        Move(Placement(m_owner->GetScreenRect(), GetSize()));
+}
+
+void PlotTipWindow::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetFont(GetFont());
+    dc.SetBackground(m_brush);
+    dc.Clear();
+    wxString rest = m_text;
+    wxString line, codes;
+    int y = 0;
+    while (NextLine(rest, line, codes)) {
+        ApplyFont(dc, codes);
+        wxCoord w = 0, h = 0, descent = 0;
+        dc.GetTextExtent(line, &w, &h, &descent);
+        dc.DrawText(line, 0, y);
+        y += h + descent;
+    }
+}
+
+void PlotTipWindow::OnMotion(wxMouseEvent& event)
+{
+    if (!m_owner)
+        return;
+    const wxPoint onOwner = m_owner->ScreenToClient(ClientToScreen(event.GetPosition()));
+    event.SetPosition(onOwner);
+    m_owner->GetEventHandler()->ProcessEvent(event);
+}

@@ -1,0 +1,234 @@
+#include "UI/plot/ComponentsLayer.h"
+
+#include "PlotTestSupport.h"
+#include "ResonaraModel/ABCDGroup.h"
+#include "rtest/WxTest.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using plottest::Find;
+
+namespace {
+
+// Writes every drawing call as one line of text; texts measure 12 pixels high.
+class StripRecorder : public StripSink {
+public:
+    void MoveTo(double x, double y) override { Add() << "M " << x << ' ' << y; }
+    void LineTo(double x, double y) override { Add() << "L " << x << ' ' << y; }
+    void Circle(double x, double y, double r) override { Add() << "C " << x << ' ' << y << ' ' << r; }
+    void Rectangle(double x, double y, double w, double h) override
+    {
+        Add() << "R " << x << ' ' << y << ' ' << w << ' ' << h;
+    }
+    void ClosePath() override { Add() << "Z"; }
+    void Stroke() override { Add() << "stroke"; }
+    void Fill() override { Add() << "fill"; }
+    void SetStyle(const wxgChart::wxgLineStyle& style) override
+    {
+        Add() << "style " << style.m_style << ' ' << style.m_width << ' ' << Colour(style.m_colour);
+    }
+    void Image(const ABCD::CairoElemImage& image, double left, double top) override
+    {
+        // The centre, so that the expectations hold whatever size the icons have.
+        Add() << "image " << left + image.width / 2 << ' ' << top;
+    }
+    double TextHeight(const wxgChart::wxgLabel&) override { return 12; }
+    void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) override
+    {
+        Add() << "text '" << label.m_text.utf8_string() << "' " << Colour(colour) << ' ' << x << ' ' << y
+              << " font " << label.m_font.utf8_string() << " anchor " << std::hex << label.m_flags;
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    struct Line {
+        explicit Line(std::vector<std::string>& calls)
+            : calls(calls)
+        {
+        }
+        ~Line() { calls.push_back(out.str()); }
+        template<class T>
+        Line& operator<<(const T& v)
+        {
+            out << v;
+            return *this;
+        }
+        Line& operator<<(std::ios_base& (*manip)(std::ios_base&))
+        {
+            out << manip;
+            return *this;
+        }
+        std::vector<std::string>& calls;
+        std::ostringstream out;
+    };
+    Line Add() { return Line(calls); }
+    static std::string Colour(const wxColour& c)
+    {
+        std::ostringstream s;
+        s << int(c.Red()) << ',' << int(c.Green()) << ',' << int(c.Blue());
+        return s.str();
+    }
+};
+
+// A plot area from x = 50 to 650 and y = 40 to 340 with one pixel per millimetre; the
+// strip starts at y = 4.
+StripFrame Frame()
+{
+    return StripFrame { 50, 40, 600, 300, 4, [](double mm) { return 50 + mm; } };
+}
+
+class ComponentsLayerTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        file = plottest::Open("strip.abcd");
+    }
+    // The strip of the given entries (element name or "" for the end marker, z in metres).
+    std::vector<std::string> Strip(const std::vector<std::pair<std::string, double>>& entries)
+    {
+        for (const auto& [name, z] : entries) {
+            ABCD::Element* element = name.empty() ? nullptr : Find(*file, name);
+            EXPECT_TRUE(name.empty() || element) << name;
+            layer.Add(element, z);
+        }
+        StripRecorder sink;
+        layer.Trace(sink, Frame());
+        return sink.calls;
+    }
+    std::unique_ptr<ABCDFile> file;
+    ComponentsLayer layer;
+};
+
+const std::string Dotted = "style 2 2 200,200,200";
+
+} // namespace
+
+TEST_F(ComponentsLayerTest, IsAStripAlongTheTopWithItsOwnLineStyle)
+{
+    EXPECT_EQ(layer.GetAlignment(), 0x14);
+    double x = 0, y = 0, w = 0, h = 0;
+    layer.GetRect(x, y, w, h);
+    EXPECT_EQ(h, 32);
+    EXPECT_EQ(layer.m_lineStyle.m_style, wxgChart::wxgLineStyle::Dotted);
+    EXPECT_EQ(layer.m_lineStyle.m_width, 2);
+    EXPECT_EQ(layer.m_lineStyle.m_dash, 5);
+    EXPECT_EQ(layer.m_lineStyle.m_colour, wxColour(200, 200, 200));
+}
+
+TEST_F(ComponentsLayerTest, ElementsAtOnePositionGetOneLineAndSpacesTwo)
+{
+    const auto calls
+        = Strip({ { "Source", 0 }, { "Before", 0 }, { "Lens", 0.1 }, { "After", 0.1 }, { "", 0.3 } });
+    const std::vector<std::string> expected = {
+        // the source at 0 mm
+        Dotted,
+        "M 50 40",
+        "L 50 340",
+        "stroke",
+        "image 50 0",
+        // the space from 0 to 100 mm, its image in the middle
+        Dotted,
+        "M 50 40",
+        "L 50 340",
+        "M 150 40",
+        "L 150 340",
+        "stroke",
+        "image 100 0",
+        // the lens at 100 mm, its image centred on its line
+        Dotted,
+        "M 150 40",
+        "L 150 340",
+        "stroke",
+        "image 150 0",
+        // the space from 100 to 300 mm, its image at 200 mm
+        Dotted,
+        "M 150 40",
+        "L 150 340",
+        "M 350 40",
+        "L 350 340",
+        "stroke",
+        "image 250 0",
+    };
+    EXPECT_EQ(calls, expected);
+    ASSERT_EQ(layer.GetComponents().size(), 5u);
+    EXPECT_NE(layer.GetComponents()[0].img.surface, nullptr);
+    EXPECT_EQ(layer.GetComponents()[4].img.surface, nullptr);
+}
+
+TEST_F(ComponentsLayerTest, GroupBracketReachesBeyondPointMembersAndStaysInsideLongOnes)
+{
+    const auto around
+        = Strip({ { "Optics", 0.3 }, { "M1", 0.3 }, { "Gap", 0.3 }, { "M2", 0.4 }, { "", 0.4 } });
+    ASSERT_GE(around.size(), 3u);
+    // From 16 pixels left of M1 (350) to 16 pixels right of M2 (450), drawn first.
+    EXPECT_EQ(around[0], "style 1 2 0,0,0");
+    EXPECT_EQ(around[1], "R 334 4 132 32");
+    EXPECT_EQ(around[2], "stroke");
+
+    layer.Clear();
+    const auto inside = Strip({ { "Optics", 0.3 }, { "Gap", 0.3 }, { "", 0.4 } });
+    ASSERT_GE(inside.size(), 2u);
+    EXPECT_EQ(inside[1], "R 366 4 68 32");
+}
+
+TEST_F(ComponentsLayerTest, HiddenGroupShowsOnlyItsImageOverItsSpan)
+{
+    auto* group = dynamic_cast<ABCD::Group*>(Find(*file, "Optics"));
+    ASSERT_NE(group, nullptr);
+    group->SetHidden(true);
+    const std::vector<std::string> expected = { "image 400 0" };
+    EXPECT_EQ(Strip({ { "Optics", 0.3 }, { "", 0.4 } }), expected);
+}
+
+TEST_F(ComponentsLayerTest, CavityShowsItsStabilitiesAndWhetherItIsStable)
+{
+    // Flat mirror, 250 mm, mirror of radius 1000 mm (sagittal) and -2500 mm (tangential):
+    // |A+D|/2 = |2·g1·g2 - 1| with g1 = 1 and g2 = 1 - L/R, 0.5 and 1.2.
+    const auto unstable = Strip(
+        { { "Unstable", 0.1 }, { "Flat end", 0.1 }, { "Arm", 0.1 }, { "Curved end", 0.35 }, { "", 0.35 } });
+    const std::vector<std::string> head(unstable.begin(), unstable.begin() + 6);
+    const std::vector<std::string> expected = {
+        "text 'instable' 255,0,0 275 90 font Arial,30 anchor 220",
+        "text 'sag.: 0.50' 0,0,0 384 4 font Sans,12 anchor 480",
+        "text 'tan.: 1.20' 0,0,0 384 16 font Sans,12 anchor 480",
+        "style 1 2 255,0,0",
+        "R 134 4 282 32",
+        "stroke",
+    };
+    EXPECT_EQ(head, expected);
+
+    // Two plane mirrors: A + D = 2 exactly, which still counts as stable.
+    layer.Clear();
+    const auto plane
+        = Strip({ { "Plane", 0.1 }, { "Left", 0.1 }, { "Between", 0.1 }, { "Right", 0.35 }, { "", 0.35 } });
+    const std::vector<std::string> stable(plane.begin(), plane.begin() + 5);
+    const std::vector<std::string> green = {
+        "text 'sag.: 1.00' 0,0,0 384 4 font Sans,12 anchor 480",
+        "text 'tan.: 1.00' 0,0,0 384 16 font Sans,12 anchor 480",
+        "style 1 2 0,160,0",
+        "R 134 4 282 32",
+        "stroke",
+    };
+    EXPECT_EQ(stable, green);
+}
+
+TEST_F(ComponentsLayerTest, WalkStopsAtTheLastEntryAndEmptyListsDrawNothing)
+{
+    EXPECT_TRUE(Strip({}).empty());
+    EXPECT_TRUE(Strip({ { "", 0.3 } }).empty());
+    layer.Clear();
+    // Without an end marker the last element has no span and is left out.
+    const auto calls = Strip({ { "Before", 0 }, { "Lens", 0.1 } });
+    const std::vector<std::string> expected
+        = { Dotted, "M 50 40", "L 50 340", "M 150 40", "L 150 340", "stroke", "image 100 0" };
+    EXPECT_EQ(calls, expected);
+    layer.Clear();
+    // A group whose members run to the end of an unterminated list still gets no bracket
+    // from beyond it.
+    EXPECT_EQ(Strip({ { "Optics", 0.3 }, { "M1", 0.3 } }).size(), 0u);
+}

@@ -1,0 +1,183 @@
+// The sweep quantities on sub-beams worked by hand. Beam parameters follow the model's
+// convention 1/q = 1/R + i·λ·M²/(π·w²) (reduced, vacuum here), so a beam of waist w0 that
+// has travelled z from its waist has q = z − i·zR with zR = π·w0²/(λ·M²). Textbook values
+// (Siegman, "Lasers", ch. 17 and 19): w(zR) = √2·w0, R(zR) = 2·zR, the focus zR behind,
+// far-field divergence M²·λ/(π·w0), peak intensity 2·P/(π·ws·wt); a round trip's
+// stability |A+D|/2, misalignment sensitivity |1/C| and focal length −A/C.
+#include "UI/sweep/LoopFunctions.h"
+
+#include "UI/sweep/LoopRowEvaluator.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const double Pi = 3.14159265358979323846;
+const double Lambda = 1064e-9;
+const double W0 = 1e-3;
+
+// zR = π·(1 mm)²/1064 nm = 2.952624 m.
+double Rayleigh(double w0, double m2)
+{
+    return Pi * w0 * w0 / (Lambda * m2);
+}
+
+// A sub-beam of 2 W a distance z behind its waist in both planes.
+ABCD::Beam::Params Beam(double z, double w0s, double m2s, double w0t, double m2t)
+{
+    ABCD::Beam::Params p;
+    p.wavelength = Lambda;
+    p.power = 2;
+    p.M2_s = m2s;
+    p.M2_t = m2t;
+    p.q_s = std::complex<double>(z, -Rayleigh(w0s, m2s));
+    p.q_t = std::complex<double>(z, -Rayleigh(w0t, m2t));
+    p.abcd_s.B = z;
+    p.abcd_t.B = z;
+    return p;
+}
+
+std::vector<double> Values(size_t row, const ABCD::Beam::Params& beam, double z)
+{
+    LoopRowEvaluator evaluator(LoopFunctions[row]);
+    EXPECT_TRUE(evaluator.IsCompiled()) << evaluator.GetError();
+    std::vector<double> values;
+    EXPECT_TRUE(evaluator.Evaluate(beam, z, values)) << evaluator.GetError();
+    return values;
+}
+
+} // namespace
+
+TEST(LoopFunctions, ElevenRowsInChoiceOrder)
+{
+    struct Row {
+        const char* caption;
+        const char* formula;
+        bool sagAndTan, position;
+    };
+    const Row rows[] = {
+        { "stability: |A+D|/2", "abs(A+D)/2", true, false },
+        { "misalignment sensitivity: |1/C| (mm)", "abs(1/C)*1e3", true, false },
+        { "divergence (mrad)", "atan(1./sqrt(pi*abs(imag(q))/lambda))*1e3", true, true },
+        { "radius of curvature (m)", "1/real(1/q)", true, true },
+        { "waist (um)", "sqrt(lambda/pi/abs(imag(1/q)))*1e6", true, true },
+        { "intensity (W/cm^2)", "2*power/(lambda/sqrt(abs(imag(1/qs)*imag(1/qt))))*1e-4", false, true },
+        { "focused waist (um)", "sqrt(abs(imag(q))*lambda/pi)*1e6", true, true },
+        { "focused intensity (W/cm^2)", "2*power/(lambda*sqrt(abs(imag(qs)*imag(qt))))*1e-4", false, true },
+        { "focal length: -A/C (mm)", "-A/C*1e3", true, true },
+        { "focus position (mm)", "(z-real(q))*1e3", true, true },
+        { "focus distance (mm)", "-real(q)*1e3", true, true },
+    };
+    ASSERT_EQ(std::size(rows), LoopFunctionCount);
+    for (size_t i = 0; i < LoopFunctionCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(LoopFunctions[i].caption, rows[i].caption);
+        EXPECT_EQ(LoopFunctions[i].formula, rows[i].formula);
+        EXPECT_EQ(LoopFunctions[i].plotSagAndTan, rows[i].sagAndTan);
+        EXPECT_EQ(LoopFunctions[i].positionDependent, rows[i].position);
+        LoopRowEvaluator evaluator(LoopFunctions[i]);
+        EXPECT_TRUE(evaluator.IsCompiled()) << evaluator.GetError();
+        EXPECT_EQ(evaluator.GetPassCount(), rows[i].sagAndTan ? 2u : 1u);
+    }
+}
+
+TEST(LoopRowEvaluator, QuantitiesOfARoundBeamAtItsWaistAndOneRayleighRangeOn)
+{
+    const double zR = Rayleigh(W0, 1);
+    // The far-field half-angle atan(λ/(π·w0)), 0.338682 mrad.
+    const double theta = std::atan(Lambda / (Pi * W0)) * 1e3;
+    struct Case {
+        const char* what;
+        size_t row;
+        double z;
+        double expected;
+        double tolerance;
+    };
+    const Case cases[] = {
+        { "waist at the waist", 4, 0, 1000, 1e-9 },
+        { "waist one zR on", 4, zR, std::sqrt(2.0) * 1000, 1e-9 },
+        { "curvature one zR on", 3, zR, 2 * zR, 1e-9 },
+        { "focus distance", 10, zR, -zR * 1000, 1e-9 },
+        { "focus position: the waist at the start", 9, zR, 0, 1e-9 },
+        { "focused waist", 6, zR, 1000, 1e-9 },
+        { "divergence", 2, zR, theta, 1e-9 },
+        { "divergence at the waist", 2, 0, theta, 1e-9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> values = Values(c.row, Beam(c.z, W0, 1, W0, 1), c.z);
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_NEAR(values[0], c.expected, c.tolerance);
+        EXPECT_NEAR(values[1], c.expected, c.tolerance);
+    }
+}
+
+TEST(LoopRowEvaluator, BeamQualityWidensDivergenceButNotTheWaist)
+{
+    // M² = 4 in the sagittal plane only: its q carries 4·λ, so with λ·M² bound to
+    // "lambda" the waist stays 1 mm and the divergence becomes 4·λ/(π·w0).
+    const double zR = Rayleigh(W0, 4);
+    const ABCD::Beam::Params beam = Beam(zR, W0, 4, W0, 1);
+    const double theta = Lambda / (Pi * W0);
+    EXPECT_NEAR(Values(4, Beam(0, W0, 4, W0, 1), 0)[0], 1000, 1e-9);
+    EXPECT_NEAR(Values(4, beam, zR)[0], std::sqrt(2.0) * 1000, 1e-9);
+    EXPECT_NEAR(Values(6, beam, zR)[0], 1000, 1e-9);
+    const std::vector<double> divergence = Values(2, beam, zR);
+    EXPECT_NEAR(divergence[0], std::atan(4 * theta) * 1e3, 1e-12);
+    EXPECT_NEAR(divergence[1], std::atan(theta) * 1e3, 1e-12);
+}
+
+TEST(LoopRowEvaluator, IntensitiesOfAnEllipticalBeamNeedNoMatrixOrPlaneParameter)
+{
+    // ws = 1 mm with M² = 4, wt = 2 mm with M² = 1, 2 W: 2·P/(π·ws·wt) = 4/(π·0.1·0.2 cm²)
+    // = 63.662 W/cm² at the waist, both for the intensity and the focused intensity.
+    const double expected = 4 / (Pi * 0.1 * 0.2);
+    for (size_t row : { 5u, 7u }) {
+        SCOPED_TRACE(row);
+        const std::vector<double> values = Values(row, Beam(0, W0, 4, 2 * W0, 1), 0);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_NEAR(values[0], expected, 1e-9);
+    }
+    // One zR (of the tangential plane) on, the focused intensity stays; the intensity
+    // drops by the growth of both radii.
+    const double zRt = Rayleigh(2 * W0, 1);
+    const double zRs = Rayleigh(W0, 4);
+    const double ws = W0 * std::sqrt(1 + (zRt / zRs) * (zRt / zRs));
+    const double wt = 2 * W0 * std::sqrt(2.0);
+    EXPECT_NEAR(Values(7, Beam(zRt, W0, 4, 2 * W0, 1), zRt)[0], expected, 1e-9);
+    EXPECT_NEAR(Values(5, Beam(zRt, W0, 4, 2 * W0, 1), zRt)[0], 4 / (Pi * ws * wt * 1e4), 1e-9);
+
+    // A quantity taken once for both planes has no "A" and no "q".
+    for (const char* formula : { "A", "q", "B*2", "real(D)" }) {
+        LoopRowEvaluator evaluator(LoopFunction("x", formula, false, true));
+        EXPECT_FALSE(evaluator.IsCompiled()) << formula;
+        EXPECT_NE(evaluator.GetError().find("Position"), std::string::npos);
+        std::vector<double> values;
+        EXPECT_FALSE(evaluator.Evaluate(Beam(0, W0, 1, W0, 1), 0, values));
+        EXPECT_TRUE(values.empty());
+    }
+}
+
+TEST(LoopRowEvaluator, RoundTripQuantitiesPerPlane)
+{
+    // A round trip with A + D = 1.2 sagittally: [[0.5, 0.65 m], [−1 /m, 0.7]], and a
+    // tangential one with A + D = −1.6: [[−0.8, 0.3 m], [−1.2 /m, −0.8]].
+    ABCD::Beam::Params beam = Beam(0, W0, 1, W0, 1);
+    beam.abcd_s = { 0.5, 0.65, -1.0, 0.7 };
+    beam.abcd_t = { -0.8, 0.3, -1.2, -0.8 };
+    const std::vector<double> stability = Values(0, beam, 0);
+    EXPECT_NEAR(stability[0], 0.6, 1e-12);
+    EXPECT_NEAR(stability[1], 0.8, 1e-12);
+    const std::vector<double> sensitivity = Values(1, beam, 0);
+    EXPECT_NEAR(sensitivity[0], 1000, 1e-9);
+    EXPECT_NEAR(sensitivity[1], 1000 / 1.2, 1e-9);
+    const std::vector<double> focal = Values(8, beam, 0);
+    EXPECT_NEAR(focal[0], 500, 1e-9);
+    EXPECT_NEAR(focal[1], -800 / 1.2, 1e-9);
+    // The matrices of both planes are there under their own names, too.
+    LoopRowEvaluator both(LoopFunction("x", "As+Dt+Cs*Bt", true, false));
+    std::vector<double> values;
+    ASSERT_TRUE(both.Evaluate(beam, 0, values));
+    EXPECT_NEAR(values[0], 0.5 - 0.8 - 0.3, 1e-12);
+}

@@ -1,0 +1,201 @@
+#include "UI/plot/PlotTipWindow.h"
+
+#include "PlotTestSupport.h"
+#include "rtest/WxTest.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+using plottest::PumpUntil;
+
+TEST(PlotTipWindowText, NextLineSplitsLinesAndCodes)
+{
+    wxString text = "i|first\nb|second\nthird\nx|fourth";
+    wxString line, codes;
+    const std::pair<const char*, const char*> expected[]
+        = { { "first", "i" }, { "second", "b" }, { "third", "" }, { "fourth", "x" } };
+    for (const auto& [l, c] : expected) {
+        ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+        EXPECT_EQ(line, l);
+        EXPECT_EQ(codes, c);
+    }
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(codes.empty());
+
+    // Only the first "|" ends the codes; an empty line between two is a line.
+    text = "<b|a|b\n\nend";
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_EQ(codes, "<b");
+    EXPECT_EQ(line, "a|b");
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_TRUE(line.empty());
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_EQ(line, "end");
+}
+
+TEST(PlotTipWindowText, WidthsRoundUpToSteps)
+{
+    EXPECT_EQ(PlotTipWindow::RoundedWidth(101), 125);
+    EXPECT_EQ(PlotTipWindow::RoundedWidth(100), 100);
+    EXPECT_EQ(PlotTipWindow::RoundedWidth(1), 25);
+    EXPECT_EQ(PlotTipWindow::RoundedWidth(0), 0);
+}
+
+TEST(PlotTipWindowText, TipSitsInTheOwnersBottomLeftCorner)
+{
+    // The tip's top edge is the owner's bottom edge less the tip's height and 1 pixel.
+    EXPECT_EQ(PlotTipWindow::Placement(wxRect(100, 200, 400, 300), wxSize(125, 40)), wxPoint(100, 459));
+}
+
+namespace {
+
+class PlotTipWindowTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(50, 50), wxSize(500, 400));
+        owner = new wxPanel(frame, wxID_ANY);
+        owner->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { motions.push_back(e.GetPosition()); });
+        frame->Bind(
+            wxEVT_PLOTTIP_DESTROYED, [this](wxCommandEvent& e) { destroyedEvents.push_back(e.GetId()); });
+        frame->Show();
+        PumpUntil([this] { return owner->IsShownOnScreen(); });
+    }
+    void TearDown() override
+    {
+        if (tip)
+            tip->Dismiss();
+        rtest::PumpEvents(20);
+        rtest::WxTest::TearDown();
+    }
+    PlotTipWindow* Show(const wxString& text)
+    {
+        tip = new PlotTipWindow(owner, text, &tip);
+        return tip;
+    }
+
+    wxFrame* frame = nullptr;
+    wxPanel* owner = nullptr;
+    PlotTipWindow* tip = nullptr;
+    std::vector<wxPoint> motions;
+    std::vector<int> destroyedEvents;
+};
+
+} // namespace
+
+TEST_F(PlotTipWindowTest, FontCodesChangeOnlyTheirLine)
+{
+    Show("plain");
+    const wxFont plain = tip->GetFont();
+    EXPECT_EQ(plain.GetPointSize(), 8);
+    EXPECT_TRUE(plain.IsFixedWidth());
+    EXPECT_EQ(plain.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(plain.GetStyle(), wxFONTSTYLE_NORMAL);
+
+    struct Code {
+        const char* codes;
+        int points;
+        wxFontWeight weight;
+        wxFontStyle style;
+    };
+    const Code table[] = {
+        { "<", 7, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL },
+        { ">", 9, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL },
+        { "b", 8, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL },
+        { "i", 8, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC },
+        { "<bi", 7, wxFONTWEIGHT_BOLD, wxFONTSTYLE_ITALIC },
+        { "x", 8, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL }, // no code: ignored
+        { "", 8, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL },
+    };
+    for (const Code& c : table) {
+        SCOPED_TRACE(c.codes);
+        const wxFont font = tip->LineFont(c.codes);
+        EXPECT_EQ(font.GetPointSize(), c.points);
+        EXPECT_EQ(font.GetWeight(), c.weight);
+        EXPECT_EQ(font.GetStyle(), c.style);
+    }
+    EXPECT_EQ(tip->GetFont().GetPointSize(), 8);
+}
+
+TEST_F(PlotTipWindowTest, SizesItselfToItsTextAtTheOwnersBottomLeft)
+{
+    Show("  i|z: 100 mm\nb|1 sag.: w:504.567 \n");
+    ASSERT_TRUE(PumpUntil([this] { return tip->IsShown(); }));
+    EXPECT_EQ(tip->GetText(), "i|z: 100 mm\nb|1 sag.: w:504.567");
+    const wxSize client = tip->GetClientSize();
+    EXPECT_GT(client.x, 0);
+    EXPECT_EQ(client.x % 25, 0);
+    // Two lines of an 8-point font.
+    EXPECT_GT(client.y, 16);
+    EXPECT_LT(client.y, 60);
+    const wxRect ownerRect = owner->GetScreenRect();
+    const wxPoint expected(ownerRect.x, ownerRect.GetBottom() + 1 - tip->GetSize().y - 1);
+    EXPECT_TRUE(PumpUntil([&] { return tip->GetScreenPosition() == expected; }))
+        << tip->GetScreenPosition().x << "," << tip->GetScreenPosition().y;
+    // A pop-up never takes the keyboard focus.
+    EXPECT_FALSE(tip->HasFocus());
+}
+
+TEST_F(PlotTipWindowTest, BlankTextDestroysTheTipAndClearsTheOwnersPointer)
+{
+    Show(" \n\t \n ");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->IsShown());
+    ASSERT_TRUE(PumpUntil([this] { return tip == nullptr; }));
+    EXPECT_EQ(destroyedEvents.size(), 1u);
+
+    // A shown tip that gets a blank text goes as well.
+    Show("text");
+    tip->SetText("\n");
+    ASSERT_TRUE(PumpUntil([this] { return tip == nullptr; }));
+    EXPECT_EQ(destroyedEvents.size(), 2u);
+}
+
+TEST_F(PlotTipWindowTest, DestroyTellsTheOwnerOnceAndDismissNever)
+{
+    Show("tip");
+    const int id = tip->GetId();
+    tip->Destroy();
+    tip->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return tip == nullptr; }));
+    ASSERT_EQ(destroyedEvents.size(), 1u);
+    EXPECT_EQ(destroyedEvents[0], id);
+
+    PlotTipWindow* dismissed = Show("tip");
+    tip->Dismiss();
+    rtest::PumpEvents(50);
+    EXPECT_EQ(destroyedEvents.size(), 1u);
+    // The owner's field is the owner's business after Dismiss.
+    EXPECT_EQ(tip, dismissed);
+    tip = nullptr;
+}
+
+TEST_F(PlotTipWindowTest, MotionOverTheTipReachesTheOwnerWhereItIs)
+{
+    Show("i|a tip\nb|of two lines");
+    ASSERT_TRUE(PumpUntil([this] { return tip->IsShown(); }));
+    const wxRect ownerRect = owner->GetScreenRect();
+    ASSERT_TRUE(PumpUntil([&] { return tip->GetScreenPosition().x == ownerRect.x; }));
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(5, 3));
+    motion.SetEventObject(tip);
+    tip->GetEventHandler()->ProcessEvent(motion);
+    ASSERT_EQ(motions.size(), 1u);
+    // The tip's left edge is the owner's; its top lies its height and 1 pixel above the
+    // owner's bottom.
+    EXPECT_EQ(motions[0], wxPoint(5, ownerRect.height - tip->GetSize().y - 1 + 3));
+}
+
+TEST_F(PlotTipWindowTest, OwnerGoingFirstLeavesNoDanglingTip)
+{
+    Show("tip");
+    owner->Destroy();
+    owner = nullptr;
+    rtest::PumpEvents(50);
+    EXPECT_TRUE(destroyedEvents.empty());
+    tip = nullptr;
+}
