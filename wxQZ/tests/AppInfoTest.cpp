@@ -1,11 +1,11 @@
 #include "wxQZ/AppInfo.h"
 
+#include "VersionBlock.h"
 #include "rtest/TestHome.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +25,6 @@ std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string BlockValue(const std::string& block, const std::string& key)
-{
-    std::smatch match;
-    std::regex pattern("(^|\n)" + key + "=\"([^\"]*)\"");
-    return std::regex_search(block, match, pattern) ? match[2].str() : std::string();
 }
 
 std::string Utf8(const wxString& text)

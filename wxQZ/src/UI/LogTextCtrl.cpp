@@ -1,0 +1,115 @@
+#include "wxQZ/UI/LogTextCtrl.h"
+
+#include "UI/LogViewSupport.h"
+#include "wxQZ/Log/Log.h"
+
+#include <algorithm>
+#include <wx/font.h>
+#include <wx/fontenc.h>
+
+namespace wxQZ {
+
+LogTextCtrl::Style::Style(int id, const wxTextAttr& attr)
+    : id(id)
+    , attr(attr)
+{
+}
+
+LogTextCtrl::LogTextCtrl()
+{
+    Init();
+}
+
+LogTextCtrl::LogTextCtrl(wxWindow* parent, int id, long context, const wxPoint& pos, const wxSize& size,
+    long style, const wxString& name)
+{
+    Init();
+    Create(parent, id, context, pos, size, style, name);
+}
+
+LogTextCtrl::~LogTextCtrl()
+{
+    Log::UnregisterHandler(this);
+}
+
+bool LogTextCtrl::Create(wxWindow* parent, int id, long context, const wxPoint& pos, const wxSize& size,
+    long style, const wxString& name)
+{
+    m_context = context;
+    if (!wxTextCtrl::Create(parent, id, wxEmptyString, pos, size, style | wxTE_MULTILINE | wxTE_READONLY,
+            wxDefaultValidator, name))
+        return false;
+    wxFont font = GetFont();
+    font.SetEncoding(wxFONTENCODING_SYSTEM);
+    SetFont(font);
+    Bind(wxEVT_LOG_MESSAGE, &LogTextCtrl::OnLogEvent, this);
+    Bind(wxEVT_LOG_CLEAR, &LogTextCtrl::OnLogEvent, this);
+    Log::RegisterHandler(this);
+    return true;
+}
+
+void LogTextCtrl::Init()
+{
+    for (int id = Log::STYLE_NORMAL; id <= Log::STYLE_ORANGE; ++id)
+        SetStyle(id, wxTextAttr(LogStyleColour(id)));
+}
+
+void LogTextCtrl::SetStyle(int id, wxTextAttr attr)
+{
+    const auto found
+        = std::find_if(m_styles.begin(), m_styles.end(), [id](const Style& s) { return s.id == id; });
+    if (found != m_styles.end())
+        found->attr = attr;
+    else
+        m_styles.emplace_back(id, attr);
+}
+
+const wxTextAttr& LogTextCtrl::StyleOf(int id) const
+{
+    const auto found
+        = std::find_if(m_styles.begin(), m_styles.end(), [id](const Style& s) { return s.id == id; });
+    if (found != m_styles.end())
+        return found->attr;
+    return std::find_if(m_styles.begin(), m_styles.end(), [](const Style& s) { return s.id == 0; })->attr;
+}
+
+bool LogTextCtrl::ApplyStyle(int id)
+{
+    return SetDefaultStyle(StyleOf(id));
+}
+
+void LogTextCtrl::OnLogEvent(LogEvent& event)
+{
+    if (!ShowsContext(m_context, event.GetContext())) {
+        PassOn(event);
+        return;
+    }
+    // Straight from the log: written on a later turn, in the order of arrival.
+    if (event.GetEventObject() != this) {
+        wxEvent* copy = event.Clone();
+        copy->SetEventObject(this);
+        QueueEvent(copy);
+        return;
+    }
+    if (event.GetEventType() == wxEVT_LOG_MESSAGE)
+        Append(event);
+    else if (event.GetEventType() == wxEVT_LOG_CLEAR)
+        Clear();
+    else
+        PassOn(event);
+}
+
+void LogTextCtrl::Append(const LogEvent& event)
+{
+    const wxString line = LogLine(event.GetType(), event.GetString(), event.GetFlags());
+    ApplyStyle(event.GetStyle());
+    AppendText(line);
+    const int excess = GetNumberOfLines() - static_cast<int>(m_lineLimit) - (line.EndsWith("\n") ? 1 : 0);
+    if (excess > 0)
+        Remove(0, XYToPosition(0, excess));
+    SetInsertionPointEnd();
+    ShowPosition(GetLastPosition());
+    ApplyStyle(Log::STYLE_NORMAL);
+}
+
+} // namespace wxQZ

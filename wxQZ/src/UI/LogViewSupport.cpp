@@ -1,0 +1,36 @@
+#include "UI/LogViewSupport.h"
+
+#include "wxQZ/Log/Log.h"
+
+namespace wxQZ {
+
+wxColour LogStyleColour(int style)
+{
+    switch (style) {
+    case Log::STYLE_WARNING:
+        return *wxBLUE;
+    case Log::STYLE_ERROR:
+        return *wxRED;
+    case Log::STYLE_ORANGE:
+        return wxColour(255, 165, 0);
+    default:
+        return *wxBLACK;
+    }
+}
+
+wxString LogLine(int type, const wxString& text, int flags)
+{
+    wxString line;
+    if (!(flags & Log::NO_SEVERITY_WORD)) {
+        if (type == Log::WARNING)
+            line << Log::WARNINGSTR << ": ";
+        else if (type == Log::ERROR || type == Log::FATAL)
+            line << Log::ERRORSTR << ": ";
+    }
+    line << text;
+    if (!(flags & Log::NO_LINE_STAMP))
+        line << "\n";
+    return line;
+}
+
+} // namespace wxQZ

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/event.h>
+#include <wx/string.h>
+
+namespace wxQZ {
+
+// The text colour of a log style: 1 blue, 2 red, 3 orange, anything else black.
+wxColour LogStyleColour(int style);
+
+// A message as a text view shows it: the severity word unless flag 1 is set, the
+// text, and a line end unless flag 4 is set.
+wxString LogLine(int type, const wxString& text, int flags);
+
+// Whether a view of viewContext (negative: all) shows a message of messageContext
+// (negative: meant for every view).
+inline bool ShowsContext(long viewContext, long messageContext)
+{
+    return viewContext < 0 || messageContext < 0 || viewContext == messageContext;
+}
+
+// The log offers every message to each view itself; a view that does not take one
+// must not also hand it up to its parent windows.
+inline void PassOn(wxEvent& event)
+{
+    event.StopPropagation();
+    event.Skip();
+}
+
+} // namespace wxQZ
