@@ -1,6 +1,7 @@
 #include "wxQZ/Log/Log.h"
 
 #include "LogRecorder.h"
+#include "ToolkitAsserts.h"
 #include "wxQZ/Log/LogRedirector.h"
 #include "wxQZ/MasterManager.h"
 #include "wxQZ/Prompt.h"
@@ -161,6 +162,47 @@ TEST_F(LogTest, EveryMessageIsAnnouncedBeforeItIsSent)
     TheLog().Message(0, Log::LOG, "x");
     EXPECT_EQ(watcher.types,
         (std::vector<wxEventType> { wxQZ::wxEVT_LOG_PROCESS_MESSAGE, wxQZ::wxEVT_LOG_MESSAGE }));
+}
+
+TEST_F(LogTest, HeldMessagesWaitForTheLastRelease)
+{
+    LogRecorder recorder;
+    recorder.Register();
+    LogRecorder announced;
+    announced.Bind(wxQZ::wxEVT_LOG_PROCESS_MESSAGE, [&announced](wxQZ::LogEvent& e) {
+        announced.messages.push_back({ e.GetContext(), e.GetType(), e.GetString().utf8_string(), 0, 0 });
+        e.Skip();
+    });
+    announced.Register();
+    {
+        Log::Hold outer;
+        TheLog().Message(0, Log::LOG, "first");
+        {
+            Log::Hold inner;
+            TheLog().Message(1, Log::WARNING, "second");
+        }
+        // A handler registering meanwhile does not end the hold either.
+        TheLog().Flush(-1);
+        LogRecorder late;
+        late.Register();
+        EXPECT_TRUE(late.messages.empty());
+        EXPECT_TRUE(recorder.messages.empty());
+        // Announcements are not held: log files keep writing.
+        EXPECT_EQ(announced.Texts(), (Texts { "first", "second" }));
+    }
+    EXPECT_EQ(recorder.Texts(), (Texts { "first", "second" }));
+    EXPECT_FALSE(TheLog().IsLocked());
+}
+
+TEST_F(LogTest, UnmatchedUnLockIsReportedAndChangesNothing)
+{
+    ToolkitAsserts asserts;
+    TheLog().UnLock();
+    EXPECT_EQ(ToolkitAsserts::Messages(), std::vector<std::string> { "m_lock > 0" });
+    LogRecorder recorder;
+    recorder.Register();
+    TheLog().Message(0, Log::LOG, "shown");
+    EXPECT_EQ(recorder.Texts(), Texts { "shown" });
 }
 
 TEST_F(LogTest, ContextNamesAndIds)

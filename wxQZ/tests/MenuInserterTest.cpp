@@ -19,12 +19,6 @@ using wxQZ::MenuBarInserter;
 using wxQZ::MenuInserter;
 using wxQZ::UIManager;
 
-class Commands : public wxEvtHandler {
-public:
-    void OnDo(wxCommandEvent&) { ++calls; }
-    int calls = 0;
-};
-
 // Answers special entries the way a program's handler would.
 class SpecialAnswers : public wxEvtHandler {
 public:
@@ -60,9 +54,7 @@ protected:
     {
         MenuSettingsTest::SetUp();
         LoadMenuSettings({});
-        for (const char* name : { "A", "B", "C", "P", "Q", "R", "X", "FileSave" })
-            ActionManager::Get().RegisterAction(
-                name, &m_commands, static_cast<wxQZ::Action::Method>(&Commands::OnDo));
+        RegisterActions({ "A", "B", "C", "P", "Q", "R", "X", "FileSave" });
         ActionManager::Get().GetAction("FileSave")->SetLabel("&Save");
         ActionManager::Get().RegisterEventHandler(&m_answers);
     }
@@ -81,7 +73,6 @@ protected:
         return menu;
     }
 
-    Commands m_commands;
     SpecialAnswers m_answers;
 };
 

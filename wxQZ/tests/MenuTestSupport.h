@@ -1,10 +1,13 @@
 #pragma once
 
 #include "rtest/WxTest.h"
+#include "wxQZ/Action.h"
+#include "wxQZ/ActionManager.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/MasterManager.h"
 #include "wxQZ/UI/UIManager.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,10 +100,25 @@ inline std::string XmlEscape(const std::string& text)
     return out;
 }
 
+// The handler object of the actions that tests register; counts their commands.
+class TestCommands : public wxEvtHandler {
+public:
+    void OnDo(wxCommandEvent&) { ++calls; }
+    int calls = 0;
+};
+
 // Each test gets settings of its own, written before the menu builder starts, and
 // leaves no singleton behind.
 class MenuSettingsTest : public rtest::WxTest {
 protected:
+    // Actions of these names that count their commands in m_commands.
+    void RegisterActions(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            wxQZ::ActionManager::Get().RegisterAction(
+                name, &m_commands, static_cast<wxQZ::Action::Method>(&TestCommands::OnDo));
+    }
+
     // The menu additions kept in the settings, as (menu path, specification) pairs.
     void LoadMenuSettings(const std::vector<std::pair<std::string, std::string>>& additions)
     {
@@ -126,9 +144,15 @@ protected:
 
     void TearDown() override
     {
+        // The registry keeps its actions to the end; the test's own go with the test,
+        // while the menus they were put into still exist.
+        if (wxQZ::ActionManager::M_instance)
+            wxQZ::ActionManager::M_instance->UnRegisterActionsFor(&m_commands);
         rtest::WxTest::TearDown();
         wxQZ::MasterManager::ShutDown();
         wxQZ::Config::M_fileName.clear();
         wxQZ::Config::M_filePath.clear();
     }
+
+    TestCommands m_commands;
 };

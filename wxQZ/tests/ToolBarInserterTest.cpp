@@ -16,24 +16,16 @@ namespace {
 using wxQZ::ActionManager;
 using wxQZ::UIManager;
 
-class Commands : public wxEvtHandler {
-public:
-    void OnDo(wxCommandEvent&) { }
-};
-
 class ToolBarInserterTest : public MenuSettingsTest {
 protected:
     void SetUp() override
     {
         MenuSettingsTest::SetUp();
         LoadMenuSettings({});
-        for (const char* name : { "FileNew", "FileOpen", "FileSave", "Copy", "Paste", "Undo" })
-            ActionManager::Get().RegisterAction(
-                name, &m_commands, static_cast<wxQZ::Action::Method>(&Commands::OnDo));
+        RegisterActions({ "FileNew", "FileOpen", "FileSave", "Copy", "Paste", "Undo" });
         m_frame = new wxFrame(nullptr, wxID_ANY, "toolbars");
     }
 
-    Commands m_commands;
     wxFrame* m_frame = nullptr;
 };
 

@@ -175,12 +175,6 @@ TEST_F(UIManagerTest, CloseAboveTheRootLeavesADebugLine)
     EXPECT_EQ(Dump(UIManager::Get().GetRoot()), "M");
 }
 
-class Commands : public wxEvtHandler {
-public:
-    void OnDo(wxCommandEvent&) { ++calls; }
-    int calls = 0;
-};
-
 // The menus of a program's frame, built on a real frame.
 class MenuBuildTest : public MenuSettingsTest {
 protected:
@@ -188,9 +182,7 @@ protected:
     {
         MenuSettingsTest::SetUp();
         LoadMenuSettings({});
-        for (const char* name : { "FileNew", "FileOpen", "FileSave", "Quit", "Copy", "Paste", "ViewZoom" })
-            ActionManager::Get().RegisterAction(
-                name, &m_commands, static_cast<wxQZ::Action::Method>(&Commands::OnDo));
+        RegisterActions({ "FileNew", "FileOpen", "FileSave", "Quit", "Copy", "Paste", "ViewZoom" });
         ActionManager::Get().GetAction("ViewZoom")->Checkable(true);
         m_frame = new wxFrame(nullptr, wxID_ANY, "menus");
         UIManager& ui = UIManager::Get();
@@ -201,7 +193,6 @@ protected:
 
     static std::string BarOf(const wxFrame& frame) { return Dump(*frame.GetMenuBar()); }
 
-    Commands m_commands;
     wxFrame* m_frame = nullptr;
 };
 

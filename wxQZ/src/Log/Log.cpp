@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
+#include <wx/debug.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -97,7 +98,7 @@ void Log::Message(long context, int type, const wxString& text, long flags, int 
     ProcessEvent(event);
 
     event.SetEventType(wxEVT_LOG_MESSAGE);
-    if (!ProcessEvent(event))
+    if (IsLocked() || !ProcessEvent(event))
         m_pending.push_back({ m_nextSerial++, event });
 
     if (type == FATAL) {
@@ -139,6 +140,8 @@ Log::HandlerList::iterator Log::FindHandler(wxEvtHandler* handler)
 
 void Log::Flush(long context)
 {
+    if (IsLocked())
+        return;
     // Pending messages are found again by their serial number after each delivery,
     // because a handler may log, flush or clear while it is being called.
     std::uint64_t last = 0;
@@ -153,6 +156,24 @@ void Log::Flush(long context)
             return;
         m_pending.remove_if([last](const Pending& p) { return p.serial == last; });
     }
+}
+
+void Log::UnLock()
+{
+    wxCHECK_RET(m_lock > 0, "m_lock > 0");
+    if (--m_lock == 0)
+        Flush(CONTEXT_ANY);
+}
+
+Log::Hold::Hold()
+{
+    Get().Lock();
+}
+
+Log::Hold::~Hold()
+{
+    if (M_instance)
+        M_instance->UnLock();
 }
 
 void Log::Clear(long context)

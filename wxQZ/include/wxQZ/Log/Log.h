@@ -130,6 +130,21 @@ public:
     // Installs or removes the redirection of the toolkit's own log records.
     void RedirectWX(bool on);
 
+    // While the log is held, messages are kept instead of shown (log files still get
+    // them), and Flush waits; the last UnLock shows what was kept.
+    void Lock() { ++m_lock; }
+    void UnLock();
+    bool IsLocked() const { return m_lock > 0; }
+
+    // Holds the log for its lifetime, as long as the log lives.
+    class WXQZ_API Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
     // Registration steps of a handler (see above).
     static void RegisterHandler(wxEvtHandler* handler);
     static void UnregisterHandler(wxEvtHandler* handler);
@@ -155,6 +170,7 @@ private:
 
     bool IsHandler(wxEvtHandler* handler) const;
 
+    int m_lock = 0;
     long m_nextContextId = 1;
     std::vector<ContextEntry> m_contexts;
     std::list<Pending> m_pending;

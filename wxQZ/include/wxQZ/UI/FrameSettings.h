@@ -1,0 +1,28 @@
+#pragma once
+
+#include "wxQZ/Export.h"
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+namespace wxQZ {
+
+class AParamSource;
+
+// Where the main frame opens and how large: the requested values, or, where the
+// toolkit's defaults were asked for, those stored under configPath ("left" and "right"
+// hold x and y, "width" and "height" the size). Negative coordinates become 0, a width
+// or height of 0 or less 600 or 400.
+struct WXQZ_API FrameGeometry {
+    wxPoint position;
+    wxSize size;
+
+    static FrameGeometry Decide(const wxPoint& requested, const wxSize& requestedSize,
+        const AParamSource& settings, const wxString& configPath);
+};
+
+// The label format of the settings with the caption put in for every "%s", as plain text:
+// the format is never handed to a formatter, so "%n" or "%d" there stay as written.
+WXQZ_API wxString FillCaption(const wxString& format, const wxString& caption);
+
+} // namespace wxQZ
