@@ -44,7 +44,7 @@ wxString Sanitize(const wxString& text, const char* keep)
     wxString out;
     for (wxUniChar c : text) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || (c.IsAscii() && std::strchr(keep, static_cast<char>(c.GetValue())) != nullptr);
+            || (c.IsAscii() && c != 0 && std::strchr(keep, static_cast<char>(c.GetValue())) != nullptr);
         out += plain ? c : wxUniChar('-');
     }
     return out;
