@@ -8,6 +8,7 @@ packages=(
   libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
   libfftw3-dev libssl-dev
+  shared-mime-info desktop-file-utils
   xvfb xauth fonts-liberation fonts-dejavu-core locales
   "$@"
 )
