@@ -69,6 +69,22 @@ public:
     // Intensity-weighted mean sample index; 0 for an all-zero field.
     double GetCenter() const;
 
+    // Imposes the spectral phase of a table of group-delay dispersion (fs^2) over frequency
+    // (PHz): the phase is integrated twice over the grid, with zero delay and zero phase at
+    // f0, or at the spectral centroid when f0 lies off the grid; magnitudes stay and any
+    // earlier phase is replaced. The source is a column file name, "[f1:f2:...]file" for
+    // columns computed by formulas of the file's columns $1, $2, ..., or "=" followed by
+    // ranges and equations. Returns the message, empty on success; on failure the pulse
+    // is unchanged.
+    std::string LoadGDD(const char* source, double f0);
+    // Replaces the field by the spectrum of a table of wavelength (nm), intensity over
+    // wavelength and an optional phase (rad), read from a source as for LoadGDD. With
+    // stepDivisor B not 0 the frequency step becomes the table's frequency span / rows / B;
+    // with rangeFactor A not 0 the grid reaches the table's highest frequency times A; a
+    // pulse without samples takes A = 1 and one without a step B = 1 for a 0. The message
+    // tells a grid that cannot be had; on failure the pulse is unchanged.
+    std::string LoadSpectrum(const char* source, double rangeFactor, double stepDivisor);
+
     std::unique_ptr<std::complex<double>[]> m_field;
     FFT m_fft;
     int m_state = NoField;
@@ -82,6 +98,8 @@ private:
     void Reallocate(long n);
     // Zeroes every sample and sets state NoField.
     void Empty();
+    // Keeps message as the result of a loader call and returns it.
+    std::string Report(std::string message);
     void SwapHalves();
     // Brings this pulse into the domain of other (an empty one takes it at once).
     void Align(const Pulse& other);

@@ -1,0 +1,1 @@
+resonara_add_fuzz_target(pulse_sources LINKS utilsQZ)
