@@ -147,6 +147,8 @@ TEST_F(AutoLoaderTest, LoadsThroughTheChosenLoader)
     EXPECT_EQ(scriptLoader->m_loads, 0);
     // A name that cannot be opened fails before any loader reads.
     EXPECT_FALSE(AutoLoader::Get()->Load(&other, std::string("/nonexistent/file.spe")));
+    // A folder opens but cannot be read: a failure, not an exception.
+    EXPECT_FALSE(AutoLoader::Get()->Load(&other, std::string(RESONARA_TEST_DATA "/columns")));
 
     AutoLoader::Free();
     EXPECT_EQ(AutoLoader::autoLoader_, nullptr);

@@ -130,6 +130,7 @@ TEST(PulseFiles, FailuresReportAndChangeNothing)
     const Case cases[] = {
         { missing, "LoadFileGP: unable to open file '" + missing + "'" },
         { "", "LoadFileGP: unable to open file ''" },
+        { Fixtures, "LoadFileGP: unable to open file '" + Fixtures + "'" }, // a folder
         { "[", "LoadFileGP: no columns. " },
         { "[]" + flat, "LoadFileGP: no columns. " },
         { "[$1:$2]", "LoadFileGP: no filename" },

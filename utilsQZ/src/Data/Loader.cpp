@@ -27,7 +27,14 @@ bool Loader::Load(Set* set, const std::string& fileName)
     m_filename = fileName;
     m_stream = nullptr;
     m_readBuffer.reset();
-    const bool result = Load(set, DoOpen());
+    bool result = false;
+    try {
+        result = Load(set, DoOpen());
+    } catch (const std::ios_base::failure&) {
+        // The file buffer throws when the system refuses a read (a folder, a failing
+        // device); readers pull characters from the buffer directly, so it reaches here.
+        result = false;
+    }
     DoClose();
     return result;
 }

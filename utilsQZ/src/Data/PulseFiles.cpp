@@ -38,9 +38,12 @@ std::string Number(double value)
 }
 
 // The value at fractional index x of n values: linear between neighbours, the value
-// itself at the last one.
+// itself at the last one. A position that is not a number (from a field or table holding
+// infinities) reads the first value.
 double ValueAt(const std::vector<double>& values, double x)
 {
+    if (!(x > 0))
+        return values[0];
     const std::size_t j = std::min(static_cast<std::size_t>(x), values.size() - 1);
     if (j + 1 == values.size())
         return values[j];
