@@ -36,12 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.empty() || (text[0] != '=' && text.find('/') != std::string::npos))
         return 0;
 
+    // Equations may ask for up to ten million rows, which is slow but bounded: each text
+    // is loaded once as a spectrum and once as a GDD table.
     Pulse pulse;
     pulse.SetupFrequency(0.005, 512);
     const std::string spectrum = pulse.LoadSpectrum(text.c_str(), 0, 0);
-    const std::string gdd = pulse.LoadGDD(text.c_str(), -1);
-    if (spectrum != pulse.LoadSpectrum(text.c_str(), 0, 0))
-        std::abort(); // the same text gives the same result
-    (void)gdd;
+    if (spectrum != pulse.m_message || (spectrum.empty() && pulse.m_state != Pulse::FrequencyField))
+        std::abort();
+    if (pulse.LoadGDD(text.c_str(), -1) != pulse.m_message)
+        std::abort();
     return 0;
 }
