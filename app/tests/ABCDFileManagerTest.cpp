@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/cmdproc.h>
-#include <wx/filefn.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
 using filetest::FileManagerTest;
@@ -23,7 +23,8 @@ bool AddSpace(const wxString& name = wxString())
 {
     ABCDFileManager& files = ABCDFileManager::Get();
     ABCDFile* file = files.GetFile(name);
-    const std::list<ABCD::ElementConstructor*> types { ABCD::ElementManager::Get().FindConstructor("Elem_Space") };
+    const std::list<ABCD::ElementConstructor*> types { ABCD::ElementManager::Get().FindConstructor(
+        "Elem_Space") };
     return files.PushCommand(new CMD_InsertElements(types, file, nullptr, true), name);
 }
 
@@ -97,8 +98,8 @@ TEST_F(FileManagerTest, LoadAnnouncesTheDocumentAndLoadingItAgainOnlyActivates)
     ASSERT_TRUE(Load(Path("a.abcd")));
     ASSERT_TRUE(Load(Path("a.abcd")));
     EXPECT_EQ(events->Take(),
-        (Lines { "OPENED a.abcd", "ACTIVATED 1 a.abcd", "OPENED b.abcd", "ACTIVATED 0 a.abcd", "ACTIVATED 1 b.abcd",
-            "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd" }));
+        (Lines { "OPENED a.abcd", "ACTIVATED 1 a.abcd", "OPENED b.abcd", "ACTIVATED 0 a.abcd",
+            "ACTIVATED 1 b.abcd", "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd" }));
 }
 
 namespace {
@@ -139,7 +140,9 @@ struct ActiveProbe {
     void OnActivated(wxCommandEvent& event)
     {
         seen.push_back(std::to_string(event.GetInt()) + ":"
-            + (ABCDFileManager::Get().GetActiveName() == event.GetString() ? "self" : ABCDFileManager::Get().GetActiveName().empty() ? "none" : "other"));
+            + (ABCDFileManager::Get().GetActiveName() == event.GetString() ? "self"
+                    : ABCDFileManager::Get().GetActiveName().empty()       ? "none"
+                                                                           : "other"));
     }
     Lines seen;
 };
@@ -220,7 +223,8 @@ TEST_F(FileManagerTest, ClosingTheActiveOfTwoHandsTheActiveStateOn)
     ASSERT_TRUE(Load(Path("b.abcd")));
     events->Take();
     ASSERT_TRUE(manager().Close("", 0));
-    EXPECT_EQ(events->Take(), (Lines { "CLOSING b.abcd", "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd", "CLOSED b.abcd" }));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING b.abcd", "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd", "CLOSED b.abcd" }));
     ASSERT_TRUE(manager().Close("", 0));
     EXPECT_EQ(events->Take(), (Lines { "CLOSING a.abcd", "ACTIVATED 0 a.abcd", "CLOSED a.abcd" }));
     EXPECT_EQ(manager().GetActiveName(), "");
@@ -261,7 +265,8 @@ TEST_F(FileManagerTest, CloseAllAsksEveryQuestionFirstAndACancelKeepsAll)
     answers->Answer(wxNO);
     EXPECT_TRUE(manager().CloseAll(false));
     EXPECT_EQ(events->Take(),
-        (Lines { "CLOSING a.abcd", "CLOSING b.abcd", "CLOSED a.abcd", "ACTIVATED 0 b.abcd", "CLOSED b.abcd" }));
+        (Lines {
+            "CLOSING a.abcd", "CLOSING b.abcd", "CLOSED a.abcd", "ACTIVATED 0 b.abcd", "CLOSED b.abcd" }));
 }
 
 TEST_F(FileManagerTest, SavingAtTheCloseQuestionGoesOnUnderTheNewName)
@@ -386,7 +391,10 @@ protected:
         WriteSetup("outer.abcd", "<elem typeid=\"File\" id=\"2\" name=\"E\" file=\"embedded.abcd\"/>\n");
     }
 
-    ABCDFileManager::FileEntry* Embedded() { return manager().Find(wxString::FromUTF8(Path("embedded.abcd"))); }
+    ABCDFileManager::FileEntry* Embedded()
+    {
+        return manager().Find(wxString::FromUTF8(Path("embedded.abcd")));
+    }
 };
 
 TEST_F(EmbeddingTest, AnEmbeddedDocumentIsHiddenUntilTheUserLoadsIt)
@@ -399,7 +407,8 @@ TEST_F(EmbeddingTest, AnEmbeddedDocumentIsHiddenUntilTheUserLoadsIt)
     EXPECT_FALSE(manager().Close(wxString::FromUTF8(Path("embedded.abcd")), 0));
 
     ASSERT_TRUE(Load(Path("embedded.abcd")));
-    EXPECT_EQ(events->Take(), (Lines { "OPENED embedded.abcd", "ACTIVATED 0 outer.abcd", "ACTIVATED 1 embedded.abcd" }));
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED embedded.abcd", "ACTIVATED 0 outer.abcd", "ACTIVATED 1 embedded.abcd" }));
     EXPECT_FALSE(Embedded()->hidden);
     EXPECT_EQ(Embedded()->refs, 2);
 }
@@ -411,7 +420,8 @@ TEST_F(EmbeddingTest, TheUsersCloseKeepsItForTheDocumentThatEmbedsIt)
     events->Take();
     ASSERT_TRUE(manager().Close("", 0));
     EXPECT_EQ(events->Take(),
-        (Lines { "CLOSING embedded.abcd", "ACTIVATED 0 embedded.abcd", "ACTIVATED 1 outer.abcd", "CLOSED embedded.abcd" }));
+        (Lines { "CLOSING embedded.abcd", "ACTIVATED 0 embedded.abcd", "ACTIVATED 1 outer.abcd",
+            "CLOSED embedded.abcd" }));
     ASSERT_NE(Embedded(), nullptr);
     EXPECT_TRUE(Embedded()->hidden);
     EXPECT_EQ(Embedded()->refs, 1);
@@ -494,7 +504,8 @@ TEST_F(FileManagerTest, TwoDocumentsFromNewToClose)
     EXPECT_EQ(events->Take(), (Lines { "SAVED_AS " + second + "|two.abcd", "MODIFIED 0 two.abcd" }));
 
     ASSERT_TRUE(manager().Close("", 0));
-    EXPECT_EQ(events->Take(), (Lines { "CLOSING two.abcd", "ACTIVATED 0 two.abcd", "ACTIVATED 1 " + first, "CLOSED two.abcd" }));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING two.abcd", "ACTIVATED 0 two.abcd", "ACTIVATED 1 " + first, "CLOSED two.abcd" }));
     answers->Answer(wxNO);
     ASSERT_TRUE(manager().Close("", 0));
     EXPECT_EQ(events->Take(), (Lines { "CLOSING " + first, "ACTIVATED 0 " + first, "CLOSED " + first }));

@@ -1,5 +1,6 @@
-#include "FileManagerTestSupport.h"
 #include "file/BlockCommand.h"
+
+#include "FileManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/cmdproc.h>

@@ -18,13 +18,13 @@ namespace {
 
 // S1 S2 G(G1 E() ) S3, with ids 2 to 8.
 const char* const Elements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\"/>\n"
-                          "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
-                          "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
-                          "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
-                          "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
-                          "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
-                          "</elem>\n"
-                          "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
+                             "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
+                             "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
+                             "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
+                             "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
+                             "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
+                             "</elem>\n"
+                             "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
 const char* const Original = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
 
 // The tree as "name:id" in order, children of groups in brackets.
@@ -112,8 +112,8 @@ TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)
         { 5, true, "S1:2 S2:3 G:4(Space:14 G1:5 E:6() G2:7) S3:8" },
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Push(new CMD_InsertElements(std::list<ABCD::ElementConstructor*> { space }, file,
-            c.dest ? At(c.dest) : nullptr, c.before)));
+        ASSERT_TRUE(Push(new CMD_InsertElements(
+            std::list<ABCD::ElementConstructor*> { space }, file, c.dest ? At(c.dest) : nullptr, c.before)));
         EXPECT_EQ(Tree(*file), c.tree) << c.dest << " " << c.before;
         EXPECT_EQ(history->GetCurrentCommand()->GetName(), "paste elements");
         ASSERT_TRUE(history->Undo());

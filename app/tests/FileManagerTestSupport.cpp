@@ -8,14 +8,15 @@ namespace filetest {
 
 ScriptedAnswers::ScriptedAnswers()
 {
-    m_previousPrompt = wxQZ::SetPromptFunction([this](const wxString& message, const wxString& caption, long style) {
-        shown.push_back({ message.utf8_string(), caption.utf8_string(), style });
-        if (m_answers.empty())
-            return wxCANCEL;
-        const int answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    });
+    m_previousPrompt
+        = wxQZ::SetPromptFunction([this](const wxString& message, const wxString& caption, long style) {
+              shown.push_back({ message.utf8_string(), caption.utf8_string(), style });
+              if (m_answers.empty())
+                  return wxCANCEL;
+              const int answer = m_answers.front();
+              m_answers.pop_front();
+              return answer;
+          });
     m_previousFile = wxQZ::SetAskFileFunction([this](const wxQZ::FileQuestion& question) {
         asked.push_back(question);
         if (m_files.empty())
@@ -38,7 +39,7 @@ ApplicationLog::ApplicationLog()
         if (event.GetContext() != wxQZ::Log::CONTEXT_APPLICATION)
             return;
         const char* severity = event.GetType() == wxQZ::Log::ERROR ? "ERROR "
-            : event.GetType() == wxQZ::Log::WARNING               ? "WARNING "
+            : event.GetType() == wxQZ::Log::WARNING                ? "WARNING "
                                                                    : "LOG ";
         lines.push_back(severity + event.GetString().utf8_string());
     });
@@ -75,8 +76,8 @@ void FileManagerTest::TearDown()
 std::string FileManagerTest::WriteSetup(const std::string& name, const std::string& elements) const
 {
     const std::string path = Path(name);
-    EXPECT_TRUE(rtest::WriteFile(
-        path, "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\">\n" + elements + "</ABCDFile>\n"));
+    EXPECT_TRUE(rtest::WriteFile(path,
+        "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\">\n" + elements + "</ABCDFile>\n"));
     return path;
 }
 

@@ -12,7 +12,7 @@ struct ElementDataInfo;
 namespace ABCD {
 class Element;
 class ElementConstructor;
-}
+} // namespace ABCD
 
 // Inserts copies of elements, or new elements of given types, at one place of a
 // document. The command keeps XML copies, never element pointers: after its first run

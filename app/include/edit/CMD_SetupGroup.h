@@ -13,8 +13,8 @@ class TiXmlElement;
 class CMD_SetupGroup : public wxCommand {
 public:
     // Copies of the group's "vars" node before and after the dialog; null for none.
-    CMD_SetupGroup(ABCDFile* file, std::uint32_t group, const TiXmlElement* varsBefore,
-        const TiXmlElement* varsAfter);
+    CMD_SetupGroup(
+        ABCDFile* file, std::uint32_t group, const TiXmlElement* varsBefore, const TiXmlElement* varsAfter);
     ~CMD_SetupGroup() override;
 
     bool Do() override;

@@ -6,7 +6,7 @@ class ABCDFile;
 namespace ABCD {
 class Element;
 class Group;
-}
+} // namespace ABCD
 
 // Where elements go, by ids that survive the re-creation of elements by undo and redo:
 // into the group `parentId` (0: the document's top level) in front of `beforeId` (0: at

@@ -15,7 +15,8 @@ bool ReadElementId(const TiXmlElement& node, std::uint32_t& id)
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = std::strtoull(text->c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || text->front() == '-' || value > std::numeric_limits<std::uint32_t>::max())
+    if (errno != 0 || *end != '\0' || text->front() == '-'
+        || value > std::numeric_limits<std::uint32_t>::max())
         return false;
     id = static_cast<std::uint32_t>(value);
     return true;

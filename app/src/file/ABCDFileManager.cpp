@@ -393,7 +393,8 @@ bool ABCDFileManager::Write(FileEntry& entry, const wxString& target)
 {
     if (entry.file->SaveToFile(ToFileName(target)))
         return true;
-    ReportFailure(wxString::Format(_("Unable to save '%s':\n%s"), target, ErrorText(*entry.file)), _("Saving ..."));
+    ReportFailure(
+        wxString::Format(_("Unable to save '%s':\n%s"), target, ErrorText(*entry.file)), _("Saving ..."));
     return false;
 }
 

@@ -7,7 +7,8 @@ wxString NormalizeDocumentName(const wxString& name)
     if (name.empty())
         return wxString();
     wxFileName file(name);
-    if (!file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(), wxPATH_NATIVE))
+    if (!file.Normalize(
+            wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, wxString(), wxPATH_NATIVE))
         return wxString();
     return file.GetFullPath();
 }
