@@ -5,6 +5,7 @@
 #include "wxgChart/wxgText.h"
 
 #include <cmath>
+#include <resonara/Numbers.h>
 #include <wx/debug.h>
 
 namespace wxgChart {
@@ -153,7 +154,8 @@ void wxgAxisLayer::GetRange(double& min, double& max) const
 
 wxString wxgAxisLayer::GetRange() const
 {
-    auto side = [this](double v) { return IsValueNaN(v) ? wxString() : FormatNumber("%g", v); };
+    auto side
+        = [this](double v) { return IsValueNaN(v) ? wxString() : wxString::FromUTF8(Numbers::Format(v)); };
     return side(m_userMin) + ":" + side(m_userMax);
 }
 

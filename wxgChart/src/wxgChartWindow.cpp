@@ -5,11 +5,11 @@
 #include "wxgChart/wxgChartSetupDlg.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgLineStyle.h"
-#include "wxgChart/wxgText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <resonara/AtomicFileWriter.h>
+#include <resonara/Numbers.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -208,11 +208,13 @@ wxString wxgChartWindow::ToolTipAt(double x, double y)
         if (i > 0)
             text += "\n";
         if (i < GetXAxisCount())
-            text += wxString::Format("X%ld: ", i + 1) + FormatNumber("%.5g", GetXAxis(i)->ToValue(x));
+            text += wxString::Format("X%ld: ", i + 1)
+                + wxString::FromUTF8(Numbers::Format(GetXAxis(i)->ToValue(x), 5));
         else
             text += "         ";
         if (i < GetYAxisCount())
-            text += wxString::Format(" / Y%ld: ", i + 1) + FormatNumber("%.5g", GetYAxis(i)->ToValue(y));
+            text += wxString::Format(" / Y%ld: ", i + 1)
+                + wxString::FromUTF8(Numbers::Format(GetYAxis(i)->ToValue(y), 5));
     }
     return text;
 }
@@ -485,7 +487,8 @@ wxString wxgChartWindow::AsciiText(const wxDateTime& now)
         return text;
     // A layer that ran out is not asked again: not every curve keeps answering after its end.
     std::vector<bool> exhausted(count, false);
-    auto cell = [](double v) { return std::isnan(v) ? wxString("?") : FormatNumber("%g", v); };
+    auto cell
+        = [](double v) { return std::isnan(v) ? wxString("?") : wxString::FromUTF8(Numbers::Format(v)); };
     for (;;) {
         wxString row;
         bool found = false;
