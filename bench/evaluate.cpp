@@ -12,6 +12,7 @@
 #include <climits>
 #include <complex>
 #include <malloc.h>
+#include <resonara/Numbers.h>
 #include <sstream>
 #include <string>
 #include <tinyxml.h>
@@ -20,7 +21,7 @@
 namespace {
 
 using Q = std::complex<double>;
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // One step of the plain loop's path: a free space or a mirror at normal incidence.
 struct Op {
@@ -269,7 +270,7 @@ void BM_EditInCavity(benchmark::State& state)
     for (auto _ : state) {
         target->SetParameter("L", std::to_string(10 + (++value % 2)));
         target->UpdateParameter();
-        target->Modify(1);
+        target->Modify(ABCD::Element::ParameterChanged);
     }
 }
 

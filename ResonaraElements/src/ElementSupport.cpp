@@ -20,18 +20,6 @@ double MaterialIndex(const Material& material, const Beam& beam, unsigned index)
     return material.GetIndex(beam.Get(index).GetAngularFrequency());
 }
 
-bool IsUsableIndex(double n)
-{
-    return std::isfinite(n) && n > 0.0;
-}
-
-std::string FormatG(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
-}
-
 std::string StepsProblem(long steps)
 {
     if (steps <= MaxSteps)

@@ -16,12 +16,6 @@ const Material* FindMaterial(const std::string& name);
 // A material's refractive index for sub-beam `index` of the beam.
 double MaterialIndex(const Material& material, const Beam& beam, unsigned index);
 
-// A medium's index must be a positive finite number: every length in it is divided by it.
-bool IsUsableIndex(double n);
-
-// printf's "%g" in the C locale: six significant digits, 56.30993 gives "56.3099".
-std::string FormatG(double value);
-
 // Most propagation steps an element may ask for: every step is one record per sub-beam
 // in the evaluators, so a mistyped count must not exhaust the memory.
 constexpr long MaxSteps = 100000;

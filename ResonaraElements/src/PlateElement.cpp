@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <vector>
 #include <wx/intl.h>
@@ -19,8 +20,8 @@ namespace ABCD {
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
-const double DegreesToRadians = Pi / 180.0;
+using Numbers::DegreesToRadians;
+using Numbers::Pi;
 // The plot angle of a plate is its angle of incidence plus 27°, so that even an
 // upright plate is drawn tilted.
 const double PlotTilt = 3.0 * Pi / 20.0;
@@ -29,8 +30,8 @@ const double Flat = std::numeric_limits<double>::infinity();
 // Writes "alpha" as the Brewster angle of index n, in degrees, and reports the change.
 void StoreBrewsterAngle(Element& plate, double n)
 {
-    plate.GetParameter()->SetAttribute("alpha", FormatG(std::atan(n) / DegreesToRadians));
-    plate.Modify(1);
+    plate.GetParameter()->SetAttribute("alpha", Numbers::Format(std::atan(n) / DegreesToRadians));
+    plate.Modify(Element::ParameterChanged);
 }
 
 void ShowError(const wxString& message, const wxString& caption)
@@ -106,7 +107,7 @@ void PlateElement::SetCristalLength()
     // In parentheses, so that an entered sum is divided as a whole.
     GetParameter()->SetAttribute(
         "length", "(" + thickness.utf8_string() + ")/cos(asin(sin($alpha*pi/180)/$index))");
-    Modify(1);
+    Modify(ParameterChanged);
 }
 
 MaterialPlateElement::MaterialPlateElement(const ElementConstructor& constructor)

@@ -5,10 +5,12 @@
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 
+#include <resonara/Numbers.h>
+
 namespace ABCD {
 
 namespace {
-const double DegreesToRadians = 3.14159265358979323846 / 180.0;
+using Numbers::DegreesToRadians;
 }
 
 SphericalInterfaceElement::SphericalInterfaceElement(const ElementConstructor& constructor)

@@ -6,6 +6,7 @@
 #include "utilsQZ/Material.h"
 #include "wxQZ/Log/Log.h"
 
+#include <resonara/Numbers.h>
 #include <wx/intl.h>
 
 namespace ABCD {
@@ -22,8 +23,8 @@ void BlockForIndex(Beam& beam, unsigned index, const Material& material, double 
         wxString::Format(
             _("Sub-beam %u (%s nm) blocked: refractive index %s of material \"%s\" is not a positive "
               "finite number"),
-            index, wxString(FormatG(wavelength * 1e9)), wxString(FormatG(n)),
-            wxString::FromUTF8(material.getName())),
+            index, wxString::FromUTF8(Numbers::Format(wavelength * 1e9)),
+            wxString::FromUTF8(Numbers::Format(n)), wxString::FromUTF8(material.getName())),
         0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
@@ -58,8 +59,8 @@ bool ThinLenseElement::Apply(Beam& beam)
             BlockForIndex(beam, i, *m_material, n);
             continue;
         }
-        const double power = (n - 1.0) * (1.0 / m_R1 - 1.0 / m_R2);
-        beam.Apply(i, 1.0, 0.0, -power, 1.0, 1.0, 0.0, -power, 1.0);
+        const Matrix lens = Matrix::ThinLens((n - 1.0) * (1.0 / m_R1 - 1.0 / m_R2));
+        beam.Apply(i, lens, lens);
     }
     beam.DoneWith(this);
     return true;

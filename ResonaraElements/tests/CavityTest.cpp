@@ -332,7 +332,7 @@ TEST_F(CavityTest, UnstableResonatorStartsNoBeamButShowsItsStability)
 
     // Made stable, the resonator starts its beam again; made unstable once more, it says so once more.
     space->length = 0.3;
-    space->Modify(1);
+    space->Modify(ABCD::Element::ParameterChanged);
     {
         ABCD::Beam beam;
         cavity->Apply(beam);
@@ -340,7 +340,7 @@ TEST_F(CavityTest, UnstableResonatorStartsNoBeamButShowsItsStability)
         EXPECT_LT(beam.Get(0).q_s.imag(), 0.0);
     }
     space->length = 1.5;
-    space->Modify(1);
+    space->Modify(ABCD::Element::ParameterChanged);
     ABCD::Beam beam;
     cavity->Apply(beam);
     EXPECT_EQ(beam.GetCount(), 0u);

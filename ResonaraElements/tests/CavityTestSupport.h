@@ -11,12 +11,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <resonara/Numbers.h>
 #include <string>
 #include <vector>
 
 namespace cavitytest {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 const double Inf = std::numeric_limits<double>::infinity();
 
 // Free space of `length` metres.

@@ -17,10 +17,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <resonara/Numbers.h>
 #include <string>
 #include <vector>
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // A number as a parameter text, to the last digit.
 inline std::string Text(double value)

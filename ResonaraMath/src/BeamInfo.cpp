@@ -1,14 +1,11 @@
 #include "ResonaraMath/BeamInfo.h"
 
 #include <cmath>
+#include <resonara/Numbers.h>
 
 namespace ABCD {
 
-namespace {
-
-const double Pi = 3.14159265358979323846;
-
-} // namespace
+using Numbers::Pi;
 
 double getWaist(std::complex<double> q, double lambda)
 {

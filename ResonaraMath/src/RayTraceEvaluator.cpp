@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 #include <set>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace ABCD {
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // Types that only move the beam along its path, or only hold other elements: the layout
 // draws no symbol for them.

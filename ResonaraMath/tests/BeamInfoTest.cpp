@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <resonara/Numbers.h>
 
 namespace {
 
@@ -14,7 +15,7 @@ using ABCD::BeamInfo;
 using ABCD::BeamInfoCalculator;
 using Q = std::complex<double>;
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // Reduced parameter of a beam of waist w0 (vacuum wavelength λ, quality M²) that has
 // travelled a geometric length L from its waist inside a medium of index n.

@@ -261,7 +261,7 @@ TEST_F(Documents, ElementInformationOfACavityLeavesTheDocumentAlone)
     auto* coupler = static_cast<ABCD::CavityOutputCoupler*>(Add(couplerType, {}, cavity));
     Add(spaceType, { { "L", "250" }, { "steps", "25" } }, cavity);
     Add(mirrorType, { { "R_s", "500" }, { "R_t", "500" } }, cavity);
-    file.Modify(0);
+    file.Modify(ABCD::Element::Saved);
     const std::uint32_t nextId = file.NewId();
     const size_t captures = coupler->GetCaptures().size();
 

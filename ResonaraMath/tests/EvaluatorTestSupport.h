@@ -8,12 +8,13 @@
 #include <complex>
 #include <limits>
 #include <map>
+#include <resonara/Numbers.h>
 #include <string>
 #include <vector>
 
 namespace evaltest {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 const double Inf = std::numeric_limits<double>::infinity();
 
 // An element type of the tests that announces itself and does nothing else; its type id
@@ -78,7 +79,7 @@ public:
         for (unsigned i = 0; i < beam.GetCount(); ++i)
             captures.push_back(beam.Get(i));
         SetParameter("runs", std::to_string(captures.size()));
-        Modify(1);
+        Modify(ParameterChanged);
         beam.Apply<double>(0, 1.0, 0.25, 0.0, 1.0, 1.0, 0.25, 0.0, 1.0);
         beam.DoneWith(this);
         return true;

@@ -4,7 +4,6 @@
 #include "utilsQZ/Material.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <wx/debug.h>
@@ -14,25 +13,10 @@ namespace ABCD {
 
 namespace {
 
+using Numbers::IsFinite;
+using Numbers::Pi;
+
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Pi = 3.14159265358979323846;
-
-bool IsFinite(std::complex<double> z)
-{
-    return std::isfinite(z.real()) && std::isfinite(z.imag());
-}
-
-bool IsFinite(Matrix const& m)
-{
-    return IsFinite(m.A) && IsFinite(m.B) && IsFinite(m.C) && IsFinite(m.D);
-}
-
-// A medium's index must be a positive finite number: every length inside it is divided
-// by it.
-bool IsUsableIndex(double n)
-{
-    return std::isfinite(n) && n > 0.0;
-}
 
 // An angle of incidence at or beyond grazing has no cosine to divide by.
 bool IsUsableAngle(double angle)
@@ -40,17 +24,9 @@ bool IsUsableAngle(double angle)
     return std::isfinite(angle) && std::fabs(angle) < Pi / 2;
 }
 
-// C entry of a curved surface: a radius of infinite magnitude is a flat surface.
-double Curvature(double numerator, double radius)
-{
-    return std::isinf(radius) ? 0.0 : numerator / radius;
-}
-
 wxString FormatNumber(double value)
 {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return wxString::FromUTF8(buffer, result.ptr - buffer);
+    return wxString::FromUTF8(Numbers::Format(value));
 }
 
 wxString IndexReason(double n, Material const* material = nullptr)
@@ -69,17 +45,16 @@ wxString AngleReason(double angle)
 
 // One plane of a matrix application: the new beam parameter and accumulated matrix, or
 // the reason why the sub-beam cannot take them.
-wxString TransformPlane(std::complex<double> q, Matrix const& m, double A, double B, double C, double D,
+wxString TransformPlane(std::complex<double> q, Matrix const& accumulated, Matrix const& element,
     std::complex<double>& qOut, Matrix& mOut)
 {
-    if (!std::isfinite(A) || !std::isfinite(B) || !std::isfinite(C) || !std::isfinite(D))
+    if (!element.IsFinite())
         return _("the element matrix is not finite");
-    std::complex<double> denominator = C * q + D;
-    if (denominator == 0.0)
+    if (element.C * q + element.D == 0.0)
         return _("the element matrix sends the beam parameter to infinity (C*q + D = 0)");
-    qOut = (A * q + B) / denominator;
-    mOut = Matrix { A * m.A + B * m.C, A * m.B + B * m.D, C * m.A + D * m.C, C * m.B + D * m.D };
-    if (!IsFinite(qOut) || !IsFinite(mOut))
+    qOut = element.Transform(q);
+    mOut = element * accumulated;
+    if (!IsFinite(qOut) || !mOut.IsFinite())
         return _("the beam parameter would not be finite");
     return wxString();
 }
@@ -225,11 +200,9 @@ void Beam::Propagate(double length, int steps)
             BlockFor(i, IndexReason(p.index));
             continue;
         }
-        const double d = length / p.index;
-        for (Matrix* m : { &p.abcd_s, &p.abcd_t }) {
-            m->A += d * m->C;
-            m->B += d * m->D;
-        }
+        const Matrix space = Matrix::Propagation(length / p.index);
+        p.abcd_s = space * p.abcd_s;
+        p.abcd_t = space * p.abcd_t;
     }
     if (!std::isfinite(length))
         return;
@@ -262,9 +235,8 @@ void Beam::Reflect(double angle, double radiusS, double radiusT, bool /*transmit
 {
     if (m_skip)
         return;
-    const double c = std::cos(angle);
-    const double Cs = Curvature(-2.0 * c, radiusS);
-    const double Ct = Curvature(-2.0 / c, radiusT);
+    const Matrix sagittal = Matrix::SagittalMirror(radiusS, angle);
+    const Matrix tangential = Matrix::TangentialMirror(radiusT, angle);
     for (unsigned i = 0; i < GetCount(); ++i) {
         if (m_beams[i].blocked)
             continue;
@@ -272,7 +244,7 @@ void Beam::Reflect(double angle, double radiusS, double radiusT, bool /*transmit
             BlockFor(i, AngleReason(angle));
             continue;
         }
-        Apply(i, 1.0, 0.0, Cs, 1.0, 1.0, 0.0, Ct, 1.0);
+        Apply(i, sagittal, tangential);
     }
 }
 
@@ -309,8 +281,8 @@ double Beam::Refract(unsigned index, double n, double radiusS, double radiusT, d
     const double ci = std::cos(angle);
     const double co = std::cos(refracted);
     const double power = n1 * ci - n2 * co;
-    Apply(index, 1.0, 0.0, Curvature(power, radiusS), 1.0, co / ci, 0.0, Curvature(power, radiusT * ci * co),
-        ci / co);
+    Apply(index, Matrix { 1.0, 0.0, Matrix::Curvature(power, radiusS), 1.0 },
+        Matrix { co / ci, 0.0, Matrix::Curvature(power, radiusT * ci * co), ci / co });
     return m_beams[index].blocked ? NaN : refracted;
 }
 
@@ -336,8 +308,7 @@ void Beam::Refract(
     }
 }
 
-template<class T>
-void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
+void Beam::Apply(unsigned index, Matrix const& sagittal, Matrix const& tangential)
 {
     if (!CheckIndex(index, "Apply"))
         return;
@@ -347,9 +318,9 @@ void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
     if (p.selected) {
         std::complex<double> q_s, q_t;
         Matrix abcd_s, abcd_t;
-        wxString reason = TransformPlane(p.q_s, p.abcd_s, As, Bs, Cs, Ds, q_s, abcd_s);
+        wxString reason = TransformPlane(p.q_s, p.abcd_s, sagittal, q_s, abcd_s);
         if (reason.empty())
-            reason = TransformPlane(p.q_t, p.abcd_t, At, Bt, Ct, Dt, q_t, abcd_t);
+            reason = TransformPlane(p.q_t, p.abcd_t, tangential, q_t, abcd_t);
         if (!reason.empty()) {
             BlockFor(index, reason);
             return;
@@ -361,9 +332,6 @@ void Beam::Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
     }
     DoApply(index);
 }
-
-template RESONARAMODEL_API void Beam::Apply<double>(
-    unsigned, double, double, double, double, double, double, double, double);
 
 void Beam::StorePosition()
 {

@@ -5,12 +5,13 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 
 namespace ABCD {
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // The reduced beam parameter: 1/q = 1/R + i·λ·M²/(π·w²), an infinite R being flat.
 std::complex<double> BeamParameter(double wavelength, double R, double w, double M2)

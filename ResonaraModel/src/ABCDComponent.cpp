@@ -9,6 +9,7 @@
 #include "wxQZ/XmlReader.h"
 
 #include <algorithm>
+#include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <wx/intl.h>
 
@@ -234,7 +235,7 @@ void Component::ParseVars(const TiXmlElement* layout)
 void Component::CreateDefaultParameter(TiXmlElement* node)
 {
     for (const auto& number : m_numbers)
-        node->SetAttribute(number.first, FormatNumber(number.second.real(), 6));
+        node->SetAttribute(number.first, Numbers::Format(number.second.real()));
     for (const auto& text : m_texts)
         node->SetAttribute(text.first, text.second);
 }

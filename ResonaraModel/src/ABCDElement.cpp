@@ -167,7 +167,7 @@ bool Element::SetName(const std::string& name)
     m_name = name;
     if (m_param)
         m_param->SetAttribute("name", name);
-    Modify(1);
+    Modify(ParameterChanged);
     return m_param != nullptr;
 }
 

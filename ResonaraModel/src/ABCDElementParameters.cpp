@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 #include <tinyxml.h>
 
 namespace ABCD {
@@ -202,7 +203,8 @@ double Element::ConfigDouble(const std::string& name, const std::string& default
 
 double Element::ConfigDouble(const std::string& name, double defaultValue, bool create)
 {
-    return ConfigDouble(name, FormatNumber(defaultValue), create);
+    // Seven digits, as parameters have always been written.
+    return ConfigDouble(name, Numbers::Format(defaultValue, 7), create);
 }
 
 std::string Element::GetEvaluatedParameter(const std::string& name)
@@ -213,7 +215,7 @@ std::string Element::GetEvaluatedParameter(const std::string& name)
     const std::string* defaultText = entry->Attribute(LAYOUT_DEFAULT);
     const std::string defaultValue = defaultText ? *defaultText : std::string();
     if (entry->ValueStr() == LAYOUT_DOUBLE || entry->ValueStr() == LAYOUT_INT)
-        return FormatNumber(ConfigDouble(name, defaultValue, false));
+        return Numbers::Format(ConfigDouble(name, defaultValue, false), 7);
     return ConfigString(name, defaultValue, false);
 }
 

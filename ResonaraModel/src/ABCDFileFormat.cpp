@@ -107,7 +107,7 @@ bool ABCDFile::SaveToFile(const std::string& name)
         return false;
     }
     m_filename = target;
-    Modify(0);
+    Modify(Saved);
     m_error.clear();
     return true;
 }

@@ -44,5 +44,5 @@ bool ABCDFileMigrator::replaceVariable(
 void ABCDFileMigrator::setVersionAndModified(const std::string& version)
 {
     m_file.SetParameter("version", version);
-    m_file.Modify(3);
+    m_file.Modify(ABCD::Element::Migrated);
 }

@@ -106,7 +106,7 @@ bool Group::Impl::unlink(Element* e)
     m_elems.erase(it);
     e->SetOwner(nullptr);
     e->SetParent(nullptr);
-    group.Modify(2);
+    group.Modify(TreeChanged);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool Group::insert(Element* e, Element* before)
     // against the tree without each other.
     if (m_impl->InTree())
         Impl::CountInTree(e);
-    Modify(2);
+    Modify(TreeChanged);
     return true;
 }
 
@@ -248,7 +248,7 @@ bool Group::move(Element* e, Element* before)
     }
     const auto from = m_impl->Position(e);
     m_impl->m_elems.splice(m_impl->Position(before), m_impl->m_elems, from);
-    Modify(2);
+    Modify(TreeChanged);
     return true;
 }
 
@@ -264,7 +264,7 @@ bool Group::remove(Element* e)
 void Group::clear()
 {
     clear_quiet();
-    Modify(2);
+    Modify(TreeChanged);
 }
 
 void Group::clear_quiet()
@@ -283,7 +283,7 @@ bool Group::IsHidden() const
 void Group::SetHidden(bool hidden)
 {
     m_impl->hidden = hidden;
-    Modify(2);
+    Modify(TreeChanged);
 }
 
 const TiXmlElement* Group::GetLayout() const
@@ -367,7 +367,7 @@ bool Group::UpdateParameter()
 bool Group::Load(const TiXmlElement* node)
 {
     clear_quiet();
-    Modify(2);
+    Modify(TreeChanged);
     // The variables of the node that is replaced must not outlive it: they would answer
     // look-ups and write their defaults into the new node.
     ForgetVariables();

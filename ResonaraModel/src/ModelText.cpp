@@ -24,15 +24,6 @@ std::size_t SkipDigits(const std::string& text, std::size_t pos)
 
 } // namespace
 
-std::string FormatNumber(double value, int digits)
-{
-    // to_chars in general notation is printf's "%g" of the C locale.
-    char buffer[64];
-    const auto result
-        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
-}
-
 bool ReadNumberPrefix(const std::string& text, bool withFraction, double& value, std::size_t& end)
 {
     std::size_t pos = 0;

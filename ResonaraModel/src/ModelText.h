@@ -11,10 +11,6 @@ class TiXmlElement;
 // Text helpers of the model: numbers in the C locale whatever the process locale is.
 namespace ABCD {
 
-// printf's "%.7g" in the C locale: 1000 gives "1000", 1/3 "0.3333333", 1e-7 "1e-07";
-// another number of significant digits for "%.<digits>g" ("%g" is 6).
-std::string FormatNumber(double value, int digits = 7);
-
 // A decimal number at the start of text: leading white space, an optional sign, digits
 // and, when withFraction is true, a fractional part and an exponent. On success value
 // holds the number and end the index of the first character after it; false when no

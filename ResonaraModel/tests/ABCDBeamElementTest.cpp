@@ -13,10 +13,11 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <resonara/Numbers.h>
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 std::complex<double> Textbook(double lambda, double w, double R, double M2)
 {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <resonara/Numbers.h>
 
 namespace {
 
@@ -16,7 +17,7 @@ using Q = std::complex<double>;
 
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // Beam radius and wavefront radius read from a reduced beam parameter by its definition
 // 1/q = 1/R + i·λ·M²/(π·w²).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <resonara/Numbers.h>
 
 namespace {
 
@@ -15,7 +16,7 @@ using Q = std::complex<double>;
 
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 Beam::Params Source(double wavelength = 800e-9)
 {

@@ -279,7 +279,7 @@ TEST(File, TheChangeLockCollectsFlagsIntoOneReport)
         SCOPED_TRACE(c.what);
         AnnouncingFile document;
         document.New();
-        document.Modify(0);
+        document.Modify(ABCD::Element::Saved);
         document.announced.clear();
         for (int step : c.steps) {
             if (step == -1)
@@ -303,7 +303,7 @@ TEST(File, AScopedLockReleasesOnEveryWayOut)
     PlainConstructor constructor;
     AnnouncingFile document;
     document.New();
-    document.Modify(0);
+    document.Modify(ABCD::Element::Saved);
     document.announced.clear();
     try {
         ABCDFile::ScopedLock lock(document);

@@ -130,7 +130,7 @@ TEST(Group, AGroupNeverMovesIntoItself)
     document.AppendElement(outer);
     document.AppendElement(inner, outer);
     document.AppendElement(innermost, inner);
-    document.Modify(0);
+    document.Modify(ABCD::Element::Saved);
 
     EXPECT_FALSE(inner->move(outer, nullptr));
     EXPECT_FALSE(innermost->move(outer, nullptr));

@@ -12,10 +12,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <resonara/Numbers.h>
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 std::unique_ptr<ABCD::Element> FocusedBeam(const std::map<std::string, std::string>& values)
 {

@@ -10,10 +10,11 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <resonara/Numbers.h>
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 const double Lambda = 1064e-9;
 const double W0 = 1e-3;
 

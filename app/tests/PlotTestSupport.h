@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <resonara/Numbers.h>
 #include <string>
 #include <wx/image.h>
 
@@ -14,7 +15,7 @@ class Group;
 
 namespace plottest {
 
-constexpr double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 // The standard element types, their layouts and the materials, registered once per
 // process as the program does at start-up.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <resonara/Numbers.h>
 #include <vector>
 
 namespace iconset {
@@ -29,7 +30,7 @@ const Colour Folder { 0.91, 0.73, 0.24 };
 const Colour FolderEdge { 0.56, 0.35, 0.01 };
 const Colour Gold { 0.99, 0.82, 0.19 };
 
-constexpr double Pi = 3.14159265358979323846;
+using Numbers::Pi;
 
 struct Point {
     double x, y;

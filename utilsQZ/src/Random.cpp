@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <resonara/Numbers.h>
 
 Random Random::random;
 
@@ -37,7 +38,7 @@ double Random::getGauss()
         u1 = getDouble();
     } while (u1 == 0.0);
     double r = std::sqrt(-2.0 * std::log(u1));
-    double theta = getDouble() * 6.283185307179586;
+    double theta = getDouble() * 2.0 * Numbers::Pi;
     m_cached = r * std::cos(theta);
     return r * std::sin(theta);
 }

@@ -3,10 +3,10 @@
 #include "ImageHandlers.h"
 #include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxgLineStyle.h"
-#include "wxgChart/wxgText.h"
 
 #include <cmath>
 #include <memory>
+#include <resonara/Numbers.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
@@ -153,8 +153,8 @@ bool wxCairoWindow::AskSize(double& width, double& height)
     wxDialog dialog(this, wxID_ANY, _("Export plot ..."));
     auto* box = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 2, 2, 2);
-    auto* widthField = new wxTextCtrl(&dialog, wxID_ANY, wxgChart::FormatNumber("%.5g", width));
-    auto* heightField = new wxTextCtrl(&dialog, wxID_ANY, wxgChart::FormatNumber("%.5g", height));
+    auto* widthField = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(Numbers::Format(width, 5)));
+    auto* heightField = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(Numbers::Format(height, 5)));
     widthField->SetName("width");
     heightField->SetName("height");
     grid->Add(new wxStaticText(&dialog, wxID_ANY, _("image width")), 0);

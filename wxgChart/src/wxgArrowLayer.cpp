@@ -47,6 +47,35 @@ void wxgArrowLayer::SetAxes(wxgAxisLayer* xAxis, wxgAxisLayer* yAxis)
     m_yAxis = yAxis;
 }
 
+void ArrowPath(wxgPathSink& sink, double x1, double y1, double x2, double y2, double head)
+{
+    if (head == 0) {
+        sink.MoveTo(x1, y1);
+        sink.LineTo(x2, y2);
+        return;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    // Coincident points still get a head, pointing along +x.
+    const double angle = std::atan2(y2 - y1, x2 - x1);
+    const double c = std::cos(angle), s = std::sin(angle);
+    // In the frame (along, across) the arrow points along +along and ends at the origin.
+    const auto to = [&](double along, double across, bool move) {
+        const double x = x2 + along * c - across * s;
+        const double y = y2 + along * s + across * c;
+        if (move)
+            sink.MoveTo(x, y);
+        else
+            sink.LineTo(x, y);
+    };
+    to(-length, 0, true);
+    to(-head, 0, false);
+    to(-head, head / 2, false);
+    to(0, 0, false);
+    to(-head, -head / 2, false);
+    to(-head, 0, false);
+    sink.ClosePath();
+}
+
 void wxgArrowLayer::Paint(cairo_t* cr, wxgChartImage*)
 {
     m_lineStyle.apply(cr);
@@ -54,28 +83,13 @@ void wxgArrowLayer::Paint(cairo_t* cr, wxgChartImage*)
     const double y1 = m_yAxis ? m_yAxis->ToCoord(m_y1) : m_y1;
     const double x2 = m_xAxis ? m_xAxis->ToCoord(m_x2) : m_x2;
     const double y2 = m_yAxis ? m_yAxis->ToCoord(m_y2) : m_y2;
-    if (m_headSize == 0) {
-        cairo_move_to(cr, x1, y1);
-        cairo_line_to(cr, x2, y2);
-        cairo_stroke(cr);
-        return;
+    wxgCairoPathSink sink(cr);
+    if (m_headSize != 0) {
+        ArrowPath(sink, x1, y1, x2, y2, m_headSize);
+        sink.Fill();
     }
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    const double h = m_headSize;
-    cairo_save(cr);
-    cairo_translate(cr, x2, y2);
-    cairo_rotate(cr, std::atan2(y2 - y1, x2 - x1));
-    // In this frame the arrow points along +x and ends at the origin.
-    cairo_move_to(cr, -length, 0);
-    cairo_line_to(cr, -h, 0);
-    cairo_line_to(cr, -h, h / 2);
-    cairo_line_to(cr, 0, 0);
-    cairo_line_to(cr, -h, -h / 2);
-    cairo_line_to(cr, -h, 0);
-    cairo_close_path(cr);
-    cairo_fill_preserve(cr);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    ArrowPath(sink, x1, y1, x2, y2, m_headSize);
+    sink.Stroke();
 }
 
 } // namespace wxgChart

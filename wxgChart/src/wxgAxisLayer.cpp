@@ -5,6 +5,7 @@
 #include "wxgChart/wxgText.h"
 
 #include <cmath>
+#include <resonara/Numbers.h>
 #include <wx/debug.h>
 
 namespace wxgChart {
@@ -153,7 +154,8 @@ void wxgAxisLayer::GetRange(double& min, double& max) const
 
 wxString wxgAxisLayer::GetRange() const
 {
-    auto side = [this](double v) { return IsValueNaN(v) ? wxString() : FormatNumber("%g", v); };
+    auto side
+        = [this](double v) { return IsValueNaN(v) ? wxString() : wxString::FromUTF8(Numbers::Format(v)); };
     return side(m_userMin) + ":" + side(m_userMax);
 }
 
@@ -405,27 +407,25 @@ void wxgAxisLayer::FramePoint(double along, double across, double& x, double& y)
     y = IsHorizontal() ? across : along;
 }
 
-void wxgAxisLayer::paintAxis(cairo_t* cr) const
+void wxgAxisLayer::paintAxis(wxgPathSink& sink) const
 {
     double x = 0, y = 0;
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_move_to(cr, 0, 0);
+    sink.MoveTo(0, 0);
     FramePoint(Extent(), 0, x, y);
-    cairo_line_to(cr, x, y);
-    cairo_stroke(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    sink.LineTo(x, y);
+    sink.Stroke();
 }
 
-void wxgAxisLayer::paintTics(cairo_t* cr, const std::vector<double>& tics, double length) const
+void wxgAxisLayer::paintTics(wxgPathSink& sink, const std::vector<double>& tics, double length) const
 {
     double x = 0, y = 0;
     for (const auto& tic : VisibleTics(tics)) {
         FramePoint(tic.second, 0, x, y);
-        cairo_move_to(cr, x, y);
+        sink.MoveTo(x, y);
         FramePoint(tic.second, length, x, y);
-        cairo_line_to(cr, x, y);
+        sink.LineTo(x, y);
     }
-    cairo_stroke(cr);
+    sink.Stroke();
 }
 
 double wxgAxisLayer::paintTicLabels(cairo_t* cr, const std::vector<double>& tics, double offset) const
@@ -453,7 +453,7 @@ void wxgAxisLayer::paintLabel(cairo_t* cr, double offset) const
     m_label.plot(cr, x, y, 0, 0);
 }
 
-void wxgAxisLayer::paintGrid(cairo_t* cr, const std::vector<double>& tics, double length) const
+void wxgAxisLayer::paintGrid(wxgPathSink& sink, const std::vector<double>& tics, double length) const
 {
     double x = 0, y = 0;
     for (const auto& tic : VisibleTics(tics)) {
@@ -461,11 +461,11 @@ void wxgAxisLayer::paintGrid(cairo_t* cr, const std::vector<double>& tics, doubl
         if (tic.second <= 0)
             continue;
         FramePoint(tic.second, 0, x, y);
-        cairo_move_to(cr, x, y);
+        sink.MoveTo(x, y);
         FramePoint(tic.second, length, x, y);
-        cairo_line_to(cr, x, y);
+        sink.LineTo(x, y);
     }
-    cairo_stroke(cr);
+    sink.Stroke();
 }
 
 void wxgAxisLayer::Paint(cairo_t* cr, wxgChartImage* image)
@@ -492,14 +492,17 @@ void wxgAxisLayer::Paint(cairo_t* cr, wxgChartImage* image)
     cairo_translate(cr, ox, oy);
     const double direction = sign * m_ticsLength;
     const std::vector<double> tics = getAllTics();
-    paintAxis(cr);
-    paintTics(cr, tics, direction);
+    wxgCairoPathSink sink(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    paintAxis(sink);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    paintTics(sink, tics, direction);
     const double offset = m_ticsLength >= 0 ? 2 * direction : 0;
     const double across = paintTicLabels(cr, tics, offset);
     paintLabel(cr, offset + sign * across);
     if (m_grid.m_style != wxgLineStyle::NoLine) {
         m_grid.apply(cr);
-        paintGrid(cr, tics, -sign * (IsHorizontal() ? ph : pw));
+        paintGrid(sink, tics, -sign * (IsHorizontal() ? ph : pw));
     }
 }
 

@@ -1,15 +1,17 @@
 #include "wxgChart/wxgChartWindow.h"
 
 #include "wxgChart/wxCairoExport.h"
+#include "wxgChart/wxgAsciiExport.h"
+#include "wxgChart/wxgAxisDrag.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartSetupDlg.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgLineStyle.h"
-#include "wxgChart/wxgText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <resonara/AtomicFileWriter.h>
+#include <resonara/Numbers.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -130,12 +132,8 @@ bool wxgChartWindow::EndSelection(bool zoom, int previousState)
             continue;
         if (zoom && (previousState & Moved) && selection->m_x1 != selection->m_x2
             && selection->m_y1 != selection->m_y2 && GetXAxisCount() > 0 && GetYAxisCount() > 0) {
-            wxgAxisLayer* x = GetXAxis(0);
-            wxgAxisLayer* y = GetYAxis(0);
-            x->SetRange(x->ToValue(std::min(selection->m_x1, selection->m_x2)),
-                x->ToValue(std::max(selection->m_x1, selection->m_x2)));
-            y->SetRange(y->ToValue(std::min(selection->m_y1, selection->m_y2)),
-                y->ToValue(std::max(selection->m_y1, selection->m_y2)));
+            ShowSpan(*GetXAxis(0), ZoomSpan(selection->m_x1, selection->m_x2));
+            ShowSpan(*GetYAxis(0), ZoomSpan(selection->m_y1, selection->m_y2));
         }
         RemoveLayer(selection);
         removed = true;
@@ -208,11 +206,13 @@ wxString wxgChartWindow::ToolTipAt(double x, double y)
         if (i > 0)
             text += "\n";
         if (i < GetXAxisCount())
-            text += wxString::Format("X%ld: ", i + 1) + FormatNumber("%.5g", GetXAxis(i)->ToValue(x));
+            text += wxString::Format("X%ld: ", i + 1)
+                + wxString::FromUTF8(Numbers::Format(GetXAxis(i)->ToValue(x), 5));
         else
             text += "         ";
         if (i < GetYAxisCount())
-            text += wxString::Format(" / Y%ld: ", i + 1) + FormatNumber("%.5g", GetYAxis(i)->ToValue(y));
+            text += wxString::Format(" / Y%ld: ", i + 1)
+                + wxString::FromUTF8(Numbers::Format(GetYAxis(i)->ToValue(y), 5));
     }
     return text;
 }
@@ -244,18 +244,11 @@ void wxgChartWindow::OnMotion(wxMouseEvent& event)
             wxgAxisLayer* axis = xAxis ? static_cast<wxgAxisLayer*>(xAxis) : yAxis;
             double rx = 0, ry = 0, rw = 0, rh = 0;
             axis->GetRect(rx, ry, rw, rh);
-            // Along the axis: start, extent, last position and step since it.
-            const double start = xAxis ? rx : ry;
-            const double extent = xAxis ? rw : rh;
-            const double last = xAxis ? m_lastX : m_lastY;
-            const double d = last - (xAxis ? x : y);
-            if (m_mouseState & LeftDown) {
-                if (start + 0.5 * extent <= last)
-                    axis->SetRange(axis->ToValue(start), axis->ToValue(start + extent + d));
-                else
-                    axis->SetRange(axis->ToValue(start + d), axis->ToValue(start + extent));
-            } else if (m_mouseState & RightDown) {
-                axis->SetRange(axis->ToValue(start + d), axis->ToValue(start + extent + d));
+            if (m_mouseState & (LeftDown | RightDown)) {
+                const wxgDragKind kind
+                    = (m_mouseState & LeftDown) ? wxgDragKind::Stretch : wxgDragKind::Shift;
+                ShowSpan(*axis,
+                    xAxis ? DraggedSpan(rx, rw, m_lastX, x, kind) : DraggedSpan(ry, rh, m_lastY, y, kind));
             }
             Invalidate();
             Refresh(true);
@@ -454,62 +447,9 @@ wxDateTime wxgChartWindow::Now() const
     return wxDateTime::Now();
 }
 
-wxString wxgChartWindow::AsciiText(const wxDateTime& now)
-{
-    wxString text;
-    wxString rest = m_asciiHeader;
-    while (!rest.empty()) {
-        const int cut = rest.Find('\n');
-        if (cut == wxNOT_FOUND) {
-            text << "# " << rest << "\n";
-            break;
-        }
-        text << "# " << rest.Left(cut) << "\n";
-        rest = rest.Mid(cut + 1);
-    }
-    text << "# DATE: " << now.Format("%Y-%m-%d") << " " << now.Format("%H:%M:%S") << "\n";
-    text << "# COLUMNS: \n";
-    const long count = GetDataCount();
-    for (long i = 0; i < count; ++i) {
-        wxgDataLayer* data = GetData(i);
-        wxString name = data->GetTitle();
-        if (name.empty())
-            name = wxString::Format("data set %ld", i + 1);
-        const wxString xLabel = data->GetXAxis() ? data->GetXAxis()->GetLabel().m_text : wxString("X");
-        const wxString yLabel = data->GetYAxis() ? data->GetYAxis()->GetLabel().m_text : wxString("Y");
-        text << "#  " << name << ": " << wxString::Format("%ld", 2 * i + 1) << ": " << xLabel << "; "
-             << wxString::Format("%ld", 2 * i + 2) << ": " << yLabel << ";\n";
-        data->RewindData();
-    }
-    if (count == 0)
-        return text;
-    // A layer that ran out is not asked again: not every curve keeps answering after its end.
-    std::vector<bool> exhausted(count, false);
-    auto cell = [](double v) { return std::isnan(v) ? wxString("?") : FormatNumber("%g", v); };
-    for (;;) {
-        wxString row;
-        bool found = false;
-        for (long i = 0; i < count; ++i) {
-            double x = 0, y = 0;
-            if (!exhausted[i] && GetData(i)->GetNextData(x, y)) {
-                row << cell(x) << "\t" << cell(y) << "\t";
-                found = true;
-            } else {
-                exhausted[i] = true;
-                row << "?\t?\t";
-            }
-        }
-        if (!found)
-            break;
-        row.Last() = '\n';
-        text << row;
-    }
-    return text;
-}
-
 bool wxgChartWindow::ExportAscii(const wxString& name)
 {
-    const std::string bytes = AsciiText(Now()).utf8_string();
+    const std::string bytes = AsciiExport(*this, m_asciiHeader, Now()).utf8_string();
     return static_cast<bool>(resonara::AtomicFileWriter::WriteFile(name.utf8_string(), bytes));
 }
 

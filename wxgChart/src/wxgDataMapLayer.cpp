@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <resonara/Numbers.h>
 #include <vector>
 #include <wx/debug.h>
 
@@ -112,7 +113,7 @@ void wxgDataMapLayer::ColourFromValue(double v, unsigned char* rgb)
 {
     rgb[2] = Channel(std::sqrt(v));
     rgb[1] = Channel(v * v * v);
-    rgb[0] = Channel(std::sin(2 * M_PI * v));
+    rgb[0] = Channel(std::sin(2 * Numbers::Pi * v));
 }
 
 void wxgDataMapLayer::Paint(cairo_t* cr, wxgChartImage* image)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <resonara/Numbers.h>
 #include <wx/tokenzr.h>
 
 namespace wxgChart {
@@ -98,7 +99,7 @@ void TurnedBox(double w, double h, double r, double& boxWidth, double& boxHeight
         boxWidth = h;
         boxHeight = w;
     } else {
-        const double a = r * M_PI / 180;
+        const double a = r * Numbers::DegreesToRadians;
         boxWidth = std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a));
         boxHeight = std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a));
     }
@@ -191,7 +192,7 @@ void wxgLabel::plot(cairo_t* cr, double x, double y, double w, double h) const
     cairo_get_matrix(cr, &saved);
     cairo_translate(cr, cx, cy);
     if (std::isfinite(m_angle))
-        cairo_rotate(cr, m_angle * M_PI / 180);
+        cairo_rotate(cr, m_angle * Numbers::DegreesToRadians);
     ScratchText scratch(cr);
     cairo_move_to(scratch.cr(), -e.x_advance / 2, e.height / 2);
     cairo_text_path(scratch.cr(), ToCairoText(m_text).c_str());

@@ -43,30 +43,23 @@ double EntryHeight(const wxgDataLayer* data, double textHeight)
 void wxgLegendLayer::Prepare(cairo_t* cr, wxgChartImage* image)
 {
     ApplyFont(cr);
-    double width = 0;
-    double height = 0;
-    for (long i = image->GetDataCount() - 1; i >= 0; --i) {
+    m_entries.clear();
+    std::vector<wxgLegendLayout::Measure> measures;
+    for (long i = 0; i < image->GetDataCount(); ++i) {
         wxgDataLayer* data = image->GetData(i);
         if (data->GetTitle().empty())
             continue;
         m_format.m_text = data->GetTitle();
         double tw = 0, th = 0;
         m_format.extents(cr, tw, th);
-        width = std::max(width, tw);
-        height += EntryHeight(data, th);
-        if (i != 0)
-            height += m_spacing;
+        m_entries.push_back(i);
+        measures.push_back({ tw, EntryHeight(data, th) });
     }
-    if (height == 0 || width == 0) {
-        m_width = m_height = 0;
-        return;
-    }
-    width += 2 * m_borderSize + m_sampleLength;
-    height += 2 * m_borderSize;
     double tw = 0, th = 0;
     m_title.extents(cr, tw, th);
-    m_width = std::max(width, tw);
-    m_height = height + th + m_spacing;
+    m_layout = LayOutLegend(measures, tw, th, !m_title.IsEmpty(), m_sampleLength, m_borderSize, m_spacing);
+    m_width = m_layout.width;
+    m_height = m_layout.height;
 }
 
 void wxgLegendLayer::Paint(cairo_t* cr, wxgChartImage* image)
@@ -101,24 +94,15 @@ void wxgLegendLayer::Paint(cairo_t* cr, wxgChartImage* image)
     }
 
     const double cx = m_x + m_borderSize;
-    double cy = m_y + m_borderSize;
-    if (!m_title.IsEmpty()) {
-        double tw = 0, th = 0;
-        m_title.extents(cr, tw, th);
-        m_title.plot(cr, cx + m_width / 2, cy + th / 2, m_width, 0);
-        cy += th + m_spacing;
-    }
-
-    for (long i = 0; i < image->GetDataCount(); ++i) {
-        wxgDataLayer* data = image->GetData(i);
-        if (data->GetTitle().empty())
-            continue;
+    if (!m_title.IsEmpty())
+        m_title.plot(cr, cx + m_width / 2, m_y + m_layout.titleCentre, m_width, 0);
+    for (size_t e = 0; e < m_entries.size() && e < m_layout.entryCentres.size(); ++e) {
+        // Layers gone since the legend was measured have no entry.
+        if (m_entries[e] >= image->GetDataCount())
+            break;
+        wxgDataLayer* data = image->GetData(m_entries[e]);
+        const double ey = m_y + m_layout.entryCentres[e];
         m_format.m_text = data->GetTitle();
-        double tw = 0, th = 0;
-        m_format.extents(cr, tw, th);
-        const double entryHeight = EntryHeight(data, th);
-        const double ey = cy + entryHeight / 2;
-
         cairo_set_source_rgb(cr, 0, 0, 0);
         m_format.plot(cr, cx + m_sampleLength, ey, 0, 0);
 
@@ -133,8 +117,36 @@ void wxgLegendLayer::Paint(cairo_t* cr, wxgChartImage* image)
             cairo_set_dash(cr, nullptr, 0, 0);
             data->Symbol().plot(cr, cx + m_sampleLength / 2, ey);
         }
-        cy += entryHeight + m_spacing;
     }
+}
+
+wxgLegendLayout LayOutLegend(const std::vector<wxgLegendLayout::Measure>& entries, double titleWidth,
+    double titleHeight, bool titled, double sampleLength, double borderSize, double spacing)
+{
+    wxgLegendLayout layout;
+    double textWidth = 0;
+    double entriesHeight = 0;
+    for (const auto& entry : entries) {
+        textWidth = std::max(textWidth, entry.textWidth);
+        entriesHeight += entry.height;
+    }
+    if (!entries.empty())
+        entriesHeight += spacing * static_cast<double>(entries.size() - 1);
+    if (textWidth == 0 || entriesHeight == 0)
+        return layout;
+    layout.width = std::max(textWidth + 2 * borderSize + sampleLength, titleWidth);
+    // The room under the title stays even when there is no title to draw.
+    layout.height = entriesHeight + 2 * borderSize + titleHeight + spacing;
+    double y = borderSize;
+    if (titled) {
+        layout.titleCentre = y + titleHeight / 2;
+        y += titleHeight + spacing;
+    }
+    for (const auto& entry : entries) {
+        layout.entryCentres.push_back(y + entry.height / 2);
+        y += entry.height + spacing;
+    }
+    return layout;
 }
 
 } // namespace wxgChart

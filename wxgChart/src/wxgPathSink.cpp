@@ -1,6 +1,7 @@
 #include "wxgChart/wxgPathSink.h"
 
 #include <cmath>
+#include <resonara/Numbers.h>
 
 namespace wxgChart {
 
@@ -19,7 +20,7 @@ void wxgCairoPathSink::LineTo(double x, double y)
 void wxgCairoPathSink::Circle(double x, double y, double radius)
 {
     cairo_new_sub_path(m_cr);
-    cairo_arc(m_cr, x, y, radius, 0, 2 * M_PI);
+    cairo_arc(m_cr, x, y, radius, 0, 2 * Numbers::Pi);
 }
 
 void wxgCairoPathSink::Rectangle(double x, double y, double width, double height)

@@ -1,5 +1,6 @@
 #include "ChartTestSupport.h"
 #include "rtest/WxTest.h"
+#include "wxgChart/wxgAsciiExport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartWindow.h"
 #include "wxgChart/wxgLegendLayer.h"
@@ -17,11 +18,18 @@ namespace {
 
 const double NaN = wxgLayer::NaN;
 
+const wxDateTime Clock(14, wxDateTime::Dec, 2026, 9, 5, 7);
+
 class ClockedWindow : public wxgChartWindow {
 public:
     using wxgChartWindow::wxgChartWindow;
-    wxDateTime Now() const override { return wxDateTime(14, wxDateTime::Dec, 2026, 9, 5, 7); }
+    wxDateTime Now() const override { return Clock; }
 };
+
+std::string Text(wxgChartImage& image, const wxString& header = wxString())
+{
+    return AsciiExport(image, header, Clock).utf8_string();
+}
 
 // A curve that must not be asked again once it has said it is done.
 class OneShotLayer : public PointsLayer {
@@ -69,22 +77,24 @@ protected:
 
 } // namespace
 
-TEST_F(AsciiExportTest, NoDataGivesTheCommentLinesOnly)
+TEST(AsciiExport, NoDataGivesTheCommentLinesOnly)
 {
-    window->m_asciiHeader = "a\n\nb\n";
-    EXPECT_EQ(Export(), "# a\n# \n# b\n" + Dated);
+    wxgChartImage image;
+    EXPECT_EQ(Text(image, "a\n\nb\n"), "# a\n# \n# b\n" + Dated);
+    EXPECT_EQ(Text(image, "no line end"), "# no line end\n" + Dated);
 }
 
-TEST_F(AsciiExportTest, ColumnsNamesAndQuestionMarks)
+TEST(AsciiExport, ColumnsNamesAndQuestionMarks)
 {
+    wxgChartImage image;
     auto* x = new wxgXAxisLayer("z");
     auto* y = new wxgYAxisLayer("w");
-    window->DoAddLayer(x);
-    window->DoAddLayer(y);
-    window->DoAddLayer(new PointsLayer({ { 1, 2 }, { 3, NaN } }, "beam"));
-    window->DoAddLayer(new PointsLayer({ { 0.00001234, -7 } }, ""));
-    window->DoAddLayer(new PointsLayer({ { 5, 6 }, { 1e6, 2.5 }, { 8, 9 } }, "third"));
-    EXPECT_EQ(Export(),
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    image.DoAddLayer(new PointsLayer({ { 1, 2 }, { 3, NaN } }, "beam"));
+    image.DoAddLayer(new PointsLayer({ { 0.00001234, -7 } }, ""));
+    image.DoAddLayer(new PointsLayer({ { 5, 6 }, { 1e6, 2.5 }, { 8, 9 } }, "third"));
+    EXPECT_EQ(Text(image),
         Dated
             + "#  beam: 1: z; 2: w;\n#  data set 2: 3: z; 4: w;\n#  third: 5: z; 6: w;\n"
               "1\t2\t1.234e-05\t-7\t5\t6\n"
@@ -92,14 +102,22 @@ TEST_F(AsciiExportTest, ColumnsNamesAndQuestionMarks)
               "?\t?\t?\t?\t8\t9\n");
 }
 
-TEST_F(AsciiExportTest, ALayerThatRanOutIsNotAskedAgain)
+TEST(AsciiExport, ALayerThatRanOutIsNotAskedAgain)
 {
+    wxgChartImage image;
     auto* shortOne = new OneShotLayer({ { 1, 1 } }, "short");
-    window->DoAddLayer(shortOne);
-    window->DoAddLayer(new PointsLayer({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, "long"));
-    const std::string text = Export();
+    image.DoAddLayer(shortOne);
+    image.DoAddLayer(new PointsLayer({ { 1, 1 }, { 2, 2 }, { 3, 3 } }, "long"));
+    const std::string text = Text(image);
     EXPECT_EQ(shortOne->askedAfterEnd, 0);
     EXPECT_NE(text.find("1\t1\t1\t1\n?\t?\t2\t2\n?\t?\t3\t3\n"), std::string::npos) << text;
+}
+
+TEST_F(AsciiExportTest, TheWindowWritesItsHeaderAndDataToTheFile)
+{
+    window->m_asciiHeader = "set-up";
+    window->DoAddLayer(new PointsLayer({ { 1, 2 } }, "beam"));
+    EXPECT_EQ(Export(), "# set-up\n" + Dated + "#  beam: 1: ; 2: ;\n1\t2\n");
 }
 
 TEST_F(AsciiExportTest, AFailedWriteIsReportedAndKeepsTheOldFile)

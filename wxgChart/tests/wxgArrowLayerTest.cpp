@@ -3,6 +3,8 @@
 #include "ChartTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace wxgChart;
 
@@ -46,4 +48,28 @@ TEST(ArrowLayer, CoincidentPointsDoNotBreakTheContext)
     // Pointing along +x: the head lies to the left of the point.
     EXPECT_NE(canvas.Pixel(17, 20), 0xFFFFFFu);
     EXPECT_EQ(canvas.Pixel(25, 20), 0xFFFFFFu);
+}
+
+TEST(ArrowLayer, PathsOfShaftAndHeadInEveryDirection)
+{
+    const struct {
+        const char* what;
+        double x1, y1, x2, y2, head;
+        std::vector<std::string> path;
+    } cases[] = {
+        { "to the right", 10, 20, 110, 20, 10,
+            { "M 10 20", "L 100 20", "L 100 25", "L 110 20", "L 100 15", "L 100 20", "Z" } },
+        { "downwards", 20, 10, 20, 110, 10,
+            { "M 20 10", "L 20 100", "L 15 100", "L 20 110", "L 25 100", "L 20 100", "Z" } },
+        // Along (0.6, 0.8), a 3-4-5 triangle: the head's base lies 10 px back from the point,
+        // at (-6, -8), its corners 5 px off it either way along (-0.8, 0.6).
+        { "slanted", 3, 4, 33, 44, 10,
+            { "M 3 4", "L 27 36", "L 23 39", "L 33 44", "L 31 33", "L 27 36", "Z" } },
+        { "without head", 5, 5, 50, 5, 0, { "M 5 5", "L 50 5" } },
+    };
+    for (const auto& c : cases) {
+        charttest::RecordingSink sink;
+        ArrowPath(sink, c.x1, c.y1, c.x2, c.y2, c.head);
+        EXPECT_EQ(sink.calls, c.path) << c.what;
+    }
 }

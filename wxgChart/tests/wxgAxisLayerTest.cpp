@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace wxgChart;
 using charttest::PointsLayer;
@@ -343,4 +345,35 @@ TEST(AxisData, YRangeCountsOnlyPointsInsideTheXRange)
     y->DetermineYRange(layers, min, max);
     EXPECT_EQ(min, 1);
     EXPECT_EQ(max, 50);
+}
+
+TEST(AxisPaths, LineTicksAndGridInTheAxisFrame)
+{
+    // 0..10 over 200 pixels: the ticks 0, 5 and 10 lie 0, 100 and 200 pixels from the start.
+    wxgXAxisLayer x;
+    x.ComputeRange(0, 10);
+    x.SetRect(50, 0, 200, 30);
+    charttest::RecordingSink line, tics, grid;
+    x.paintAxis(line);
+    EXPECT_EQ(line.calls, (std::vector<std::string> { "M 0 0", "L 200 0", "stroke" }));
+    x.paintTics(tics, { 0, 5, 10, 12 }, 4);
+    EXPECT_EQ(tics.calls,
+        (std::vector<std::string> { "M 0 0", "L 0 4", "M 100 0", "L 100 4", "M 200 0", "L 200 4", "stroke" }))
+        << "12 lies beyond the axis";
+    // No grid line on the plot's edge at the axis start.
+    x.paintGrid(grid, { 0, 5, 10 }, -150);
+    EXPECT_EQ(grid.calls,
+        (std::vector<std::string> { "M 100 0", "L 100 -150", "M 200 0", "L 200 -150", "stroke" }));
+
+    // A y axis runs downwards from its largest value; "across" is the frame's x.
+    wxgYAxisLayer y;
+    y.ComputeRange(0, 10);
+    y.SetRect(0, 10, 40, 200);
+    charttest::RecordingSink yLine, yTics;
+    y.paintAxis(yLine);
+    EXPECT_EQ(yLine.calls, (std::vector<std::string> { "M 0 0", "L 0 200", "stroke" }));
+    y.paintTics(yTics, { 0, 5, 10 }, -4);
+    EXPECT_EQ(yTics.calls,
+        (std::vector<std::string> {
+            "M 0 200", "L -4 200", "M 0 100", "L -4 100", "M 0 0", "L -4 0", "stroke" }));
 }

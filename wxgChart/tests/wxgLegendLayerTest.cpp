@@ -150,3 +150,33 @@ TEST(LegendLayer, EntriesInDataOrderWithFrameUnlessNoLine)
         EXPECT_EQ(edge == 0x000000, frame == wxgLineStyle::Solid) << frame;
     }
 }
+
+TEST(LegendLayer, LayoutFromMeasuredSizes)
+{
+    // Sample 20, border 5, spacing 5; entries of text width 30 and 50, heights 10 and 40.
+    const std::vector<wxgLegendLayout::Measure> two = { { 30, 10 }, { 50, 40 } };
+    const struct {
+        const char* what;
+        std::vector<wxgLegendLayout::Measure> entries;
+        double titleWidth, titleHeight;
+        bool titled;
+        double width, height, titleCentre;
+        std::vector<double> centres;
+    } cases[] = {
+        // 50 + 2·5 + 20 wide; 10 + 5 + 40 + 2·5 high, and the spacing under the (empty) title.
+        { "untitled", two, 0, 0, false, 80, 70, 0, { 10, 40 } },
+        // The title's 12 and its spacing push the entries down by 17.
+        { "titled, title narrower", two, 60, 12, true, 80, 82, 11, { 27, 57 } },
+        { "title wider than the entries", two, 200, 12, true, 200, 82, 11, { 27, 57 } },
+        { "no entries", {}, 200, 12, true, 0, 0, 0, {} },
+        { "entries without width", { { 0, 10 } }, 0, 0, false, 0, 0, 0, {} },
+    };
+    for (const auto& c : cases) {
+        const wxgLegendLayout layout
+            = LayOutLegend(c.entries, c.titleWidth, c.titleHeight, c.titled, 20, 5, 5);
+        EXPECT_EQ(layout.width, c.width) << c.what;
+        EXPECT_EQ(layout.height, c.height) << c.what;
+        EXPECT_EQ(layout.titleCentre, c.titleCentre) << c.what;
+        EXPECT_EQ(layout.entryCentres, c.centres) << c.what;
+    }
+}

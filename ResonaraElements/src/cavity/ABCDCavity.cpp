@@ -1,11 +1,11 @@
 #include "ResonaraElements/ABCDCavity.h"
 
-#include "CavityText.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDNames.h"
 #include "wxQZ/Log/Log.h"
 
 #include <limits>
+#include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <utility>
 #include <wx/intl.h>
@@ -291,7 +291,8 @@ void Cavity::ReportNoEigenmode(Mode& mode)
         wxString::Format(_("Cavity '%s': no eigenmode for the cavity beam '%s' (stability %s sagittal, %s "
                            "tangential); it starts no beam"),
             wxString::FromUTF8(GetName()), wxString::FromUTF8(mode.beam->GetName()),
-            CavityNumber(mode.mode.sagittal.stability), CavityNumber(mode.mode.tangential.stability)),
+            wxString::FromUTF8(Numbers::Format(mode.mode.sagittal.stability)),
+            wxString::FromUTF8(Numbers::Format(mode.mode.tangential.stability))),
         0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 

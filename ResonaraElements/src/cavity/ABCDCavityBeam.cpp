@@ -1,21 +1,14 @@
 #include "ResonaraElements/ABCDCavityBeam.h"
 
-#include "CavityText.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "wxQZ/Debug/Trace.h"
 
 #include <cmath>
+#include <resonara/Numbers.h>
 
 namespace ABCD {
 
-namespace {
-
-bool IsFinite(std::complex<double> z)
-{
-    return std::isfinite(z.real()) && std::isfinite(z.imag());
-}
-
-} // namespace
+using Numbers::IsFinite;
 
 PlaneEigenmode PlaneEigenmode::FromRoundTrip(const Matrix& m)
 {
@@ -77,10 +70,12 @@ void CavityBeam::SetCavityMatrix(const Matrix& sagittal, const Matrix& tangentia
     q_t = m_mode.tangential.q;
 
     const std::complex<double> inverse = 1.0 / q_s;
-    const double radius = std::sqrt(wavelength / (M_PI * inverse.imag()));
-    WXQZ_TRACE("CavityBeam: [qs: %s%si -> 1/qs: %s%si -> %s]", CavityNumber(q_s.real()),
-        CavityNumber(q_s.imag(), true), CavityNumber(inverse.real()), CavityNumber(inverse.imag(), true),
-        CavityNumber(radius));
+    const double radius = std::sqrt(wavelength / (Numbers::Pi * inverse.imag()));
+    auto text = [](double value, bool withSign = false) {
+        return wxString::FromUTF8(Numbers::Format(value, 6, withSign));
+    };
+    WXQZ_TRACE("CavityBeam: [qs: %s%si -> 1/qs: %s%si -> %s]", text(q_s.real()), text(q_s.imag(), true),
+        text(inverse.real()), text(inverse.imag(), true), text(radius));
 }
 
 CavityOutputCoupler::CavityOutputCoupler(const ElementConstructor& constructor)

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDMatrix.h"
 #include "ResonaraModel/Export.h"
 
+#include <cmath>
 #include <complex>
 #include <vector>
 #include <wx/colour.h>
@@ -12,6 +13,13 @@ class Material;
 namespace ABCD {
 
 class Element;
+
+// A medium's index must be a positive finite number: every length inside it is divided
+// by it.
+inline bool IsUsableIndex(double n)
+{
+    return std::isfinite(n) && n > 0.0;
+}
 
 // The beam that an optical set-up acts on: an ordered list of sub-beams, each with its
 // reduced complex beam parameter (1/q = 1/R + i·λ·M²/(π·w²), λ the vacuum wavelength)
@@ -105,10 +113,15 @@ public:
     int SetHidden(int flags);
     int GetHidden() const;
 
-    // Applies the sagittal matrix (As, Bs, Cs, Ds) and the tangential one (At, Bt, Ct, Dt)
-    // to one sub-beam. Available for T = double.
+    // Applies an element's sagittal and tangential matrix to one sub-beam: its beam
+    // parameters are transformed and the matrices join its accumulated ones.
+    void Apply(unsigned index, Matrix const& sagittal, Matrix const& tangential);
+    // The same with the matrices' entries, (As, Bs, Cs, Ds) and (At, Bt, Ct, Dt).
     template<class T>
-    void Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt);
+    void Apply(unsigned index, T As, T Bs, T Cs, T Ds, T At, T Bt, T Ct, T Dt)
+    {
+        Apply(index, Matrix { As, Bs, Cs, Ds }, Matrix { At, Bt, Ct, Dt });
+    }
 
     // Bits of the hidden flags.
     static constexpr int Hidden = 1;
@@ -127,8 +140,5 @@ private:
     void BlockFor(unsigned index, wxString const& reason);
     void StoreIndex(unsigned index, double n, Material const* material = nullptr);
 };
-
-extern template RESONARAMODEL_API void Beam::Apply<double>(
-    unsigned, double, double, double, double, double, double, double, double);
 
 } // namespace ABCD

@@ -54,7 +54,13 @@ public:
     virtual bool Apply(Beam& beam) = 0;
     // The return path through the element; the forward application by default.
     virtual bool ApplyR(Beam& beam);
-    // Passes change flags (1 parameter, 2 tree, 3 migration, 0 saved) up to the parent.
+    // Change flags that Modify carries, a bit set.
+    static constexpr int Saved = 0; // after a successful save: no longer modified
+    static constexpr int ParameterChanged = 1; // a parameter value or a name
+    static constexpr int TreeChanged = 2; // insert, move, remove, clear, load of a group
+    static constexpr int Migrated = ParameterChanged | TreeChanged; // an older document brought up to date
+
+    // Passes change flags up to the parent.
     virtual void Modify(int flags);
     virtual void PerformAction(const std::string& action);
     // A numeric variable of the enclosing scopes; the parent's answer, null without parent.
@@ -76,7 +82,7 @@ public:
     void SetParent(Element* parent) { m_parent = parent; }
 
     std::string GetName() const { return m_name; }
-    // Sets the name and the "name" attribute, reports Modify(1); false without node.
+    // Sets the name and the "name" attribute, reports ParameterChanged; false without node.
     bool SetName(const std::string& name);
     // Whether `element` is on the parent chain; true for null (every chain ends there).
     bool IsAncestor(Element* element) const;

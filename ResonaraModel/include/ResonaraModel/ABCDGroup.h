@@ -37,16 +37,16 @@ public:
     ElementList::const_iterator find(const Element* e) const;
 
     // Adds `e` (in no group yet) before the child `before`, or at the end when `before`
-    // is null or no child: `e` joins the group's document and reports Modify(2). A child
+    // is null or no child: `e` joins the group's document and reports TreeChanged. A child
     // of this group is moved instead. Always true.
     bool insert(Element* e, Element* before);
     // Moves `e` into this group before `before` (or to the end), taking it out of the
     // group that holds it; false, with nothing changed, when `e` is this group or one of
     // its ancestors. An element keeps its id when it moves inside its document.
     bool move(Element* e, Element* before);
-    // Detaches the child `e` and deletes it; reports Modify(2).
+    // Detaches the child `e` and deletes it; reports TreeChanged.
     bool remove(Element* e);
-    // Deletes all children and reports Modify(2).
+    // Deletes all children and reports TreeChanged.
     void clear();
     // Deletes all children without any report.
     void clear_quiet();

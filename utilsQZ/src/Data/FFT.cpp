@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <resonara/Numbers.h>
 #include <utility>
 
 namespace {
 
-const double TwoPi = 6.283185307179586;
+const double TwoPi = 2.0 * Numbers::Pi;
 
 // Bit-reversed bytes, from which the reversal of any index up to 2^19 is put together.
 struct ByteReversal {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 
 namespace Eval {
 
@@ -18,7 +19,7 @@ using R2 = double (*)(double, double);
 using F0 = double (*)();
 using P3 = bool (*)(const Complex&, const Complex&, const Complex&);
 
-constexpr double Pi = 3.141592653589793;
+using Numbers::Pi;
 constexpr double PlanckH = 6.6262e-34;
 // ħ follows from h so that the two constants agree.
 constexpr double PlanckHbar = PlanckH / (2.0 * Pi);

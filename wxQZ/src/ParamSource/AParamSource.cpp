@@ -3,9 +3,8 @@
 #include "wxQZ/AppInfo.h"
 
 #include <cmath>
-#include <locale>
 #include <regex>
-#include <sstream>
+#include <resonara/Numbers.h>
 #include <wx/debug.h>
 
 namespace wxQZ {
@@ -208,11 +207,7 @@ bool AStringParamSource::StringToInt(const wxString& text, long& value)
 
 wxString AStringParamSource::DoubleToString(double value)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(15);
-    out << value;
-    return wxString::FromUTF8(out.str());
+    return wxString::FromUTF8(Numbers::Format(value, 15));
 }
 
 bool AStringParamSource::StringToDouble(const wxString& text, double& value)

@@ -3,10 +3,16 @@
 #include "wxgChart/Export.h"
 #include "wxgChart/wxgLayer.h"
 #include "wxgChart/wxgLineStyle.h"
+#include "wxgChart/wxgPathSink.h"
 
 namespace wxgChart {
 
 class wxgAxisLayer;
+
+// The path of an arrow from (x1, y1) to (x2, y2) in pixels: the shaft up to the head, then the
+// outline of a triangular head `head` long and as wide, its point at (x2, y2). Without head
+// (0) just the shaft. The caller fills and strokes.
+WXGCHART_API void ArrowPath(wxgPathSink& sink, double x1, double y1, double x2, double y2, double head);
 
 // An arrow from one point to another in data units; an unbound axis leaves its coordinate in
 // device pixels. The head is a filled triangle of head size in length and width.

@@ -4,6 +4,7 @@
 #include "wxgChart/wxgLabel.h"
 #include "wxgChart/wxgLayer.h"
 #include "wxgChart/wxgLineStyle.h"
+#include "wxgChart/wxgPathSink.h"
 
 #include <utility>
 #include <vector>
@@ -98,12 +99,14 @@ public:
 
     // Drawing pieces, in the axis' own frame: the origin on the axis line, "along" running with
     // the axis from its start and "across" pointing away from the plot for positive lengths.
-    void paintAxis(cairo_t* cr) const;
-    void paintTics(cairo_t* cr, const std::vector<double>& tics, double length) const;
+    // The line, the ticks and the grid are paths, each stroked.
+    void paintAxis(wxgPathSink& sink) const;
+    void paintTics(wxgPathSink& sink, const std::vector<double>& tics, double length) const;
     // Returns the largest label extent across the axis.
     double paintTicLabels(cairo_t* cr, const std::vector<double>& tics, double offset) const;
     void paintLabel(cairo_t* cr, double offset) const;
-    void paintGrid(cairo_t* cr, const std::vector<double>& tics, double length) const;
+    // A grid line of `length` across the plot at every visible tick but the axis start.
+    void paintGrid(wxgPathSink& sink, const std::vector<double>& tics, double length) const;
 
     // Aligns the axis with the plot area and draws it.
     void Paint(cairo_t* cr, wxgChartImage* image) override;

@@ -91,8 +91,6 @@ protected:
 
     // The clock of the data export's date line.
     virtual wxDateTime Now() const;
-    // The text of the data export, with `now` as its date line.
-    wxString AsciiText(const wxDateTime& now);
 
     // Runs the axis setup dialog (checked and applied only on OK), then repaints.
     void RunSetup(wxgAxisLayer* axis);

@@ -5,7 +5,32 @@
 #include "wxgChart/wxgLayer.h"
 #include "wxgChart/wxgLineStyle.h"
 
+#include <vector>
+
 namespace wxgChart {
+
+// Where a legend's parts go, worked out from their measured sizes; lengths relative to the
+// legend's top left corner.
+struct WXGCHART_API wxgLegendLayout {
+    // One entry as measured: the width of its text and its height (the text's, or the
+    // symbol's when that is drawn and larger).
+    struct Measure {
+        double textWidth;
+        double height;
+    };
+    double width = 0;
+    double height = 0;
+    double titleCentre = 0;
+    // The middle line of each entry, in the order measured.
+    std::vector<double> entryCentres;
+};
+
+// The legend of `entries` below a title, framed by `borderSize`, each entry's text right of a
+// line sample: nothing (zero size) without an entry that has width and height. The room of
+// the title and the spacing under it count in the height even without a title to draw.
+WXGCHART_API wxgLegendLayout LayOutLegend(const std::vector<wxgLegendLayout::Measure>& entries,
+    double titleWidth, double titleHeight, bool titled, double sampleLength, double borderSize,
+    double spacing);
 
 // A framed list of the chart's titled data layers: a line sample with the symbol in its middle
 // and the title, with an optional legend title above. Flags that anchor it to a border or centre
@@ -46,6 +71,9 @@ public:
     void Paint(cairo_t* cr, wxgChartImage* image) override;
 
 protected:
+    // The entries measured by Prepare: index of their data layer.
+    std::vector<long> m_entries;
+    wxgLegendLayout m_layout;
     double m_sampleLength;
     double m_borderSize;
     double m_spacing;

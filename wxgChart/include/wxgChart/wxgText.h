@@ -13,12 +13,13 @@ namespace wxgChart {
 WXGCHART_API std::string ToCairoText(const wxString& text);
 
 // printf-style formatting of one double that ignores the process locale (the decimal separator
-// is always a point). `format` must hold exactly one floating-point conversion; any other format
-// (none, two, "%s", "%n", ...) is replaced by "%g" so that it can never read a missing argument.
+// is always a point), the project's Numbers::FormatWith. `format` must hold exactly one
+// floating-point conversion; any other format (none, two, "%s", "%n", ...) is replaced by "%g"
+// so that it can never read a missing argument.
 WXGCHART_API wxString FormatNumber(const wxString& format, double value);
 
 // True when `format` holds exactly one floating-point conversion (flags, width and precision up
-// to 100, and "%%" allowed) and nothing else that printf would interpret.
+// to 100, an "l", and "%%" allowed) and nothing else that printf would interpret.
 WXGCHART_API bool IsNumberFormat(const wxString& format);
 
 } // namespace wxgChart
