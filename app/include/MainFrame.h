@@ -1,9 +1,81 @@
 #pragma once
 
-#include <wx/frame.h>
+#include <memory>
+#include <vector>
+#include <wx/cmndata.h>
+#include <wx/weakref.h>
+#include <wxQZ/UI/wxMainFrame.h>
 
-// The program's top-level window.
-class MainFrame : public wxFrame {
+class wxHtmlHelpController;
+class rLogo;
+
+namespace wxQZ {
+class FileHistoryMenu;
+class LogEvent;
+class LogNotebook;
+} // namespace wxQZ
+
+struct FrameState;
+
+// The program's main window: the docking frame with the program's actions, menus and
+// two toolbars, the logo strip, the open documents and the log pane. The handlers of
+// the file, help and information actions live in FileCommands.cpp, those of the
+// element actions in ElementCommands.cpp. An action whose command needs a part of the
+// program that is not there has no handler, and so stays disabled.
+class wxABCDFrame : public wxQZ::wxMainFrame {
 public:
-    explicit MainFrame(const wxString& title);
+    explicit wxABCDFrame(wxWindow* parent);
+    ~wxABCDFrame() override;
+
+    void OnInit() override;
+
+    wxQZ::FileHistoryMenu* GetFileHistory() const { return m_fileHistory; }
+    wxQZ::LogNotebook* GetLogNotebook() const { return m_logNotebook; }
+    rLogo* GetLogo() const { return m_logo; }
+    wxHtmlHelpController& GetHelp() const { return *m_help; }
+    wxFrame* GetHelpOwner() const { return m_helpFrame; }
+    const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
+    wxAuiManager& GetDockingManager() { return m_auiManager; }
+
+    // The state that decides title and enabled actions, as it is now.
+    FrameState CurrentState() const;
+    // Brings title and enabled actions in step with CurrentState.
+    void UpdateActions();
+
+    // Shows the help page that the book's index gives for keyword; false, and nothing
+    // opened, when the index does not know it.
+    bool ShowHelpKeyword(const wxString& keyword);
+
+    // Frame events
+    void OnQueryFileHistory(wxCommandEvent& event);
+    void OnUpdateActions(wxUpdateUIEvent& event);
+    void OnLogMessage(wxQZ::LogEvent& event);
+    void OnCloseFrame(wxCloseEvent& event);
+
+    // Help, page set-up and information commands
+    void OnSetupPage(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnHelpContext(wxCommandEvent& event);
+    void OnShowCredits(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+private:
+    void RegisterActions();
+    void DeclareMenus();
+    void CreatePanes();
+    void ApplyDockingLook();
+    void InitHelp();
+    // The keywords that context help tries for the focused window, best first.
+    std::vector<wxString> ContextHelpKeywords() const;
+
+    rLogo* m_logo = nullptr;
+    wxQZ::LogNotebook* m_logNotebook = nullptr;
+    // Created while the menu bar is built; owned by the menu it sits in.
+    wxQZ::FileHistoryMenu* m_fileHistory = nullptr;
+    wxPageSetupDialogData m_pageSetupData;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+    // Hidden owner of the help window while that must not stay in front of the frame;
+    // goes after the help controller, which closes its window first.
+    wxWeakRef<wxFrame> m_helpFrame;
 };

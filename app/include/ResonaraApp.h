@@ -14,6 +14,10 @@ public:
     // `args` (the program first) the report is shown and true returned: such a start
     // shows nothing else and ends.
     static bool ShowCrashReport(const wxArrayString& args);
+
+    // The readers the program's files need: PNG pictures for the icon set, zip archives
+    // for the help book. Once per process.
+    static void InstallFileHandlers();
 };
 
 wxDECLARE_APP(ResonaraApp);

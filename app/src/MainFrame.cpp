@@ -1,6 +1,256 @@
 #include "MainFrame.h"
 
-MainFrame::MainFrame(const wxString& title)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768))
+#include "UI/ActionStates.h"
+#include "UI/rLogo.h"
+
+#include <climits>
+#include <wx/aui/dockart.h>
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wxQZ/Action.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/AppInfo.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/FileHistoryMenu.h>
+#include <wxQZ/UI/LogNotebook.h>
+#include <wxQZ/UI/LogTextCtrl.h>
+#include <wxQZ/UI/UIManager.h>
+
+namespace {
+
+wxQZ::Config& Settings()
 {
+    return wxQZ::Manager<wxQZ::Config>::Get();
+}
+
+wxString NameAndVersion()
+{
+    return wxQZ::Manager<wxQZ::AppInfo>::Get().getNameAndVersion(2, false);
+}
+
+constexpr unsigned int MAX_RECENT_FILES = 9;
+
+struct FrameAction {
+    const char* name;
+    const char* text; // caption, a tab and the key; null: no caption of its own
+    void (wxABCDFrame::*handler)(wxCommandEvent&);
+};
+
+// The program's actions in the order of registration.
+const FrameAction FRAME_ACTIONS[] = {
+    { "About", nullptr, &wxABCDFrame::OnAbout },
+    { "Help", wxTRANSLATE("Help ..."), &wxABCDFrame::OnHelp },
+    { "HelpContext", wxTRANSLATE("Context help ...\tF1"), &wxABCDFrame::OnHelpContext },
+    { "ShowCredits", wxTRANSLATE("Credits ..."), &wxABCDFrame::OnShowCredits },
+    { "FileNew", wxTRANSLATE("New\tCtrl-N"), nullptr },
+    { "FileOpen", wxTRANSLATE("Open ...\tCtrl-O"), nullptr },
+    { "FileSave", wxTRANSLATE("Save\tCtrl-S"), nullptr },
+    { "FileSaveAs", wxTRANSLATE("Save as ...\tCtrl-Shift-S"), nullptr },
+    { "FileClose", wxTRANSLATE("Close\tCtrl-F4"), nullptr },
+    { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
+    { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
+    { "AddElements", wxTRANSLATE("Add elements"), nullptr },
+    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
+    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), nullptr },
+    { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), nullptr },
+    { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), nullptr },
+    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
+    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), nullptr },
+    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
+    { "RenameElement", wxTRANSLATE("Rename element\tF2"), nullptr },
+    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
+    { "SetupGroup", wxTRANSLATE("Setup group ..."), nullptr },
+    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
+    { "FileImport", wxTRANSLATE("Import ..."), nullptr },
+    { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
+};
+
+} // namespace
+
+wxABCDFrame::wxABCDFrame(wxWindow* parent)
+    : m_help(std::make_unique<wxHtmlHelpController>())
+{
+    // The toolkit's own complaints while the frame is put together are no news to the
+    // user; the frame reports what matters through the program's log.
+    wxLogNull quiet;
+    // The menu bar is built inside Create and asks for "#filehistory" there.
+    Bind(wxQZ::wxEVT_AM_QUERY_SPECIAL_MENU, &wxABCDFrame::OnQueryFileHistory, this);
+    Create(parent, wxID_ANY, NameAndVersion());
+    Bind(wxEVT_CLOSE_WINDOW, &wxABCDFrame::OnCloseFrame, this);
+    Bind(wxEVT_UPDATE_UI, &wxABCDFrame::OnUpdateActions, this);
+    Bind(wxQZ::wxEVT_LOG_MESSAGE, &wxABCDFrame::OnLogMessage, this);
+
+    wxQZ::Log::RegisterHandler(this);
+
+    const wxQZ::Config& settings = Settings();
+    m_pageSetupData.SetMarginTopLeft(
+        wxPoint(settings.getInt("/printer/mLeft", 20), settings.getInt("/printer/mTop", 20)));
+    m_pageSetupData.SetMarginBottomRight(
+        wxPoint(settings.getInt("/printer/mRight", 20), settings.getInt("/printer/mBottom", 20)));
+
+    ApplyDockingLook();
+    InitHelp();
+}
+
+wxABCDFrame::~wxABCDFrame()
+{
+    if (wxQZ::Log::M_instance)
+        wxQZ::Log::UnregisterHandler(this);
+    // The actions without a handler belong to no window, so the framework's clean-up
+    // would leave them behind for the next frame.
+    if (wxQZ::ActionManager::M_instance)
+        for (const FrameAction& action : FRAME_ACTIONS)
+            wxQZ::ActionManager::M_instance->UnRegisterAction(action.name);
+    m_help.reset();
+    delete m_helpFrame.get();
+}
+
+void wxABCDFrame::ApplyDockingLook()
+{
+    m_auiManager.SetFlags(m_auiManager.GetFlags() | wxAUI_MGR_LIVE_RESIZE);
+    wxAuiDockArt* art = m_auiManager.GetArtProvider();
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, *wxWHITE);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, *wxWHITE);
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxColour(0, 0, 0, 255));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxColour(0, 0, 0, 255));
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
+}
+
+void wxABCDFrame::OnInit()
+{
+    RegisterActions();
+    DeclareMenus();
+    CreatePanes();
+}
+
+void wxABCDFrame::RegisterActions()
+{
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    for (const FrameAction& action : FRAME_ACTIONS) {
+        auto* handler = action.handler ? this : nullptr;
+        const auto method = static_cast<wxQZ::Action::Method>(action.handler);
+        // Without a caption the framework shows the action's name.
+        if (action.text)
+            actions.RegisterAction(action.name, wxGetTranslation(action.text), handler, method);
+        else
+            actions.RegisterAction(action.name, handler, method);
+    }
+}
+
+void wxABCDFrame::DeclareMenus()
+{
+    wxQZ::UIManager& ui = wxQZ::UIManager::Get();
+    const std::pair<wxString, const char*> menus[] = {
+        { _("&File"), "FileNew FileOpen #filehistory FileSave FileSaveAs FileClose | Quit" },
+        { _("&Elements"),
+            "AddElements FileImport RenameElement RemoveElements | SelectAllElements | GroupElements "
+            "GroupElementsToCavity SetupGroup" },
+        { _("E&dit"), "EditUndo EditRedo | CopyElements CutElements PasteElements | SelectAllElements" },
+        { _("&Group"), "GroupElements GroupElementsToCavity | SetupGroup" },
+        { _("&View"), "toolbars[ #toolbars ] | #panes" },
+        { _("&Loop"), "LoopParameter" },
+        { _("&Help"), "Help HelpContext | ShowCredits | About" },
+    };
+    for (const auto& [title, spec] : menus)
+        ui.DeclareMenu("Main/" + title, spec, false);
+    ui.DeclareMenu("Toolbars/" + _("File"), "FileNew FileOpen FileSave", false);
+    ui.DeclareMenu(
+        "Toolbars/" + _("Edit"), "EditUndo EditRedo | CopyElements CutElements PasteElements", false);
+}
+
+void wxABCDFrame::CreatePanes()
+{
+    m_logo = new rLogo(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "rLogo");
+    RegisterPanel(m_logo, "Logo", wxString(), false)
+        .ToolbarPane()
+        .CloseButton(false)
+        .Layer(10)
+        .Gripper(false)
+        .CaptionVisible(false)
+        .Dockable(false)
+        .Floatable(false)
+        .Resizable(false)
+        .DockFixed(true)
+        .Top()
+        .MinSize(100, 50)
+        .MaxSize(INT_MAX, 50)
+        .BestSize(100, 50);
+
+    m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
+    const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;
+    for (const long context : { wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::CONTEXT_DEBUG }) {
+        auto* page = new wxQZ::LogTextCtrl(
+            m_logNotebook, wxID_ANY, context, wxDefaultPosition, wxDefaultSize, textStyle);
+        m_logNotebook->AddContextPage(context, page, wxString(), false, wxNotebook::NO_IMAGE);
+    }
+    RegisterPanel(m_logNotebook, "LogWindow", _("Logging"), true).Bottom().BestSize(400, 100);
+}
+
+void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)
+{
+    if (event.GetString() != "#filehistory") {
+        event.Skip();
+        return;
+    }
+    event.SetString(wxString());
+    if (m_fileHistory) {
+        wxQZ::Log::Get().Message(
+            wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, _("file history is declared twice"));
+        return;
+    }
+    auto* menu = static_cast<wxMenu*>(event.GetClientData());
+    if (!menu)
+        return;
+    m_fileHistory = new wxQZ::FileHistoryMenu(this, "/filehistory/", MAX_RECENT_FILES);
+    menu->Insert(static_cast<size_t>(event.GetInt()),
+        new wxMenuItem(menu, wxID_ANY, _("Recent files"), wxString(), wxITEM_NORMAL, m_fileHistory));
+    event.SetInt(event.GetInt() + 1);
+}
+
+FrameState wxABCDFrame::CurrentState() const
+{
+    // The open documents, the palette and the properties panel join here as they come;
+    // until then no document is open and nothing has the focus that they would give.
+    return FrameState();
+}
+
+void wxABCDFrame::UpdateActions()
+{
+    const FrameState state = CurrentState();
+    const wxString title = FrameTitle(NameAndVersion(), state, wxString());
+    if (GetTitle() != title)
+        SetTitle(title);
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    for (const ActionState& action : DecideActionStates(state))
+        actions.Enable(action.name, action.enabled);
+}
+
+void wxABCDFrame::OnUpdateActions(wxUpdateUIEvent& event)
+{
+    UpdateActions();
+    event.Skip();
+}
+
+void wxABCDFrame::OnLogMessage(wxQZ::LogEvent& event)
+{
+    event.Skip();
+    const int severity = event.GetType();
+    if (severity != wxQZ::Log::ERROR && severity != wxQZ::Log::WARNING)
+        return;
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    wxQZ::Action* show = actions.GetAction("ShowLogWindow");
+    if (!show || show->IsChecked())
+        return;
+    actions.Check("ShowLogWindow", true);
+    wxCommandEvent command;
+    show->Call(command);
+}
+
+void wxABCDFrame::OnCloseFrame(wxCloseEvent& event)
+{
+    event.Skip();
 }

@@ -2,7 +2,11 @@
 
 #include "MainFrame.h"
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
 #include <wxQZ/AppInfo.h>
+#include <wxQZ/Config.h>
 #include <wxQZ/Debug/CrashHandler.h>
 
 wxString ResonaraApp::MainTitle()
@@ -20,6 +24,13 @@ bool ResonaraApp::ShowCrashReport(const wxArrayString& args)
     return true;
 }
 
+void ResonaraApp::InstallFileHandlers()
+{
+    wxInitAllImageHandlers();
+    if (!wxFileSystem::HasHandlerForPath("book.htb#zip:index.html"))
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+}
+
 bool ResonaraApp::OnInit()
 {
     // The report viewer of a crash runs without a handler of its own: a crash while
@@ -30,7 +41,10 @@ bool ResonaraApp::OnInit()
     wxQZ::CrashHandler::Install();
     if (!wxApp::OnInit())
         return false;
-    auto* frame = new MainFrame(MainTitle());
+    // The frame and its actions read their layout, keys and icons from the settings.
+    wxQZ::Config::Load(nullptr);
+    InstallFileHandlers();
+    auto* frame = new wxABCDFrame(nullptr);
     frame->Show();
     return true;
 }

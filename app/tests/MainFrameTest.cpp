@@ -1,36 +1,268 @@
 #include "MainFrame.h"
 
 #include "ResonaraApp.h"
+#include "TestSettings.h"
+#include "UI/rLogo.h"
 #include "rtest/WxTest.h"
 
-#include <regex>
+#include <string>
+#include <vector>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wxQZ/Action.h>
+#include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
-
-using MainFrameTest = rtest::WxTest;
+#include <wxQZ/Config.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/FileHistoryMenu.h>
+#include <wxQZ/UI/LogNotebook.h>
+#include <wxQZ/UI/UIManager.h>
 
 namespace {
 
-// A string of the program's version block as the build wrote it.
-std::string BlockValue(const std::string& key)
+wxQZ::ActionManager& Actions()
 {
-    std::string block = rtest::ReadFile(RESONARA_VERSION_BLOCK);
-    std::smatch match;
-    std::regex pattern("(^|\n)" + key + "=\"([^\"]*)\"");
-    return std::regex_search(block, match, pattern) ? match[2].str() : std::string();
+    return wxQZ::ActionManager::Get();
 }
+
+std::vector<std::string> ItemLabels(const wxMenu& menu)
+{
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        labels.push_back(item->IsSeparator() ? "|" : item->GetItemLabelText().utf8_string());
+    return labels;
+}
+
+// The program's frame on screen, ready for the user: shown and its log let go.
+class MainFrameTest : public rtest::WxTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseTestSettings();
+        ResonaraApp::InstallFileHandlers();
+    }
+
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        frame = new wxABCDFrame(nullptr);
+        frame->Show();
+        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+    }
+
+    bool IsLogShown() { return frame->GetDockingManager().GetPane("LogWindow").IsShown(); }
+
+    wxABCDFrame* frame = nullptr;
+};
 
 } // namespace
 
-TEST_F(MainFrameTest, ShowsTheProgramNameAndVersionInItsTitle)
+TEST_F(MainFrameTest, TitleIsTheProgramNameAndVersion)
 {
-    const std::string name = BlockValue("ProductName");
-    const std::string version = BlockValue("ProductVersion");
-    ASSERT_FALSE(name.empty());
-    std::smatch twoParts;
-    ASSERT_TRUE(std::regex_search(version, twoParts, std::regex(R"(^\d+\.\d+)")));
+    EXPECT_EQ(frame->GetTitle(), wxQZ::Manager<wxQZ::AppInfo>::Get().getNameAndVersion(2, false));
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Resonara v"));
+}
 
-    auto* frame = new MainFrame(ResonaraApp::MainTitle());
-    frame->Show();
-    EXPECT_EQ(frame->GetTitle().utf8_string(), name + " v" + twoParts[0].str());
-    EXPECT_TRUE(frame->IsShown());
+TEST_F(MainFrameTest, RegistersEveryActionWithItsCaptionAndKey)
+{
+    struct Expected {
+        const char* name;
+        const char* label;
+        const char* key;
+    };
+    const Expected expected[] = {
+        { "About", "About", "" },
+        { "Help", "Help ...", "" },
+        { "HelpContext", "Context help ...", "F1" },
+        { "ShowCredits", "Credits ...", "" },
+        { "FileNew", "New", "Ctrl-N" },
+        { "FileOpen", "Open ...", "Ctrl-O" },
+        { "FileSave", "Save", "Ctrl-S" },
+        { "FileSaveAs", "Save as ...", "Ctrl-Shift-S" },
+        { "FileClose", "Close", "Ctrl-F4" },
+        { "SetupPage", "Setup page ...", "" },
+        { "PrintPreview", "Preview ...", "" },
+        { "AddElements", "Add elements", "" },
+        { "RemoveElements", "Remove elements", "Del" },
+        { "SelectAllElements", "Select all", "Ctrl-A" },
+        { "EditUndo", "Undo", "Ctrl-Z" },
+        { "EditRedo", "Redo", "Ctrl-Y" },
+        { "CopyElements", "Copy", "Ctrl-C" },
+        { "CutElements", "Cut", "Ctrl-X" },
+        { "PasteElements", "Paste", "Ctrl-V" },
+        { "RenameElement", "Rename element", "F2" },
+        { "GroupElements", "Group elements", "Ctrl-G" },
+        { "SetupGroup", "Setup group ...", "" },
+        { "GroupElementsToCavity", "Group elements to cavity", "Ctrl-Shift-G" },
+        { "FileImport", "Import ...", "" },
+        { "LoopParameter", "Sweep parameter ...", "" },
+        { "Quit", "Quit", "Alt-F4" },
+    };
+    for (const Expected& e : expected) {
+        const wxQZ::Action* action = Actions().GetAction(e.name);
+        ASSERT_NE(action, nullptr) << e.name;
+        EXPECT_EQ(action->GetLabel(), e.label) << e.name;
+        EXPECT_EQ(action->GetAccelerator(), e.key) << e.name;
+    }
+}
+
+TEST_F(MainFrameTest, MenuBarAndToolbarsShowTheDeclaredActions)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabelText(i).utf8_string());
+    EXPECT_EQ(
+        titles, (std::vector<std::string> { "File", "Elements", "Edit", "Group", "View", "Loop", "Help" }));
+
+    const std::vector<std::string> file = ItemLabels(*bar->GetMenu(0));
+    EXPECT_EQ(file,
+        (std::vector<std::string> {
+            "New", "Open ...", "Recent files", "Save", "Save as ...", "Close", "|", "Quit" }));
+    const wxMenuItem* recent = bar->GetMenu(0)->FindItemByPosition(2);
+    EXPECT_EQ(recent->GetSubMenu(), frame->GetFileHistory());
+    EXPECT_EQ(ItemLabels(*bar->GetMenu(2)),
+        (std::vector<std::string> { "Undo", "Redo", "|", "Copy", "Cut", "Paste", "|", "Select all" }));
+    EXPECT_EQ(ItemLabels(*bar->GetMenu(6)),
+        (std::vector<std::string> { "Help ...", "Context help ...", "|", "Credits ...", "|", "About" }));
+
+    const auto toolIds = [this](const char* name) {
+        std::vector<int> ids;
+        wxToolBar* toolBar = frame->FindToolbar(name);
+        if (!toolBar)
+            return ids;
+        for (size_t i = 0; i < toolBar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+            ids.push_back(tool->IsSeparator() ? -1 : tool->GetId());
+        }
+        return ids;
+    };
+    const auto idOf = [](const char* name) { return static_cast<int>(Actions().GetAction(name)->GetId()); };
+    EXPECT_EQ(toolIds("File"), (std::vector<int> { idOf("FileNew"), idOf("FileOpen"), idOf("FileSave") }));
+    // Toolbars show the actions of their declaration; the framework leaves separators out.
+    EXPECT_EQ(toolIds("Edit"),
+        (std::vector<int> { idOf("EditUndo"), idOf("EditRedo"), idOf("CopyElements"), idOf("CutElements"),
+            idOf("PasteElements") }));
+}
+
+TEST_F(MainFrameTest, SecondFileHistoryIsRefusedWithAWarning)
+{
+    std::vector<std::string> warnings;
+    struct Recorder : wxEvtHandler {
+        explicit Recorder(std::vector<std::string>& seen)
+        {
+            Bind(wxQZ::wxEVT_LOG_MESSAGE, [&seen](wxQZ::LogEvent& event) {
+                if (event.GetType() == wxQZ::Log::WARNING)
+                    seen.push_back(event.GetString().utf8_string());
+                event.Skip();
+            });
+            wxQZ::Log::RegisterHandler(this);
+        }
+        ~Recorder() override { wxQZ::Log::UnregisterHandler(this); }
+    } recorder(warnings);
+
+    wxQZ::UIManager& ui = wxQZ::UIManager::Get();
+    ui.DeclareMenu("FrameTest/Second", "FileNew #filehistory FileOpen", false);
+    std::unique_ptr<wxMenu> menu(ui.CreateMenu("FrameTest/Second", wxString(), 0, false));
+    EXPECT_EQ(warnings, std::vector<std::string> { "file history is declared twice" });
+    EXPECT_EQ(ItemLabels(*menu), (std::vector<std::string> { "New", "Open ..." }));
+}
+
+TEST_F(MainFrameTest, WithoutDocumentOnlyTheProgramWideActionsAreEnabled)
+{
+    frame->UpdateActions();
+    for (const char* name :
+        { "FileSave", "FileSaveAs", "FileClose", "FileImport", "PasteElements", "LoopParameter",
+            "AddElements", "RenameElement", "RemoveElements", "GroupElements", "GroupElementsToCavity",
+            "SetupGroup", "EditUndo", "EditRedo", "CopyElements", "CutElements", "SelectAllElements" })
+        EXPECT_FALSE(Actions().GetAction(name)->IsEnabled()) << name;
+    for (const char* name : { "About", "Help", "HelpContext", "ShowCredits", "SetupPage", "Quit" })
+        EXPECT_TRUE(Actions().GetAction(name)->IsEnabled()) << name;
+    // The menu shows what the actions say.
+    wxMenu* file = frame->GetMenuBar()->GetMenu(0);
+    EXPECT_FALSE(file->FindItemByPosition(3)->IsEnabled());
+    EXPECT_TRUE(file->FindItemByPosition(7)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, WarningsAndErrorsBringTheHiddenLogForward)
+{
+    wxQZ::ActionManager& actions = Actions();
+    ASSERT_TRUE(IsLogShown());
+    actions.Check("ShowLogWindow", false);
+    actions.Call("ShowLogWindow");
+    ASSERT_FALSE(IsLogShown());
+
+    wxQZ::Log& log = wxQZ::Log::Get();
+    log.Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, "just a note");
+    log.Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "a trace");
+    EXPECT_FALSE(IsLogShown());
+    EXPECT_FALSE(actions.IsChecked("ShowLogWindow"));
+
+    log.Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "look here");
+    EXPECT_TRUE(IsLogShown());
+    EXPECT_TRUE(actions.IsChecked("ShowLogWindow"));
+    // and the Application page shows it.
+    auto* page
+        = dynamic_cast<wxTextCtrl*>(frame->GetLogNotebook()->GetContextPage(wxQZ::Log::CONTEXT_APPLICATION));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(rtest::PumpUntil([page] { return page->GetValue().Contains("look here"); }));
+    EXPECT_EQ(frame->GetLogNotebook()->GetPageText(0), "Application");
+    EXPECT_EQ(frame->GetLogNotebook()->GetPageText(1), "Debug");
+
+    actions.Check("ShowLogWindow", false);
+    actions.Call("ShowLogWindow");
+    log.Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::ERROR, "broken");
+    EXPECT_TRUE(IsLogShown());
+}
+
+TEST_F(MainFrameTest, LogoIsAFixedStripAboveThePanes)
+{
+    const wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane("Logo");
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_EQ(pane.window, frame->GetLogo());
+    EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_TOP);
+    EXPECT_FALSE(pane.HasCaption());
+    EXPECT_FALSE(pane.HasCloseButton());
+    EXPECT_EQ(Actions().GetAction("ShowLogo"), nullptr);
+    EXPECT_TRUE(rtest::PumpUntil([this] { return frame->GetLogo()->GetSize().y == 50; }));
+    EXPECT_GT(frame->GetLogo()->GetSize().x, 100);
+}
+
+TEST_F(MainFrameTest, HelpLooksKeywordsUpWithoutOpeningAWindowForUnknownOnes)
+{
+    wxHtmlHelpController& help = frame->GetHelp();
+    EXPECT_FALSE(frame->ShowHelpKeyword("no such topic"));
+    EXPECT_EQ(help.GetFrame(), nullptr);
+
+    ASSERT_TRUE(frame->ShowHelpKeyword("Thin Lens"));
+    ASSERT_NE(help.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("thinlens.html"));
+    // Not in front of the frame: the help window belongs to the hidden owner.
+    ASSERT_NE(frame->GetHelpOwner(), nullptr);
+    EXPECT_FALSE(frame->GetHelpOwner()->IsShown());
+    EXPECT_EQ(wxGetTopLevelParent(help.GetHelpWindow())->GetParent(), frame->GetHelpOwner());
+
+    // Context help with the focus in no panel shows the contents.
+    Actions().Call("HelpContext");
+    EXPECT_TRUE(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("index.html"));
+}
+
+TEST_F(MainFrameTest, PageSetupWithOkStoresAllFourMargins)
+{
+    wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    for (const char* key : { "/printer/mLeft", "/printer/mTop", "/printer/mRight", "/printer/mBottom" })
+        settings.removeParam(key);
+    rtest::DialogScript::Get().Push(wxID_CANCEL);
+    Actions().Call("SetupPage");
+    EXPECT_FALSE(settings.hasParam("/printer/mLeft"));
+
+    rtest::DialogScript::Get().Push(wxID_OK);
+    Actions().Call("SetupPage");
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+    for (const char* key : { "/printer/mLeft", "/printer/mTop", "/printer/mRight", "/printer/mBottom" })
+        EXPECT_EQ(settings.getInt(key, -1), 20) << key;
 }

@@ -3,6 +3,7 @@
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "TestSettings.h"
 #include "rtest/WxTest.h"
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ void RegisterElements()
     if (registered)
         return;
     registered = true;
-    wxQZ::Config::Load(wxString::FromUTF8(rtest::MakeTempDir("settings") + "/Resonara.config"), nullptr);
+    UseTestSettings();
     wxQZ::Config& config = wxQZ::Config::Get();
     config.setString("/materials/database", wxString::FromUTF8(RESONARA_DATA_DIR "/materials.json"));
     config.setString(
