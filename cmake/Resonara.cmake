@@ -170,7 +170,7 @@ function(resonara_add_library name)
 endfunction()
 
 # One test program: its sources, the test support it starts with, and one ctest entry per
-# test case. Programs that need a display carry the label "display" besides the library's.
+# test case, labelled with the library and the kind of program (LABELS: display or headless).
 function(resonara_add_test_program lib exe support)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${exe} ${ARG_SOURCES})
@@ -185,15 +185,23 @@ function(resonara_add_test_program lib exe support)
     RESONARA_LIB_DIR="${RESONARA_LIB_DIR}"
     RESONARA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_dependencies(${exe} resonara_data)
+  # One label, "<lib>:<kind>": the discovered tests' properties pass through a flattened
+  # list, where a second label would become a property name. ctest -L takes a pattern, so
+  # -L display and -L <lib> both find it.
+  set(label "${lib}")
+  if(ARG_LABELS)
+    set(label "${lib}:${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${lib}."
-    PROPERTIES TIMEOUT 120 LABELS "${lib};${ARG_LABELS}")
+    PROPERTIES TIMEOUT 120 LABELS "${label}")
 endfunction()
 
 # The test programs of a library. tests/*.cpp make <lib>_tests, which runs without a
-# display: plain, or with TOOLKIT the toolkit's non-window part started. tests/gui/*.cpp,
+# display: plain, or with TOOLKIT the toolkit's non-window part started; it carries the
+# label "headless" and belongs to the target resonara_headless_tests. tests/gui/*.cpp,
 # the few tests that need a display or the toolkit's pictures, make <lib>_gui_tests under
 # the toolkit and a display. GUI puts every test of the library under the display.
 #   resonara_add_tests(<lib> [GUI | TOOLKIT] [LINKS <targets>...])
@@ -213,8 +221,15 @@ function(resonara_add_tests lib)
     set(support rtest_core)
     set(labels "")
   endif()
+  if(NOT labels)
+    # The checks build of scripts/test.sh builds and runs these under the sanitizers.
+    set(labels headless)
+  endif()
   if(sources)
     resonara_add_test_program(${lib} ${lib}_tests ${support} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${labels})
+    if(NOT ARG_GUI)
+      add_dependencies(resonara_headless_tests ${lib}_tests)
+    endif()
   endif()
   if(guiSources)
     resonara_add_test_program(${lib} ${lib}_gui_tests rtest_wx SOURCES ${guiSources} LINKS ${ARG_LINKS} LABELS display)
