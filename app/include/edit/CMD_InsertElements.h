@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+#include <wx/cmdproc.h>
+
+class ABCDFile;
+class TiXmlElement;
+struct ElementDataInfo;
+namespace ABCD {
+class Element;
+class ElementConstructor;
+} // namespace ABCD
+
+// Inserts copies of elements, or new elements of given types, at one place of a
+// document. The command keeps XML copies, never element pointers: after its first run
+// the copies carry the ids the document gave the new elements, so redo re-creates
+// exactly those elements. Each run selects the last inserted element.
+class CMD_InsertElements : public wxCommand {
+public:
+    // Copies of the record's elements that still belong to its document (prototypes as
+    // they are), in front of `dest` or, with `before` false, after it (into it when it is
+    // a group); at the end of the top level without `dest`.
+    CMD_InsertElements(const ElementDataInfo& info, ABCDFile* file, ABCD::Element* dest, bool before);
+    // One new element of each type, in order.
+    CMD_InsertElements(
+        const std::list<ABCD::ElementConstructor*>& types, ABCDFile* file, ABCD::Element* dest, bool before);
+    ~CMD_InsertElements() override;
+
+    bool Do() override;
+    bool Undo() override;
+
+    // The ids of the elements the last run inserted, in order.
+    std::vector<std::uint32_t> GetInsertedIds() const;
+
+private:
+    ABCDFile* file;
+    std::uint32_t destid;
+    std::uint32_t destparentid;
+    // One child per element: an "elem" copy or a placeholder of its type.
+    std::unique_ptr<TiXmlElement> src;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ABCDFile;
+namespace ABCD {
+class Element;
+}
+
+// The name of the node that stands for an element without a parameter node of its own
+// (a palette prototype): it carries only the element type's id in "typeid".
+extern const char* const ElementConstructorTag;
+
+// Elements handed from one place of the program to another (clipboard, drag and drop):
+// what the element commands are built from. The document is kept by its serial, so a
+// record that outlives its document names none, even when a new document takes the old
+// one's address.
+struct ElementDataInfo {
+    // Records the document the elements belong to; null for elements of no document.
+    void SetFile(const ABCDFile* file);
+    // The document, while the open-file manager still holds it; null otherwise.
+    ABCDFile* GetFile() const;
+    // Whether the elements came from a document (which may be gone by now).
+    bool HasFile() const { return fileSerial != 0; }
+
+    std::uint64_t fileSerial = 0;
+    // The top-most transferred elements in selection order; not owned.
+    std::vector<ABCD::Element*> elements;
+    // 1 palette prototypes, 2 elements of a document.
+    int sourceKind = 0;
+    // Where they were dropped: 0 nowhere (the clipboard), 1 the palette, 2 a document tree.
+    int targetKind = 0;
+    // 0 nothing, 1 copy, 2 move.
+    int result = 0;
+};

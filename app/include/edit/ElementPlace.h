@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+class ABCDFile;
+namespace ABCD {
+class Element;
+class Group;
+} // namespace ABCD
+
+// Where elements go, by ids that survive the re-creation of elements by undo and redo:
+// into the group `parentId` (0: the document's top level) in front of `beforeId` (0: at
+// the end).
+struct ElementPlace {
+    std::uint32_t parentId = 0;
+    std::uint32_t beforeId = 0;
+};
+
+// The place in front of `dest` (at the end of the top level without one), or with
+// `before` false right after it: at the start of its children when it is a group.
+ElementPlace PlaceOf(const ABCD::Element* dest, bool before);
+
+// The id of the group holding `element` (the document's id at the top level).
+std::uint32_t ParentIdOf(const ABCD::Element& element);
+// The id of the element that follows `element` in its group; 0 when it is the last.
+std::uint32_t NextSiblingIdOf(const ABCD::Element& element);
+
+// The element `id` of the document, never the document itself; null for 0 or an id that
+// no longer resolves.
+ABCD::Element* FindChild(ABCDFile& file, std::uint32_t id);
+// The group `id`, the document itself for its own id; null for 0, an id that no longer
+// resolves or an element that is no group.
+ABCD::Group* FindGroup(ABCDFile& file, std::uint32_t id);

@@ -1,0 +1,58 @@
+#include "edit/CMD_MoveElements.h"
+
+#include "edit/ElementDataInfo.h"
+#include "edit/ElementPlace.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <wx/intl.h>
+#include <wxQZ/Debug/Debug.h>
+
+CMD_MoveElements::CMD_MoveElements(const ElementDataInfo& info, ABCD::Element* dest, bool before)
+    : wxCommand(true, _("move elements"))
+    , file(info.GetFile())
+{
+    if (!file)
+        return;
+    if (dest && !file->IsValidChild(dest))
+        dest = nullptr;
+    const ElementPlace place = PlaceOf(dest, before || !dest);
+    destid = place.beforeId;
+    destparentid = place.parentId;
+    for (ABCD::Element* element : info.elements)
+        if (file->IsValidChild(element))
+            elems.push_back(element->GetId());
+}
+
+bool CMD_MoveElements::Do()
+{
+    if (!file)
+        return true;
+    const ABCDFile::ScopedLock lock(*file);
+    ABCD::Group* destparent = FindGroup(*file, destparentid);
+    ABCD::Element* dest = FindChild(*file, destid);
+    parents.clear();
+    befores.clear();
+    for (const std::uint32_t id : elems) {
+        ABCD::Element* element = FindChild(*file, id);
+        parents.push_back(element ? ParentIdOf(*element) : 0);
+        befores.push_back(element ? NextSiblingIdOf(*element) : 0);
+        if (element)
+            file->MoveElement(element, destparent, dest);
+    }
+    return true;
+}
+
+bool CMD_MoveElements::Undo()
+{
+    WXQZ_ASSERT(parents.size() == elems.size() && befores.size() == elems.size(), "equal sizes");
+    if (!file)
+        return true;
+    const ABCDFile::ScopedLock lock(*file);
+    for (std::size_t i = elems.size(); i-- > 0;) {
+        ABCD::Element* element = FindChild(*file, elems[i]);
+        ABCD::Group* parent = FindGroup(*file, parents[i]);
+        if (element && parent)
+            file->MoveElement(element, parent, FindChild(*file, befores[i]));
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "edit/CMD_SetupGroup.h"
+
+#include "edit/ElementPlace.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <tinyxml.h>
+#include <wx/intl.h>
+#include <wxQZ/Debug/Debug.h>
+
+namespace {
+
+std::unique_ptr<TiXmlElement> Copy(const TiXmlElement* node)
+{
+    return node ? std::make_unique<TiXmlElement>(*node) : nullptr;
+}
+
+} // namespace
+
+CMD_SetupGroup::CMD_SetupGroup(
+    ABCDFile* file, std::uint32_t group, const TiXmlElement* varsBefore, const TiXmlElement* varsAfter)
+    : wxCommand(true, _("setup group"))
+    , file(file)
+    , group(group)
+    , varsBefore(Copy(varsBefore))
+    , varsAfter(Copy(varsAfter))
+{
+}
+
+CMD_SetupGroup::~CMD_SetupGroup() = default;
+
+bool CMD_SetupGroup::Do()
+{
+    if (!init) {
+        init = varsBefore || varsAfter;
+        return init;
+    }
+    Apply(varsAfter.get());
+    return true;
+}
+
+bool CMD_SetupGroup::Undo()
+{
+    WXQZ_ASSERT(init, "init");
+    Apply(varsBefore.get());
+    return true;
+}
+
+void CMD_SetupGroup::Apply(const TiXmlElement* vars)
+{
+    WXQZ_ASSERT(file, "file");
+    ABCD::Group* target = FindGroup(*file, group);
+    TiXmlElement* node = target ? target->GetParameter() : nullptr;
+    if (!node)
+        return;
+    const ABCDFile::ScopedLock lock(*file);
+    TiXmlElement* current = node->FirstChildElement(ABCD::LAYOUT_VARS);
+    if (vars && current)
+        node->ReplaceChild(current, *vars);
+    else if (vars)
+        node->InsertEndChild(*vars);
+    else if (current)
+        node->RemoveChild(current);
+    target->UpdateLayout();
+    target->Modify(2);
+}

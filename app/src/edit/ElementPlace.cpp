@@ -1,0 +1,46 @@
+#include "edit/ElementPlace.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <iterator>
+
+std::uint32_t ParentIdOf(const ABCD::Element& element)
+{
+    const ABCD::Element* parent = element.GetParent();
+    return parent ? parent->GetId() : 0;
+}
+
+std::uint32_t NextSiblingIdOf(const ABCD::Element& element)
+{
+    const auto* group = dynamic_cast<const ABCD::Group*>(element.GetParent());
+    if (!group)
+        return 0;
+    auto it = group->find(&element);
+    if (it == group->elements().end() || ++it == group->elements().end())
+        return 0;
+    return (*it)->GetId();
+}
+
+ElementPlace PlaceOf(const ABCD::Element* dest, bool before)
+{
+    if (!dest)
+        return {};
+    if (before)
+        return { ParentIdOf(*dest), dest->GetId() };
+    if (const auto* group = dynamic_cast<const ABCD::Group*>(dest))
+        return { group->GetId(), group->elements().empty() ? 0 : group->elements().front()->GetId() };
+    return { ParentIdOf(*dest), NextSiblingIdOf(*dest) };
+}
+
+ABCD::Element* FindChild(ABCDFile& file, std::uint32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    ABCD::Element* element = file.FindElementById(id);
+    return element == &file ? nullptr : element;
+}
+
+ABCD::Group* FindGroup(ABCDFile& file, std::uint32_t id)
+{
+    return id == 0 ? nullptr : dynamic_cast<ABCD::Group*>(file.FindElementById(id));
+}

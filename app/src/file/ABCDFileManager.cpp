@@ -1,0 +1,603 @@
+#include "file/ABCDFileManager.h"
+
+#include "file/ABCDEvents.h"
+#include "file/ABCDFileProvider.h"
+#include "file/BlockCommand.h"
+#include "file/DocumentName.h"
+
+#include <algorithm>
+#include <vector>
+#include <wx/app.h>
+#include <wx/cmdproc.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wxQZ/Debug/Debug.h>
+#include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
+
+WXQZ_SINGLETON_INSTANCE(ABCDFileManager)
+
+namespace {
+
+void Send(wxEventType type, const wxString& name, int value = 0)
+{
+    wxCommandEvent event(type, 0);
+    event.SetString(name);
+    event.SetInt(value);
+    wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
+}
+
+void LogApplication(int severity, const wxString& text)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, severity, text, 0, wxQZ::Log::STYLE_BY_SEVERITY);
+}
+
+// The model's error text, as the log shows it.
+wxString ErrorText(const ABCDFile& file)
+{
+    return wxGetTranslation(wxString::FromUTF8(file.GetError()));
+}
+
+std::string ToFileName(const wxString& name)
+{
+    return name.utf8_string();
+}
+
+// Asks for a file of set-ups, over the main window. "*.*" would hide files without a
+// dot on GTK, so every file is offered with "*".
+wxString AskFileName(const wxString& title, long flags)
+{
+    wxQZ::FileQuestion question;
+    question.parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    question.title = title;
+    question.wildcard = _("ABCD Files (*.abcd)|*.abcd|All files (*)|*");
+    question.flags = flags;
+    return wxQZ::AskFile(question);
+}
+
+// Keeps the change reports of one document from the event bus while it lives.
+class Silence {
+public:
+    Silence(std::vector<const ABCDFile*>& silent, const ABCDFile* file)
+        : m_silent(silent)
+    {
+        m_silent.push_back(file);
+    }
+    ~Silence() { m_silent.pop_back(); }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+private:
+    std::vector<const ABCDFile*>& m_silent;
+};
+
+} // namespace
+
+ABCDFileManager::FileEntry::FileEntry()
+    : cmdProc(std::make_unique<wxCommandProcessor>(-1))
+    , file(std::make_unique<FM_ABCDFile>())
+{
+}
+
+ABCDFileManager::FileEntry::~FileEntry() = default;
+
+ABCDFileManager::ABCDFileManager()
+    : m_provider(std::make_unique<ABCDFileProvider>())
+{
+}
+
+ABCDFileManager::~ABCDFileManager()
+{
+    m_active = nullptr;
+    while (!m_files.empty())
+        Delete(&m_files.begin()->second);
+}
+
+ABCDFileManager::FileEntry* ABCDFileManager::Find(const wxString& name)
+{
+    return Find(name, false);
+}
+
+ABCDFileManager::FileEntry* ABCDFileManager::Find(const wxString& name, bool create)
+{
+    if (name.empty())
+        return m_active;
+    const wxString key = NormalizeDocumentName(name);
+    if (key.empty())
+        return nullptr;
+    if (FileEntry* entry = Lookup(key))
+        return entry;
+    if (!create)
+        return nullptr;
+    const auto made = m_files.try_emplace(key).first;
+    made->second.name = made->first;
+    return &made->second;
+}
+
+ABCDFileManager::FileEntry* ABCDFileManager::Lookup(const wxString& key)
+{
+    const auto it = m_files.find(key);
+    return it == m_files.end() ? nullptr : &it->second;
+}
+
+ABCDFileManager::FileEntry* ABCDFileManager::EntryOf(const ABCDFile* file)
+{
+    for (auto& [key, entry] : m_files)
+        if (entry.file.get() == file)
+            return &entry;
+    return nullptr;
+}
+
+bool ABCDFileManager::Contains(const ABCDFile* file) const
+{
+    return file && const_cast<ABCDFileManager*>(this)->EntryOf(file);
+}
+
+ABCDFile* ABCDFileManager::GetFile(const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    return entry ? entry->file.get() : nullptr;
+}
+
+ABCDFile* ABCDFileManager::FindFile(std::uint64_t serial)
+{
+    for (auto& [key, entry] : m_files)
+        if (entry.file->GetSerial() == serial)
+            return entry.file.get();
+    return nullptr;
+}
+
+wxString ABCDFileManager::GetName(const ABCDFile* file) const
+{
+    FileEntry* entry = file ? const_cast<ABCDFileManager*>(this)->EntryOf(file) : nullptr;
+    return entry ? entry->name : wxString();
+}
+
+wxCommandProcessor* ABCDFileManager::GetCommandProcessor(const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    return entry ? entry->cmdProc.get() : nullptr;
+}
+
+wxString ABCDFileManager::GetActiveName() const
+{
+    return m_active ? m_active->name : wxString();
+}
+
+bool ABCDFileManager::Activate(const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    if (!name.empty() && entry == m_active)
+        return true;
+    const wxString key = entry->name;
+    if (m_active) {
+        const wxString previous = m_active->name;
+        m_active = nullptr;
+        Send(wxEVT_ABCDFILE_ACTIVATED, previous, 0);
+    }
+    if (!name.empty()) {
+        // The handlers of the previous document may have closed this one.
+        entry = Lookup(key);
+        if (!entry)
+            return false;
+        m_active = entry;
+        Send(wxEVT_ABCDFILE_ACTIVATED, key, 1);
+        return true;
+    }
+    // Hand the active state on to the next shown document after this one, wrapping round.
+    auto next = m_files.upper_bound(key);
+    for (std::size_t i = 0; i < m_files.size(); ++i, ++next) {
+        if (next == m_files.end())
+            next = m_files.begin();
+        if (!next->second.hidden && next->first != key) {
+            m_active = &next->second;
+            Send(wxEVT_ABCDFILE_ACTIVATED, next->first, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ABCDFileManager::SetModified(const ABCDFile* file, int flags)
+{
+    if (std::find(m_silent.begin(), m_silent.end(), file) != m_silent.end())
+        return;
+    if (FileEntry* entry = EntryOf(file))
+        Send(wxEVT_ABCDFILE_MODIFIED, entry->name, flags);
+}
+
+bool ABCDFileManager::PushCommand(wxCommand* cmd, const wxString& name)
+{
+    std::unique_ptr<wxCommand> command(cmd);
+    FileEntry* entry = Find(name);
+    if (!entry || !command)
+        return false;
+    if (entry->cmd_block)
+        return entry->cmd_block->Submit(command.release());
+    return entry->cmdProc->Submit(command.release(), true);
+}
+
+bool ABCDFileManager::BeginBlockCommand(const wxString& blockName, const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    if (!entry->cmd_block)
+        entry->cmd_block = std::make_unique<BlockCommand>(blockName);
+    ++entry->cmd_block->ref;
+    return true;
+}
+
+bool ABCDFileManager::EndBlockCommand(const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    WXQZ_ASSERT(entry->cmd_block, "f->cmd_block");
+    WXQZ_ASSERT(entry->cmd_block->ref > 0, "f->cmd_block->ref > 0");
+    if (--entry->cmd_block->ref > 0)
+        return true;
+    // An empty block fails its recording, and the processor deletes it.
+    return entry->cmdProc->Submit(entry->cmd_block.release(), true);
+}
+
+IABCDFileProvider* ABCDFileManager::GetFileProvider()
+{
+    return m_provider.get();
+}
+
+void* ABCDFileManager::GetFileData(const wxString& key, const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    return entry ? entry->data[key] : nullptr;
+}
+
+bool ABCDFileManager::SetFileData(const wxString& key, void* value, const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    entry->data[key] = value;
+    return true;
+}
+
+wxString ABCDFileManager::New(bool activate)
+{
+    wxString shortName;
+    do {
+        ++m_newCount;
+        shortName = wxString::Format("New%ld", m_newCount);
+    } while (Find(shortName));
+    FileEntry* entry = Find(shortName, true);
+    if (!entry) {
+        LogApplication(wxQZ::Log::ERROR, _("unable to create new file"));
+        return wxString();
+    }
+    entry->file->New();
+    entry->hidden = false;
+    ++entry->refs;
+    const wxString key = entry->name;
+    Send(wxEVT_ABCDFILE_OPENED, key);
+    if (activate)
+        Activate(key);
+    return shortName;
+}
+
+bool ABCDFileManager::Load(wxString& name, bool activate)
+{
+    if (name.empty()) {
+        name = AskFileName(_("Load ABCD file ..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (name.empty())
+            return false;
+    }
+    FileEntry* entry = Find(name, true);
+    if (!entry)
+        return false;
+    const wxString key = entry->name;
+    if (entry->file->IsOpen()) {
+        // A document open only by reference gets its page before it becomes active, so
+        // the user sees what saving and editing act on.
+        if (entry->hidden) {
+            entry->hidden = false;
+            ++entry->refs;
+            Send(wxEVT_ABCDFILE_OPENED, key);
+        }
+        if (activate)
+            Activate(key);
+        return true;
+    }
+    if (!LoadDocument(*entry, name)) {
+        LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+        if ((entry = Lookup(key)))
+            Delete(entry);
+        return false;
+    }
+    if (entry->file->HasError())
+        LogApplication(wxQZ::Log::WARNING, ErrorText(*entry->file));
+    ++entry->refs;
+    entry->hidden = false;
+    Send(wxEVT_ABCDFILE_OPENED, key);
+    if (activate)
+        Activate(key);
+    return true;
+}
+
+bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName)
+{
+    bool loaded = false;
+    {
+        // Building the elements reports changes; a loaded document is unchanged unless
+        // it was migrated from an older format.
+        const Silence silence(m_silent, entry.file.get());
+        loaded = entry.file->LoadFromFile(ToFileName(fileName));
+    }
+    if (loaded && entry.file->IsModified())
+        Send(wxEVT_ABCDFILE_MODIFIED, entry.name, 3);
+    return loaded;
+}
+
+bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    const wxString source = entry->name;
+    name = source;
+    wxString target = source;
+    if (saveAs || entry->file->GetFilename().empty() || !newName.empty()) {
+        target = newName;
+        if (target.empty())
+            target = WithDefaultExtension(
+                AskFileName(_("Save ABCD file ..."), wxFD_SAVE | wxFD_OVERWRITE_PROMPT), "abcd");
+        if (target.empty())
+            return false;
+    }
+    const wxString key = NormalizeDocumentName(target);
+    if (key.empty())
+        return false;
+    // Another spelling of the document's own file is a plain save: the document must not
+    // be closed as the one in the way.
+    if (key == source)
+        return Write(*entry, target);
+
+    if (const FileEntry* existing = Lookup(key)) {
+        if (!existing->hidden && !Close(key, 0))
+            return false;
+        if (Lookup(key)) {
+            ReportFailure(wxString::Format(_("Unable to save as '%s': other documents still use it."), key),
+                _("Saving ..."));
+            return false;
+        }
+    }
+    entry = Lookup(source);
+    if (!entry)
+        return false;
+    {
+        // The document is announced as saved once it lives under its new name.
+        const Silence silence(m_silent, entry->file.get());
+        if (!Write(*entry, target))
+            return false;
+    }
+    if (!MoveToTarget(source, key))
+        return false;
+    name = key;
+    Send(wxEVT_ABCDFILE_MODIFIED, key, 0);
+    return true;
+}
+
+bool ABCDFileManager::Write(FileEntry& entry, const wxString& target)
+{
+    if (entry.file->SaveToFile(ToFileName(target)))
+        return true;
+    ReportFailure(
+        wxString::Format(_("Unable to save '%s':\n%s"), target, ErrorText(*entry.file)), _("Saving ..."));
+    return false;
+}
+
+bool ABCDFileManager::MoveToTarget(const wxString& source, const wxString& key)
+{
+    FileEntry* target = Find(key, true);
+    FileEntry* entry = Lookup(source);
+    if (!target || !entry)
+        return false;
+    const bool wasActive = entry == m_active;
+    const int others = entry->refs - (entry->hidden ? 0 : 1);
+    if (others == 0) {
+        // The document object moves; the old entry goes with the old undo history and data.
+        target->file.swap(entry->file);
+        if (wasActive)
+            m_active = nullptr;
+        Delete(entry);
+    } else {
+        // Other documents hold this object under its old name and release it by that
+        // name, so it stays there for them; the user goes on with the file just written.
+        if (!LoadDocument(*target, key)) {
+            ReportFailure(wxString::Format(_("Unable to open '%s':\n%s"), key, ErrorText(*target->file)),
+                _("Saving ..."));
+            Delete(target);
+            return false;
+        }
+        if (!entry->hidden) {
+            entry->hidden = true;
+            --entry->refs;
+        }
+        if (wasActive)
+            m_active = nullptr;
+    }
+    ++target->refs;
+    target->hidden = false;
+    if (wasActive)
+        m_active = target;
+    Send(wxEVT_ABCDFILE_SAVED_AS, source + "\n" + key);
+    return true;
+}
+
+bool ABCDFileManager::Close(const wxString& name, int flags)
+{
+    FileEntry* entry = Find(name);
+    // A document open only by reference is not the user's to close: its references
+    // belong to the documents that embed it.
+    if (!entry || entry->hidden)
+        return false;
+    wxString key = entry->name;
+    return CloseEntry(key, flags);
+}
+
+bool ABCDFileManager::CloseEntry(wxString& key, int flags)
+{
+    if (!(flags & CLOSE_FORCE)) {
+        wxNotifyEvent closing(wxEVT_ABCDFILE_CLOSING, 0);
+        closing.SetString(key);
+        wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(closing);
+        if (!closing.IsAllowed())
+            return false;
+        FileEntry* entry = Lookup(key);
+        if (!entry)
+            return false;
+        if (entry->file->IsOpen() && entry->file->IsModified()) {
+            const int answer = wxQZ::Prompt(wxString::Format(_("File\n  '%s'\nis modified! Save it?"), key),
+                _("Closing ..."), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+            if (answer == wxYES) {
+                if (!Save(key, false, wxString()))
+                    return false;
+            } else if (answer != wxNO)
+                return false;
+        }
+    }
+    if (flags & CLOSE_ASK_ONLY)
+        return true;
+
+    FileEntry* entry = Lookup(key);
+    if (!entry)
+        return false;
+    if (entry == m_active) {
+        Activate(wxString());
+        if (!(entry = Lookup(key)))
+            return true;
+    }
+    if (!entry->hidden) {
+        Send(wxEVT_ABCDFILE_CLOSED, key);
+        if (!(entry = Lookup(key)))
+            return true;
+        // Documents that embed it keep it open, but the user no longer has it: no page,
+        // and the active state never comes back to it.
+        entry->hidden = true;
+    }
+    ReleaseReference(entry);
+    return true;
+}
+
+bool ABCDFileManager::CloseAll(bool force)
+{
+    if (force) {
+        m_active = nullptr;
+        while (!m_files.empty())
+            Delete(&m_files.begin()->second);
+        return true;
+    }
+    std::vector<wxString> shown;
+    for (const auto& [key, entry] : m_files)
+        if (!entry.hidden)
+            shown.push_back(key);
+    std::vector<wxString> asked;
+    for (wxString key : shown) {
+        if (!Lookup(key))
+            continue;
+        if (!CloseEntry(key, CLOSE_ASK_ONLY))
+            return false;
+        asked.push_back(key);
+    }
+    for (wxString key : asked)
+        if (Lookup(key))
+            CloseEntry(key, CLOSE_FORCE);
+    // What is left is open by reference only, one reference at a time.
+    while (!m_files.empty()) {
+        wxString key = m_files.begin()->first;
+        if (!CloseEntry(key, CLOSE_FORCE) && Lookup(key)) {
+            if (m_active == Lookup(key))
+                m_active = nullptr;
+            Delete(Lookup(key));
+        }
+    }
+    return true;
+}
+
+ABCDFile* ABCDFileManager::Open(const wxString& name)
+{
+    FileEntry* entry = Find(name, true);
+    if (!entry)
+        return nullptr;
+    const wxString key = entry->name;
+    if (!entry->file->IsOpen()) {
+        if (!LoadDocument(*entry, name)) {
+            LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+            if ((entry = Lookup(key)))
+                Delete(entry);
+            return nullptr;
+        }
+        if (entry->file->HasError())
+            LogApplication(wxQZ::Log::WARNING, ErrorText(*entry->file));
+    }
+    ++entry->refs;
+    return entry->file.get();
+}
+
+bool ABCDFileManager::Release(const wxString& name)
+{
+    FileEntry* entry = Find(name);
+    if (!entry)
+        return false;
+    ReleaseReference(entry);
+    return true;
+}
+
+void ABCDFileManager::ReleaseReference(FileEntry* entry)
+{
+    if (--entry->refs > 0)
+        return;
+    const wxString key = entry->name;
+    if (entry == m_active) {
+        Activate(wxString());
+        if (!(entry = Lookup(key)))
+            return;
+    }
+    // Closing gives back the documents this one embeds, which may close them in turn.
+    entry->file->Close();
+    if ((entry = Lookup(key)))
+        Delete(entry);
+}
+
+void ABCDFileManager::Delete(FileEntry* entry)
+{
+    if (entry == m_active)
+        m_active = nullptr;
+    // Out of the map first: destroying the document gives back the documents it embeds,
+    // which looks entries up again.
+    auto node = m_files.extract(entry->name);
+}
+
+void ABCDFileManager::ReportFailure(const wxString& message, const wxString& caption)
+{
+    LogApplication(wxQZ::Log::ERROR, message);
+    wxQZ::Prompt(message, caption, wxOK | wxICON_ERROR);
+}
+
+ABCD::Element* ABCDFileManager::ABCDFileProvider::OpenFile(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    return ABCDFileManager::Get().Open(wxString::FromUTF8(name));
+}
+
+void ABCDFileManager::ABCDFileProvider::ReleaseFile(const std::string& name)
+{
+    if (name.empty())
+        return;
+    ABCDFileManager& manager = ABCDFileManager::Get();
+    if (FileEntry* entry = manager.Find(wxString::FromUTF8(name)))
+        manager.ReleaseReference(entry);
+}

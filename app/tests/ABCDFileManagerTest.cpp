@@ -1,0 +1,514 @@
+#include "FileManagerTestSupport.h"
+#include "edit/CMD_InsertElements.h"
+#include "file/DocumentName.h"
+
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/cmdproc.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+
+using filetest::FileManagerTest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const char* const Space = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"100\"/>\n";
+
+// Adds a new free space at the end of the named document, through its undo history.
+bool AddSpace(const wxString& name = wxString())
+{
+    ABCDFileManager& files = ABCDFileManager::Get();
+    ABCDFile* file = files.GetFile(name);
+    const std::list<ABCD::ElementConstructor*> types { ABCD::ElementManager::Get().FindConstructor(
+        "Elem_Space") };
+    return files.PushCommand(new CMD_InsertElements(types, file, nullptr, true), name);
+}
+
+bool Load(const std::string& path)
+{
+    wxString name = wxString::FromUTF8(path);
+    return ABCDFileManager::Get().Load(name, true);
+}
+
+int NumberOf(const wxString& newName)
+{
+    long number = 0;
+    newName.Mid(3).ToLong(&number);
+    return static_cast<int>(number);
+}
+
+} // namespace
+
+TEST(DocumentNameTest, OneKeyPerFileWhateverTheSpelling)
+{
+    const wxString cwd = wxGetCwd();
+    struct Case {
+        const char* name;
+        wxString key;
+    } const cases[] = {
+        { "x.abcd", cwd + "/x.abcd" },
+        { "./x.abcd", cwd + "/x.abcd" },
+        { "sub/../x.abcd", cwd + "/x.abcd" },
+        { "/tmp/./y/../x.abcd", "/tmp/x.abcd" },
+        { "X.abcd", cwd + "/X.abcd" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormalizeDocumentName(c.name), c.key) << c.name;
+}
+
+TEST(DocumentNameTest, SaveNamesWithoutExtensionGetTheDefault)
+{
+    EXPECT_EQ(WithDefaultExtension("/a/b", "abcd"), "/a/b.abcd");
+    EXPECT_EQ(WithDefaultExtension("/a/b.xml", "abcd"), "/a/b.xml");
+    EXPECT_EQ(WithDefaultExtension("", "abcd"), "");
+}
+
+TEST_F(FileManagerTest, NewDocumentsAreOpenedThenActivated)
+{
+    const wxString first = manager().New(true);
+    const wxString second = manager().New(true);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(NumberOf(second), NumberOf(first) + 1);
+    const std::string a = first.utf8_string(), b = second.utf8_string();
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED " + a, "ACTIVATED 1 " + a, "OPENED " + b, "ACTIVATED 0 " + a, "ACTIVATED 1 " + b }));
+    // Named in the current folder.
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path(b)));
+}
+
+TEST_F(FileManagerTest, NewNumbersKeepRisingAfterAClose)
+{
+    const wxString first = manager().New(true);
+    answers->Answer(wxNO);
+    ASSERT_TRUE(manager().Close(first, 0));
+    EXPECT_EQ(NumberOf(manager().New(true)), NumberOf(first) + 1);
+}
+
+TEST_F(FileManagerTest, LoadAnnouncesTheDocumentAndLoadingItAgainOnlyActivates)
+{
+    WriteSetup("a.abcd", Space);
+    WriteSetup("b.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED a.abcd", "ACTIVATED 1 a.abcd", "OPENED b.abcd", "ACTIVATED 0 a.abcd",
+            "ACTIVATED 1 b.abcd", "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd" }));
+}
+
+namespace {
+
+// The one type whose documents of the first format need migrating.
+class FocusedBeam : public ABCD::Element {
+public:
+    explicit FocusedBeam(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam&) override { return true; }
+};
+
+} // namespace
+
+TEST_F(FileManagerTest, MigratedFileReportsItsChangeBeforeItIsOpened)
+{
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<FocusedBeam>>("FocusedBeam", "", "", "", ""));
+    ASSERT_TRUE(rtest::WriteFile(Path("a.abcd"),
+        "<ABCDFile version=\"1.0\">\n<elem typeid=\"FocusedBeam\" id=\"2\" d=\"12.5\"/>\n</ABCDFile>\n"));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 3 a.abcd", "OPENED a.abcd", "ACTIVATED 1 a.abcd" }));
+    EXPECT_TRUE(manager().GetFile("")->IsModified());
+}
+
+namespace {
+
+// Records which document is active while the ACTIVATED events are delivered.
+struct ActiveProbe {
+    ActiveProbe()
+    {
+        wxQZ::Manager<wxQZ::EventManager>::Get().Connect(wxEVT_ABCDFILE_ACTIVATED,
+            new wxQZ::EventManager::Handler<ActiveProbe, wxCommandEvent>(this, &ActiveProbe::OnActivated));
+    }
+    ~ActiveProbe() { wxQZ::Manager<wxQZ::EventManager>::Get().Disconnect(this); }
+    void OnActivated(wxCommandEvent& event)
+    {
+        seen.push_back(std::to_string(event.GetInt()) + ":"
+            + (ABCDFileManager::Get().GetActiveName() == event.GetString() ? "self"
+                    : ABCDFileManager::Get().GetActiveName().empty()       ? "none"
+                                                                           : "other"));
+    }
+    Lines seen;
+};
+
+} // namespace
+
+TEST_F(FileManagerTest, ActivationClearsTheActiveDocumentBeforeTheFirstEvent)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("b.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    events->Take();
+    ActiveProbe probe;
+    EXPECT_TRUE(manager().Activate(wxString::FromUTF8(Path("a.abcd"))));
+    EXPECT_TRUE(manager().Activate("a.abcd"));
+    EXPECT_EQ(probe.seen, (Lines { "0:none", "1:self" }));
+    EXPECT_EQ(events->Take(), (Lines { "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd" }));
+    EXPECT_FALSE(manager().Activate("missing.abcd"));
+}
+
+TEST_F(FileManagerTest, SavingUnderItsNameReportsTheDocumentUnmodified)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 0 a.abcd" }));
+    EXPECT_EQ(name, wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_NE(rtest::ReadFile(Path("a.abcd")).find("Elem_Space"), std::string::npos);
+    EXPECT_TRUE(manager().GetCommandProcessor("")->CanUndo());
+}
+
+TEST_F(FileManagerTest, SaveAsWritesThenRenamesWithAFreshHistory)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    ABCDFile* document = manager().GetFile("");
+    events->Take();
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, wxString::FromUTF8(Path("b.abcd"))));
+    EXPECT_EQ(events->Take(), (Lines { "SAVED_AS a.abcd|b.abcd", "MODIFIED 0 b.abcd" }));
+    EXPECT_EQ(name, wxString::FromUTF8(Path("b.abcd")));
+    EXPECT_EQ(manager().GetActiveName(), name);
+    EXPECT_EQ(manager().GetFile(name), document);
+    EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("a.abcd"))), nullptr);
+    EXPECT_FALSE(manager().GetCommandProcessor("")->CanUndo());
+    EXPECT_NE(rtest::ReadFile(Path("b.abcd")).find("Elem_Space"), std::string::npos);
+}
+
+TEST_F(FileManagerTest, FileQuestionsOfferEveryFileOverTheMainWindow)
+{
+    WriteSetup("a.abcd");
+    answers->ChooseFile(Path("a.abcd"));
+    wxString name;
+    ASSERT_TRUE(manager().Load(name, true));
+    EXPECT_EQ(name, wxString::FromUTF8(Path("a.abcd")));
+    answers->ChooseFile(Path("c"));
+    ASSERT_TRUE(manager().Save(name, true, wxString()));
+    EXPECT_EQ(name, wxString::FromUTF8(Path("c.abcd")));
+    ASSERT_EQ(answers->asked.size(), 2u);
+    for (const wxQZ::FileQuestion& question : answers->asked) {
+        EXPECT_EQ(question.wildcard, "ABCD Files (*.abcd)|*.abcd|All files (*)|*");
+        EXPECT_EQ(question.parent, wxTheApp->GetTopWindow());
+    }
+    EXPECT_EQ(answers->asked[0].flags, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(answers->asked[1].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+TEST_F(FileManagerTest, ClosingTheActiveOfTwoHandsTheActiveStateOn)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("b.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    events->Take();
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING b.abcd", "ACTIVATED 0 b.abcd", "ACTIVATED 1 a.abcd", "CLOSED b.abcd" }));
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(), (Lines { "CLOSING a.abcd", "ACTIVATED 0 a.abcd", "CLOSED a.abcd" }));
+    EXPECT_EQ(manager().GetActiveName(), "");
+    EXPECT_EQ(manager().GetFile(""), nullptr);
+}
+
+TEST_F(FileManagerTest, AVetoedCloseChangesNothing)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    events->Take();
+    events->vetoClosing = true;
+    EXPECT_FALSE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(), (Lines { "CLOSING a.abcd" }));
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+}
+
+TEST_F(FileManagerTest, CloseAllAsksEveryQuestionFirstAndACancelKeepsAll)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("b.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    answers->Answer(wxNO);
+    answers->Answer(wxCANCEL);
+    EXPECT_FALSE(manager().CloseAll(false));
+    EXPECT_EQ(events->Take(), (Lines { "CLOSING a.abcd", "CLOSING b.abcd" }));
+    ASSERT_EQ(answers->shown.size(), 2u);
+    EXPECT_EQ(answers->shown[1].message, "File\n  '" + Path("b.abcd") + "'\nis modified! Save it?");
+    EXPECT_EQ(answers->shown[1].caption, "Closing ...");
+    EXPECT_NE(manager().GetFile(wxString::FromUTF8(Path("a.abcd"))), nullptr);
+    EXPECT_NE(manager().GetFile(wxString::FromUTF8(Path("b.abcd"))), nullptr);
+
+    answers->Answer(wxNO);
+    answers->Answer(wxNO);
+    EXPECT_TRUE(manager().CloseAll(false));
+    EXPECT_EQ(events->Take(),
+        (Lines {
+            "CLOSING a.abcd", "CLOSING b.abcd", "CLOSED a.abcd", "ACTIVATED 0 b.abcd", "CLOSED b.abcd" }));
+}
+
+TEST_F(FileManagerTest, SavingAtTheCloseQuestionGoesOnUnderTheNewName)
+{
+    const std::string name = manager().New(true).utf8_string();
+    events->Take();
+    answers->Answer(wxYES);
+    answers->ChooseFile(Path("d.abcd"));
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING " + name, "SAVED_AS " + name + "|d.abcd", "MODIFIED 0 d.abcd", "ACTIVATED 0 d.abcd",
+            "CLOSED d.abcd" }));
+    EXPECT_TRUE(std::filesystem::exists(Path("d.abcd")));
+}
+
+TEST_F(FileManagerTest, SpellingsOfOnePathAreOneDocumentButLetterCaseIsNot)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("A.abcd");
+    ASSERT_TRUE(Load("a.abcd"));
+    ASSERT_TRUE(Load("./a.abcd"));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    EXPECT_EQ(events->Take(), (Lines { "OPENED a.abcd", "ACTIVATED 1 a.abcd" }));
+    ASSERT_TRUE(Load("A.abcd"));
+    EXPECT_EQ(events->Take(), (Lines { "OPENED A.abcd", "ACTIVATED 0 a.abcd", "ACTIVATED 1 A.abcd" }));
+    EXPECT_NE(manager().GetFile("a.abcd"), manager().GetFile("A.abcd"));
+}
+
+TEST_F(FileManagerTest, AFailedLoadLeavesTheDocumentsAsTheyWereAndLogsWhy)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(rtest::WriteFile(Path("b.abcd"), "<ABCDFile version=\"2.0\">"));
+    events->Take();
+    filetest::ApplicationLog log;
+    EXPECT_FALSE(Load(Path("b.abcd")));
+    EXPECT_EQ(events->Take(), Lines {});
+    EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("b.abcd"))), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("ERROR '" + Path("b.abcd") + "'", 0), 0u) << log.lines[0];
+}
+
+TEST_F(FileManagerTest, AFailedSaveAsIsShownAndKeepsNameHistoryAndData)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(rtest::WriteFile(Path("plain.txt"), "a file, not a folder"));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    int panelData = 0;
+    ASSERT_TRUE(manager().SetFileData("Panel", &panelData));
+    events->Take();
+    filetest::ApplicationLog log;
+    wxString name;
+    EXPECT_FALSE(manager().Save(name, true, wxString::FromUTF8(Path("plain.txt/b.abcd"))));
+    EXPECT_EQ(events->Take(), Lines {});
+    const std::string error = manager().GetFile("")->GetError();
+    ASSERT_FALSE(error.empty());
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_NE(answers->shown[0].message.find(error), std::string::npos) << answers->shown[0].message;
+    EXPECT_TRUE(answers->shown[0].style & wxICON_ERROR);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(error), std::string::npos);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_EQ(manager().GetFile("")->GetFilename(), Path("a.abcd"));
+    EXPECT_TRUE(manager().GetCommandProcessor("")->CanUndo());
+    EXPECT_EQ(manager().GetFileData("Panel"), &panelData);
+}
+
+TEST_F(FileManagerTest, SaveAsOntoItsOwnFileWritesInPlace)
+{
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, "./a.abcd"));
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 0 a.abcd" }));
+    EXPECT_TRUE(manager().GetCommandProcessor("")->CanUndo());
+    EXPECT_NE(rtest::ReadFile(Path("a.abcd")).find("Elem_Space"), std::string::npos);
+}
+
+TEST_F(FileManagerTest, SaveAsOverAnotherOpenDocumentClosesItFirst)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("b.abcd", Space);
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    ASSERT_TRUE(AddSpace());
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    events->Take();
+    answers->Answer(wxNO);
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, wxString::FromUTF8(Path("b.abcd"))));
+    EXPECT_EQ(answers->shown.size(), 1u) << "b's own question";
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING b.abcd", "CLOSED b.abcd", "SAVED_AS a.abcd|b.abcd", "MODIFIED 0 b.abcd" }));
+    EXPECT_EQ(rtest::ReadFile(Path("b.abcd")).find("Elem_Space"), std::string::npos);
+}
+
+TEST_F(FileManagerTest, CancelledQuestionsChangeNothing)
+{
+    wxString name;
+    EXPECT_FALSE(manager().Load(name, true));
+    WriteSetup("a.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    EXPECT_FALSE(manager().Save(name, true, wxString()));
+    EXPECT_FALSE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(), (Lines { "CLOSING a.abcd" }));
+    EXPECT_EQ(answers->asked.size(), 2u);
+    EXPECT_TRUE(manager().GetFile("")->IsModified());
+    EXPECT_TRUE(manager().GetCommandProcessor("")->CanUndo());
+}
+
+class EmbeddingTest : public FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerTest::SetUp();
+        WriteSetup("embedded.abcd", Space);
+        WriteSetup("outer.abcd", "<elem typeid=\"File\" id=\"2\" name=\"E\" file=\"embedded.abcd\"/>\n");
+    }
+
+    ABCDFileManager::FileEntry* Embedded()
+    {
+        return manager().Find(wxString::FromUTF8(Path("embedded.abcd")));
+    }
+};
+
+TEST_F(EmbeddingTest, AnEmbeddedDocumentIsHiddenUntilTheUserLoadsIt)
+{
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    EXPECT_EQ(events->Take(), (Lines { "OPENED outer.abcd", "ACTIVATED 1 outer.abcd" }));
+    ASSERT_NE(Embedded(), nullptr);
+    EXPECT_TRUE(Embedded()->hidden);
+    EXPECT_EQ(Embedded()->refs, 1);
+    EXPECT_FALSE(manager().Close(wxString::FromUTF8(Path("embedded.abcd")), 0));
+
+    ASSERT_TRUE(Load(Path("embedded.abcd")));
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED embedded.abcd", "ACTIVATED 0 outer.abcd", "ACTIVATED 1 embedded.abcd" }));
+    EXPECT_FALSE(Embedded()->hidden);
+    EXPECT_EQ(Embedded()->refs, 2);
+}
+
+TEST_F(EmbeddingTest, TheUsersCloseKeepsItForTheDocumentThatEmbedsIt)
+{
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    ASSERT_TRUE(Load(Path("embedded.abcd")));
+    events->Take();
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING embedded.abcd", "ACTIVATED 0 embedded.abcd", "ACTIVATED 1 outer.abcd",
+            "CLOSED embedded.abcd" }));
+    ASSERT_NE(Embedded(), nullptr);
+    EXPECT_TRUE(Embedded()->hidden);
+    EXPECT_EQ(Embedded()->refs, 1);
+    // The active state never goes back to it.
+    EXPECT_FALSE(manager().Activate(""));
+    EXPECT_EQ(manager().GetActiveName(), "");
+
+    ASSERT_TRUE(manager().Activate("outer.abcd"));
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(Embedded(), nullptr);
+}
+
+TEST_F(EmbeddingTest, ReleasingTheLastReferenceOfTheActiveDocumentLeavesNoActiveDocument)
+{
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    ASSERT_TRUE(manager().Activate("embedded.abcd"));
+    events->Take();
+    ASSERT_TRUE(manager().Close("outer.abcd", ABCDFileManager::CLOSE_FORCE));
+    EXPECT_EQ(Embedded(), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), "");
+    EXPECT_EQ(manager().GetFile(""), nullptr);
+    // The referrer's close gives the reference back.
+    EXPECT_EQ(events->Take(), (Lines { "CLOSED outer.abcd", "ACTIVATED 0 embedded.abcd" }));
+}
+
+TEST_F(EmbeddingTest, SaveAsOfAnEmbeddedDocumentLeavesTheOldOneToItsReferrer)
+{
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    ASSERT_TRUE(Load(Path("embedded.abcd")));
+    ABCDFile* old = manager().GetFile("");
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, "copy.abcd"));
+    EXPECT_EQ(events->Take(), (Lines { "SAVED_AS embedded.abcd|copy.abcd", "MODIFIED 0 copy.abcd" }));
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("copy.abcd")));
+    EXPECT_EQ(manager().GetFile("")->elements().size(), 2u);
+    ASSERT_NE(Embedded(), nullptr);
+    EXPECT_EQ(Embedded()->file.get(), old);
+    EXPECT_TRUE(Embedded()->hidden);
+    EXPECT_EQ(Embedded()->refs, 1);
+    ASSERT_TRUE(manager().Close("outer.abcd", 0));
+    EXPECT_EQ(Embedded(), nullptr);
+    EXPECT_NE(manager().GetFile("copy.abcd"), nullptr);
+}
+
+TEST_F(EmbeddingTest, SaveAsOntoADocumentOthersStillEmbedIsRefused)
+{
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    const wxString fresh = manager().New(true);
+    events->Take();
+    wxString name;
+    EXPECT_FALSE(manager().Save(name, true, "embedded.abcd"));
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_NE(answers->shown[0].message.find("other documents still use it"), std::string::npos);
+    EXPECT_EQ(events->Take(), Lines {});
+    EXPECT_EQ(Embedded()->refs, 1);
+    EXPECT_NE(rtest::ReadFile(Path("embedded.abcd")).find("Elem_Space"), std::string::npos);
+    EXPECT_EQ(manager().GetActiveName(), NormalizeDocumentName(fresh));
+}
+
+TEST_F(FileManagerTest, TwoDocumentsFromNewToClose)
+{
+    const std::string first = manager().New(true).utf8_string();
+    const std::string second = manager().New(true).utf8_string();
+    ASSERT_TRUE(AddSpace());
+    const std::uint32_t id = manager().GetFile("")->elements().front()->GetId();
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED " + first, "ACTIVATED 1 " + first, "OPENED " + second, "ACTIVATED 0 " + first,
+            "ACTIVATED 1 " + second, "SELECT " + std::to_string(id), "MODIFIED 2 " + second }));
+
+    manager().GetCommandProcessor("")->Undo();
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 " + second }));
+    EXPECT_TRUE(manager().GetFile("")->elements().empty());
+    manager().GetCommandProcessor("")->Redo();
+    EXPECT_EQ(events->Take(), (Lines { "SELECT " + std::to_string(id), "MODIFIED 2 " + second }));
+
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, "two.abcd"));
+    EXPECT_EQ(events->Take(), (Lines { "SAVED_AS " + second + "|two.abcd", "MODIFIED 0 two.abcd" }));
+
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING two.abcd", "ACTIVATED 0 two.abcd", "ACTIVATED 1 " + first, "CLOSED two.abcd" }));
+    answers->Answer(wxNO);
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(events->Take(), (Lines { "CLOSING " + first, "ACTIVATED 0 " + first, "CLOSED " + first }));
+    EXPECT_EQ(answers->shown.size(), 1u) << "only the never-saved document asks";
+    EXPECT_NE(rtest::ReadFile(Path("two.abcd")).find("Elem_Space"), std::string::npos);
+}

@@ -1,0 +1,253 @@
+#include "FileManagerTestSupport.h"
+#include "edit/CMD_InsertElements.h"
+#include "edit/CMD_MoveElements.h"
+#include "edit/CMD_RemoveElements.h"
+#include "edit/CMD_SetupGroup.h"
+#include "edit/ElementDataInfo.h"
+
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <wx/cmdproc.h>
+
+using filetest::FileManagerTest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// S1 S2 G(G1 E() ) S3, with ids 2 to 8.
+const char* const Elements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\"/>\n"
+                             "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
+                             "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
+                             "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
+                             "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
+                             "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
+                             "</elem>\n"
+                             "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
+const char* const Original = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
+
+// The tree as "name:id" in order, children of groups in brackets.
+std::string Tree(const ABCD::Group& group)
+{
+    std::string text;
+    for (const ABCD::Element* element : group.elements()) {
+        if (!text.empty())
+            text += " ";
+        text += element->GetName() + ":" + std::to_string(element->GetId());
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+            text += "(" + Tree(*inner) + ")";
+    }
+    return text;
+}
+
+// A type the registry does not know.
+class Unregistered : public ABCD::ElementConstructor {
+public:
+    std::string GetId() const override { return "NotRegistered"; }
+    ABCD::Element* Create(TiXmlElement*) const override { return nullptr; }
+};
+
+} // namespace
+
+class ElementCommandsTest : public FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerTest::SetUp();
+        WriteSetup("a.abcd", Elements);
+        wxString name = wxString::FromUTF8(Path("a.abcd"));
+        ASSERT_TRUE(manager().Load(name, true));
+        file = manager().GetFile("");
+        history = manager().GetCommandProcessor("");
+        ASSERT_EQ(Tree(*file), Original);
+        events->Take();
+    }
+
+    ABCD::Element* At(std::uint32_t id) { return file->FindElementById(id); }
+    ElementDataInfo Record(std::initializer_list<std::uint32_t> ids)
+    {
+        ElementDataInfo info;
+        info.SetFile(file);
+        for (const std::uint32_t id : ids)
+            info.elements.push_back(At(id));
+        return info;
+    }
+    bool Push(wxCommand* command) { return manager().PushCommand(command, manager().GetName(file)); }
+
+    ABCDFile* file = nullptr;
+    wxCommandProcessor* history = nullptr;
+};
+
+TEST_F(ElementCommandsTest, PastedSiblingsGoInFrontOfTheFocusedElementAndComeBackWithTheirIds)
+{
+    ASSERT_TRUE(Push(new CMD_InsertElements(Record({ 2, 3 }), file, At(8), true)));
+    const std::string pasted = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S1:9 S2:10 S3:8";
+    EXPECT_EQ(Tree(*file), pasted);
+    EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
+    EXPECT_EQ(history->GetCurrentCommand()->GetName(), "insert elements");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Tree(*file), pasted);
+    EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
+}
+
+TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)
+{
+    ABCD::ElementConstructor* space = ABCD::ElementManager::Get().FindConstructor("Elem_Space");
+    ASSERT_NE(space, nullptr);
+    // Every run takes the next id: undo gives none back.
+    struct Case {
+        std::uint32_t dest; // 0: none
+        bool before;
+        const char* tree;
+    } const cases[] = {
+        { 0, true, "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8 Space:9" },
+        { 4, false, "S1:2 S2:3 G:4(Space:10 G1:5 E:6() G2:7) S3:8" },
+        { 6, false, "S1:2 S2:3 G:4(G1:5 E:6(Space:11) G2:7) S3:8" },
+        { 5, false, "S1:2 S2:3 G:4(G1:5 Space:12 E:6() G2:7) S3:8" },
+        { 7, false, "S1:2 S2:3 G:4(G1:5 E:6() G2:7 Space:13) S3:8" },
+        { 5, true, "S1:2 S2:3 G:4(Space:14 G1:5 E:6() G2:7) S3:8" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Push(new CMD_InsertElements(
+            std::list<ABCD::ElementConstructor*> { space }, file, c.dest ? At(c.dest) : nullptr, c.before)));
+        EXPECT_EQ(Tree(*file), c.tree) << c.dest << " " << c.before;
+        EXPECT_EQ(history->GetCurrentCommand()->GetName(), "paste elements");
+        ASSERT_TRUE(history->Undo());
+        ASSERT_EQ(Tree(*file), Original);
+    }
+}
+
+TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkipped)
+{
+    ABCD::ElementConstructor* space = ABCD::ElementManager::Get().FindConstructor("Elem_Space");
+    Unregistered unknown;
+    auto* insert = new CMD_InsertElements(
+        std::list<ABCD::ElementConstructor*> { space, &unknown, space }, file, nullptr, true);
+    ASSERT_TRUE(Push(insert));
+    EXPECT_EQ(Tree(*file), std::string(Original) + " Space:9 Space:10");
+    EXPECT_EQ(insert->GetInsertedIds(), (std::vector<std::uint32_t> { 9, 10 }));
+    ASSERT_TRUE(history->Undo());
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Tree(*file), std::string(Original) + " Space:9 Space:10");
+}
+
+TEST_F(ElementCommandsTest, ARemovedGroupComesBackWithItsDescendantsAndIds)
+{
+    ASSERT_TRUE(Push(new CMD_RemoveElements(Record({ 4 }))));
+    EXPECT_EQ(Tree(*file), "S1:2 S2:3 S3:8");
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Tree(*file), "S1:2 S2:3 S3:8");
+}
+
+TEST_F(ElementCommandsTest, FirstAndThirdOfThreeComeBackInOrder)
+{
+    ASSERT_TRUE(Push(new CMD_RemoveElements(std::list<ABCD::Element*> { At(5), At(7) }, file)));
+    EXPECT_EQ(Tree(*file), "S1:2 S2:3 G:4(E:6()) S3:8");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+}
+
+TEST_F(ElementCommandsTest, AnElementGoneBeforeTheRemovalIsNeitherRemovedNorRestored)
+{
+    auto* remove = new CMD_RemoveElements(std::list<ABCD::Element*> { At(2), At(3) }, file);
+    file->RemoveElement(At(3));
+    ASSERT_TRUE(Push(remove));
+    EXPECT_EQ(Tree(*file), "G:4(G1:5 E:6() G2:7) S3:8");
+    // Its neighbour is gone with S2, so S1 comes back at the end of its group.
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), "G:4(G1:5 E:6() G2:7) S3:8 S1:2");
+}
+
+TEST_F(ElementCommandsTest, AMovedElementReturnsToItsOldIndex)
+{
+    ASSERT_TRUE(Push(new CMD_MoveElements(Record({ 5, 7 }), At(2), true)));
+    EXPECT_EQ(Tree(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Tree(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+}
+
+TEST_F(ElementCommandsTest, MovingAGroupIntoItselfChangesNothingButIsAStep)
+{
+    ASSERT_TRUE(Push(new CMD_MoveElements(Record({ 4 }), At(6), false)));
+    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_TRUE(history->CanUndo());
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Tree(*file), Original);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Tree(*file), Original);
+}
+
+TEST_F(ElementCommandsTest, ElementsOfAClosedDocumentAreNotPasted)
+{
+    const ElementDataInfo info = Record({ 2 });
+    const wxString other = manager().New(true);
+    ABCDFile* target = manager().GetFile(other);
+    ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("a.abcd")), ABCDFileManager::CLOSE_FORCE));
+    EXPECT_EQ(info.GetFile(), nullptr);
+    ASSERT_TRUE(manager().PushCommand(new CMD_InsertElements(info, target, nullptr, true), other));
+    EXPECT_TRUE(target->elements().empty());
+}
+
+namespace {
+
+std::unique_ptr<TiXmlElement> Vars(const char* name)
+{
+    auto vars = std::make_unique<TiXmlElement>(ABCD::LAYOUT_VARS);
+    TiXmlElement entry(ABCD::LAYOUT_DOUBLE);
+    entry.SetAttribute("name", name);
+    vars->InsertEndChild(entry);
+    return vars;
+}
+
+std::string VarsOf(ABCD::Group& group)
+{
+    const TiXmlElement* vars = group.GetLayout();
+    if (!vars)
+        return "none";
+    const TiXmlElement* entry = vars->FirstChildElement();
+    return entry && entry->Attribute("name") ? entry->Attribute("name") : "empty";
+}
+
+} // namespace
+
+TEST_F(ElementCommandsTest, AGroupSetUpIsAStepOnlyWithAVariableLayout)
+{
+    auto& group = dynamic_cast<ABCD::Group&>(*At(4));
+    EXPECT_FALSE(Push(new CMD_SetupGroup(file, 4, nullptr, nullptr)));
+    EXPECT_FALSE(history->CanUndo());
+
+    // The dialog applied the layout before the command is pushed.
+    const auto after = Vars("x");
+    group.GetParameter()->InsertEndChild(*after);
+    group.UpdateLayout();
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, nullptr, after.get())));
+    EXPECT_EQ(history->GetCurrentCommand()->GetName(), "setup group");
+    EXPECT_EQ(VarsOf(group), "x");
+    events->Take();
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(VarsOf(group), "none");
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(VarsOf(group), "x");
+
+    // A layout that the dialog left as it was is still a step.
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, after.get(), after.get())));
+    const auto replaced = Vars("y");
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, after.get(), replaced.get())));
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(VarsOf(group), "x");
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(VarsOf(group), "y");
+}

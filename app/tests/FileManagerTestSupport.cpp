@@ -1,0 +1,84 @@
+#include "FileManagerTestSupport.h"
+
+#include <ResonaraElements/StandardElements.h>
+#include <filesystem>
+#include <wx/filefn.h>
+
+namespace filetest {
+
+ScriptedAnswers::ScriptedAnswers()
+{
+    m_previousPrompt
+        = wxQZ::SetPromptFunction([this](const wxString& message, const wxString& caption, long style) {
+              shown.push_back({ message.utf8_string(), caption.utf8_string(), style });
+              if (m_answers.empty())
+                  return wxCANCEL;
+              const int answer = m_answers.front();
+              m_answers.pop_front();
+              return answer;
+          });
+    m_previousFile = wxQZ::SetAskFileFunction([this](const wxQZ::FileQuestion& question) {
+        asked.push_back(question);
+        if (m_files.empty())
+            return wxString();
+        const wxString answer = m_files.front();
+        m_files.pop_front();
+        return answer;
+    });
+}
+
+ScriptedAnswers::~ScriptedAnswers()
+{
+    wxQZ::SetPromptFunction(m_previousPrompt);
+    wxQZ::SetAskFileFunction(m_previousFile);
+}
+
+ApplicationLog::ApplicationLog()
+{
+    Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
+        if (event.GetContext() != wxQZ::Log::CONTEXT_APPLICATION)
+            return;
+        const char* severity = event.GetType() == wxQZ::Log::ERROR ? "ERROR "
+            : event.GetType() == wxQZ::Log::WARNING                ? "WARNING "
+                                                                   : "LOG ";
+        lines.push_back(severity + event.GetString().utf8_string());
+    });
+    wxQZ::Log::RegisterHandler(this);
+    lines.clear();
+}
+
+ApplicationLog::~ApplicationLog()
+{
+    wxQZ::Log::UnregisterHandler(this);
+}
+
+void FileManagerTest::SetUp()
+{
+    rtest::WxTest::SetUp();
+    ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
+    ABCDFileManager::Get().CloseAll(true);
+    m_dir = std::filesystem::canonical(rtest::MakeTempDir("files")).string();
+    m_previousDir = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_dir);
+    events = std::make_unique<EventRecorder>(m_dir + "/");
+    answers = std::make_unique<ScriptedAnswers>();
+}
+
+void FileManagerTest::TearDown()
+{
+    ABCDFileManager::Get().CloseAll(true);
+    answers.reset();
+    events.reset();
+    std::filesystem::current_path(m_previousDir);
+    rtest::WxTest::TearDown();
+}
+
+std::string FileManagerTest::WriteSetup(const std::string& name, const std::string& elements) const
+{
+    const std::string path = Path(name);
+    EXPECT_TRUE(rtest::WriteFile(path,
+        "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\">\n" + elements + "</ABCDFile>\n"));
+    return path;
+}
+
+} // namespace filetest
