@@ -52,6 +52,15 @@ public:
     void OnLogMessage(wxQZ::LogEvent& event);
     void OnCloseFrame(wxCloseEvent& event);
 
+    // File commands
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnFileClose(wxCommandEvent& event);
+    void OnHistoryFileOpen(wxCommandEvent& event);
+    void OnFileImport(wxCommandEvent& event);
+
     // Help, page set-up and information commands
     void OnSetupPage(wxCommandEvent& event);
     void OnPrintPreview(wxCommandEvent& event);
@@ -60,8 +69,15 @@ public:
     void OnShowCredits(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
+    // Element commands
+    void OnEditUndo(wxCommandEvent& event);
+    void OnEditRedo(wxCommandEvent& event);
+
 private:
     void RegisterActions();
+    // Puts the active document at the top of the recent files after a command that
+    // succeeded.
+    void RememberActiveFile(bool succeeded);
     void DeclareMenus();
     void CreatePanes();
     void ApplyDockingLook();

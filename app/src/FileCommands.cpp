@@ -1,7 +1,15 @@
 #include "MainFrame.h"
+#include "edit/CMD_InsertElements.h"
+#include "edit/ElementDataInfo.h"
+#include "file/ABCDFileManager.h"
 #include "help/HelpTopics.h"
 
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <ResonaraModel/ABCDNames.h>
+#include <memory>
 #include <tinyxml.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/printdlg.h>
@@ -9,7 +17,9 @@
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
 #include <wxQZ/UI/AppInfoDlg.h>
+#include <wxQZ/UI/FileHistoryMenu.h>
 
 namespace {
 
@@ -23,7 +33,151 @@ const wxQZ::AppInfo& Identity()
     return wxQZ::Manager<wxQZ::AppInfo>::Get();
 }
 
+ABCDFileManager& Files()
+{
+    return ABCDFileManager::Get();
+}
+
+void LogError(const wxString& text)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text);
+}
+
+// The reference that an import holds on the chosen document, let go on every way out.
+class HeldReference {
+public:
+    explicit HeldReference(const wxString& name)
+        : m_name(name)
+    {
+    }
+    ~HeldReference() { Files().Release(m_name); }
+    HeldReference(const HeldReference&) = delete;
+    HeldReference& operator=(const HeldReference&) = delete;
+
+private:
+    wxString m_name;
+};
+
+// A group holding copies of the document's top-level elements, in order; null when no
+// group can be built.
+std::unique_ptr<ABCD::Element> GroupOfCopies(const ABCDFile& document)
+{
+    std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct("Group"));
+    auto* group = dynamic_cast<ABCD::Group*>(element.get());
+    if (!group)
+        return nullptr;
+    for (const ABCD::Element* child : document.elements())
+        group->insert(child->Clone(), nullptr);
+    return element;
+}
+
+// A "File" element that embeds the document at path; null when none can be built.
+std::unique_ptr<ABCD::Element> LinkTo(const wxString& path)
+{
+    TiXmlElement node(ABCD::ABCD_ELEMENT);
+    node.SetAttribute(ABCD::ABCD_TYPEID, "File");
+    node.SetAttribute("file", path.utf8_string());
+    return std::unique_ptr<ABCD::Element>(ABCD::ElementManager::Get().Construct(&node));
+}
+
+// Appends a copy of the element at the end of the active document, as one undo step.
+void AppendToActive(ABCD::Element& element)
+{
+    ElementDataInfo record;
+    record.elements.push_back(&element);
+    Files().PushCommand(new CMD_InsertElements(record, Files().GetFile(wxString()), nullptr, true));
+}
+
 } // namespace
+
+void wxABCDFrame::RememberActiveFile(bool succeeded)
+{
+    if (succeeded && m_fileHistory)
+        m_fileHistory->SetRecentFile(Files().GetActiveName());
+}
+
+void wxABCDFrame::OnFileNew(wxCommandEvent&)
+{
+    Files().New(true);
+}
+
+void wxABCDFrame::OnFileOpen(wxCommandEvent&)
+{
+    wxString name;
+    RememberActiveFile(Files().Load(name, true));
+}
+
+void wxABCDFrame::OnFileSave(wxCommandEvent&)
+{
+    wxString name;
+    RememberActiveFile(Files().Save(name, false, wxString()));
+}
+
+void wxABCDFrame::OnFileSaveAs(wxCommandEvent&)
+{
+    wxString name;
+    RememberActiveFile(Files().Save(name, true, wxString()));
+}
+
+void wxABCDFrame::OnFileClose(wxCommandEvent&)
+{
+    Files().Close(wxString(), 0);
+}
+
+void wxABCDFrame::OnHistoryFileOpen(wxCommandEvent& event)
+{
+    wxString name = event.GetString();
+    Files().Load(name, true);
+}
+
+void wxABCDFrame::OnFileImport(wxCommandEvent&)
+{
+    wxQZ::FileQuestion question;
+    question.parent = this;
+    question.title = "Import ABCD file ...";
+    question.wildcard = "ABCD Files (*.abcd)|*.abcd|All files (*)|*";
+    question.flags = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    const wxString name = wxQZ::AskFile(question);
+    if (name.empty())
+        return;
+    const bool import
+        = wxQZ::Prompt(_("Should the file be embedded/imported or linked? Import?\n[Yes:Import, No:Link]"),
+              _("Import ABCD file ..."), wxYES_NO)
+        == wxYES;
+
+    const ABCDFile* source = Files().Open(name);
+    if (!source) {
+        LogError(wxString::Format(_("unable to open file '%s'"), name));
+        return;
+    }
+    HeldReference reference(name);
+    ABCDFile* target = Files().GetFile(wxString());
+    if (target == source) {
+        wxQZ::Prompt(_("cannot import from the same file!"), _("Import file ..."), wxOK | wxICON_ERROR);
+        LogError(wxString::Format(_("cannot import the file '%s' into the same file"), name));
+        return;
+    }
+    if (!target)
+        return;
+    ABCDFile::ScopedLock lock(*target);
+    if (import) {
+        const std::unique_ptr<ABCD::Element> group = GroupOfCopies(*source);
+        if (!group) {
+            LogError(_("unable to create group!"));
+            return;
+        }
+        AppendToActive(*group);
+        return;
+    }
+    const std::unique_ptr<ABCD::Element> link = LinkTo(name);
+    if (!link) {
+        LogError(_("unable to create file element!"));
+    } else if (!link->IsOk()) {
+        LogError(_("unable to create file element: file unknown"));
+    } else {
+        AppendToActive(*link);
+    }
+}
 
 void wxABCDFrame::InitHelp()
 {

@@ -2,9 +2,11 @@
 
 #include "UI/ActionStates.h"
 #include "UI/rLogo.h"
+#include "file/ABCDFileManager.h"
 
 #include <climits>
 #include <wx/aui/dockart.h>
+#include <wx/cmdproc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -46,18 +48,18 @@ const FrameAction FRAME_ACTIONS[] = {
     { "Help", wxTRANSLATE("Help ..."), &wxABCDFrame::OnHelp },
     { "HelpContext", wxTRANSLATE("Context help ...\tF1"), &wxABCDFrame::OnHelpContext },
     { "ShowCredits", wxTRANSLATE("Credits ..."), &wxABCDFrame::OnShowCredits },
-    { "FileNew", wxTRANSLATE("New\tCtrl-N"), nullptr },
-    { "FileOpen", wxTRANSLATE("Open ...\tCtrl-O"), nullptr },
-    { "FileSave", wxTRANSLATE("Save\tCtrl-S"), nullptr },
-    { "FileSaveAs", wxTRANSLATE("Save as ...\tCtrl-Shift-S"), nullptr },
-    { "FileClose", wxTRANSLATE("Close\tCtrl-F4"), nullptr },
+    { "FileNew", wxTRANSLATE("New\tCtrl-N"), &wxABCDFrame::OnFileNew },
+    { "FileOpen", wxTRANSLATE("Open ...\tCtrl-O"), &wxABCDFrame::OnFileOpen },
+    { "FileSave", wxTRANSLATE("Save\tCtrl-S"), &wxABCDFrame::OnFileSave },
+    { "FileSaveAs", wxTRANSLATE("Save as ...\tCtrl-Shift-S"), &wxABCDFrame::OnFileSaveAs },
+    { "FileClose", wxTRANSLATE("Close\tCtrl-F4"), &wxABCDFrame::OnFileClose },
     { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
     { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
     { "AddElements", wxTRANSLATE("Add elements"), nullptr },
     { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
     { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), nullptr },
-    { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), nullptr },
-    { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), nullptr },
+    { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), &wxABCDFrame::OnEditUndo },
+    { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), &wxABCDFrame::OnEditRedo },
     { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
     { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), nullptr },
     { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
@@ -65,7 +67,7 @@ const FrameAction FRAME_ACTIONS[] = {
     { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
     { "SetupGroup", wxTRANSLATE("Setup group ..."), nullptr },
     { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
-    { "FileImport", wxTRANSLATE("Import ..."), nullptr },
+    { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
 };
 
@@ -83,6 +85,7 @@ wxABCDFrame::wxABCDFrame(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, &wxABCDFrame::OnCloseFrame, this);
     Bind(wxEVT_UPDATE_UI, &wxABCDFrame::OnUpdateActions, this);
     Bind(wxQZ::wxEVT_LOG_MESSAGE, &wxABCDFrame::OnLogMessage, this);
+    Bind(wxQZ::wxEVT_HISTORY_FILE_OPEN, &wxABCDFrame::OnHistoryFileOpen, this);
 
     wxQZ::Log::RegisterHandler(this);
 
@@ -213,15 +216,24 @@ void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)
 
 FrameState wxABCDFrame::CurrentState() const
 {
-    // The open documents, the palette and the properties panel join here as they come;
-    // until then no document is open and nothing has the focus that they would give.
-    return FrameState();
+    // The palette, the file panel and the properties panel join here as they come;
+    // until then nothing has the focus or the selection that they would give.
+    FrameState state;
+    ABCDFileManager& files = ABCDFileManager::Get();
+    const ABCDFile* active = files.GetFile(wxString());
+    state.documentOpen = active && active->IsOpen();
+    state.modified = state.documentOpen && active->IsModified();
+    if (const wxCommandProcessor* history = files.GetCommandProcessor(wxString())) {
+        state.canUndo = history->CanUndo();
+        state.canRedo = history->CanRedo();
+    }
+    return state;
 }
 
 void wxABCDFrame::UpdateActions()
 {
     const FrameState state = CurrentState();
-    const wxString title = FrameTitle(NameAndVersion(), state, wxString());
+    const wxString title = FrameTitle(NameAndVersion(), state, ABCDFileManager::Get().GetActiveName());
     if (GetTitle() != title)
         SetTitle(title);
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
@@ -252,5 +264,12 @@ void wxABCDFrame::OnLogMessage(wxQZ::LogEvent& event)
 
 void wxABCDFrame::OnCloseFrame(wxCloseEvent& event)
 {
-    event.Skip();
+    if (ABCDFileManager::Get().CloseAll(false)) {
+        event.Skip();
+        return;
+    }
+    // Unless the toolkit insists, a cancelled question keeps the frame and every
+    // document.
+    if (event.CanVeto())
+        event.Veto();
 }

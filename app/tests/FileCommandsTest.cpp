@@ -1,0 +1,221 @@
+#include "FileManagerTestSupport.h"
+#include "MainFrame.h"
+#include "ResonaraApp.h"
+#include "TestSettings.h"
+
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <string>
+#include <vector>
+#include <wx/cmdproc.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/AppInfo.h>
+#include <wxQZ/UI/FileHistoryMenu.h>
+
+namespace {
+
+const std::string THREE = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"A\" L=\"10\"/>\n"
+                          "<elem typeid=\"Elem_Space\" id=\"3\" name=\"B\" L=\"20\"/>\n"
+                          "<elem typeid=\"Elem_Space\" id=\"4\" name=\"C\" L=\"30\"/>\n";
+
+wxQZ::ActionManager& Actions()
+{
+    return wxQZ::ActionManager::Get();
+}
+
+std::vector<std::string> Names(const ABCD::Group& group)
+{
+    std::vector<std::string> names;
+    for (const ABCD::Element* element : group.elements())
+        names.push_back(element->GetName());
+    return names;
+}
+
+// The program's frame over documents whose questions the test answers.
+class FileCommandsTest : public filetest::FileManagerTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseTestSettings();
+        ResonaraApp::InstallFileHandlers();
+    }
+
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        frame = new wxABCDFrame(nullptr);
+        frame->Show();
+    }
+
+    // Opens the set-up at path through the frame's Open command.
+    void Open(const std::string& path)
+    {
+        answers->ChooseFile(path);
+        Actions().Call("FileOpen");
+    }
+
+    bool Enabled(const char* action)
+    {
+        frame->UpdateActions();
+        return Actions().GetAction(action)->IsEnabled();
+    }
+
+    ABCDFile& Active() { return *manager().GetFile(wxString()); }
+
+    wxABCDFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileCommandsTest, TitleAndActionsFollowTheActiveDocument)
+{
+    const wxString program = wxQZ::Manager<wxQZ::AppInfo>::Get().getNameAndVersion(2, false);
+    Open(WriteSetup("a.abcd", THREE));
+    frame->UpdateActions();
+    EXPECT_EQ(frame->GetTitle(), program + " - " + wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_FALSE(Enabled("FileSave"));
+    for (const char* action : { "FileSaveAs", "FileClose", "FileImport" })
+        EXPECT_TRUE(Enabled(action)) << action;
+    EXPECT_FALSE(Enabled("EditUndo"));
+
+    // A change through the undo history marks the title and enables Save and Undo.
+    answers->ChooseFile(WriteSetup("b.abcd", THREE));
+    answers->Answer(wxYES);
+    Actions().Call("FileImport");
+    frame->UpdateActions();
+    EXPECT_EQ(frame->GetTitle(), program + " - " + wxString::FromUTF8(Path("a.abcd")) + " [*]");
+    EXPECT_TRUE(Enabled("FileSave"));
+    EXPECT_TRUE(Enabled("EditUndo"));
+    EXPECT_FALSE(Enabled("EditRedo"));
+
+    Actions().Call("FileSave");
+    frame->UpdateActions();
+    EXPECT_EQ(frame->GetTitle(), program + " - " + wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_FALSE(Enabled("FileSave"));
+
+    Actions().Call("FileClose");
+    frame->UpdateActions();
+    EXPECT_EQ(frame->GetTitle(), program);
+    EXPECT_FALSE(Enabled("FileSaveAs"));
+}
+
+TEST_F(FileCommandsTest, RecentFilesChangeOnlyWhenACommandSucceeded)
+{
+    wxQZ::FileHistoryMenu* recent = frame->GetFileHistory();
+    ASSERT_NE(recent, nullptr);
+    const std::string a = WriteSetup("a.abcd");
+    const std::string b = WriteSetup("b.abcd");
+    Open(a);
+    Open(b);
+    const auto top = [recent] {
+        return recent->GetMenuItemCount() == 0
+            ? wxString()
+            : recent->GetFileFromId(static_cast<int>(recent->FindItemByPosition(0)->GetId()));
+    };
+    EXPECT_EQ(top(), wxString::FromUTF8(b));
+
+    // Cancelled dialogs leave the order as it was, although "a" is active now.
+    manager().Activate(wxString::FromUTF8(a));
+    Actions().Call("FileOpen");
+    Actions().Call("FileSaveAs");
+    EXPECT_EQ(top(), wxString::FromUTF8(b));
+
+    // Save as puts the document's new name at the top.
+    answers->ChooseFile(Path("c.abcd"));
+    Actions().Call("FileSaveAs");
+    EXPECT_EQ(top(), wxString::FromUTF8(Path("c.abcd")));
+}
+
+TEST_F(FileCommandsTest, ImportCopiesTheElementsIntoOneGroupAsOneUndoStep)
+{
+    Open(WriteSetup("target.abcd", "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Mine\" L=\"5\"/>\n"));
+    const std::string source = WriteSetup("three.abcd", THREE);
+    answers->ChooseFile(source);
+    answers->Answer(wxYES);
+    Actions().Call("FileImport");
+
+    ABCDFile& target = Active();
+    ASSERT_EQ(target.elements().size(), 2U);
+    const auto* group = dynamic_cast<const ABCD::Group*>(target.elements().back());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetConstructor()->GetId(), "Group");
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "A", "B", "C" }));
+    // The chosen document is not left open.
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(source)), nullptr);
+
+    Actions().Call("EditUndo");
+    EXPECT_EQ(Names(target), std::vector<std::string> { "Mine" });
+    Actions().Call("EditRedo");
+    EXPECT_EQ(target.elements().size(), 2U);
+}
+
+TEST_F(FileCommandsTest, LinkAddsAFileElementNamingTheFullPath)
+{
+    Open(WriteSetup("target.abcd"));
+    const std::string source = WriteSetup("three.abcd", THREE);
+    answers->ChooseFile(source);
+    answers->Answer(wxNO);
+    Actions().Call("FileImport");
+
+    ABCDFile& target = Active();
+    ASSERT_EQ(target.elements().size(), 1U);
+    const ABCD::Element* link = target.elements().front();
+    EXPECT_EQ(link->GetConstructor()->GetId(), "File");
+    std::string file;
+    ASSERT_TRUE(link->GetParameter("file", file, false));
+    EXPECT_EQ(file, source);
+    Actions().Call("EditUndo");
+    EXPECT_TRUE(target.elements().empty());
+}
+
+TEST_F(FileCommandsTest, ImportingTheDocumentItselfIsRefused)
+{
+    const std::string own = WriteSetup("own.abcd", THREE);
+    Open(own);
+    filetest::ApplicationLog log;
+    answers->ChooseFile(own);
+    answers->Answer(wxYES);
+    Actions().Call("FileImport");
+
+    ASSERT_EQ(answers->shown.size(), 2U);
+    EXPECT_EQ(answers->shown[1].message, "cannot import from the same file!");
+    EXPECT_EQ(answers->shown[1].caption, "Import file ...");
+    std::vector<std::string> errors;
+    for (const std::string& line : log.lines)
+        if (line.rfind("ERROR ", 0) == 0)
+            errors.push_back(line);
+    EXPECT_EQ(
+        errors, std::vector<std::string> { "ERROR cannot import the file '" + own + "' into the same file" });
+    EXPECT_EQ(Names(Active()), (std::vector<std::string> { "A", "B", "C" }));
+    EXPECT_FALSE(Active().IsModified());
+    // The document stays open as the user's, no more.
+    Actions().Call("FileClose");
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(own)), nullptr);
+}
+
+TEST_F(FileCommandsTest, CancelledImportAsksNothingMore)
+{
+    Open(WriteSetup("target.abcd"));
+    Actions().Call("FileImport");
+    EXPECT_EQ(answers->asked.size(), 2U);
+    EXPECT_EQ(answers->asked.back().title, "Import ABCD file ...");
+    EXPECT_EQ(answers->asked.back().parent, frame);
+    EXPECT_TRUE(answers->shown.empty());
+    EXPECT_TRUE(Active().elements().empty());
+}
+
+TEST_F(FileCommandsTest, CancellingTheSaveQuestionKeepsFrameAndDocument)
+{
+    Open(WriteSetup("target.abcd"));
+    answers->ChooseFile(WriteSetup("three.abcd", THREE));
+    answers->Answer(wxYES);
+    Actions().Call("FileImport");
+    ASSERT_TRUE(Active().IsModified());
+
+    answers->Answer(wxCANCEL);
+    EXPECT_FALSE(frame->Close(false));
+    rtest::PumpEvents(0);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_NE(manager().GetFile(wxString()), nullptr);
+    EXPECT_TRUE(Active().IsModified());
+}
