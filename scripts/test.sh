@@ -28,7 +28,8 @@ run_ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@" || 
 
 if [[ "${RESONARA_CHECKS:-1}" != 0 ]]; then
   check=${RESONARA_CHECK_DIR:-$root/build-check}
-  cmake -S "$root" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # Unoptimised: the checks look for memory faults, and -O0 halves their compile time.
+  cmake -S "$root" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DRESONARA_WERROR=ON -DRESONARA_PCH=OFF -DRESONARA_SANITIZE=ON
   cmake --build "$check" --parallel "$(nproc)" \
     --target resonara_headless_tests resonara_fuzz_targets wxgChart ResonaraCore
