@@ -47,6 +47,7 @@ TEST_F(ParamPanelTest, EmptyLayoutBuildsAnEmptyNotebookOrAnEmptyTree)
 TEST_F(ParamPanelTest, UnreadableLayoutsAreLoggedWithTheirNameAndBuildNothing)
 {
     LogRecorder log(0);
+    Log::Get().Clear(-1); // what earlier tests left pending is not ours
     log.Register();
     const std::string file = rtest::MakeTempDir("layout") + "/other.xml";
     ASSERT_TRUE(rtest::WriteFile(file, "<layout><page/></layout>"));
@@ -207,6 +208,77 @@ TEST_F(ParamPanelTest, TwoLivePanelsEachEditOnlyTheirOwnSource)
     EXPECT_FALSE(m_source.hasParam("/on"));
 }
 
+// A kind the panel does not know, made by another subscriber; its writes always fail.
+class FailingElement : public wxPanel, public PP_SimpleElement {
+public:
+    explicit FailingElement(AParamSource* params)
+        : PP_SimpleElement(params)
+    {
+    }
+    wxWindow* Create(wxWindow* parent, const IParamLayout* layout, const wxString& basePath) override
+    {
+        PP_SimpleElement::Create(parent, layout, basePath);
+        return wxPanel::Create(parent, wxID_ANY) ? this : nullptr;
+    }
+    bool Apply() override { return false; }
+    bool Reset() override { return true; }
+};
+
+class FailingFactory {
+public:
+    FailingFactory()
+    {
+        EventManager::Get().Connect(ppEVT_CREATE,
+            new EventManager::Handler<FailingFactory, ParamPanelEvent>(this, &FailingFactory::OnCreate));
+    }
+    ~FailingFactory() { EventManager::Get().Disconnect(this); }
+
+private:
+    void OnCreate(ParamPanelEvent& event)
+    {
+        if (event.GetString() != "failing") {
+            event.Skip();
+            return;
+        }
+        auto* element = new FailingElement(event.GetParams());
+        if (element->Create(event.GetParent(), event.GetLayout(), event.GetPath()))
+            event.m_window = element;
+        else
+            delete element;
+    }
+};
+
+TEST_F(ParamPanelTest, AFailedWriteIsReportedAndFailsApplyWhileTheOtherPagesAreWritten)
+{
+    FailingFactory factory;
+    ParamPanel* panel = Build("<config_layout><page><failing path=\"/f\"/></page>"
+                              "<page><string path=\"/s\"/><unknown/></page></config_layout>");
+    ASSERT_EQ(panel->GetPages().front()->GetElements().size(), 1u);
+    EXPECT_EQ(panel->GetPages().back()->GetElements().size(), 1u) << "nobody makes an unknown kind";
+    Type(FindElement<PP_String>(panel, "/s"), "kept");
+    PromptRecorder prompts;
+    EXPECT_FALSE(panel->Apply());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts[0].message, "Internal error: Unable to apply configuration due to invalid value");
+    EXPECT_EQ(prompts[0].caption, "Config-Error");
+    EXPECT_EQ(prompts[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(m_source.getString("/s", ""), "kept");
+}
+
+TEST_F(ParamPanelTest, ReplacingTheSourceRebindsEveryElementWithoutReloading)
+{
+    m_source.setString("/s", "first");
+    XMLParamSource other;
+    other.setString("/s", "second");
+    ParamPanel* panel = Page("<group><string path=\"/s\"/></group>");
+    panel->ReplaceParamSource(&other);
+    PP_String* s = FindElement<PP_String>(panel, "/s");
+    EXPECT_EQ(s->GetParamSource(), &other);
+    EXPECT_EQ(s->GetTextCtrl()->GetValue(), "first");
+    panel->Reset();
+    EXPECT_EQ(s->GetTextCtrl()->GetValue(), "second");
+}
+
 // The sizer item of a window or of a sizer in a container's main sizer.
 const wxSizerItem* ItemAt(wxWindow* container, size_t index)
 {
@@ -251,6 +323,7 @@ TEST_F(ParamPanelTest, HiddenColumnsLeaveAnEmptyRowAndBreaksAloneCreateNothing)
 TEST_F(ParamPanelTest, ElementsArePlacedByFlagsAndSpace)
 {
     LogRecorder debug(1);
+    Log::Get().Clear(-1); // what earlier tests left pending is not ours
     debug.Register();
     ParamPanel* panel = Page("<string path=\"/plain\"/>"
                              "<string path=\"/spaced\" space=\"10\"/>"
@@ -332,6 +405,7 @@ TEST_F(ParamPanelTest, ContainersNestSixtyFourDeepAndNoDeeper)
     EXPECT_TRUE(FindElement<PP_String>(deep, "/deep"));
 
     LogRecorder log(0);
+    Log::Get().Clear(-1); // what earlier tests left pending is not ours
     log.Register();
     ParamPanel* tooDeep = Page(NestedGroups(ParamPanel::PP_Page::MaxNesting));
     EXPECT_TRUE(tooDeep->GetPages().empty());
