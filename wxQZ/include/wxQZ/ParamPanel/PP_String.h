@@ -6,7 +6,6 @@
 #include <wx/panel.h>
 
 class wxStaticText;
-class wxTextCtrl;
 
 namespace wxQZ {
 
