@@ -1,0 +1,1 @@
+resonara_add_fuzz_target(param_layout LINKS wxQZ)
