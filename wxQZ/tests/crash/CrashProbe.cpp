@@ -29,6 +29,7 @@
 #define PROBE_OWN_ALLOCATOR 1
 #endif
 
+#if PROBE_OWN_ALLOCATOR
 namespace {
 
 // 0: allocations as usual; 1: the next one faults; 2: it faulted, the allocator is
@@ -49,7 +50,6 @@ void BrokenAllocator()
 
 } // namespace
 
-#if PROBE_OWN_ALLOCATOR
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -159,12 +159,14 @@ int main(int argc, char** argv)
     if (what == "overflow")
         return Recurse(0);
     if (what == "malloc") {
-        if (!PROBE_OWN_ALLOCATOR)
-            return 3;
+#if PROBE_OWN_ALLOCATOR
         g_allocator = 1;
         void* volatile memory = std::malloc(16);
         std::free(memory);
         return 1;
+#else
+        return 3;
+#endif
     }
     if (what == "wait") {
         std::ofstream(Folder(argv[0]) + "ready") << "ready\n";
