@@ -180,6 +180,30 @@ TEST_F(CrashReportViewerTest, ShowsTheReportAndSavesACopy)
     EXPECT_EQ(rtest::ReadFile(copy), report + "\n");
 }
 
+// The numbers of the command line are kept within the report file: a length of -1 or
+// one far beyond the file shows the report to the file's end.
+TEST_F(CrashReportViewerTest, ALengthBeyondTheFileShowsTheReportToItsEnd)
+{
+    const std::string folder = rtest::MakeTempDir("viewer");
+    const std::string reportFile = folder + "/Resonara.RPT";
+    const std::string older = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-01-01 10:00:00\n";
+    const std::string report = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-02-03 04:05:06\n";
+    ASSERT_TRUE(rtest::WriteFile(reportFile, older + "\n" + report + "\n"));
+    for (const char* length : { "-1", "18446744073709551615", "4611686018427387904" }) {
+        SCOPED_TRACE(length);
+        const std::string copy = folder + "/copy.RPT";
+        auto& script = rtest::DialogScript::Get();
+        script.Push(wxID_YES);
+        script.Push([&copy](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
+
+        EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
+            std::to_string(older.size() + 1), length })));
+
+        EXPECT_EQ(rtest::ReadFile(copy), report + "\n");
+        std::filesystem::remove(copy);
+    }
+}
+
 TEST_F(CrashReportViewerTest, AnOrdinaryStartShowsNoReport)
 {
     const std::string option = wxQZ::CrashHandler::ShowReportOption;
@@ -232,7 +256,10 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
                    "APP:     "
             + program + "\nVERSION: " + BlockValue("FileVersion") + "\n\nEXCEPTION:\n")))
         << report;
-    EXPECT_NE(report.find("\nCODE:       3221225477\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nCODE:       3758096385\nMESSAGE:    signal 11 sent by process "
+                  + std::to_string(getpid()) + "\n"),
+        std::string::npos)
+        << report;
     EXPECT_NE(report.find("\n\n\nSTACK:\n"), std::string::npos) << report;
     EXPECT_NE(report.find("]: libwxQZ.so v"), std::string::npos) << report;
 

@@ -1,8 +1,10 @@
 #include "wxQZ/Debug/CrashHandler.h"
 
+#include "PromptRecorder.h"
 #include "rtest/TestHome.h"
 #include "wxQZ/FileVersionInfo.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -45,7 +47,8 @@ struct Probe {
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 
-    int run(std::vector<std::string> args) const
+    // Starts the probe and returns at once with its process id.
+    pid_t start(std::vector<std::string> args) const
     {
         pid_t pid = fork();
         if (pid == 0) {
@@ -56,12 +59,27 @@ struct Probe {
             execv(program.c_str(), argv.data());
             _exit(127);
         }
+        return pid;
+    }
+
+    int run(std::vector<std::string> args) const
+    {
         int status = 0;
-        waitpid(pid, &status, 0);
+        waitpid(start(std::move(args)), &status, 0);
         return status;
     }
 
     std::string report() const { return rtest::ReadFile(folder + "/probe.RPT"); }
+
+    // What the viewer, which outlives the probe, was asked to show: waits up to ten
+    // seconds for it.
+    std::string viewerSaw() const
+    {
+        std::string seen;
+        for (int i = 0; i < 400 && (seen = rtest::ReadFile(folder + "/viewer.txt")).empty(); ++i)
+            usleep(25000);
+        return seen;
+    }
 
     std::string folder;
     std::string program;
@@ -84,6 +102,18 @@ bool DiedBy(int status, int signal)
     return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
+// Register lines that show the program counter, stack and frame pointer and zeros for
+// every other register.
+std::regex KnownPositionOnly()
+{
+    const std::string zero = "=0{16}";
+    return std::regex("REGISTERS:\n RAX" + zero + " RBX" + zero + " RCX" + zero + " RDX" + zero + " RSI"
+        + zero + " RDI" + zero + "\n R8" + zero + " R9" + zero + " R10" + zero + " R11" + zero + " R12" + zero
+        + " R13" + zero + " R14" + zero + " R15" + zero
+        + "\n RIP=(?!0{16})[0-9A-F]{16} RSP=(?!0{16})[0-9A-F]{16} RBP=[0-9A-F]{16}\n EFL=00000000 [^\n]*\n"
+          " CS=00000000 SS=00000000 DS=00000000 ES=00000000 FS=00000000 GS=00000000\n");
+}
+
 } // namespace
 
 TEST(CrashFormat, HexNumbers)
@@ -96,6 +126,8 @@ TEST(CrashFormat, HexNumbers)
 
 TEST(CrashFormat, ExceptionMessages)
 {
+    Record thrown = MakeRecord(0xE06D7363);
+    thrown.text = "std::runtime_error: no file";
     struct Case {
         Record record;
         const char* message;
@@ -128,7 +160,10 @@ TEST(CrashFormat, ExceptionMessages)
         { MakeRecord(0xC0000096), "unallowed instruction" },
         { MakeRecord(0xC00000FD), "thread stack overflow" },
         { MakeRecord(0), "unknown exception" },
-        { MakeRecord(0x40000015), "unknown exception" },
+        { MakeRecord(0x40000015), "abnormal program termination (abort)" },
+        { MakeRecord(0xE06D7363), "uncaught C++ exception" },
+        { thrown, "uncaught C++ exception std::runtime_error: no file" },
+        { MakeRecord(0xE0000001, 11, 4242), "signal 11 sent by process 4242" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CrashHandler::FormatExceptionCode(c.record), c.message) << std::hex << c.record.code;
@@ -256,7 +291,9 @@ TEST(CrashReport, TwoCrashesAppendTwoReports)
     ASSERT_EQ(reports.size(), 2u) << probe.report();
     EXPECT_NE(reports[0].find("MESSAGE:    integer division by zero\n"), std::string::npos);
     EXPECT_NE(reports[0].find("CODE:       3221225620\n"), std::string::npos);
-    EXPECT_NE(reports[1].find("CODE:       1073741845\nMESSAGE:    unknown exception\n"), std::string::npos);
+    EXPECT_NE(reports[1].find("CODE:       1073741845\nMESSAGE:    abnormal program termination (abort)\n"),
+        std::string::npos)
+        << reports[1];
 }
 
 TEST(CrashReport, StackOverflowAndUncaughtException)
@@ -267,7 +304,128 @@ TEST(CrashReport, StackOverflowAndUncaughtException)
     const auto reports = Reports(probe.report());
     ASSERT_EQ(reports.size(), 2u) << probe.report();
     EXPECT_NE(reports[0].find("MESSAGE:    thread stack overflow\n"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[1].find("CODE:       3765269347\n"), std::string::npos) << reports[1];
+    EXPECT_NE(reports[1].find("CODE:       3765269347\n"
+                              "MESSAGE:    uncaught C++ exception std::runtime_error: nobody catches this\n"),
+        std::string::npos)
+        << reports[1];
+    // Where the exception ended the program is known, the other registers are not.
+    EXPECT_TRUE(std::regex_search(reports[1], KnownPositionOnly())) << reports[1];
+}
+
+// A report of a position reached by a call, not by a fault, shows the registers it can
+// know and zeros for the others.
+TEST(CrashReport, TriggerReportsTheRegistersItKnowsAndZerosForTheOthers)
+{
+    Probe probe;
+    const int status = probe.run({ "trigger" });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto reports = Reports(probe.report());
+    ASSERT_EQ(reports.size(), 1u) << probe.report();
+    EXPECT_NE(reports[0].find("\nCODE:       0\nMESSAGE:    unknown exception\n"), std::string::npos)
+        << reports[0];
+    EXPECT_TRUE(std::regex_search(reports[0], KnownPositionOnly())) << reports[0];
+}
+
+TEST(CrashReport, ASignalSentByAProcessIsNamedAsSuch)
+{
+    Probe probe;
+    const pid_t pid = probe.start({ "wait" });
+    bool ready = false;
+    for (int i = 0; i < 400 && !(ready = std::filesystem::exists(probe.folder + "/ready")); ++i)
+        usleep(25000);
+    ASSERT_TRUE(ready) << "the probe never got ready";
+    ASSERT_EQ(kill(pid, SIGSEGV), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
+    EXPECT_NE(probe.report().find("\nCODE:       3758096385\nMESSAGE:    signal 11 sent by process "
+                  + std::to_string(getpid()) + "\n"),
+        std::string::npos)
+        << probe.report();
+}
+
+// A fault inside the memory allocator leaves it broken: the handler allocates nothing
+// until the module list is written, and tells the user even when a section of other
+// code cannot be written after it.
+TEST(CrashReport, AFaultInsideTheAllocatorStillReportsAndTellsTheUser)
+{
+    Probe probe;
+    int status = probe.run({ "malloc" });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the sanitizers' allocator cannot be replaced";
+    EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
+    std::string text = probe.report();
+    EXPECT_TRUE(
+        std::regex_search(text, std::regex("\t" + probe.program + "\tmalloc\t[^\n]*CrashProbe\\.cpp:\\d+\n")))
+        << text;
+    EXPECT_NE(text.find("\n\n\nMODULES:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos) << text;
+
+    Probe sections;
+    status = sections.run({ "malloc", "sections", "viewer" });
+    EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
+    text = sections.report();
+    EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos) << text;
+    const std::string seen = sections.viewerSaw();
+    EXPECT_NE(
+        seen.find("\nREPORT was written to: file://" + sections.folder + "/probe.RPT\n"), std::string::npos)
+        << seen;
+}
+
+// The fault of a section repeats the fault being reported.
+TEST(CrashReport, AFaultInASectionOfOtherCodeStillTellsTheUser)
+{
+    Probe probe;
+    EXPECT_TRUE(DiedBy(probe.run({ "null", "faulty", "viewer" }), SIGSEGV));
+    const std::string text = probe.report();
+    EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos) << text;
+    const std::string seen = probe.viewerSaw();
+    EXPECT_NE(seen.find("\nREPORT was written to: file://" + probe.folder + "/probe.RPT\n"), std::string::npos)
+        << seen;
+}
+
+TEST(CrashReport, TheReportFileIsItsUsersAloneAndNoLinkIsFollowed)
+{
+    Probe probe;
+    EXPECT_TRUE(DiedBy(probe.run({ "null" }), SIGSEGV));
+    struct stat info { };
+    ASSERT_EQ(stat((probe.folder + "/probe.RPT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A link in the report's place, to a file of someone else's choosing.
+    Probe linked;
+    const std::string elsewhere = linked.folder + "/elsewhere.txt";
+    ASSERT_TRUE(rtest::WriteFile(elsewhere, "mine"));
+    ASSERT_EQ(symlink(elsewhere.c_str(), (linked.folder + "/probe.RPT").c_str()), 0);
+    EXPECT_TRUE(DiedBy(linked.run({ "null" }), SIGSEGV));
+    EXPECT_EQ(rtest::ReadFile(elsewhere), "mine");
+    const std::string fallback = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Resonara/probe/probe.RPT";
+    EXPECT_EQ(rtest::ReadFile(fallback).rfind(kSeparator + "\n", 0), 0u) << fallback;
+    std::filesystem::remove(fallback);
+}
+
+TEST(CrashReport, ShownReportStaysWithinTheFile)
+{
+    const std::string file = rtest::MakeTempDir("shown") + "/probe.RPT";
+    const std::string report = kSeparator + "\nUNHANDLED EXCEPTION ON 2026-02-03 04:05:06\n";
+    ASSERT_TRUE(rtest::WriteFile(file, report + "\n"));
+    struct Case {
+        std::uint64_t offset, length;
+        bool shown;
+    };
+    const Case cases[] = {
+        { 0, UINT64_MAX, true }, // "-1" on the command line
+        { 0, std::uint64_t(1) << 62, true },
+        { 5, UINT64_MAX, true },
+        { UINT64_MAX, 10, false },
+        { report.size() + 1, 10, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.length));
+        PromptRecorder user(wxNO);
+        EXPECT_EQ(CrashHandler::ShowReportFromFile(file, c.offset, c.length), c.shown);
+        EXPECT_EQ(user.Count(), c.shown ? 1u : 0u);
+    }
 }
 
 TEST(CrashReport, UnwritableProgramFolderFallsBackToTheUserFolder)

@@ -2,6 +2,7 @@
 
 #include "wxQZ/Debug/StackPlatform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,45 +50,36 @@ public:
         return r ? r->name : std::string();
     }
 
-    std::vector<UnwoundFrame> Unwind(std::size_t maxFrames) const override
+    std::size_t Unwind(UnwoundFrame* frames, std::size_t maxFrames) const override
     {
-        std::vector<UnwoundFrame> frames = unwound;
-        if (frames.size() > maxFrames)
-            frames.resize(maxFrames);
-        return frames;
+        const std::size_t count = std::min(unwound.size(), maxFrames);
+        std::copy(unwound.begin(), unwound.begin() + count, frames);
+        return count;
     }
 
     bool SymbolsReady() const override { return symbolsReady; }
 
-    bool FunctionAt(std::uintptr_t address, std::string& name) const override
+    const char* FunctionAt(std::uintptr_t address) const override
     {
         const Range* r = Find(functions, address);
-        if (r)
-            name = r->name;
-        return r != nullptr;
+        return r ? r->name.c_str() : nullptr;
     }
 
-    bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const override
+    const char* LineAt(std::uintptr_t address, unsigned& line) const override
     {
         const Range* r = Find(lines, address);
-        if (!r)
-            return false;
-        file = r->name;
-        line = r->line;
-        return true;
+        line = r ? r->line : 0;
+        return r ? r->name.c_str() : nullptr;
     }
 
-    bool NearestExport(std::uintptr_t address, std::string& name) const override
+    const char* NearestExport(std::uintptr_t address) const override
     {
         const Range* module = Find(modules, address);
         auto next = exports.upper_bound(address);
         if (!module || next == exports.begin())
-            return false;
+            return nullptr;
         --next;
-        if (next->first < module->start)
-            return false;
-        name = next->second;
-        return true;
+        return next->first < module->start ? nullptr : next->second.c_str();
     }
 
 private:

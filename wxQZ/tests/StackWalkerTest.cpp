@@ -220,19 +220,16 @@ public:
         return m_live->ReadMemory(address, buffer, size);
     }
     std::string ModuleOf(std::uintptr_t address) const override { return m_live->ModuleOf(address); }
-    std::vector<UnwoundFrame> Unwind(std::size_t) const override { return {}; }
+    std::size_t Unwind(UnwoundFrame*, std::size_t) const override { return 0; }
     bool SymbolsReady() const override { return m_live->SymbolsReady(); }
-    bool FunctionAt(std::uintptr_t address, std::string& name) const override
+    const char* FunctionAt(std::uintptr_t address) const override { return m_live->FunctionAt(address); }
+    const char* LineAt(std::uintptr_t address, unsigned& line) const override
     {
-        return m_live->FunctionAt(address, name);
+        return m_live->LineAt(address, line);
     }
-    bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const override
+    const char* NearestExport(std::uintptr_t address) const override
     {
-        return m_live->LineAt(address, file, line);
-    }
-    bool NearestExport(std::uintptr_t address, std::string& name) const override
-    {
-        return m_live->NearestExport(address, name);
+        return m_live->NearestExport(address);
     }
 
 private:

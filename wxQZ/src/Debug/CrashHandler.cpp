@@ -7,10 +7,13 @@
 #include "wxQZ/FileVersionInfo.h"
 #include "wxQZ/Prompt.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cxxabi.h>
 #include <exception>
 #include <fcntl.h>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <typeinfo>
 #include <ucontext.h>
 #include <unistd.h>
 #include <wx/filedlg.h>
@@ -149,6 +153,7 @@ struct Prepared {
     char reportPath[PATH_MAX] = {};
     char fallbackReportPath[PATH_MAX] = {};
     char version[512] = {};
+    char exceptionText[1024] = {}; // type and message of an uncaught exception
     long utcOffset = 0; // seconds east of UTC when the handler was installed
     std::vector<std::pair<std::string, std::string>> moduleVersions; // path, file version
     std::unique_ptr<StackPlatform> platform;
@@ -249,6 +254,15 @@ int FindAddress(dl_phdr_info* info, size_t, void* data)
     return 0;
 }
 
+// A module's path from the loader's own list: nothing allocated.
+const char* ModulePathAt(std::uint64_t address)
+{
+    AddressSearch search { address };
+    if (address)
+        dl_iterate_phdr(&FindAddress, &search);
+    return search.path ? search.path : "";
+}
+
 struct ModuleWriter {
     Out* out;
     bool live;
@@ -297,6 +311,22 @@ int WriteModule(dl_phdr_info* info, size_t, void* data)
 }
 
 // ---- The sections of the report. ----
+
+// The function and source position of a frame line, each where known.
+void WriteFrameName(Out& out, const char* symbol, std::size_t length, const char* file, unsigned line)
+{
+    if (symbol && length > 0) {
+        out << '\t';
+        out.write(symbol, length);
+    }
+    if (file && *file) {
+        out << '\t' << file;
+        if (line != 0) {
+            out << ':';
+            out.dec(line);
+        }
+    }
+}
 
 void WriteExceptionCode(Out& out, const CrashHandler::ExceptionRecord& record)
 {
@@ -382,6 +412,20 @@ void WriteExceptionCode(Out& out, const CrashHandler::ExceptionRecord& record)
     case C::StackOverflow:
         out << "thread stack overflow";
         return;
+    case C::FatalAppExit:
+        out << "abnormal program termination (abort)";
+        return;
+    case C::UncaughtException:
+        out << "uncaught C++ exception";
+        if (record.text && *record.text)
+            out << ' ' << record.text;
+        return;
+    case C::SentSignal:
+        out << "signal ";
+        out.dec(record.parameters[0]);
+        out << " sent by process ";
+        out.dec(record.parameters[1]);
+        return;
     default:
         out << "unknown exception";
         return;
@@ -390,12 +434,9 @@ void WriteExceptionCode(Out& out, const CrashHandler::ExceptionRecord& record)
 
 void WriteExceptionInformation(Out& out, const CrashHandler::ExceptionRecord& record)
 {
-    AddressSearch search { record.address };
-    if (record.address)
-        dl_iterate_phdr(&FindAddress, &search);
     out << "ADDRESS:    ";
     out.hex(record.address, 0);
-    out << "\nMODULE:     " << (search.path ? search.path : "") << "\nCODE:       ";
+    out << "\nMODULE:     " << ModulePathAt(record.address) << "\nCODE:       ";
     out.dec(record.code);
     out << "\nMESSAGE:    ";
     WriteExceptionCode(out, record);
@@ -447,27 +488,30 @@ void WriteRegisters(Out& out, const CrashHandler::Context& c)
     }
 }
 
-void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatform& platform)
+// The frames of the stack. A live report names them fully; inside the handler they are
+// named from what Install loaded, as the symbol tables hold the names, so that the walk
+// allocates nothing.
+void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatform& platform, bool live)
 {
     StackWalker::Registers registers;
     registers.pc = context.rip;
     registers.fp = context.rbp;
     registers.sp = context.rsp;
     StackWalker walker(registers, platform);
-    std::string symbol, file;
     while (walker.pop()) {
-        out.hex(reinterpret_cast<std::uintptr_t>(walker.getTopAddress()), 0);
-        out << '\t' << walker.getTopModuleName();
-        unsigned line = 0;
-        walker.getTopSymbol(symbol, file, line);
-        if (!symbol.empty())
-            out << '\t' << symbol;
-        if (!file.empty()) {
-            out << '\t' << file;
-            if (line != 0) {
-                out << ':';
-                out.dec(line);
-            }
+        const auto pc = reinterpret_cast<std::uintptr_t>(walker.getTopAddress());
+        out.hex(pc, 0);
+        if (live) {
+            out << '\t' << walker.getTopModuleName();
+            std::string symbol, file;
+            unsigned line = 0;
+            walker.getTopSymbol(symbol, file, line);
+            WriteFrameName(out, symbol.c_str(), symbol.size(), file.empty() ? nullptr : file.c_str(), line);
+        } else {
+            out << '\t' << ModulePathAt(pc);
+            StackWalker::RawSymbol raw;
+            walker.getTopRawSymbol(raw);
+            WriteFrameName(out, raw.symbol, raw.length, raw.file, raw.line);
         }
         out << '\n';
     }
@@ -515,7 +559,7 @@ void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const Cr
     out << "\n\n";
     flush();
     section("STACK:");
-    WriteStack(out, context, platform);
+    WriteStack(out, context, platform, live);
     out << "\n\n";
     flush();
     section("MODULES:");
@@ -556,20 +600,26 @@ void Prepare()
             state.moduleVersions.emplace_back(
                 module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
     state.platform = StackPlatform::Live();
-    // The unwinder reads each module's unwind tables on first use; do that now.
-    state.platform->Unwind(4);
+    // The unwinder and the symbol look-ups read each module's tables on first use; do
+    // that now, while allocating is safe.
+    StackPlatform::UnwoundFrame frames[4];
+    state.platform->Unwind(frames, 4);
+    state.platform->Preload();
     state.ready = true;
 }
 
 // Opens the report file for appending: beside the program, else in the user folder.
+// The report holds paths and addresses: the file is its user's alone, and a link put in
+// its place is not followed.
 int OpenReportFile(const char*& path)
 {
     const Prepared& state = State();
     for (const char* candidate : { state.reportPath, state.fallbackReportPath }) {
         if (!*candidate)
             continue;
-        int fd = ::open(candidate, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        int fd = ::open(candidate, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
+            ::fchmod(fd, 0600);
             path = candidate;
             return fd;
         }
@@ -608,12 +658,51 @@ void StartViewer(const char* reportPath, std::uint64_t offset, std::uint64_t len
     }
 }
 
+// The report the handler is writing, so that the user is still told of what was written
+// when writing it faults or hangs.
+struct ReportInProgress {
+    const char* path = "";
+    std::uint64_t offset = 0;
+    const FdOut* out = nullptr;
+    int signal = 0;
+    pid_t thread = 0;
+};
+ReportInProgress g_report;
+
+void EndBySignal(int signal);
+
+// Shows what was written of the report in progress and ends the process by the signal
+// that started the report.
+[[noreturn]] void TellUserAndEnd()
+{
+    const FdOut* out = g_report.out;
+    g_report.out = nullptr; // a fault from here on only ends the process
+    if (out && out->written() > 0 && g_startViewer)
+        StartViewer(g_report.path, g_report.offset, out->written());
+    EndBySignal(g_report.signal);
+    _exit(128 + g_report.signal);
+}
+
+void OnStuck(int)
+{
+    TellUserAndEnd();
+}
+
 // Writes the report of a fault and starts the viewer. Runs inside the signal handler.
-void ReportCrash(const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context)
+void ReportCrash(
+    const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context, int signal)
 {
     Prepared& state = State();
     if (!state.ready)
         return;
+    g_report.signal = signal;
+    g_report.thread = static_cast<pid_t>(syscall(SYS_gettid));
+    struct sigaction stuck { };
+    stuck.sa_handler = &OnStuck;
+    stuck.sa_flags = SA_ONSTACK;
+    sigemptyset(&stuck.sa_mask);
+    sigaction(SIGALRM, &stuck, nullptr);
+    alarm(AlarmSeconds);
     const char* path = "";
     int fd = OpenReportFile(path);
     std::uint64_t offset = fd >= 0 ? static_cast<std::uint64_t>(::lseek(fd, 0, SEEK_END)) : 0;
@@ -622,11 +711,14 @@ void ReportCrash(const CrashHandler::ExceptionRecord& record, const CrashHandler
     {
         // Without a writable report file the report at least reaches standard error.
         FdOut out(fd >= 0 ? fd : STDERR_FILENO);
+        if (fd >= 0)
+            g_report = { path, offset, &out, signal, g_report.thread };
         WriteReport(out, record, context, *state.platform, false, state.utcOffset);
         out << '\n';
         out.flush();
         written = fd >= 0 && out.ok();
         length = out.written();
+        g_report.out = nullptr;
     }
     if (fd >= 0)
         ::close(fd);
@@ -640,21 +732,52 @@ void EndBySignal(int signal)
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
+    // The program may have blocked the signal; blocked, it would arrive only after the
+    // handler returned.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signal);
+    sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
     raise(signal);
-    // A signal that is blocked here arrives when the handler returns.
 }
 
-void OnTerminate()
+// The type and message of the exception that ends the program, into the buffer Install
+// prepared.
+void DescribeCurrentException(char* text, std::size_t size)
+{
+    std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) {
+        Copy(text, size, "(none: the program called std::terminate)");
+        return;
+    }
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string description = status == 0 && plain ? plain : type->name();
+    std::free(plain);
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        description += std::string(": ") + e.what();
+    } catch (...) {
+    }
+    Copy(text, size, description);
+}
+
+__attribute__((noinline)) void OnTerminate()
 {
     if (g_handling.exchange(1) == 0) {
-        alarm(AlarmSeconds);
-        ucontext_t context;
+        ucontext_t context {};
         getcontext(&context);
         CrashHandler::ExceptionRecord record;
         record.code = CrashHandler::UncaughtException;
-        const CrashHandler::Context registers = CrashHandler::Context::FromUcontext(context);
+        try {
+            DescribeCurrentException(State().exceptionText, sizeof State().exceptionText);
+        } catch (...) {
+        }
+        record.text = State().exceptionText;
+        const CrashHandler::Context registers = CrashHandler::Context::PositionOf(context);
         record.address = registers.rip;
-        ReportCrash(record, registers);
+        ReportCrash(record, registers, SIGABRT);
     }
     struct sigaction action { };
     action.sa_handler = SIG_DFL;
@@ -698,6 +821,17 @@ CrashHandler::Context CrashHandler::Context::FromUcontext(const ucontext_t& uc)
     return c;
 }
 
+CrashHandler::Context CrashHandler::Context::PositionOf(const ucontext_t& uc)
+{
+    const Context all = FromUcontext(uc);
+    Context c;
+    c.flags = all.flags;
+    c.rip = all.rip;
+    c.rsp = all.rsp;
+    c.rbp = all.rbp;
+    return c;
+}
+
 CrashHandler::ExceptionRecord CrashHandler::RecordFromSignal(
     int signal, const siginfo_t& info, const ucontext_t* context)
 {
@@ -713,6 +847,18 @@ CrashHandler::ExceptionRecord CrashHandler::RecordFromSignal(
         operation = (error & 0x10) ? 8 : (error & 0x2) ? 1 : 0;
     }
 #endif
+    // A signal a process sent is no fault: its address fields hold the sender's id.
+    if (info.si_code <= 0) {
+        if (signal == SIGABRT && info.si_pid == getpid()) {
+            record.code = FatalAppExit;
+        } else {
+            record.code = SentSignal;
+            record.parameterCount = 2;
+            record.parameters[0] = static_cast<std::uint64_t>(signal);
+            record.parameters[1] = static_cast<std::uint64_t>(info.si_pid);
+        }
+        return record;
+    }
     switch (signal) {
     case SIGSEGV:
         if (registers.rsp && NearStack(faultAddress, registers.rsp)) {
@@ -800,7 +946,10 @@ void CrashHandler::Install(bool startViewer)
     }
     struct sigaction action { };
     action.sa_sigaction = &CrashHandler::OnUnhandledException;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // The handler's own signal stays deliverable while it runs: a fault in writing the
+    // report repeats the one being reported, and the handler then tells the user of
+    // what was written instead of the kernel ending the process unannounced.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < SignalCount; ++i)
         sigaction(kSignals[i], &action, g_installed ? nullptr : &g_previous[i]);
@@ -828,23 +977,28 @@ bool CrashHandler::IsInstalled()
 
 void CrashHandler::OnUnhandledException(int signal, siginfo_t* info, void* context)
 {
-    // A second fault (in another thread, or in this handler) only ends the process.
     if (g_handling.exchange(1) == 0) {
-        alarm(AlarmSeconds);
         auto* uc = static_cast<const ucontext_t*>(context);
         const ExceptionRecord record = RecordFromSignal(signal, *info, uc);
-        ReportCrash(record, uc ? Context::FromUcontext(*uc) : Context());
+        ReportCrash(record, uc ? Context::FromUcontext(*uc) : Context(), signal);
+    } else if (g_report.out && g_report.thread == static_cast<pid_t>(syscall(SYS_gettid))) {
+        // A fault while writing the report: the user hears of what was written.
+        TellUserAndEnd();
+    } else if (g_report.thread != 0 && g_report.thread != static_cast<pid_t>(syscall(SYS_gettid))) {
+        // Another thread faults while one writes the report: that one ends the process.
+        for (;;)
+            pause();
     }
     EndBySignal(signal);
 }
 
 __attribute__((noinline)) void CrashHandler::Trigger()
 {
-    ucontext_t context;
+    ucontext_t context {};
     getcontext(&context);
     if (!State().ready)
         Prepare();
-    const std::string report = GetErrorReport(ExceptionRecord(), Context::FromUcontext(context));
+    const std::string report = GetErrorReport(ExceptionRecord(), Context::PositionOf(context));
     const char* path = "";
     int fd = OpenReportFile(path);
     bool written = false;
@@ -912,7 +1066,7 @@ std::string CrashHandler::FormatContextRegisters(const Context& context)
 std::string CrashHandler::FormatCallStackBackTrace(const Context& context)
 {
     StringOut out;
-    WriteStack(out, context, *StackPlatform::Live());
+    WriteStack(out, context, *StackPlatform::Live(), true);
     return out.m_text;
 }
 
@@ -970,7 +1124,14 @@ void CrashHandler::ShowReport(const std::string& report, const std::string& repo
 bool CrashHandler::ShowReportFromFile(
     const std::string& reportPath, std::uint64_t offset, std::uint64_t length)
 {
-    std::ifstream file(reportPath, std::ios::binary);
+    std::ifstream file(reportPath, std::ios::binary | std::ios::ate);
+    const std::streamoff end = file.tellg();
+    if (!file || end < 0)
+        return false;
+    // The numbers come from a command line: a report lies within the file.
+    const auto size = static_cast<std::uint64_t>(end);
+    offset = std::min(offset, size);
+    length = std::min(length, size - offset);
     if (!file.seekg(static_cast<std::streamoff>(offset)))
         return false;
     std::string text(static_cast<std::size_t>(length), '\0');

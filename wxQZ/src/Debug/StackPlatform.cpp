@@ -1,7 +1,6 @@
 #include "wxQZ/Debug/StackPlatform.h"
 
 #include <climits>
-#include <cstring>
 #include <dlfcn.h>
 #include <elfutils/libdwfl.h>
 #include <link.h>
@@ -14,9 +13,6 @@ namespace wxQZ {
 StackPlatform::~StackPlatform() = default;
 
 namespace {
-
-// Names longer than this are cut, as the stack text has always shown them.
-constexpr std::size_t MaxExportName = 512;
 
 std::string ExecutablePath()
 {
@@ -50,14 +46,15 @@ int FindModule(dl_phdr_info* info, size_t, void* data)
 }
 
 struct UnwindCollector {
-    std::vector<StackPlatform::UnwoundFrame>* frames;
+    StackPlatform::UnwoundFrame* frames;
+    std::size_t count;
     std::size_t maxFrames;
 };
 
 _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data)
 {
     auto* collector = static_cast<UnwindCollector*>(data);
-    if (collector->frames->size() >= collector->maxFrames)
+    if (collector->count >= collector->maxFrames)
         return _URC_END_OF_STACK;
     int beforeInstruction = 0;
     std::uintptr_t pc = _Unwind_GetIPInfo(context, &beforeInstruction);
@@ -65,8 +62,29 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data)
         return _URC_END_OF_STACK;
     // At this point the unwinder's frame address is that of the frame just left, which
     // is the stack pointer of the frame that pc lies in.
-    collector->frames->push_back({ pc, static_cast<std::uintptr_t>(_Unwind_GetCFA(context)) });
+    collector->frames[collector->count++] = { pc, static_cast<std::uintptr_t>(_Unwind_GetCFA(context)) };
     return _URC_NO_REASON;
+}
+
+// Loads a module's symbol table and, with its debug information, the address ranges
+// and line tables of every compilation unit.
+int PreloadModule(Dwfl_Module* module, void**, const char*, Dwarf_Addr low, void*)
+{
+    Dwarf_Addr start = 0, end = 0;
+    dwfl_module_info(module, nullptr, &start, &end, nullptr, nullptr, nullptr, nullptr);
+    dwfl_module_getsymtab(module);
+    // The first search that finds a symbol sorts the table.
+    dwfl_module_addrname(module, start + (end - start) / 2);
+    Dwarf_Addr bias = 0;
+    if (dwfl_module_getdwarf(module, &bias)) {
+        dwfl_module_getsrc(module, low);
+        for (Dwarf_Die* unit = dwfl_module_nextcu(module, nullptr, &bias); unit;
+             unit = dwfl_module_nextcu(module, unit, &bias)) {
+            std::size_t lines = 0;
+            dwfl_getsrclines(unit, &lines);
+        }
+    }
+    return DWARF_CB_OK;
 }
 
 class LiveStackPlatform final : public StackPlatform {
@@ -106,50 +124,47 @@ public:
         return search.path;
     }
 
-    std::vector<UnwoundFrame> Unwind(std::size_t maxFrames) const override
+    std::size_t Unwind(UnwoundFrame* frames, std::size_t maxFrames) const override
     {
-        std::vector<UnwoundFrame> frames;
-        frames.reserve(64);
-        UnwindCollector collector { &frames, maxFrames };
+        UnwindCollector collector { frames, 0, maxFrames };
         _Unwind_Backtrace(&CollectFrame, &collector);
-        return frames;
+        return collector.count;
     }
 
     bool SymbolsReady() const override { return m_dwfl != nullptr; }
 
-    bool FunctionAt(std::uintptr_t address, std::string& name) const override
+    const char* FunctionAt(std::uintptr_t address) const override
     {
         Dwfl_Module* module = moduleAt(address);
-        const char* found = module ? dwfl_module_addrname(module, address) : nullptr;
-        if (!found)
-            return false;
-        // Symbol versions ("name@@GLIBC_2.34") are the linker's business, not the reader's.
-        name.assign(found, std::strcspn(found, "@"));
-        return true;
+        return module ? dwfl_module_addrname(module, address) : nullptr;
     }
 
-    bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const override
+    const char* LineAt(std::uintptr_t address, unsigned& line) const override
     {
         Dwfl_Module* module = moduleAt(address);
         Dwfl_Line* record = module ? dwfl_module_getsrc(module, address) : nullptr;
-        if (!record)
-            return false;
         int lineNumber = 0;
-        const char* source = dwfl_lineinfo(record, nullptr, &lineNumber, nullptr, nullptr, nullptr);
-        if (!source)
-            return false;
-        file = source;
-        line = lineNumber > 0 ? static_cast<unsigned>(lineNumber) : 0;
-        return true;
+        const char* source
+            = record ? dwfl_lineinfo(record, nullptr, &lineNumber, nullptr, nullptr, nullptr) : nullptr;
+        line = source && lineNumber > 0 ? static_cast<unsigned>(lineNumber) : 0;
+        return source;
     }
 
-    bool NearestExport(std::uintptr_t address, std::string& name) const override
+    const char* NearestExport(std::uintptr_t address) const override
     {
         Dl_info info {};
-        if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_sname || !info.dli_saddr)
-            return false;
-        name.assign(info.dli_sname, strnlen(info.dli_sname, MaxExportName));
-        return true;
+        if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || !info.dli_saddr)
+            return nullptr;
+        return info.dli_sname;
+    }
+
+    void Preload() const override
+    {
+        if (!m_dwfl)
+            return;
+        dwfl_getmodules(m_dwfl, &PreloadModule, nullptr, 0);
+        // The look-up of modules by address is built on first use as well.
+        dwfl_addrmodule(m_dwfl, reinterpret_cast<std::uintptr_t>(&CollectFrame));
     }
 
 private:

@@ -14,6 +14,16 @@ namespace {
 // can lie just past the end of the function that made the call.
 constexpr std::uintptr_t ProbeWindow = 500;
 
+// Names longer than this are cut, as the stack text has always shown them.
+constexpr std::size_t MaxSymbolLength = 512;
+
+// The length of a symbol's name without the version suffix ("name@@GLIBC_2.34"), which
+// is the linker's business, not the reader's.
+std::size_t NameLength(const char* name)
+{
+    return std::min(std::strcspn(name, "@"), MaxSymbolLength);
+}
+
 std::string Demangled(const std::string& name)
 {
     if (name.compare(0, 2, "_Z") != 0)
@@ -66,19 +76,20 @@ void StackWalker::start()
     m_frame.pc = m_registers.pc;
     m_frame.frameAddress = m_registers.fp;
     m_frame.stackAddress = m_registers.sp;
-    m_unwound = m_platform.Unwind(MaxFrames + 64);
+    m_unwoundCount = m_platform.Unwind(m_unwound, MaxFrames + 64);
+    const StackPlatform::UnwoundFrame* begin = m_unwound;
+    const StackPlatform::UnwoundFrame* end = m_unwound + m_unwoundCount;
     // The unwinder starts where it is called, inside the walk. A frame that stopped
     // exactly at the context's program counter (an interrupted frame) is the context's
     // frame for certain; otherwise it is the innermost frame whose stack pointer is not
     // below the context's.
-    auto byPc = std::find_if(m_unwound.begin(), m_unwound.end(),
-        [this](const StackPlatform::UnwoundFrame& f) { return f.pc == m_registers.pc; });
-    auto first = byPc != m_unwound.end()
-        ? byPc
-        : std::find_if(m_unwound.begin(), m_unwound.end(),
-            [this](const StackPlatform::UnwoundFrame& f) { return f.sp >= m_registers.sp; });
-    m_useUnwinder = first != m_unwound.end();
-    m_next = static_cast<std::size_t>(first - m_unwound.begin());
+    auto byPc = std::find_if(
+        begin, end, [this](const StackPlatform::UnwoundFrame& f) { return f.pc == m_registers.pc; });
+    auto first = byPc != end ? byPc : std::find_if(begin, end, [this](const StackPlatform::UnwoundFrame& f) {
+        return f.sp >= m_registers.sp;
+    });
+    m_useUnwinder = first != end;
+    m_next = static_cast<std::size_t>(first - begin);
 }
 
 StackWalker::~StackWalker() = default;
@@ -99,7 +110,7 @@ bool StackWalker::pop()
 
 bool StackWalker::unwinderStep()
 {
-    if (m_next >= m_unwound.size())
+    if (m_next >= m_unwoundCount)
         return false;
     const StackPlatform::UnwoundFrame& unwound = m_unwound[m_next];
     // The context's own frame keeps the context's program counter; the unwinder saw that
@@ -107,7 +118,7 @@ bool StackWalker::unwinderStep()
     m_frame.pc = m_count == 0 ? m_registers.pc : unwound.pc;
     m_frame.stackAddress = unwound.sp;
     m_frame.frameAddress = m_count == 0 ? m_registers.fp : 0;
-    m_frame.returnAddress = m_next + 1 < m_unwound.size() ? m_unwound[m_next + 1].pc : 0;
+    m_frame.returnAddress = m_next + 1 < m_unwoundCount ? m_unwound[m_next + 1].pc : 0;
     ++m_next;
     return true;
 }
@@ -148,47 +159,68 @@ bool StackWalker::getTopSymbol(std::string& symbol, std::string& file, unsigned&
     return getSymbolFromAddress(reinterpret_cast<void*>(address), symbol, file, line);
 }
 
+bool StackWalker::getTopRawSymbol(RawSymbol& raw) const
+{
+    bool demangle = false;
+    return findSymbol(m_count > 1 ? m_frame.pc - 1 : m_frame.pc, raw, demangle);
+}
+
 std::string StackWalker::GetModuleName(void* address)
 {
     return StackPlatform::Live()->ModuleOf(reinterpret_cast<std::uintptr_t>(address));
 }
 
+bool StackWalker::findSymbol(std::uintptr_t at, RawSymbol& raw, bool& demangle) const
+{
+    raw = RawSymbol();
+    demangle = false;
+    const char* name = nullptr;
+    if (m_platform.SymbolsReady()) {
+        const std::uintptr_t lowest = at >= ProbeWindow - 1 ? at - (ProbeWindow - 1) : 0;
+        for (std::uintptr_t probe = at; !name; --probe) {
+            name = m_platform.FunctionAt(probe);
+            if (probe == lowest)
+                break;
+        }
+        if (name) {
+            demangle = true;
+            for (std::uintptr_t probe = at; !raw.file; --probe) {
+                raw.file = m_platform.LineAt(probe, raw.line);
+                if (probe == lowest)
+                    break;
+            }
+            if (!raw.file)
+                raw.line = 0;
+        }
+    }
+    if (!name)
+        name = m_platform.NearestExport(at);
+    if (!name)
+        return false;
+    raw.symbol = name;
+    raw.length = NameLength(name);
+    return true;
+}
+
 bool StackWalker::getSymbolFromAddress(
     void* address, std::string& symbol, std::string& file, unsigned& line) const
 {
-    symbol.clear();
-    file.clear();
-    line = 0;
-    if (!m_platform.SymbolsReady())
-        return getSymbolFromExports(address, symbol);
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    const std::uintptr_t lowest = at >= ProbeWindow - 1 ? at - (ProbeWindow - 1) : 0;
-    bool named = false;
-    for (std::uintptr_t probe = at; !named; --probe) {
-        named = m_platform.FunctionAt(probe, symbol);
-        if (probe == lowest)
-            break;
-    }
-    if (!named) {
-        symbol.clear();
-        return getSymbolFromExports(address, symbol);
-    }
-    symbol = Demangled(symbol);
-    for (std::uintptr_t probe = at;; --probe) {
-        if (m_platform.LineAt(probe, file, line))
-            break;
-        file.clear();
-        line = 0;
-        if (probe == lowest)
-            break;
-    }
-    return true;
+    RawSymbol raw;
+    bool demangle = false;
+    const bool found = findSymbol(reinterpret_cast<std::uintptr_t>(address), raw, demangle);
+    symbol.assign(found ? raw.symbol : "", raw.length);
+    if (demangle)
+        symbol = Demangled(symbol);
+    file = raw.file ? raw.file : "";
+    line = raw.line;
+    return found;
 }
 
 bool StackWalker::getSymbolFromExports(void* address, std::string& symbol) const
 {
-    symbol.clear();
-    return m_platform.NearestExport(reinterpret_cast<std::uintptr_t>(address), symbol);
+    const char* name = m_platform.NearestExport(reinterpret_cast<std::uintptr_t>(address));
+    symbol.assign(name ? name : "", name ? NameLength(name) : 0);
+    return name != nullptr;
 }
 
 } // namespace wxQZ

@@ -14,24 +14,30 @@ namespace wxQZ {
 
 // Writes a crash report when the program dies of a processor fault (invalid memory
 // access, stack overflow, misaligned data, arithmetic fault, illegal instruction,
-// break point), an abort or an uncaught exception: the report is appended to the
-// program's path with the extension ".RPT" (or, when the program folder is not
-// writable, to the same name in the user's settings folder), and the program is
-// started once more with ShowReportOption to tell the user and offer a copy. The
-// process then dies of its original signal.
+// break point), an abort, an uncaught exception or such a signal sent by a process:
+// the report is appended to the program's path with the extension ".RPT" (or, when
+// the program folder is not writable, to the same name in the user's settings folder),
+// a file only its user may read, and the program is started once more with
+// ShowReportOption to tell the user and offer a copy. The process then dies of its
+// original signal.
 //
-// The handler may run on damaged memory: everything it needs is prepared by Install,
-// the report is formatted into fixed buffers and written straight to the file, and an
-// alarm ends the process should the handler hang.
+// The handler may run on damaged memory, a broken allocator included: everything it
+// needs is prepared by Install, the report up to its module list is formatted into
+// fixed buffers without allocating and written straight to the file. The sections of
+// other code come last; should they fault or hang, the user is told of what was
+// written.
 class WXQZ_API CrashHandler {
 public:
     // A fault as exception code, instruction address and parameters: for an access
-    // violation the operation (0 read, 1 write, 8 execute) and the data address.
+    // violation the operation (0 read, 1 write, 8 execute) and the data address; for a
+    // signal sent by a process the signal and that process's id. An uncaught exception
+    // carries its type and message as text.
     struct ExceptionRecord {
         std::uint32_t code = 0;
         std::uint64_t address = 0;
         std::uint32_t parameterCount = 0;
         std::uint64_t parameters[3] = { 0, 0, 0 };
+        const char* text = nullptr;
     };
 
     // Exception codes.
@@ -57,7 +63,8 @@ public:
         PrivilegedInstruction = 0xC0000096u,
         StackOverflow = 0xC00000FDu,
         FatalAppExit = 0x40000015u, // abort
-        UncaughtException = 0xE06D7363u // C++ exception nobody caught
+        UncaughtException = 0xE06D7363u, // C++ exception nobody caught
+        SentSignal = 0xE0000001u // a signal a process sent, not a fault
     };
 
     // The processor registers of a fault. `flags` says which groups hold values; each
@@ -77,6 +84,10 @@ public:
 
         // The registers saved in a signal's context (all groups).
         static Context FromUcontext(const ucontext_t& context);
+        // The registers a report of a position reached by a call can know: the program
+        // counter, the stack and the frame pointer of a context `getcontext` filled; the
+        // others are 0 (all groups).
+        static Context PositionOf(const ucontext_t& context);
     };
 
     // Program option that shows a report: <program> ShowReportOption <file> <offset>
@@ -127,7 +138,8 @@ public:
     // Tells the user about a report (written to `reportPath` unless it is empty) and
     // offers to save a copy.
     static void ShowReport(const std::string& report, const std::string& reportPath);
-    // ShowReport for the report of `length` bytes at `offset` of the report file.
+    // ShowReport for the report of `length` bytes at `offset` of the report file; both
+    // are kept within the file. False when that leaves no report to show.
     static bool ShowReportFromFile(const std::string& reportPath, std::uint64_t offset, std::uint64_t length);
 
     // The section producers, in the order they were added.

@@ -32,23 +32,30 @@ public:
     // when none does.
     virtual std::string ModuleOf(std::uintptr_t address) const = 0;
 
-    // Unwinder: the frames of the calling thread from the current position outward, at
-    // most maxFrames; empty when the unwinder cannot help.
-    virtual std::vector<UnwoundFrame> Unwind(std::size_t maxFrames) const = 0;
+    // Unwinder: writes the frames of the calling thread from the current position
+    // outward into `frames`, at most maxFrames; their number, 0 when the unwinder cannot
+    // help. Allocates nothing.
+    virtual std::size_t Unwind(UnwoundFrame* frames, std::size_t maxFrames) const = 0;
 
     // Symbol source with debug information: whether it could be opened.
     virtual bool SymbolsReady() const = 0;
 
-    // The (possibly mangled) name of the function whose code holds exactly this
-    // address.
-    virtual bool FunctionAt(std::uintptr_t address, std::string& name) const = 0;
+    // The name (possibly mangled, possibly with a version suffix "@...") of the function
+    // whose code holds exactly this address; null when none. Texts handed out here live
+    // as long as the platform.
+    virtual const char* FunctionAt(std::uintptr_t address) const = 0;
 
-    // Source file and line of the instruction at exactly this address.
-    virtual bool LineAt(std::uintptr_t address, std::string& file, unsigned& line) const = 0;
+    // Source file of the instruction at exactly this address and its line; null when
+    // unknown.
+    virtual const char* LineAt(std::uintptr_t address, unsigned& line) const = 0;
 
     // The exported (dynamic) symbol that starts nearest at or below the address within
-    // its module, its name as the module holds it.
-    virtual bool NearestExport(std::uintptr_t address, std::string& name) const = 0;
+    // its module, its name as the module holds it; null when none.
+    virtual const char* NearestExport(std::uintptr_t address) const = 0;
+
+    // Reads now what the look-ups above would otherwise load on first use, so that later
+    // look-ups in the modules loaded now allocate nothing.
+    virtual void Preload() const { }
 
     // The platform of this process. Opens the debug information of every loaded
     // module on demand; one walk at a time should hold it.

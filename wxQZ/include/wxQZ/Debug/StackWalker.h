@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 struct ucontext_t;
 
@@ -61,6 +60,18 @@ public:
     // Names the current frame; outer frames are named by their call instruction.
     bool getTopSymbol(std::string& symbol, std::string& file, unsigned& line) const;
 
+    // A frame's name as the platform's tables hold it, for code that must not allocate:
+    // the symbol (`length` characters, mangled, without a version suffix) and the
+    // source file (null when unknown).
+    struct RawSymbol {
+        const char* symbol = nullptr;
+        std::size_t length = 0;
+        const char* file = nullptr;
+        unsigned line = 0;
+    };
+    // Names the current frame as getTopSymbol does, without allocating.
+    bool getTopRawSymbol(RawSymbol& raw) const;
+
     // Full path of the module that holds the address in this process, or empty.
     static std::string GetModuleName(void* address);
 
@@ -72,6 +83,9 @@ public:
     bool getSymbolFromExports(void* address, std::string& symbol) const;
 
 private:
+    // The symbol at or just below the address, from debug information or else from
+    // the exports; `demangle` tells whether the name came from debug information.
+    bool findSymbol(std::uintptr_t address, RawSymbol& raw, bool& demangle) const;
     void start();
     bool unwinderStep();
     bool framePointerStep();
@@ -80,7 +94,9 @@ private:
     const StackPlatform& m_platform;
     Registers m_registers;
     Frame m_frame;
-    std::vector<StackPlatform::UnwoundFrame> m_unwound;
+    // Room for the unwinder's frames inside the walker, so a walk allocates nothing.
+    StackPlatform::UnwoundFrame m_unwound[MaxFrames + 64];
+    std::size_t m_unwoundCount = 0;
     std::size_t m_next = 0; // next unwound frame to yield
     bool m_useUnwinder = false;
     bool m_framePointerWalkBegun = false;
