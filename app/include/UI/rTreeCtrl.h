@@ -1,0 +1,60 @@
+#pragma once
+
+#include "UI/rPanelImpl.h"
+
+#include <wx/arrstr.h>
+#include <wx/treectrl.h>
+
+extern template class rPanelImpl<wxTreeCtrl>;
+
+// The program's styled tree: the panel background behind the items, a grey hint while
+// the tree is empty, a declared pop-up menu on a right click on an item, and an
+// insertion marker that shows where dropped elements would go.
+//
+//   auto* tree = new rTreeCtrl(parent, wxID_ANY);
+//   tree->SetHint("drag elements\ninto this window");
+//   tree->SetContextMenu("FileContext");
+//   tree->SetDropMarker(item, true);   // while a drag hovers before item
+class rTreeCtrl : public rPanelImpl<wxTreeCtrl> {
+public:
+    rTreeCtrl() = default;
+    rTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE,
+        const wxValidator& validator = wxDefaultValidator, const wxString& name = wxTreeCtrlNameStr);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE,
+        const wxValidator& validator = wxDefaultValidator, const wxString& name = wxTreeCtrlNameStr);
+
+    // Neither repaints.
+    void SetHint(const wxString& text) { m_hint = text; }
+    void SetContextMenu(const wxString& name) { m_menu = name; }
+
+    // Marks the place before or after item, or, for an invalid item, after the last
+    // visible item; repaints only when the place changed.
+    void SetDropMarker(const wxTreeItemId& item, bool before);
+    // Removes the marker and repaints.
+    void ClearDropMarker();
+
+    // Appends the path of every collapsed item that has children (see ItemPaths.h);
+    // nothing without a root.
+    void GetCollapsedPaths(wxArrayString& paths) const;
+    // Collapses the items whose paths are listed and expands all others.
+    void RestoreCollapsedPaths(const wxArrayString& paths);
+
+    // The background and, while the tree has no items, the hint.
+    void PaintBackground(wxDC& dc) override;
+    // The insertion marker over the items, in client coordinates.
+    void DrawDropMarker(wxDC& dc) const;
+    // The last child of the root, descending into expanded items; invalid without one.
+    wxTreeItemId GetLastVisibleItem() const;
+
+    void OnItemRightClick(wxTreeEvent& event);
+    // The toolkit paints the items, then the marker is drawn over them.
+    void OnPaint(wxPaintEvent& event);
+
+    int m_markerPos = 0; // 0 none, 1 before m_markerItem, -1 after it
+    wxTreeItemId m_markerItem; // invalid with a marker: after the last visible item
+    wxString m_hint;
+    wxString m_menu;
+};

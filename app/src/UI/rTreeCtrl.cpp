@@ -1,0 +1,159 @@
+#include "UI/rTreeCtrl.h"
+
+#include "UI/ItemPaths.h"
+#include "UI/PanelPainting.h"
+
+#include <wx/dcclient.h>
+#include <wxQZ/UI/UIManager.h>
+
+namespace {
+
+// The toolkit tree as ItemPaths reads it.
+class TreeView {
+public:
+    using Item = wxTreeItemId;
+
+    explicit TreeView(const wxTreeCtrl& tree)
+        : m_tree(tree)
+    {
+    }
+
+    template<class F>
+    void ForEachChild(const Item& item, F visit) const
+    {
+        wxTreeItemIdValue cookie;
+        for (Item child = m_tree.GetFirstChild(item, cookie); child.IsOk();
+             child = m_tree.GetNextChild(item, cookie))
+            visit(child);
+    }
+    wxString Text(const Item& item) const { return m_tree.GetItemText(item); }
+    bool HasChildren(const Item& item) const { return m_tree.ItemHasChildren(item); }
+    bool IsExpanded(const Item& item) const { return m_tree.IsExpanded(item); }
+
+private:
+    const wxTreeCtrl& m_tree;
+};
+
+// ... and changes it.
+class TreeEditor : public TreeView {
+public:
+    explicit TreeEditor(wxTreeCtrl& tree)
+        : TreeView(tree)
+        , m_tree(tree)
+    {
+    }
+    void SetExpanded(const Item& item, bool expanded)
+    {
+        if (expanded)
+            m_tree.Expand(item);
+        else
+            m_tree.Collapse(item);
+    }
+
+private:
+    wxTreeCtrl& m_tree;
+};
+
+} // namespace
+
+rTreeCtrl::rTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+    const wxValidator& validator, const wxString& name)
+{
+    Create(parent, id, pos, size, style, validator, name);
+}
+
+bool rTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+    const wxValidator& validator, const wxString& name)
+{
+    const bool created
+        = wxTreeCtrl::Create(parent, id, pos, size, style | wxFULL_REPAINT_ON_RESIZE, validator, name);
+    SetBackgroundStyle(wxBG_STYLE_ERASE);
+    Bind(wxEVT_ERASE_BACKGROUND, &rTreeCtrl::OnEraseBackground, this);
+    BindScrollAndSize();
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &rTreeCtrl::OnItemRightClick, this);
+    Bind(wxEVT_PAINT, &rTreeCtrl::OnPaint, this);
+    return created;
+}
+
+void rTreeCtrl::SetDropMarker(const wxTreeItemId& item, bool before)
+{
+    const int pos = before ? 1 : -1;
+    if (pos == m_markerPos && item == m_markerItem)
+        return;
+    m_markerPos = pos;
+    m_markerItem = item;
+    Refresh(true);
+}
+
+void rTreeCtrl::ClearDropMarker()
+{
+    m_markerPos = 0;
+    Refresh(true);
+}
+
+void rTreeCtrl::GetCollapsedPaths(wxArrayString& paths) const
+{
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk())
+        ItemPaths::Collapsed(TreeView(*this), root, paths);
+}
+
+void rTreeCtrl::RestoreCollapsedPaths(const wxArrayString& paths)
+{
+    const wxTreeItemId root = GetRootItem();
+    TreeEditor tree(*this);
+    if (root.IsOk())
+        ItemPaths::RestoreCollapsed(tree, root, paths);
+}
+
+void rTreeCtrl::PaintBackground(wxDC& dc)
+{
+    PaintPanelBackground(dc, m_gradient);
+    if (!m_hint.empty() && GetCount() == 0) {
+        dc.SetFont(GetFont());
+        DrawHintText(dc, m_hint);
+    }
+}
+
+wxTreeItemId rTreeCtrl::GetLastVisibleItem() const
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk())
+        return wxTreeItemId();
+    wxTreeItemId item = GetLastChild(root);
+    while (item.IsOk() && ItemHasChildren(item) && IsExpanded(item))
+        item = GetLastChild(item);
+    return item;
+}
+
+void rTreeCtrl::DrawDropMarker(wxDC& dc) const
+{
+    if (m_markerPos == 0)
+        return;
+    const bool atEnd = !m_markerItem.IsOk();
+    const wxTreeItemId item = atEnd ? GetLastVisibleItem() : m_markerItem;
+    wxRect line;
+    if (!item.IsOk() || !GetBoundingRect(item, line, false))
+        return;
+    const DropSide side = atEnd ? DropSide::End : (m_markerPos == 1 ? DropSide::Before : DropSide::After);
+    const DropMarkerShape shape = TreeDropMarker(line, side);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(shape.bar);
+    dc.DrawPolygon(3, shape.triangle, 0, 0, wxODDEVEN_RULE);
+}
+
+void rTreeCtrl::OnItemRightClick(wxTreeEvent& event)
+{
+    if (m_menu.empty() || !wxQZ::UIManager::Get().PopupMenu(this, m_menu))
+        event.Skip();
+}
+
+void rTreeCtrl::OnPaint(wxPaintEvent& event)
+{
+    wxTreeCtrl::OnPaint(event);
+    if (m_markerPos == 0)
+        return;
+    wxPaintDC dc(this);
+    DrawDropMarker(dc);
+}

@@ -1,0 +1,262 @@
+#include "UI/rTreeCtrl.h"
+
+#include "PlotTestSupport.h"
+#include "rtest/ScreenGrab.h"
+#include "rtest/WxTest.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/UI/UIManager.h>
+
+using rtest::PixelOf;
+
+namespace {
+
+constexpr unsigned STRIPES = 0xff6464;
+constexpr unsigned BLACK = 0x000000;
+
+// Counts the repaints the tree asks for.
+class CountingTree : public rTreeCtrl {
+public:
+    using rTreeCtrl::rTreeCtrl;
+    void Refresh(bool erase, const wxRect* rect) override
+    {
+        ++refreshes;
+        rTreeCtrl::Refresh(erase, rect);
+    }
+    int refreshes = 0;
+};
+
+// Pixels of the light grey hint colour and a little darker (its anti-aliased strokes on
+// white are lighter only) inside the rows.
+int HintPixels(const wxImage& image, int top, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.GetHeight()); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const unsigned char r = image.GetRed(x, y);
+            count += r == image.GetGreen(x, y) && r == image.GetBlue(x, y) && r >= 190 && r <= 210;
+        }
+    return count;
+}
+
+class rTreeCtrlTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        plottest::RegisterElements(); // the settings
+        frame = new wxFrame(nullptr, wxID_ANY, "tree", wxDefaultPosition, wxSize(360, 300));
+        tree = new CountingTree(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 220),
+            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_MULTIPLE);
+        root = tree->AddRoot("root");
+    }
+    void TearDown() override
+    {
+        for (const char* key : { "/rpanel/colours/start", "/rpanel/colours/end", "/rpanel/colours/stripes" })
+            wxQZ::Config::Get().removeParam(key);
+        rtest::WxTest::TearDown();
+    }
+
+    void Show()
+    {
+        frame->Show();
+        ASSERT_TRUE(rtest::PumpUntil([this] { return tree->IsShownOnScreen(); }));
+    }
+    // Waits until the screen shows what `done` looks for; returns the last picture.
+    wxImage ScreenWhen(const std::function<bool(const wxImage&)>& done)
+    {
+        wxImage image;
+        rtest::PumpUntil(
+            [&] {
+                image = rtest::GrabClientArea(*tree);
+                return done(image);
+            },
+            5000);
+        return image;
+    }
+    bool StripesShown(const wxImage& image) const
+    {
+        return PixelOf(image, image.GetWidth() - 10, image.GetHeight() - 8) == STRIPES;
+    }
+
+    wxFrame* frame = nullptr;
+    CountingTree* tree = nullptr;
+    wxTreeItemId root;
+};
+
+} // namespace
+
+TEST_F(rTreeCtrlTest, GradientRunsLeftToRightUnderThreeCornerStripes)
+{
+    Show();
+    const wxImage image = ScreenWhen([this](const wxImage& i) { return StripesShown(i); });
+    const int w = image.GetWidth(), h = image.GetHeight();
+    ASSERT_EQ(wxSize(w, h), tree->GetClientSize());
+    for (int above : { 11, 22, 33 }) {
+        // 20 x 7, flush with the right edge.
+        for (int y = h - above; y < h - above + 7; ++y)
+            for (int x = w - 20; x < w; ++x)
+                ASSERT_EQ(PixelOf(image, x, y), STRIPES) << x << "," << y;
+        EXPECT_NE(PixelOf(image, w - 21, h - above + 3), STRIPES);
+        EXPECT_NE(PixelOf(image, w - 10, h - above + 7), STRIPES) << "a gap below each stripe";
+    }
+    // From "#ffffff" at the left to "#ffefc8" at the right, blue falling fastest.
+    const int y = h / 2;
+    EXPECT_EQ(PixelOf(image, 0, y), 0xffffffu);
+    EXPECT_NEAR(image.GetBlue(w - 1, y), 0xc8, 2);
+    EXPECT_NEAR(image.GetGreen(w - 1, y), 0xef, 2);
+    EXPECT_NEAR(image.GetBlue(w / 2, y), (0xff + 0xc8) / 2, 3);
+}
+
+TEST_F(rTreeCtrlTest, PlainFillTakesTheStartColourAndBadColoursTheirDefault)
+{
+    wxQZ::Config::Get().setString("/rpanel/colours/start", "#204060");
+    wxQZ::Config::Get().setString("/rpanel/colours/stripes", "not a colour");
+    tree->m_gradient = false;
+    Show();
+    const wxImage image = ScreenWhen([this](const wxImage& i) { return StripesShown(i); });
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (const wxPoint& p :
+        { wxPoint(0, 0), wxPoint(w / 2, h / 2), wxPoint(w - 1, 0), wxPoint(w - 30, h - 5) })
+        EXPECT_EQ(PixelOf(image, p.x, p.y), 0x204060u) << p.x << "," << p.y;
+    EXPECT_EQ(PixelOf(image, w - 1, h - 33), STRIPES);
+}
+
+TEST_F(rTreeCtrlTest, HintShowsOnlyWhileTheTreeIsEmpty)
+{
+    tree->SetHint("drag elements\ninto this window");
+    tree->m_gradient = false;
+    Show();
+    const int h = tree->GetClientSize().y;
+    wxImage image = ScreenWhen([&](const wxImage& i) { return HintPixels(i, h / 2 - 30, h / 2 + 30) > 20; });
+    ASSERT_GT(HintPixels(image, h / 2 - 30, h / 2 + 30), 20);
+    // Centred: as much grey left of the middle as right of it, give or take a glyph.
+    int left = 0, right = 0;
+    for (int y = h / 2 - 30; y < h / 2 + 30; ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) <= 210 && image.GetRed(x, y) == image.GetBlue(x, y))
+                (x < image.GetWidth() / 2 ? left : right)++;
+    EXPECT_NEAR(left, right, (left + right) / 5);
+
+    tree->AppendItem(root, "Lens");
+    image = ScreenWhen(
+        [&](const wxImage& i) { return StripesShown(i) && HintPixels(i, h / 2 - 30, h / 2 + 30) == 0; });
+    EXPECT_EQ(HintPixels(image, h / 2 - 30, h / 2 + 30), 0);
+}
+
+TEST_F(rTreeCtrlTest, EndMarkerLiesUnderTheLastVisibleItemPointingLeft)
+{
+    tree->AppendItem(root, "A");
+    const wxTreeItemId group = tree->AppendItem(root, "Group");
+    tree->AppendItem(group, "G1");
+    const wxTreeItemId inner = tree->AppendItem(group, "Inner");
+    tree->AppendItem(inner, "I1");
+    tree->Expand(group);
+    // Down the expanded group to its last child, which is collapsed: not into it.
+    EXPECT_EQ(tree->GetLastVisibleItem(), inner);
+
+    Show();
+    tree->SetDropMarker(wxTreeItemId(), false);
+    wxRect line;
+    ASSERT_TRUE(rtest::PumpUntil([&] { return tree->GetBoundingRect(inner, line, false); }));
+    const int y0 = line.y + line.height - 1, cx = line.x + line.width / 2;
+    const wxImage image = ScreenWhen(
+        [&](const wxImage& i) { return StripesShown(i) && PixelOf(i, cx - 5, y0 + 4) == BLACK; });
+    for (int x : { line.x + 2, cx, line.x + line.width - 3 })
+        for (int y = y0; y < y0 + 3; ++y)
+            EXPECT_EQ(PixelOf(image, x, y), BLACK) << x << "," << y;
+    EXPECT_EQ(PixelOf(image, cx - 5, y0 + 4), BLACK) << "the triangle points left";
+    EXPECT_NE(PixelOf(image, cx + 5, y0 + 4), BLACK);
+    EXPECT_NE(PixelOf(image, cx, y0 + 12), BLACK);
+
+    // Before the first item: on its top edge, pointing left.
+    const wxTreeItemId first = tree->GetFirstVisibleItem();
+    tree->SetDropMarker(first, true);
+    ASSERT_TRUE(tree->GetBoundingRect(first, line, false));
+    const wxImage before = ScreenWhen(
+        [&](const wxImage& i) { return StripesShown(i) && PixelOf(i, line.x + 2, line.y + 1) == BLACK; });
+    EXPECT_EQ(PixelOf(before, line.x + 2, line.y + 1), BLACK);
+    EXPECT_NE(PixelOf(before, cx - 5, y0 + 4), BLACK) << "the old marker is gone";
+}
+
+TEST_F(rTreeCtrlTest, SameMarkerTwiceRepaintsOnceAndClearingAlwaysRepaints)
+{
+    const wxTreeItemId item = tree->AppendItem(root, "A");
+    tree->refreshes = 0;
+    tree->SetDropMarker(item, true);
+    tree->SetDropMarker(item, true);
+    EXPECT_EQ(tree->refreshes, 1);
+    tree->SetDropMarker(item, false);
+    EXPECT_EQ(tree->refreshes, 2) << "the other side of the item";
+    tree->SetDropMarker(wxTreeItemId(), false);
+    EXPECT_EQ(tree->refreshes, 3) << "the end position";
+    tree->ClearDropMarker();
+    tree->ClearDropMarker();
+    EXPECT_EQ(tree->refreshes, 5);
+    EXPECT_EQ(tree->m_markerPos, 0);
+}
+
+TEST_F(rTreeCtrlTest, CollapsedPathsSurviveARebuild)
+{
+    wxArrayString none;
+    tree->GetCollapsedPaths(none);
+    EXPECT_TRUE(none.empty());
+
+    const wxTreeItemId a = tree->AppendItem(root, "A");
+    tree->AppendItem(a, "A1");
+    const wxTreeItemId b = tree->AppendItem(root, "B");
+    const wxTreeItemId b1 = tree->AppendItem(b, "B1");
+    tree->AppendItem(b1, "Y");
+    tree->Expand(b);
+    wxArrayString paths;
+    tree->GetCollapsedPaths(paths);
+    EXPECT_EQ(wxJoin(paths, ';'), "/A;/B/B1");
+
+    tree->Expand(a);
+    tree->Collapse(b);
+    tree->Expand(b1);
+    tree->RestoreCollapsedPaths(paths);
+    EXPECT_FALSE(tree->IsExpanded(a));
+    EXPECT_TRUE(tree->IsExpanded(b));
+    EXPECT_FALSE(tree->IsExpanded(b1));
+}
+
+TEST_F(rTreeCtrlTest, RightClickShowsTheDeclaredMenuOrGoesOnToTheParent)
+{
+    const wxTreeItemId item = tree->AppendItem(root, "A");
+    int reachedParent = 0;
+    frame->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [&](wxTreeEvent&) { ++reachedParent; });
+    const auto rightClick = [&] {
+        wxTreeEvent event(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, item);
+        tree->HandleWindowEvent(event);
+    };
+    rightClick(); // no menu named
+    tree->SetContextMenu("rTreeTestUndeclared");
+    rightClick();
+    EXPECT_EQ(reachedParent, 2);
+
+    wxQZ::ActionManager::Get().RegisterAction("rTreeTestAction", [] {});
+    wxQZ::UIManager::Get().DeclareMenu("rTreeTestContext", "rTreeTestAction", false);
+    tree->SetContextMenu("rTreeTestContext");
+    Show();
+    // The pop-up runs its own loop until it closes; Escape closes it from inside.
+    wxTimer escape;
+    int presses = 0;
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++presses;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    escape.Start(200);
+    tree->WarpPointer(20, 10);
+    rightClick();
+    escape.Stop();
+    wxQZ::ActionManager::Get().UnRegisterAction("rTreeTestAction");
+    EXPECT_GE(presses, 1) << "the menu was shown";
+    EXPECT_EQ(reachedParent, 2);
+}
