@@ -1,0 +1,1 @@
+resonara_add_fuzz_target(dde_command LINKS wxQZ)

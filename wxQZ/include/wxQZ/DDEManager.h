@@ -1,0 +1,183 @@
+#pragma once
+
+#include "wxQZ/Export.h"
+#include "wxQZ/Manager.h"
+
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/event.h>
+#include <wx/hashmap.h>
+#include <wx/ipc.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+namespace wxQZ {
+
+// One command of a command string (see DDECommand.h) on its way to the program: the
+// command name is the event's string.
+class WXQZ_API DDE_Event : public wxCommandEvent {
+public:
+    explicit DDE_Event(wxEventType eventType = wxEVT_NULL, int id = 0);
+    DDE_Event(const DDE_Event&) = default;
+    ~DDE_Event() override;
+
+    wxEvent* Clone() const override;
+
+    // The topic of the manager's server.
+    wxString m_topic;
+    wxArrayString m_args;
+    // Sent by another process through the server, rather than run by this one with
+    // ServerExecute. A remote command never runs an action by its name.
+    bool m_remote = false;
+};
+
+wxDECLARE_EXPORTED_EVENT(WXQZ_API, wxEVT_DDE_SERVER_EXECUTE, DDE_Event);
+
+class DDEServer;
+
+// The server side of one conversation: command strings arrive as execute requests, and
+// the request "result" that follows each answers whether it was taken.
+class WXQZ_API DDEServerConnection : public wxConnection {
+public:
+    DDEServerConnection();
+    ~DDEServerConnection() override;
+
+    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
+    const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat format) override;
+
+    // Called for each command of a request; false stops the request.
+    virtual bool OnCommand(const wxString& topic, const wxString& name, const wxArrayString& args);
+
+    DDEServer* m_server = nullptr;
+
+protected:
+    // The request's text when it is text sent by this user; false refuses it.
+    bool ReadRequest(const void* data, size_t size, wxIPCFormat format, wxString& text) const;
+    void SetAccepted(bool accepted) { m_accepted = accepted; }
+
+private:
+    bool m_accepted = false;
+};
+
+// The connection of every conversation on the program's server: it hands each command
+// string to the manager.
+class WXQZ_API DefaultDDEServerConnection : public DDEServerConnection {
+public:
+    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
+};
+
+class WXQZ_API DDEServerConnectionConstructor {
+public:
+    virtual ~DDEServerConnectionConstructor();
+    // A new connection, never null.
+    virtual DDEServerConnection* CreateConnection() = 0;
+};
+
+template<class T>
+class SimpleDDEServerConnectionConstructor : public DDEServerConnectionConstructor {
+public:
+    DDEServerConnection* CreateConnection() override { return new T; }
+};
+
+// The service: one connection factory per topic.
+class WXQZ_API DDEServer : public wxServer {
+public:
+    DDEServer();
+    ~DDEServer() override;
+
+    wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
+
+    // Stores the factory of a topic that has none; takes ownership, deletes a factory
+    // it does not keep.
+    bool RegisterConnection(const wxString& topic, DDEServerConnectionConstructor* constructor);
+
+    std::map<wxString, DDEServerConnectionConstructor*> m_constructors;
+    std::list<DDEServerConnection*> m_connections;
+};
+
+// Opens conversations with the services of other processes.
+class WXQZ_API DDEClient : public wxClient {
+public:
+    wxConnectionBase* OnMakeConnection() override;
+};
+
+// The client side of one conversation.
+class WXQZ_API DDEConnection : public wxConnection {
+public:
+    bool OnDisconnect() override;
+    // Waits at most this long for the service to answer.
+    void SetTimeout(long seconds);
+};
+
+// The program's remote control: it serves one service whose commands become
+// DDE_Events on this handler, runs command strings as if received, and sends command
+// strings to the services of other processes.
+//
+// Commands are delivered one per turn of the event loop, in order, and never while a
+// modal dialog or message box is open: those wait until it has closed.
+class WXQZ_API DDEManager : public wxEvtHandler, public Manager<DDEManager> {
+public:
+    struct tDDE {
+        wxString host;
+        wxString service;
+        wxString topic;
+        DDEClient* client = nullptr;
+        DDEConnection* connection = nullptr;
+    };
+    WX_DECLARE_STRING_HASH_MAP(tDDE, DDEList);
+
+    DDEManager();
+    ~DDEManager() override;
+    DDEManager(const DDEManager&) = delete;
+    DDEManager& operator=(const DDEManager&) = delete;
+
+    // Serves `service` (default: the application name) with the topic; false, with
+    // the "cannot be installed" error, when another process serves it already or the
+    // channel cannot be set up; false without a message when a server exists already or
+    // the service is empty.
+    bool CreateServer(const wxString& topic);
+    bool CreateServer(const wxString& service, const wxString& topic);
+    bool RegisterServerTopic(const wxString& topic, DDEServerConnectionConstructor* constructor);
+
+    // Runs the command string as if received from this process; the commands follow on
+    // later turns of the event loop.
+    bool ServerExecute(const wchar_t* text);
+    void OnServerExecute(DDE_Event& event);
+
+    // The open conversation with the service of host, made (and with `launch` the host
+    // program started and waited for) when there is none; null when none can be made.
+    wxConnectionBase* GetConnection(const wxString& host, const wxString& service, const wxString& topic, bool launch);
+    // Sends the command string; true when the service took it.
+    bool Execute(const wxString& host, const wxString& service, const wxString& topic, const wxString& command, bool launch);
+    void DeleteConnection(const wxString& host, const wxString& service, const wxString& topic);
+    void DeleteConnection(wxConnectionBase* connection);
+    void Clear();
+
+    const wxString& GetService() const { return m_service; }
+    const wxString& GetTopic() const { return m_topic; }
+
+    wxCriticalSection& GetLock() { return m_lock; }
+
+private:
+    class ModalWatch;
+    friend class DefaultDDEServerConnection;
+
+    void Post(const wxString& text, bool remote);
+    void DeliverNext();
+    bool StartHost(const wxString& host, tDDE& record);
+
+    wxString m_service;
+    wxString m_topic;
+    DDEServer* m_server = nullptr;
+    wxCriticalSection m_lock;
+    DDEList m_connections;
+    std::deque<std::unique_ptr<DDE_Event>> m_queue;
+    std::unique_ptr<ModalWatch> m_modal;
+};
+
+} // namespace wxQZ
+
+WXQZ_DECLARE_SINGLETON(WXQZ_API, wxQZ::DDEManager)
