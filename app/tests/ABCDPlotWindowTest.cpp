@@ -175,9 +175,16 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.01);
     EXPECT_TRUE(std::isnan(Curve(2)->GetHighlight().radius));
 
-    // Leaving the plot area removes the tip and the markers.
-    motion.SetPosition(wxPoint(2, 2));
-    chart->GetEventHandler()->ProcessEvent(motion);
+    // Leaving the chart onto the tip keeps it; leaving elsewhere removes it and the markers.
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(chart);
+    leave.SetPosition(chart->ScreenToClient(plot->GetTip()->GetScreenRect().GetPosition() + wxPoint(3, 3)));
+    chart->GetEventHandler()->ProcessEvent(leave);
+    rtest::PumpQueued();
+    ASSERT_NE(plot->GetTip(), nullptr);
+    EXPECT_TRUE(plot->GetTip()->IsShown());
+    leave.SetPosition(wxPoint(-40, 2));
+    chart->GetEventHandler()->ProcessEvent(leave);
     EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
     EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
 }
