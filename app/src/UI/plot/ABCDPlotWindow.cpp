@@ -1,0 +1,287 @@
+#include "UI/plot/ABCDPlotWindow.h"
+
+#include "ResonaraMath/FileEvaluator.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "UI/Wavelength2Colour.h"
+#include "UI/plot/ABCDPlotCurve.h"
+#include "UI/plot/ComponentsLayer.h"
+#include "UI/plot/PlotTipWindow.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgChartWindow.h>
+#include <wxgChart/wxgTextLayer.h>
+#include <wxgChart/wxgZeroLineLayer.h>
+
+namespace {
+
+wxString Translated(const char* utf8)
+{
+    return wxGetTranslation(wxString::FromUTF8(utf8));
+}
+
+} // namespace
+
+class ABCDPlotWindow::Impl : public wxEvtHandler {
+public:
+    explicit Impl(ABCDPlotWindow* owner)
+        : m_owner(owner)
+    {
+    }
+
+    void CreateChart();
+    void BindEvents();
+    void AddXAxis();
+    void AddYAxis();
+    wxString GetYLabel() const;
+    void AddPlaneLabels();
+    void AddCurves(const ABCD::FileEvaluator& evaluator);
+    void AddComponents(const ABCD::FileEvaluator& evaluator);
+    void Rebuild();
+    void SaveRanges();
+    void RestoreRanges();
+    void SetIntensityMode(bool on);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnTipDestroyed(wxCommandEvent& event);
+    void DestroyTip();
+    void Redraw();
+
+    bool m_intensityMode = false;
+    ABCDFile* m_file = nullptr;
+    wxgChart::wxgChartWindow* m_chart = nullptr;
+    ComponentsLayer* m_components = nullptr;
+    PlotTipWindow* m_tip = nullptr;
+
+private:
+    std::string YKey() const { return m_intensityMode ? "y:int" : "y:waist"; }
+    bool OverDataLayer(const wxPoint& at);
+
+    ABCDPlotWindow* m_owner;
+};
+
+void ABCDPlotWindow::Impl::CreateChart()
+{
+    m_chart = new wxgChart::wxgChartWindow(
+        m_owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxgChartWindow");
+    AddXAxis();
+    AddYAxis();
+    auto* zero = new wxgChart::wxgZeroLineLayer(m_chart->GetYAxis(0), 0);
+    zero->LineStyle().SetStyle(wxgChart::wxgLineStyle::Solid).SetColor(*wxBLACK);
+    m_chart->DoAddLayer(zero, 0);
+    m_components = new ComponentsLayer();
+    m_chart->DoAddLayer(m_components, 0);
+    AddPlaneLabels();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_chart, 1, wxEXPAND);
+    m_owner->SetSizerAndFit(sizer);
+}
+
+void ABCDPlotWindow::Impl::AddXAxis()
+{
+    m_chart->DoAddLayer(new wxgChart::wxgXAxisLayer(Translated("propagation distance z (mm)")), 0);
+}
+
+void ABCDPlotWindow::Impl::AddYAxis()
+{
+    auto* axis = new wxgChart::wxgYAxisLayer(GetYLabel());
+    axis->Grid().SetStyle(wxgChart::wxgLineStyle::Dashed).SetColor(wxColour(200, 200, 200));
+    m_chart->DoAddLayer(axis, 0);
+}
+
+wxString ABCDPlotWindow::Impl::GetYLabel() const
+{
+    return Translated(m_intensityMode ? "intensity (W/cm²)" : "beam waist radius (µm)");
+}
+
+void ABCDPlotWindow::Impl::AddPlaneLabels()
+{
+    using wxgChart::wxgLayer;
+    auto* sagittal = new wxgChart::wxgTextLayer(wxString("sagittal"));
+    sagittal->SetAlignment(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop);
+    m_chart->DoAddLayer(sagittal, 0);
+    auto* tangential = new wxgChart::wxgTextLayer(wxString("tangential"));
+    tangential->SetAlignment(wxgLayer::AtRightBorder | wxgLayer::AtCurrentBottom);
+    m_chart->DoAddLayer(tangential, 0);
+}
+
+void ABCDPlotWindow::Impl::BindEvents()
+{
+    m_chart->Bind(wxEVT_MOTION, &Impl::OnMotion, this);
+    m_chart->Bind(wxEVT_LEAVE_WINDOW, &Impl::OnLeaveWindow, this);
+    m_owner->Bind(wxEVT_PLOTTIP_DESTROYED, &Impl::OnTipDestroyed, this);
+}
+
+void ABCDPlotWindow::Impl::AddCurves(const ABCD::FileEvaluator& evaluator)
+{
+    auto* dummy = new ABCDDumyCurve(1000);
+    for (const auto& component : evaluator.getComponentTrace())
+        dummy->Extend(component.z);
+    m_chart->DoAddLayer(dummy, 0);
+    for (const auto& trace : evaluator.getBeamTraces()) {
+        const wxColour colour = Wavelength2Colour(trace.wavelength);
+        for (bool mirrored : { false, true }) {
+            auto* curve = new ABCDPlotCurve(mirrored, !m_intensityMode);
+            curve->SetData(std::vector<ABCD::BeamInfo>(mirrored ? trace.tangential : trace.sagittal));
+            curve->LineStyle().SetColor(colour);
+            m_chart->DoAddLayer(curve, 0);
+        }
+    }
+}
+
+void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
+{
+    for (const auto& component : evaluator.getComponentTrace())
+        m_components->Add(component.element, component.z);
+    m_components->Add(nullptr, evaluator.getFinalZPosition());
+}
+
+void ABCDPlotWindow::Impl::Rebuild()
+{
+    m_chart->ClearDataLayers();
+    m_components->Clear();
+    if (m_file) {
+        ABCD::FileEvaluator evaluator(*m_file);
+        evaluator.evaluate();
+        AddCurves(evaluator);
+        AddComponents(evaluator);
+    }
+    Redraw();
+}
+
+void ABCDPlotWindow::Impl::Redraw()
+{
+    m_chart->Invalidate();
+    m_chart->Refresh(true);
+}
+
+void ABCDPlotWindow::Impl::SaveRanges()
+{
+    if (!m_file)
+        return;
+    // Documents hold their texts as UTF-8.
+    m_file->SetTempVar("x", m_chart->GetXAxis(0)->GetRange().utf8_string());
+    m_file->SetTempVar(YKey(), m_chart->GetYAxis(0)->GetRange().utf8_string());
+}
+
+void ABCDPlotWindow::Impl::RestoreRanges()
+{
+    if (!m_file)
+        return;
+    m_chart->GetXAxis(0)->SetRange(wxString::FromUTF8(m_file->GetTempVar("x")));
+    m_chart->GetYAxis(0)->SetRange(wxString::FromUTF8(m_file->GetTempVar(YKey())));
+}
+
+void ABCDPlotWindow::Impl::SetIntensityMode(bool on)
+{
+    if (on == m_intensityMode)
+        return;
+    SaveRanges();
+    m_intensityMode = on;
+    RestoreRanges();
+    m_chart->GetYAxis(0)->Label().m_text = GetYLabel();
+    for (long i = 0; i < m_chart->GetDataCount(); ++i)
+        if (auto* curve = dynamic_cast<ABCDPlotCurve*>(m_chart->GetData(i)))
+            curve->SetRadiusMode(!on);
+}
+
+bool ABCDPlotWindow::Impl::OverDataLayer(const wxPoint& at)
+{
+    for (long i = 0; i < m_chart->GetDataCount(); ++i) {
+        double x = 0, y = 0, w = 0, h = 0;
+        m_chart->GetData(i)->GetRect(x, y, w, h);
+        if (at.x >= x && at.x <= x + w && at.y >= y && at.y <= y + h)
+            return true;
+    }
+    return false;
+}
+
+void ABCDPlotWindow::Impl::DestroyTip()
+{
+    if (m_tip)
+        m_tip->Destroy();
+}
+
+void ABCDPlotWindow::Impl::OnMotion(wxMouseEvent& event)
+{
+    const wxPoint at = event.GetPosition();
+    // While the chart holds the pointer the user drags a zoom rectangle or an axis.
+    if (m_chart->HasCapture() || !OverDataLayer(at)) {
+        DestroyTip();
+        event.Skip();
+        return;
+    }
+    const double z = m_chart->GetXAxis(0)->ToValue(at.x);
+    const double y = m_chart->GetYAxis(0)->ToValue(at.y);
+    const wxString text = ChartTipText(*m_chart, z, y, m_intensityMode);
+    Redraw();
+    if (m_tip)
+        m_tip->SetText(text);
+    else
+        m_tip = new PlotTipWindow(m_chart, text, &m_tip);
+}
+
+void ABCDPlotWindow::Impl::OnLeaveWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!m_tip)
+        return;
+    // Moving onto the tip keeps it.
+    const wxPoint onScreen = m_chart->ClientToScreen(event.GetPosition());
+    if (!m_tip->GetScreenRect().Contains(onScreen))
+        DestroyTip();
+}
+
+void ABCDPlotWindow::Impl::OnTipDestroyed(wxCommandEvent&)
+{
+    for (long i = 0; i < m_chart->GetDataCount(); ++i)
+        if (auto* curve = dynamic_cast<ABCDPlotCurve*>(m_chart->GetData(i)))
+            curve->ResetHighlight();
+    Redraw();
+}
+
+ABCDPlotWindow::ABCDPlotWindow(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxPanelNameStr)
+    , m_impl(new Impl(this))
+{
+    m_impl->CreateChart();
+    m_impl->BindEvents();
+}
+
+ABCDPlotWindow::~ABCDPlotWindow()
+{
+    if (m_impl->m_tip)
+        m_impl->m_tip->Dismiss();
+    m_impl->m_components->Clear();
+    m_impl->m_chart->Unbind(wxEVT_MOTION, &Impl::OnMotion, m_impl);
+    m_impl->m_chart->Unbind(wxEVT_LEAVE_WINDOW, &Impl::OnLeaveWindow, m_impl);
+    Unbind(wxEVT_PLOTTIP_DESTROYED, &Impl::OnTipDestroyed, m_impl);
+    delete m_impl;
+}
+
+void ABCDPlotWindow::SetFile(ABCDFile* file)
+{
+    if (file != m_impl->m_file) {
+        m_impl->SaveRanges();
+        m_impl->m_file = file;
+        m_impl->RestoreRanges();
+    }
+    m_impl->Rebuild();
+}
+
+void ABCDPlotWindow::ForgetFile()
+{
+    m_impl->m_file = nullptr;
+    m_impl->Rebuild();
+}
+
+void ABCDPlotWindow::SetIntensityMode(bool on)
+{
+    m_impl->SetIntensityMode(on);
+}
+
+PlotTipWindow* ABCDPlotWindow::GetTip() const
+{
+    return m_impl->m_tip;
+}

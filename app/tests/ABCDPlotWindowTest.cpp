@@ -1,0 +1,247 @@
+// The beam plot window on small documents under Xvfb: its layers, the rendering, the tip
+// at the pointer and the axis ranges kept per document and mode.
+//
+// beamplot.abcd starts with a Gaussian beam of waist w0 = 0.5 mm at 633 nm leaving its
+// waist at z = 0 into 100 mm of free space (Siegman, "Lasers", ch. 17):
+// zR = π·w0²/λ = 1.24076 m and w(z) = w0·√(1 + (z/zR)²); at z = 50 mm that is
+// 500.406 µm. A standing-wave cavity of a flat and a 1 m mirror 250 mm apart follows
+// (g1 = 1, g2 = 0.75: stable).
+#include "UI/plot/ABCDPlotWindow.h"
+
+#include "PlotTestSupport.h"
+#include "UI/Wavelength2Colour.h"
+#include "UI/plot/ABCDPlotCurve.h"
+#include "UI/plot/ComponentsLayer.h"
+#include "UI/plot/PlotTipWindow.h"
+#include "rtest/WxTest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgChartWindow.h>
+
+using plottest::Pixel;
+using plottest::PumpUntil;
+
+namespace {
+
+class ABCDPlotWindowTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        plottest::RegisterElements();
+        frame = new wxFrame(nullptr, wxID_ANY, "beam plot", wxPoint(40, 40), wxSize(900, 640));
+        plot = new ABCDPlotWindow(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(plot, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        chart = dynamic_cast<wxgChart::wxgChartWindow*>(plot->FindWindow("wxgChartWindow"));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(PumpUntil([this] { return chart->IsShownOnScreen() && chart->GetSize().x > 800; }));
+    }
+    void TearDown() override
+    {
+        // The strip points into the documents, which go after the window.
+        plot->ForgetFile();
+        frame->Destroy();
+        rtest::PumpEvents(20);
+        rtest::WxTest::TearDown();
+    }
+
+    // Paints the chart once, which lays it out, and returns the picture.
+    wxImage Render(const std::string& name)
+    {
+        wxImage image(chart->GetClientSize().x, chart->GetClientSize().y);
+        EXPECT_TRUE(chart->PaintToImage(image));
+        plottest::SaveRendering(image, name);
+        return image;
+    }
+
+    ABCDPlotCurve* Curve(long i) { return dynamic_cast<ABCDPlotCurve*>(chart->GetData(i)); }
+    wxgChart::wxgAxisLayer* X() { return chart->GetXAxis(0); }
+    wxgChart::wxgAxisLayer* Y() { return chart->GetYAxis(0); }
+
+    // Documents outlive the window, as in the program.
+    ABCDFile* Open(const std::string& name)
+    {
+        docs.push_back(plottest::Open(name));
+        return docs.back().get();
+    }
+
+    std::vector<std::unique_ptr<ABCDFile>> docs;
+    wxFrame* frame = nullptr;
+    ABCDPlotWindow* plot = nullptr;
+    wxgChart::wxgChartWindow* chart = nullptr;
+};
+
+// Whether a pixel within `reach` of (x, y) has the colour.
+bool ColourNear(const wxImage& image, double x, double y, const wxColour& colour, int reach = 2)
+{
+    const unsigned want = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int px = int(std::lround(x)) + dx, py = int(std::lround(y)) + dy;
+            if (px >= 0 && py >= 0 && px < image.GetWidth() && py < image.GetHeight()
+                && Pixel(image, px, py) == want)
+                return true;
+        }
+    return false;
+}
+
+int CountColour(const wxImage& image, int x0, int y0, int x1, int y1, unsigned rgb)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
+            n += Pixel(image, x, y) == rgb;
+    return n;
+}
+
+double TipNumber(const wxString& text, const wxString& key)
+{
+    const wxString utf8Key = key;
+    const int at = text.Find(utf8Key);
+    double value = NAN;
+    if (at != wxNOT_FOUND)
+        text.Mid(at + utf8Key.length()).BeforeFirst(' ').ToCDouble(&value);
+    return value;
+}
+
+} // namespace
+
+TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePointer)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    plot->SetFile(doc);
+
+    // The dummy curve, then sagittal and tangential of the source beam and of the cavity beam.
+    ASSERT_EQ(chart->GetDataCount(), 5);
+    EXPECT_NE(dynamic_cast<ABCDDumyCurve*>(chart->GetData(0)), nullptr);
+    for (long i = 1; i < 5; ++i) {
+        ASSERT_NE(Curve(i), nullptr) << i;
+        EXPECT_EQ(Curve(i)->IsMirrored(), i % 2 == 0) << i;
+        EXPECT_FALSE(Curve(i)->GetData().empty()) << i;
+    }
+    EXPECT_EQ(Y()->GetLabel().m_text, wxString::FromUTF8("beam waist radius (µm)"));
+
+    const wxImage image = Render("beamplot");
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const double w50 = 0.5e-3 * std::sqrt(1 + std::pow(0.05 / zr, 2)) * 1e6;
+    const wxColour red633 = Wavelength2Colour(633e-9);
+    EXPECT_TRUE(ColourNear(image, X()->ToCoord(50), Y()->ToCoord(w50), red633));
+    // The tangential plane is drawn below the zero line.
+    EXPECT_GT(Y()->ToCoord(-w50), Y()->ToCoord(0));
+    EXPECT_TRUE(ColourNear(image, X()->ToCoord(50), Y()->ToCoord(-w50), red633));
+
+    // The strip: element images at the lenses and a green (stable) bracket over the cavity.
+    ComponentsLayer* strip = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !strip; ++i)
+        strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(strip, nullptr);
+    double sx = 0, sy = 0, sw = 0, sh = 0;
+    strip->GetRect(sx, sy, sw, sh);
+    const int lens = int(X()->ToCoord(100));
+    int inked = 0;
+    for (int y = int(sy); y < int(sy + sh); ++y)
+        for (int x = lens - 12; x <= lens + 12; ++x)
+            inked += Pixel(image, x, y) != 0xffffff && Pixel(image, x, y) != 0xc8c8c8;
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(CountColour(image, 0, 0, image.GetWidth(), int(sy + sh) + 2, 0x00a000), 40);
+    // No red "instable" 50 pixels into the plot area.
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+    EXPECT_EQ(CountColour(image, int(px), int(py + 30), int(px + pw), int(py + 70), 0xff0000), 0);
+
+    // The pointer over the first space, above the zero line: the tip lists the source
+    // beam's sagittal radius there.
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(chart);
+    motion.SetPosition(wxPoint(int(X()->ToCoord(50)), int(Y()->ToCoord(w50 / 2))));
+    chart->GetEventHandler()->ProcessEvent(motion);
+    ASSERT_NE(plot->GetTip(), nullptr);
+    const wxString tip = plot->GetTip()->GetText();
+    const double z = TipNumber(tip, "z: ") * 1e-3;
+    ASSERT_NEAR(z, 0.05, 0.002) << tip;
+    EXPECT_NE(tip.Find("1 sag.: w:"), wxNOT_FOUND) << tip;
+    EXPECT_EQ(tip.Find("tan."), wxNOT_FOUND) << tip;
+    // Records lie 10 mm apart; interpolating between them is off by less than
+    // w0·(10 mm)²/(8·zR²) = 0.004 µm.
+    const double wz = 0.5e-3 * std::sqrt(1 + std::pow(z / zr, 2)) * 1e6;
+    EXPECT_NEAR(TipNumber(tip, "sag.: w:"), wz, 0.01) << tip;
+    EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.01);
+    EXPECT_TRUE(std::isnan(Curve(2)->GetHighlight().radius));
+
+    // Leaving the chart onto the tip keeps it; leaving elsewhere removes it and the markers.
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(chart);
+    leave.SetPosition(chart->ScreenToClient(plot->GetTip()->GetScreenRect().GetPosition() + wxPoint(3, 3)));
+    chart->GetEventHandler()->ProcessEvent(leave);
+    rtest::PumpQueued();
+    ASSERT_NE(plot->GetTip(), nullptr);
+    EXPECT_TRUE(plot->GetTip()->IsShown());
+    leave.SetPosition(wxPoint(-40, 2));
+    chart->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
+    EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+}
+
+TEST_F(ABCDPlotWindowTest, KeepsAxisRangesPerDocumentAndMode)
+{
+    ABCDFile* first = Open("beamplot.abcd");
+    ABCDFile* second = Open("strip.abcd");
+    plot->SetFile(first);
+    X()->SetRange(wxString("10:90"));
+    Y()->SetRange(wxString("0:800"));
+
+    plot->SetFile(second);
+    EXPECT_EQ(first->GetTempVar("x"), "10:90");
+    EXPECT_EQ(first->GetTempVar("y:waist"), "0:800");
+    EXPECT_EQ(X()->GetRange(), ":");
+    EXPECT_EQ(Y()->GetRange(), ":");
+    Y()->SetRange(wxString("0:50"));
+
+    plot->SetIntensityMode(true);
+    EXPECT_EQ(Y()->GetLabel().m_text, wxString::FromUTF8("intensity (W/cm²)"));
+    EXPECT_EQ(Y()->GetRange(), ":");
+    for (long i = 1; i < chart->GetDataCount(); ++i)
+        EXPECT_FALSE(Curve(i)->IsRadiusMode()) << i;
+    Y()->SetRange(wxString("1:2"));
+    plot->SetIntensityMode(false);
+    EXPECT_EQ(Y()->GetRange(), "0:50");
+    EXPECT_EQ(second->GetTempVar("y:int"), "1:2");
+
+    plot->SetFile(first);
+    EXPECT_EQ(X()->GetRange(), "10:90");
+    EXPECT_EQ(Y()->GetRange(), "0:800");
+
+    // A closing document is dropped without its ranges being written into it.
+    X()->SetRange(wxString("20:30"));
+    plot->ForgetFile();
+    EXPECT_EQ(chart->GetDataCount(), 0);
+    EXPECT_EQ(first->GetTempVar("x"), "10:90");
+    plot->SetFile(second);
+    EXPECT_EQ(X()->GetRange(), ":");
+    EXPECT_EQ(Y()->GetRange(), "0:50");
+}
+
+TEST_F(ABCDPlotWindowTest, AutomaticXRangeReachesElementsBeyondABeamBlock)
+{
+    // The beam ends in a block at 100 mm; a lens follows 200 mm further on.
+    ABCDFile* doc = Open("block.abcd");
+    plot->SetFile(doc);
+    ASSERT_EQ(chart->GetDataCount(), 3);
+    double lastZ = 0;
+    for (const ABCD::BeamInfo& point : Curve(1)->GetData())
+        if (!std::isnan(point.z))
+            lastZ = std::max(lastZ, point.z);
+    EXPECT_NEAR(lastZ, 100, 1e-9);
+    Render("beamplot_block");
+    double min = 0, max = 0;
+    X()->GetAutoRange(min, max);
+    EXPECT_LE(min, 0);
+    EXPECT_GE(max, 300);
+}

@@ -1,0 +1,192 @@
+// The ray-trace view under Xvfb on a set-up folded by two mirrors: rays where the transform puts them,
+// pan and zoom by synthesised mouse events, the context menu and the exports.
+#include "UI/plot/PnlRayTrace.h"
+
+#include "PlotTestSupport.h"
+#include "UI/Wavelength2Colour.h"
+#include "rtest/WxTest.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wxQZ/ActionManager.h>
+
+using plottest::Pixel;
+using plottest::PumpUntil;
+
+namespace {
+
+class PnlRayTraceTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        plottest::RegisterElements();
+        frame = new wxFrame(nullptr, wxID_ANY, "set-up", wxPoint(40, 40), wxSize(640, 420));
+        view = new PnlRayTrace(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        ASSERT_TRUE(PumpUntil([this] { return view->IsShownOnScreen() && view->GetClientSize().x > 500; }));
+        doc = plottest::Open("folded.abcd");
+        view->SetFile(doc.get());
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        rtest::PumpEvents(20);
+        rtest::WxTest::TearDown();
+    }
+
+    wxImage Render(const std::string& name)
+    {
+        wxImage image(view->GetClientSize().x, view->GetClientSize().y);
+        EXPECT_TRUE(view->PaintToImage(image));
+        plottest::SaveRendering(image, name);
+        return image;
+    }
+
+    // Halfway along the first segment of the first ray, away from the element icons.
+    RayPoint Probe() const
+    {
+        const auto& points = view->GetRays().at(0).points;
+        RayPoint mid;
+        mid.x = (points.at(0).x + points.at(1).x) / 2;
+        mid.y = (points.at(0).y + points.at(1).y) / 2;
+        return mid;
+    }
+
+    // Whether the ray's colour lies within two pixels of where the transform puts the probe.
+    bool RayDrawnAtProbe(const std::string& name)
+    {
+        const wxImage image = Render(name);
+        const wxSize size = view->GetClientSize();
+        const RayTraceTransform t = view->Transform(size.x, size.y);
+        const RayPoint p = Probe();
+        const wxColour c = view->GetRays().at(0).colour;
+        const unsigned want = (unsigned(c.Red()) << 16) | (unsigned(c.Green()) << 8) | c.Blue();
+        const int x = int(std::lround(t.WindowX(p.x))), y = int(std::lround(t.WindowY(p.y)));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < size.x && y + dy < size.y
+                    && Pixel(image, x + dx, y + dy) == want)
+                    return true;
+        return false;
+    }
+
+    void Mouse(wxEventType type, int x, int y, bool left = false, int rotation = 0)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(view);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = left;
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxFrame* frame = nullptr;
+    PnlRayTrace* view = nullptr;
+    std::unique_ptr<ABCDFile> doc;
+};
+
+std::string Head(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(&bytes[0], std::streamsize(n));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(PnlRayTraceTest, DrawsAFoldedSetUpAndPansAndZoomsWithTheMouse)
+{
+    ASSERT_FALSE(view->GetRays().empty());
+    EXPECT_EQ(view->GetRays()[0].colour, Wavelength2Colour(633e-9));
+    // The fold turns the ray: the set-up has height as well as length.
+    EXPECT_GT(view->GetExtent().y1 - view->GetExtent().y0, 0.01);
+    EXPECT_TRUE(RayDrawnAtProbe("raytrace"));
+
+    for (int notch = 0; notch < 3; ++notch)
+        Mouse(wxEVT_MOUSEWHEEL, 300, 200, false, 120);
+    EXPECT_NEAR(view->GetZoom(), 1.331, 1e-12);
+    for (int notch = 0; notch < 3; ++notch)
+        Mouse(wxEVT_MOUSEWHEEL, 300, 200, false, -120);
+    EXPECT_NEAR(view->GetZoom(), 1.0, 1e-12);
+    Mouse(wxEVT_MOUSEWHEEL, 300, 200, false, 120);
+    Mouse(wxEVT_MOUSEWHEEL, 300, 200, false, 120);
+
+    const wxSize size = view->GetClientSize();
+    const double before = view->Transform(size.x, size.y).WindowX(Probe().x);
+    Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(wxEVT_MOTION, 105, 100, true);
+    Mouse(wxEVT_MOTION, 110, 100, true);
+    Mouse(wxEVT_MOTION, 200, 300, false); // no button: no pan
+    EXPECT_NEAR(view->Transform(size.x, size.y).WindowX(Probe().x) - before, 10, 1e-9);
+    EXPECT_TRUE(RayDrawnAtProbe("raytrace_moved"));
+
+    // A new document keeps pan and zoom; none empties the view.
+    view->SetFile(nullptr);
+    EXPECT_TRUE(view->GetRays().empty());
+    EXPECT_NEAR(view->GetZoom(), 1.21, 1e-12);
+    const wxImage blank = Render("raytrace_empty");
+    EXPECT_EQ(Pixel(blank, size.x / 2, size.y / 2), 0xffffffu);
+}
+
+TEST_F(PnlRayTraceTest, RightClickWithoutMenuEntriesTravelsOn)
+{
+    EXPECT_EQ(view->GetContextMenu(), "RayTraceContext");
+    view->SetContextMenu("NoSuchMenu");
+    wxMouseEvent click(wxEVT_RIGHT_DOWN);
+    click.SetEventObject(view);
+    EXPECT_FALSE(view->GetEventHandler()->ProcessEvent(click));
+}
+
+TEST_F(PnlRayTraceTest, ExportsEveryFormatAndReportsAFailure)
+{
+    const std::string dir = rtest::MakeTempDir("raytrace");
+    const std::pair<const char*, std::string> formats[] = {
+        { "setup.pdf", "%PDF" },
+        { "setup.svg", "<svg" },
+        { "setup.ps", "%!PS" },
+        { "setup.png", "\x89PNG" },
+        { "setup.jpg", "\xff\xd8\xff" },
+        { "setup.tif", "II*" },
+        { "setup.bmp", "BM" },
+    };
+    for (const auto& [name, start] : formats) {
+        const std::string path = dir + "/" + name;
+        ASSERT_TRUE(view->Export(wxString::FromUTF8(path), 300, 200)) << name;
+        std::string head = Head(path, 400);
+        if (start == "<svg")
+            EXPECT_NE(head.find("<svg"), std::string::npos) << name;
+        else
+            EXPECT_EQ(head.substr(0, start.size()), start) << name;
+    }
+
+    // The export action: the size dialog, then the file chooser, as a user answers them.
+    const std::string chosen = dir + "/chosen.png";
+    rtest::DialogScript::Get().Push(wxID_OK);
+    rtest::DialogScript::Get().Push(
+        [&](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), chosen); });
+    ASSERT_TRUE(wxQZ::ActionManager::Get().Call("RTExportPNG"));
+    EXPECT_EQ(Head(chosen, 4), "\x89PNG");
+
+    // A cancelled dialog is no failure; an unwritable folder is told once.
+    rtest::DialogScript::Get().Push(wxID_CANCEL);
+    ASSERT_TRUE(wxQZ::ActionManager::Get().Call("RTExportPDF"));
+    const size_t seen = rtest::DialogScript::Get().SeenDialogs().size();
+    rtest::DialogScript::Get().Push(wxID_OK);
+    EXPECT_FALSE(view->Export(wxString::FromUTF8(dir + "/missing/setup.png"), 300, 200));
+    ASSERT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), seen + 1);
+    EXPECT_NE(rtest::DialogScript::Get().SeenDialogs().back().message.find("missing/setup.png"), std::string::npos);
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+}
