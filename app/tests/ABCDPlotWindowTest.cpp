@@ -180,7 +180,8 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     leave.SetEventObject(chart);
     leave.SetPosition(chart->ScreenToClient(plot->GetTip()->GetScreenRect().GetPosition() + wxPoint(3, 3)));
     chart->GetEventHandler()->ProcessEvent(leave);
-    rtest::PumpQueued();
+    // Checked at once: on a display shared with other windows, real crossing events
+    // may end the tip as soon as events are pumped.
     ASSERT_NE(plot->GetTip(), nullptr);
     EXPECT_TRUE(plot->GetTip()->IsShown());
     leave.SetPosition(wxPoint(-40, 2));

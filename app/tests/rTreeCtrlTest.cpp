@@ -4,7 +4,9 @@
 #include "rtest/ScreenGrab.h"
 #include "rtest/WxTest.h"
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -95,7 +97,11 @@ protected:
 TEST_F(rTreeCtrlTest, GradientRunsLeftToRightUnderThreeCornerStripes)
 {
     Show();
-    const wxImage image = ScreenWhen([this](const wxImage& i) { return StripesShown(i); });
+    // Waits for both ends of the gradient too: another test's window may cover the tree.
+    const wxImage image = ScreenWhen([this](const wxImage& i) {
+        const int y = i.GetHeight() / 2, right = i.GetWidth() - 1;
+        return StripesShown(i) && PixelOf(i, 0, y) == 0xffffffu && std::abs(i.GetBlue(right, y) - 0xc8) <= 2;
+    });
     const int w = image.GetWidth(), h = image.GetHeight();
     ASSERT_EQ(wxSize(w, h), tree->GetClientSize());
     for (int above : { 11, 22, 33 }) {
@@ -120,10 +126,22 @@ TEST_F(rTreeCtrlTest, PlainFillTakesTheStartColourAndBadColoursTheirDefault)
     wxQZ::Config::Get().setString("/rpanel/colours/stripes", "not a colour");
     tree->m_gradient = false;
     Show();
-    const wxImage image = ScreenWhen([this](const wxImage& i) { return StripesShown(i); });
+    // Other tests' windows share the display and may cover the tree for a moment: wait
+    // until every probed point shows the plain fill.
+    const auto probes = [](const wxImage& i) {
+        const int w = i.GetWidth(), h = i.GetHeight();
+        return std::vector<wxPoint> { wxPoint(0, 0), wxPoint(w / 2, h / 2), wxPoint(w - 1, 0), wxPoint(w - 30, h - 5) };
+    };
+    const wxImage image = ScreenWhen([&](const wxImage& i) {
+        if (!StripesShown(i))
+            return false;
+        for (const wxPoint& p : probes(i))
+            if (PixelOf(i, p.x, p.y) != 0x204060u)
+                return false;
+        return true;
+    });
     const int w = image.GetWidth(), h = image.GetHeight();
-    for (const wxPoint& p :
-        { wxPoint(0, 0), wxPoint(w / 2, h / 2), wxPoint(w - 1, 0), wxPoint(w - 30, h - 5) })
+    for (const wxPoint& p : probes(image))
         EXPECT_EQ(PixelOf(image, p.x, p.y), 0x204060u) << p.x << "," << p.y;
     EXPECT_EQ(PixelOf(image, w - 1, h - 33), STRIPES);
 }
