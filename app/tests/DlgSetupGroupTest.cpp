@@ -17,15 +17,15 @@ using filetest::FileManagerTest;
 namespace {
 
 const char* const GroupSetup = "<elem typeid=\"Group\" id=\"2\" name=\"G\">\n"
-                          "  <vars>\n"
-                          "    <double name=\"d\" caption=\"Länge µ\" default=\"3\"/>\n"
-                          "    <group>\n"
-                          "      <int name=\"a\"/>\n"
-                          "      <string name=\"b\" caption=\"B\"/>\n"
-                          "    </group>\n"
-                          "    <bool name=\"flag\"/>\n"
-                          "  </vars>\n"
-                          "</elem>\n";
+                               "  <vars>\n"
+                               "    <double name=\"d\" caption=\"Länge µ\" default=\"3\"/>\n"
+                               "    <group>\n"
+                               "      <int name=\"a\"/>\n"
+                               "      <string name=\"b\" caption=\"B\"/>\n"
+                               "    </group>\n"
+                               "    <bool name=\"flag\"/>\n"
+                               "  </vars>\n"
+                               "</elem>\n";
 
 std::string Print(const TiXmlElement* node)
 {
@@ -69,7 +69,8 @@ protected:
         if (tree->GetItemText(from) == label)
             return from;
         wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(from, cookie); c.IsOk(); c = tree->GetNextChild(from, cookie))
+        for (wxTreeItemId c = tree->GetFirstChild(from, cookie); c.IsOk();
+             c = tree->GetNextChild(from, cookie))
             if (wxTreeItemId found = Item(label, c); found.IsOk())
                 return found;
         return wxTreeItemId();
@@ -86,7 +87,8 @@ protected:
         text += "(";
         wxTreeItemIdValue cookie;
         bool first = true;
-        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) {
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie)) {
             text += (first ? "" : " ") + Outline(c);
             first = false;
         }
@@ -185,10 +187,27 @@ TEST_F(DlgSetupGroupTest, OkRewritesTheTreeAndCancelLeavesTheGroupAlone)
 
     ASSERT_TRUE(dialog->Apply());
     EXPECT_EQ(Vars(),
-        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" caption=\"B\" />"
+        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
+        "caption=\"B\" />"
         "</group><bool name=\"flag\" /><double name=\"var1\" /></vars>")
         << "the empty sub-group is dropped, the default is gone, the odd kind stays";
     EXPECT_TRUE(group->ResolveComplexVar("var1")) << "the group reads its new variable";
+}
+
+TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
+{
+    const std::string before = Vars();
+    ASSERT_TRUE(Rename(Item("d"), "e"));
+    dialog->Destroy();
+    dialog = new DlgSetupGroup(nullptr, group);
+    tree = dialog->GetTree();
+    EXPECT_EQ(Vars(), before) << "a dialog closed without OK changes nothing";
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Vars(),
+        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
+        "caption=\"B\" />"
+        "</group><bool name=\"flag\" /></vars>");
 }
 
 TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
@@ -218,8 +237,8 @@ TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStep)
     ASSERT_TRUE(dialog->Apply());
     const std::string after = Vars();
     ASSERT_NE(after, before);
-    ASSERT_TRUE(manager().PushCommand(
-        new CMD_SetupGroup(file, group->GetId(), varsBefore.get(), group->GetParameter()->FirstChildElement("vars"))));
+    ASSERT_TRUE(manager().PushCommand(new CMD_SetupGroup(
+        file, group->GetId(), varsBefore.get(), group->GetParameter()->FirstChildElement("vars"))));
     wxCommandProcessor* history = manager().GetCommandProcessor("");
     ASSERT_TRUE(history->Undo());
     EXPECT_EQ(Vars(), before);

@@ -44,8 +44,8 @@ TEST(LayoutAttributes, ChoicesSplitInOnePassKeepingBlanksAndEmptyEntries)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const wxArrayString list = LayoutAttributes::Choices(wxString::FromUTF8(c.text),
-            LayoutAttributes::Separator(c.separator), std::nullopt, [] {
+        const wxArrayString list = LayoutAttributes::Choices(
+            wxString::FromUTF8(c.text), LayoutAttributes::Separator(c.separator), std::nullopt, [] {
                 ADD_FAILURE() << "only the exact text asks for the materials";
                 return Materials();
             });
@@ -73,8 +73,10 @@ TEST(LayoutAttributes, MaterialsFollowTheEmptyEntrySortedUnlessTheFlagSaysNo)
 
 TEST(LayoutAttributes, SortingIsCaseSensitiveAndOnlyWhenAsked)
 {
-    EXPECT_EQ(Texts(LayoutAttributes::Choices("b,a,B", ',', true, Materials)), (std::vector<std::string> { "B", "a", "b" }));
-    EXPECT_EQ(Texts(LayoutAttributes::Choices("b,a,B", ',', false, Materials)), (std::vector<std::string> { "b", "a", "B" }));
+    EXPECT_EQ(Texts(LayoutAttributes::Choices("b,a,B", ',', true, Materials)),
+        (std::vector<std::string> { "B", "a", "b" }));
+    EXPECT_EQ(Texts(LayoutAttributes::Choices("b,a,B", ',', false, Materials)),
+        (std::vector<std::string> { "b", "a", "B" }));
 }
 
 TEST(LayoutAttributes, ReadOnlyAndSortFlagReadings)
@@ -107,9 +109,8 @@ TEST(LayoutAttributes, ReadOnlyAndSortFlagReadings)
 TEST(LayoutAttributes, NewVariablesTakeTheFirstFreeNumber)
 {
     const std::vector<wxString> taken = { "var1", "var2", "var4" };
-    const auto exists = [&](const wxString& name) {
-        return std::find(taken.begin(), taken.end(), name) != taken.end();
-    };
+    const auto exists
+        = [&](const wxString& name) { return std::find(taken.begin(), taken.end(), name) != taken.end(); };
     EXPECT_EQ(LayoutAttributes::FreeVariableName(exists), "var3");
     EXPECT_EQ(LayoutAttributes::FreeVariableName([](const wxString&) { return false; }), "var1");
 }

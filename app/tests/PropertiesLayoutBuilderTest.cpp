@@ -50,7 +50,8 @@ std::unique_ptr<TiXmlElement> Parse(const char* xml)
 {
     TiXmlDocument doc;
     doc.Parse(xml);
-    return std::unique_ptr<TiXmlElement>(doc.RootElement() ? doc.RootElement()->Clone()->ToElement() : nullptr);
+    return std::unique_ptr<TiXmlElement>(
+        doc.RootElement() ? doc.RootElement()->Clone()->ToElement() : nullptr);
 }
 
 } // namespace
@@ -87,7 +88,8 @@ TEST_F(PropertiesLayoutBuilderTest, InfoAndLoopAreLeftOutAndContainersWalkedFlat
     std::unique_ptr<ABCD::Element> space(ABCD::ElementManager::Get().Construct("Elem_Space"));
     auto builder = Builder();
     builder->layout(nullptr, space.get());
-    EXPECT_EQ(Keys(builder->getControls()), (std::set<std::string> { "name", "condition", "L", "index", "steps" }));
+    EXPECT_EQ(
+        Keys(builder->getControls()), (std::set<std::string> { "name", "condition", "L", "index", "steps" }));
     EXPECT_TRUE(dynamic_cast<wxQZ::TextCtrl*>(builder->getControls().at("steps"))->extensions().size() == 1)
         << "an int gets the number box of a double";
     EXPECT_TRUE(Label("Length [mm]"));
@@ -97,14 +99,15 @@ TEST_F(PropertiesLayoutBuilderTest, InfoAndLoopAreLeftOutAndContainersWalkedFlat
     builder = Builder();
     builder->layout(nullptr, beam.get());
     EXPECT_EQ(Keys(builder->getControls()),
-        (std::set<std::string> { "name", "condition", "wavelength", "power", "waist_s", "R_s", "M2_s", "waist_t",
-            "R_t", "M2_t" }));
+        (std::set<std::string> { "name", "condition", "wavelength", "power", "waist_s", "R_s", "M2_s",
+            "waist_t", "R_t", "M2_t" }));
     EXPECT_FALSE(Label("Sagittal plane")) << "groups add no heading";
 }
 
 TEST_F(PropertiesLayoutBuilderTest, MaterialsButtonsAndFilesGetTheirEditors)
 {
-    std::unique_ptr<ABCD::Element> material(ABCD::ElementManager::Get().Construct("Elem_SphericalMaterialInterface"));
+    std::unique_ptr<ABCD::Element> material(
+        ABCD::ElementManager::Get().Construct("Elem_SphericalMaterialInterface"));
     auto builder = Builder();
     builder->layout(nullptr, material.get());
     auto* combo = dynamic_cast<wxComboBox*>(builder->getControls().at("material1"));
@@ -178,8 +181,9 @@ TEST_F(PropertiesLayoutBuilderTest, BadEntriesAreReportedAndSkipped)
     builder->layoutParameters(layout.get());
     EXPECT_EQ(log.With("0 2 PnlElemProperties::Layout: missing name in layout").size(), 1u);
     ASSERT_EQ(log.With("invalid layout element").size(), 1u);
-    EXPECT_NE(log.With("invalid layout element")[0].find("[layoutSingleParameter]: PnlElemProperties::Layout: "
-                                                          "invalid layout element 'spectrum'"),
+    EXPECT_NE(
+        log.With("invalid layout element")[0].find("[layoutSingleParameter]: PnlElemProperties::Layout: "
+                                                   "invalid layout element 'spectrum'"),
         std::string::npos);
     EXPECT_EQ(log.With("0 2 PnlElemProperties::Layout: missing choices in layout").size(), 1u);
     EXPECT_EQ(Keys(builder->getControls()), (std::set<std::string> { "c", "free", "b" }));

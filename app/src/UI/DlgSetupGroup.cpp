@@ -16,8 +16,8 @@
 
 DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
     : wxDialog(parent, wxID_ANY,
-          wxString::Format(_("Setup group '%s' ..."), wxString::FromUTF8(group->GetName())), wxDefaultPosition,
-          wxSize(400, 400), wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER)
+        wxString::Format(_("Setup group '%s' ..."), wxString::FromUTF8(group->GetName())), wxDefaultPosition,
+        wxSize(400, 400), wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER)
     , m_group(group)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -38,14 +38,15 @@ DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
     top->Add(buttons, 0, wxALL, 5);
     top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, 5);
 
-    m_tree = new wxTreeCtrl(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-        wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS);
+    m_tree = new wxTreeCtrl(
+        m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS);
     m_empty = new wxPanel(m_splitter);
     m_splitter->SplitVertically(m_tree, m_empty, 1);
 
     const wxTreeItemId root = m_tree->AddRoot(_("variables"));
     if (const TiXmlElement* layout = m_group->GetLayout())
-        for (const TiXmlElement* child = layout->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = layout->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             AddLayoutNode(child, root);
     m_tree->ExpandAll();
 
@@ -67,7 +68,8 @@ void DlgSetupGroup::AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& 
 {
     if (node->ValueStr() == ABCD::LAYOUT_GROUP) {
         const wxTreeItemId item = m_tree->AppendItem(parent, _("Group"));
-        for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = node->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             AddLayoutNode(child, item);
         return;
     }
@@ -146,7 +148,8 @@ void DlgSetupGroup::OnBtnDelete(wxCommandEvent&)
     if (!item.IsOk() || item == m_tree->GetRootItem())
         return;
     const wxString question = GetPanel(item) ? _("delete variable '%s'?") : _("delete group '%s'?");
-    if (wxQZ::Prompt(wxString::Format(question, m_tree->GetItemText(item)), wxString(), wxYES_NO | wxICON_QUESTION)
+    if (wxQZ::Prompt(
+            wxString::Format(question, m_tree->GetItemText(item)), wxString(), wxYES_NO | wxICON_QUESTION)
         != wxYES)
         return;
     m_tree->UnselectAll();

@@ -79,8 +79,8 @@ wxStaticText* LayoutBuilder::addLabel(const wxString& text)
 wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)
 {
     const int width = static_cast<int>(m_valueWidth);
-    auto* ctrl = new wxQZ::TextCtrl(
-        m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y), wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER);
+    auto* ctrl = new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
+        wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER);
     ctrl->SetSize(width, std::max(BoxHeight, ctrl->GetSize().y));
     bindCommit(ctrl);
     record(name, ctrl);

@@ -12,9 +12,8 @@ PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
     auto* grid = new wxFlexGridSizer(2, 0, 0);
-    const auto caption = [&](const wxString& text) {
-        grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALL, 5);
-    };
+    const auto caption
+        = [&](const wxString& text) { grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALL, 5); };
 
     caption(_("Name: "));
     m_name = new wxStaticText(this, wxID_ANY, wxString());
@@ -23,7 +22,8 @@ PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
 
     caption(_("Type: "));
     wxArrayString kinds;
-    for (const std::string* kind : { &ABCD::LAYOUT_DOUBLE, &ABCD::LAYOUT_INT, &ABCD::LAYOUT_STRING, &ABCD::LAYOUT_FILE })
+    for (const std::string* kind :
+        { &ABCD::LAYOUT_DOUBLE, &ABCD::LAYOUT_INT, &ABCD::LAYOUT_STRING, &ABCD::LAYOUT_FILE })
         kinds.push_back(wxString::FromUTF8(*kind));
     const wxString kind = node ? wxString::FromUTF8(node->ValueStr()) : kinds[0];
     if (kinds.Index(kind) == wxNOT_FOUND)

@@ -64,7 +64,8 @@ void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
         return;
     const std::string& tag = node->ValueStr();
     if (tag == ABCD::LAYOUT_ELEMENT || tag == ABCD::LAYOUT_GROUP || tag == ABCD::LAYOUT_VARS) {
-        for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = node->FirstChildElement(); child;
+             child = child->NextSiblingElement())
             layoutParameters(child);
         return;
     }
@@ -135,8 +136,8 @@ wxArrayString PropertiesLayoutBuilder::getChoices(const TiXmlElement* node)
         return wxArrayString();
     }
     return LayoutAttributes::Choices(wxString::FromUTF8(choices),
-        LayoutAttributes::Separator(node->Attribute("choicesSep")), LayoutAttributes::Sorted(node->Attribute("sorted")),
-        MaterialNames);
+        LayoutAttributes::Separator(node->Attribute("choicesSep")),
+        LayoutAttributes::Sorted(node->Attribute("sorted")), MaterialNames);
 }
 
 wxString PropertiesLayoutBuilder::getParameter(const wxString& name)
