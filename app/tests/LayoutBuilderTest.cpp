@@ -147,6 +147,11 @@ TEST_F(LayoutBuilderTest, ANumberBoxReportsCommittedEditsOnly)
     number->wxTextCtrl::ChangeValue("1e");
     layouttest::LoseFocus(number);
     EXPECT_EQ(recorder.changes, 4);
+
+    number->SetValue("7", "5");
+    layouttest::PressKey(number, WXK_ESCAPE);
+    EXPECT_EQ(recorder.changes, 5) << "Escape puts the default back";
+    EXPECT_EQ(number->GetValue(), "5");
 }
 
 TEST_F(LayoutBuilderTest, FinishingSetsTheScrollRangeFromAllChildren)
