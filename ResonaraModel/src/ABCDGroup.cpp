@@ -117,11 +117,7 @@ void Group::Impl::WriteMissingDefault(const std::string& name, const std::string
         node->SetAttribute(name, defaultText);
 }
 
-namespace {
-
-// Whether the XML library reads the text back as an attribute name: a letter, "_" or a
-// non-ASCII character first, then also digits, "-", "." and ":".
-bool IsAttributeName(const std::string& name)
+bool IsVariableName(const std::string& name)
 {
     const auto allowed = [](unsigned char c, bool first) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
@@ -132,8 +128,6 @@ bool IsAttributeName(const std::string& name)
     return std::all_of(
         name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
 }
-
-} // namespace
 
 void Group::Impl::ParseLayout(const TiXmlElement* node)
 {
@@ -150,7 +144,7 @@ void Group::Impl::ParseLayout(const TiXmlElement* node)
     // attribute would make the XML library abort (no name) or write a file it cannot
     // read back.
     const std::string* name = node->Attribute(std::string("name"));
-    if (!name || !IsAttributeName(*name))
+    if (!name || !IsVariableName(*name))
         return;
     const std::string* defaultText = node->Attribute(LAYOUT_DEFAULT);
     if (defaultText)

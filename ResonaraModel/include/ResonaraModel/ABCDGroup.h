@@ -104,4 +104,9 @@ private:
     Impl* m_impl;
 };
 
+// Whether `name` can name a group variable: its value is an attribute of the group's
+// node, so the XML library must read the name back as an attribute name (a letter, "_"
+// or a non-ASCII byte first, then also digits, "-", "." and ":").
+RESONARAMODEL_API bool IsVariableName(const std::string& name);
+
 } // namespace ABCD

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/treectrl.h>
+
+class PnlGroupVariable;
+class TiXmlElement;
+class wxSplitterWindow;
+namespace ABCD {
+class Group;
+}
+
+// Edits the user variables of one group: the entries of its "vars" node as a tree of
+// variables and sub-groups, one editor panel per variable. Nothing changes in the group
+// until Apply, which the caller runs after OK; Cancel needs no undo.
+class DlgSetupGroup : public wxDialog {
+public:
+    DlgSetupGroup(wxWindow* parent, ABCD::Group* group);
+
+    // Rewrites the group's "vars" node from the tree and lets the group re-read it;
+    // false, with nothing changed, when the group has no parameter node.
+    bool Apply();
+
+    // Whether a variable or an empty sub-group below `item` is labelled `name`.
+    static bool NameExists(const wxTreeCtrl& tree, const wxTreeItemId& item, const wxString& name);
+
+    void OnSelChanged(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
+    void OnBtnAdd(wxCommandEvent& event);
+    void OnBtnAddGroup(wxCommandEvent& event);
+    void OnBtnDelete(wxCommandEvent& event);
+
+    wxTreeCtrl* GetTree() const { return m_tree; }
+    // The panel of a variable item; null for the root and sub-groups.
+    PnlGroupVariable* GetPanel(const wxTreeItemId& item) const;
+
+private:
+    void AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& parent);
+    void WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const;
+    // The item new entries go under: the selection, or a selected variable's sub-group.
+    wxTreeItemId InsertionParent() const;
+
+    ABCD::Group* m_group;
+    wxSplitterWindow* m_splitter;
+    wxTreeCtrl* m_tree;
+    wxPanel* m_empty;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "UI/LayoutBuilder.h"
+
+class TiXmlElement;
+namespace ABCD {
+class Element;
+}
+
+// Makes the information section below an element's editors: a separator, the wavelength
+// box ("wavelength" in the map) and one caption with an empty value text per formula of
+// the type's first direct "info" node (the formula text is its key). The panel fills the
+// values; the builder computes nothing.
+class InfoLayoutBuilder {
+public:
+    InfoLayoutBuilder(wxPanel* window, double captionWidth, double valueWidth, double startY);
+    virtual ~InfoLayoutBuilder();
+    InfoLayoutBuilder(const InfoLayoutBuilder&) = delete;
+    InfoLayoutBuilder& operator=(const InfoLayoutBuilder&) = delete;
+
+    void setEventHandler(wxEvtHandler* handler, wxObjectEventFunction onChange);
+    // Nothing when the type has no info node.
+    void layout(ABCD::Element* element);
+    std::map<wxString, wxWindow*>& getControls() { return m_builder.getControls(); }
+
+    void layoutInfo(const TiXmlElement* info);
+
+private:
+    LayoutBuilder m_builder;
+};

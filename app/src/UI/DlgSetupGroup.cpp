@@ -1,0 +1,210 @@
+#include "UI/DlgSetupGroup.h"
+
+#include "UI/LayoutAttributes.h"
+#include "UI/PnlGroupVariable.h"
+
+#include <ResonaraModel/ABCDGroup.h>
+#include <tinyxml.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wxQZ/Prompt.h>
+
+DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
+    : wxDialog(parent, wxID_ANY,
+        wxString::Format(_("Setup group '%s' ..."), wxString::FromUTF8(group->GetName())), wxDefaultPosition,
+        wxSize(400, 400), wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER)
+    , m_group(group)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_splitter = new wxSplitterWindow(
+        this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_BORDER, "splitter");
+    m_splitter->SetMinimumPaneSize(100);
+    top->Add(m_splitter, 1, wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const auto button = [&](const wxString& label, void (DlgSetupGroup::*handler)(wxCommandEvent&)) {
+        auto* b = new wxButton(this, wxID_ANY, label);
+        b->Bind(wxEVT_BUTTON, handler, this);
+        buttons->Add(b);
+    };
+    button(_("add"), &DlgSetupGroup::OnBtnAdd);
+    button(_("group"), &DlgSetupGroup::OnBtnAddGroup);
+    button(_("del"), &DlgSetupGroup::OnBtnDelete);
+    top->Add(buttons, 0, wxALL, 5);
+    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, 5);
+
+    m_tree = new wxTreeCtrl(
+        m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS);
+    m_empty = new wxPanel(m_splitter);
+    m_splitter->SplitVertically(m_tree, m_empty, 1);
+
+    const wxTreeItemId root = m_tree->AddRoot(_("variables"));
+    if (const TiXmlElement* layout = m_group->GetLayout())
+        for (const TiXmlElement* child = layout->FirstChildElement(); child;
+             child = child->NextSiblingElement())
+            AddLayoutNode(child, root);
+    m_tree->ExpandAll();
+
+    Bind(wxEVT_TREE_SEL_CHANGED, &DlgSetupGroup::OnSelChanged, this);
+    Bind(wxEVT_TREE_END_LABEL_EDIT, &DlgSetupGroup::OnEndLabelEdit, this);
+
+    SetSizer(top);
+    Layout();
+    Centre();
+}
+
+PnlGroupVariable* DlgSetupGroup::GetPanel(const wxTreeItemId& item) const
+{
+    const auto* data = item.IsOk() ? dynamic_cast<GroupVariableData*>(m_tree->GetItemData(item)) : nullptr;
+    return data ? data->m_panel : nullptr;
+}
+
+void DlgSetupGroup::AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& parent)
+{
+    if (node->ValueStr() == ABCD::LAYOUT_GROUP) {
+        const wxTreeItemId item = m_tree->AppendItem(parent, _("Group"));
+        for (const TiXmlElement* child = node->FirstChildElement(); child;
+             child = child->NextSiblingElement())
+            AddLayoutNode(child, item);
+        return;
+    }
+    const char* name = node->Attribute("name");
+    if (!name)
+        return;
+    auto* panel = new PnlGroupVariable(m_splitter, node);
+    panel->Hide();
+    m_tree->AppendItem(parent, wxString::FromUTF8(name), -1, -1, new GroupVariableData(panel));
+}
+
+void DlgSetupGroup::OnSelChanged(wxTreeEvent& event)
+{
+    wxWindow* panel = GetPanel(event.GetItem());
+    if (!panel)
+        panel = m_empty;
+    wxWindow* shown = m_splitter->GetWindow2();
+    if (shown == panel)
+        return;
+    m_splitter->Freeze();
+    shown->Hide();
+    m_splitter->ReplaceWindow(shown, panel);
+    panel->Show();
+    m_splitter->Thaw();
+}
+
+bool DlgSetupGroup::NameExists(const wxTreeCtrl& tree, const wxTreeItemId& item, const wxString& name)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie)) {
+        if (tree.ItemHasChildren(child) ? NameExists(tree, child, name) : tree.GetItemText(child) == name)
+            return true;
+    }
+    return false;
+}
+
+wxTreeItemId DlgSetupGroup::InsertionParent() const
+{
+    const wxTreeItemId selected = m_tree->GetSelection();
+    if (selected.IsOk() && GetPanel(selected))
+        return m_tree->GetItemParent(selected);
+    return selected;
+}
+
+void DlgSetupGroup::OnBtnAdd(wxCommandEvent&)
+{
+    const wxTreeItemId parent = InsertionParent();
+    if (!parent.IsOk())
+        return;
+    auto* panel = new PnlGroupVariable(m_splitter, nullptr);
+    panel->Hide();
+    const wxString name = LayoutAttributes::FreeVariableName(
+        [this](const wxString& candidate) { return NameExists(*m_tree, m_tree->GetRootItem(), candidate); });
+    const wxTreeItemId item = m_tree->AppendItem(parent, name, -1, -1, new GroupVariableData(panel));
+    panel->m_name->SetLabelText(name);
+    m_tree->Expand(parent);
+    m_tree->SelectItem(item);
+    m_tree->EditLabel(item);
+}
+
+void DlgSetupGroup::OnBtnAddGroup(wxCommandEvent&)
+{
+    const wxTreeItemId parent = InsertionParent();
+    if (!parent.IsOk())
+        return;
+    const wxTreeItemId item = m_tree->AppendItem(parent, wxString());
+    m_tree->Expand(parent);
+    m_tree->SelectItem(item);
+    m_tree->EditLabel(item);
+}
+
+void DlgSetupGroup::OnBtnDelete(wxCommandEvent&)
+{
+    const wxTreeItemId item = m_tree->GetSelection();
+    if (!item.IsOk() || item == m_tree->GetRootItem())
+        return;
+    const wxString question = GetPanel(item) ? _("delete variable '%s'?") : _("delete group '%s'?");
+    if (wxQZ::Prompt(
+            wxString::Format(question, m_tree->GetItemText(item)), wxString(), wxYES_NO | wxICON_QUESTION)
+        != wxYES)
+        return;
+    m_tree->UnselectAll();
+    m_tree->Delete(item);
+}
+
+void DlgSetupGroup::OnEndLabelEdit(wxTreeEvent& event)
+{
+    const wxTreeItemId item = event.GetItem();
+    if (event.IsEditCancelled() || !item.IsOk())
+        return;
+    const wxString label = event.GetLabel();
+    if (PnlGroupVariable* panel = GetPanel(item)) {
+        // A name the group cannot keep would vanish when it re-reads its variables.
+        if (NameExists(*m_tree, m_tree->GetRootItem(), label) || !LayoutAttributes::IsVariableName(label)) {
+            event.Veto();
+            return;
+        }
+        panel->m_name->SetLabelText(label);
+        return;
+    }
+    if (item == m_tree->GetRootItem())
+        event.Veto();
+}
+
+bool DlgSetupGroup::Apply()
+{
+    TiXmlElement* node = m_group->GetParameter();
+    if (!node)
+        return false;
+    TiXmlElement* vars = node->FirstChildElement(ABCD::LAYOUT_VARS);
+    if (vars)
+        vars->Clear();
+    else
+        vars = node->InsertEndChild(TiXmlElement(ABCD::LAYOUT_VARS))->ToElement();
+    WriteLayout(m_tree->GetRootItem(), vars);
+    m_group->UpdateLayout();
+    m_group->Modify(ABCD::Element::ParameterChanged);
+    return true;
+}
+
+void DlgSetupGroup::WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const
+{
+    if (const PnlGroupVariable* panel = GetPanel(item)) {
+        TiXmlElement variable(panel->m_type->GetStringSelection().utf8_string());
+        variable.SetAttribute("name", panel->m_name->GetLabelText().utf8_string());
+        const wxString caption = panel->m_caption->GetValue();
+        if (!caption.empty())
+            variable.SetAttribute("caption", caption.utf8_string());
+        node->InsertEndChild(variable);
+    } else if (item != m_tree->GetRootItem() && m_tree->ItemHasChildren(item)) {
+        node = node->InsertEndChild(TiXmlElement(ABCD::LAYOUT_GROUP))->ToElement();
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree->GetNextChild(item, cookie))
+        WriteLayout(child, node);
+}

@@ -1,0 +1,164 @@
+#include "UI/LayoutBuilder.h"
+
+#include <algorithm>
+#include <memory>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/intl.h>
+#include <wx/scrolwin.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wxQZ/Debug/Debug.h>
+#include <wxQZ/UI/DoubleTextCtrlExtension.h>
+#include <wxQZ/UI/TextCtrl.h>
+
+namespace {
+
+// Below this a text box cuts its text on GTK 3, so the toolkit's best height wins.
+constexpr int BoxHeight = 21;
+
+} // namespace
+
+LayoutBuilder::LayoutBuilder(wxPanel* window, double captionWidth, double valueWidth)
+    : m_window(window)
+    , m_captionWidth(captionWidth)
+    , m_valueWidth(valueWidth)
+{
+}
+
+LayoutBuilder::~LayoutBuilder() = default;
+
+int LayoutBuilder::valueX() const
+{
+    return static_cast<int>(m_x + m_captionWidth);
+}
+
+void LayoutBuilder::record(const wxString& name, wxWindow* control)
+{
+    m_controls[name] = control;
+}
+
+void LayoutBuilder::advance(const wxWindow* control, int gap)
+{
+    m_y += control->GetSize().y + gap;
+}
+
+void LayoutBuilder::bind(wxWindow* control, wxEventType type, wxObjectEventFunction method)
+{
+    if (m_handler && method)
+        control->Connect(wxID_ANY, type, method, nullptr, m_handler);
+}
+
+void LayoutBuilder::bindCommit(wxQZ::TextCtrl* control)
+{
+    wxEvtHandler* handler = m_handler;
+    const wxObjectEventFunction method = m_onChange;
+    if (!handler || !method)
+        return;
+    // The signal belongs to the field, so it dies with it; the handler outlives both.
+    control->textChangedSignal().connect([control, handler, method] {
+        wxCommandEvent event(wxEVT_TEXT, control->GetId());
+        event.SetEventObject(control);
+        event.SetString(control->GetValue());
+        (handler->*method)(event);
+    });
+}
+
+void LayoutBuilder::addSeparator()
+{
+    new wxStaticLine(m_window, wxID_ANY, wxPoint(m_x + 5, m_y),
+        wxSize(static_cast<int>(m_x + m_captionWidth + m_valueWidth), 2), wxLI_HORIZONTAL);
+    m_y += 10;
+}
+
+wxStaticText* LayoutBuilder::addLabel(const wxString& text)
+{
+    return new wxStaticText(m_window, wxID_ANY, wxGetTranslation(text), wxPoint(m_x, m_y), wxDefaultSize, 0);
+}
+
+wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)
+{
+    const int width = static_cast<int>(m_valueWidth);
+    auto* ctrl = new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
+        wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER);
+    ctrl->SetSize(width, std::max(BoxHeight, ctrl->GetSize().y));
+    bindCommit(ctrl);
+    record(name, ctrl);
+    advance(ctrl, 5);
+    return ctrl;
+}
+
+wxQZ::TextCtrl* LayoutBuilder::addNumberCtrl(const wxString& name)
+{
+    wxQZ::TextCtrl* ctrl = addTextCtrl(name);
+    ctrl->extend(std::make_unique<wxQZ::DoubleTextCtrlExtension>());
+    return ctrl;
+}
+
+wxComboBox* LayoutBuilder::addComboBox(const wxString& name, const wxArrayString& choices, bool readOnly)
+{
+    auto* combo = new wxComboBox(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
+        wxSize(static_cast<int>(m_valueWidth + 18), wxDefaultCoord), choices,
+        wxTE_PROCESS_ENTER | (readOnly ? wxCB_READONLY : 0));
+    bind(combo, wxEVT_COMBOBOX, m_onChoice);
+    bind(combo, wxEVT_TEXT_ENTER, m_onChoice);
+    bind(combo, wxEVT_KILL_FOCUS, m_onChange);
+    record(name, combo);
+    advance(combo, 5);
+    return combo;
+}
+
+wxButton* LayoutBuilder::addButton(const wxString& name, const wxString& label)
+{
+    auto* button = new wxButton(m_window, wxID_ANY, label, wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    bind(button, wxEVT_BUTTON, m_onAction);
+    record(name, button);
+    advance(button, 5);
+    return button;
+}
+
+wxButton* LayoutBuilder::addFileButton(wxWindow* edit)
+{
+    const wxRect beside = edit->GetRect();
+    auto* button = new wxButton(m_window, wxID_ANY, _("..."), wxPoint(beside.GetRight() + 1, beside.y),
+        wxSize(BoxHeight, wxDefaultCoord), wxBU_EXACTFIT);
+    const wxSize best = button->GetBestSize();
+    button->SetSize(std::max(BoxHeight, best.x), std::max(BoxHeight, best.y));
+    button->SetClientData(edit);
+    bind(button, wxEVT_BUTTON, m_onBrowse);
+    return button;
+}
+
+wxStaticText* LayoutBuilder::addValueLabel(const wxString& name)
+{
+    auto* label = new wxStaticText(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    record(name, label);
+    advance(label, 5);
+    return label;
+}
+
+wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString& value)
+{
+    new wxStaticText(m_window, wxID_ANY, caption, wxPoint(m_x, m_y), wxDefaultSize, 0);
+    auto* text = new wxStaticText(m_window, wxID_ANY, value, wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    text->SetFont(text->GetFont().Bold());
+    advance(text, 2);
+    return text;
+}
+
+void LayoutBuilder::finishLayout()
+{
+    int right = 0;
+    int bottom = 0;
+    for (const wxWindow* child : m_window->GetChildren()) {
+        const wxRect r = child->GetRect();
+        right = std::max(right, r.x + r.width - 1);
+        bottom = std::max(bottom, r.y + r.height - 1);
+    }
+    m_window->Layout();
+    m_window->SetVirtualSize(right, bottom);
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_window);
+    WXQZ_ASSERT(scrolled, "the rows live in a scrolled window");
+    if (scrolled)
+        scrolled->SetScrollRate(5, 5);
+}

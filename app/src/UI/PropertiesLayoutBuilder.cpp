@@ -1,0 +1,152 @@
+#include "UI/PropertiesLayoutBuilder.h"
+
+#include "UI/LayoutAttributes.h"
+
+#include <ResonaraElements/MaterialManager.h>
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <tinyxml.h>
+#include <wx/intl.h>
+#include <wxQZ/Debug/Trace.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/TextCtrl.h>
+
+namespace {
+
+void LogError(const wxString& text)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, -1, 0);
+}
+
+std::vector<wxString> MaterialNames()
+{
+    std::vector<std::string> names;
+    MaterialManager::Get().GetMaterialList(names, false);
+    std::vector<wxString> list;
+    list.reserve(names.size());
+    for (const std::string& name : names)
+        list.push_back(wxString::FromUTF8(name));
+    return list;
+}
+
+} // namespace
+
+PropertiesLayoutBuilder::PropertiesLayoutBuilder(wxPanel* window, double captionWidth, double valueWidth)
+    : m_builder(window, captionWidth, valueWidth)
+{
+}
+
+PropertiesLayoutBuilder::~PropertiesLayoutBuilder() = default;
+
+void PropertiesLayoutBuilder::layout(ABCDFile* file, ABCD::Element* element)
+{
+    m_file = file;
+    m_elem = element;
+    m_nameLabel = nullptr;
+    if (element) {
+        m_nameLabel = m_builder.addInfoRow(_("Name:"), wxString::FromUTF8(element->GetName()));
+        const ABCD::ElementConstructor* type = element->GetConstructor();
+        m_builder.addInfoRow(_("Type:"), type ? wxString::FromUTF8(type->GetCaption()) : wxString());
+        m_builder.addSeparator();
+        layoutParameters(element->GetLayout());
+    } else if (file) {
+        m_builder.addInfoRow(_("Type:"), _("ABCDFile"));
+        m_builder.addSeparator();
+        layoutParameters(ABCD::ElementManager::Get().GetLayout(ABCDFile::RootTag));
+    }
+    m_builder.finishLayout();
+}
+
+void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
+{
+    if (!node)
+        return;
+    const std::string& tag = node->ValueStr();
+    if (tag == ABCD::LAYOUT_ELEMENT || tag == ABCD::LAYOUT_GROUP || tag == ABCD::LAYOUT_VARS) {
+        for (const TiXmlElement* child = node->FirstChildElement(); child;
+             child = child->NextSiblingElement())
+            layoutParameters(child);
+        return;
+    }
+    if (tag == ABCD::LAYOUT_LOOP || tag == ABCD::LAYOUT_INFO)
+        return;
+    layoutSingleParameter(node);
+}
+
+void PropertiesLayoutBuilder::layoutSingleParameter(const TiXmlElement* node)
+{
+    const wxString name = getName(node);
+    if (name.empty())
+        return;
+    const std::string& tag = node->ValueStr();
+    if (tag == ABCD::LAYOUT_BUTTON) {
+        m_builder.addButton(name, getCaption(node));
+        return;
+    }
+    if (tag != ABCD::LAYOUT_DOUBLE && tag != ABCD::LAYOUT_INT && tag != ABCD::LAYOUT_STRING
+        && tag != ABCD::LAYOUT_FILE && tag != ABCD::LAYOUT_BOOL && tag != ABCD::LAYOUT_CHOICE) {
+        WXQZ_TRACE("PnlElemProperties::Layout: invalid layout element '%s'", wxString::FromUTF8(tag));
+        return;
+    }
+    m_builder.addLabel(getCaption(node));
+    if (tag == ABCD::LAYOUT_DOUBLE || tag == ABCD::LAYOUT_INT) {
+        m_builder.addNumberCtrl(name);
+    } else if (tag == ABCD::LAYOUT_STRING) {
+        m_builder.addTextCtrl(name);
+    } else if (tag == ABCD::LAYOUT_FILE) {
+        wxWindow* edit = m_builder.addTextCtrl(name);
+        m_builder.addFileButton(edit);
+    } else if (tag == ABCD::LAYOUT_BOOL) {
+        wxArrayString choices;
+        choices.push_back("true");
+        choices.push_back("false");
+        m_builder.addComboBox(name, choices, true);
+    } else {
+        m_builder.addComboBox(name, getChoices(node), isReadOnly(node));
+    }
+}
+
+wxString PropertiesLayoutBuilder::getName(const TiXmlElement* node)
+{
+    const char* name = node->Attribute("name");
+    if (!name) {
+        LogError(_("PnlElemProperties::Layout: missing name in layout"));
+        return wxString();
+    }
+    return wxString::FromUTF8(name);
+}
+
+wxString PropertiesLayoutBuilder::getCaption(const TiXmlElement* node)
+{
+    const char* caption = node->Attribute("caption");
+    return caption ? wxString::FromUTF8(caption) : getName(node);
+}
+
+bool PropertiesLayoutBuilder::isReadOnly(const TiXmlElement* node)
+{
+    return LayoutAttributes::ReadOnly(node->Attribute("readonly"));
+}
+
+wxArrayString PropertiesLayoutBuilder::getChoices(const TiXmlElement* node)
+{
+    const char* choices = node->Attribute("choices");
+    if (!choices) {
+        LogError(_("PnlElemProperties::Layout: missing choices in layout"));
+        return wxArrayString();
+    }
+    return LayoutAttributes::Choices(wxString::FromUTF8(choices),
+        LayoutAttributes::Separator(node->Attribute("choicesSep")),
+        LayoutAttributes::Sorted(node->Attribute("sorted")), MaterialNames);
+}
+
+wxString PropertiesLayoutBuilder::getParameter(const wxString& name)
+{
+    const ABCD::Element* source = m_elem ? m_elem : m_file;
+    std::string value;
+    if (!source || !source->GetParameter(name.utf8_string(), value, false)) {
+        WXQZ_TRACE("PropertiesLayoutBuilder::GetParameter: parameter '%s' has no value", name);
+        return wxString();
+    }
+    return wxString::FromUTF8(value);
+}

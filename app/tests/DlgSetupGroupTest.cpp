@@ -1,0 +1,258 @@
+#include "UI/DlgSetupGroup.h"
+
+#include "FileManagerTestSupport.h"
+#include "UI/PnlGroupVariable.h"
+#include "edit/CMD_SetupGroup.h"
+
+#include <ResonaraModel/ABCDGroup.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <wx/choice.h>
+#include <wx/cmdproc.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using filetest::FileManagerTest;
+
+namespace {
+
+const char* const GroupSetup = "<elem typeid=\"Group\" id=\"2\" name=\"G\">\n"
+                               "  <vars>\n"
+                               "    <double name=\"d\" caption=\"Länge µ\" default=\"3\"/>\n"
+                               "    <group>\n"
+                               "      <int name=\"a\"/>\n"
+                               "      <string name=\"b\" caption=\"B\"/>\n"
+                               "    </group>\n"
+                               "    <bool name=\"flag\"/>\n"
+                               "  </vars>\n"
+                               "</elem>\n";
+
+std::string Print(const TiXmlElement* node)
+{
+    if (!node)
+        return "none";
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    node->Accept(&printer);
+    return printer.CStr();
+}
+
+} // namespace
+
+class DlgSetupGroupTest : public FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerTest::SetUp();
+        WriteSetup("g.abcd", GroupSetup);
+        wxString name = wxString::FromUTF8(Path("g.abcd"));
+        ASSERT_TRUE(manager().Load(name, true));
+        file = manager().GetFile("");
+        group = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ASSERT_TRUE(group);
+        dialog = new DlgSetupGroup(nullptr, group);
+        tree = dialog->GetTree();
+    }
+    void TearDown() override
+    {
+        dialog->Destroy();
+        FileManagerTest::TearDown();
+    }
+
+    std::string Vars() const { return Print(group->GetParameter()->FirstChildElement("vars")); }
+
+    // The item of that label, depth-first from the root.
+    wxTreeItemId Item(const wxString& label, wxTreeItemId from = wxTreeItemId()) const
+    {
+        if (!from.IsOk())
+            from = tree->GetRootItem();
+        if (tree->GetItemText(from) == label)
+            return from;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(from, cookie); c.IsOk();
+             c = tree->GetNextChild(from, cookie))
+            if (wxTreeItemId found = Item(label, c); found.IsOk())
+                return found;
+        return wxTreeItemId();
+    }
+
+    // The labels below an item as "label(children)".
+    std::string Outline(wxTreeItemId item = wxTreeItemId()) const
+    {
+        if (!item.IsOk())
+            item = tree->GetRootItem();
+        std::string text = tree->GetItemText(item).utf8_string();
+        if (!tree->ItemHasChildren(item))
+            return text;
+        text += "(";
+        wxTreeItemIdValue cookie;
+        bool first = true;
+        for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+             c = tree->GetNextChild(item, cookie)) {
+            text += (first ? "" : " ") + Outline(c);
+            first = false;
+        }
+        return text + ")";
+    }
+
+    void Press(const wxString& label)
+    {
+        for (wxWindow* child : dialog->GetChildren())
+            if (child->GetLabel() == label && child->IsKindOf(wxCLASSINFO(wxButton))) {
+                wxCommandEvent event(wxEVT_BUTTON, child->GetId());
+                event.SetEventObject(child);
+                child->GetEventHandler()->ProcessEvent(event);
+                return;
+            }
+        ADD_FAILURE() << "no button " << label;
+    }
+
+    // The user ends the label edit of `item` with `label`; true when the tree takes it.
+    bool Rename(const wxTreeItemId& item, const wxString& label)
+    {
+        if (tree->GetEditControl())
+            tree->EndEditLabel(item, true);
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, tree, item);
+        event.SetLabel(label);
+        tree->GetEventHandler()->ProcessEvent(event);
+        if (!event.IsAllowed())
+            return false;
+        tree->SetItemText(item, label);
+        return true;
+    }
+
+    ABCDFile* file = nullptr;
+    ABCD::Group* group = nullptr;
+    DlgSetupGroup* dialog = nullptr;
+    wxTreeCtrl* tree = nullptr;
+};
+
+TEST_F(DlgSetupGroupTest, OpensWithTheVariablesAndTheirPanels)
+{
+    EXPECT_EQ(dialog->GetTitle(), "Setup group 'G' ...");
+    EXPECT_EQ(Outline(), "variables(d Group(a b) flag)");
+    PnlGroupVariable* d = dialog->GetPanel(Item("d"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->m_name->GetLabelText(), "d");
+    EXPECT_EQ(d->m_name->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(d->m_caption->GetValue(), wxString::FromUTF8("Länge µ"));
+    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_type->GetStringSelection(), "int");
+    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_caption->GetValue(), "");
+    EXPECT_EQ(dialog->GetPanel(Item("flag"))->m_type->GetStringSelection(), "bool") << "an odd kind is kept";
+    EXPECT_FALSE(dialog->GetPanel(Item("Group")));
+
+    tree->SelectItem(Item("b"));
+    EXPECT_TRUE(dialog->GetPanel(Item("b"))->IsShown());
+    tree->SelectItem(Item("Group"));
+    EXPECT_FALSE(dialog->GetPanel(Item("b"))->IsShown());
+}
+
+TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
+{
+    tree->SelectItem(tree->GetRootItem());
+    Press("add");
+    Press("add");
+    ASSERT_TRUE(Rename(Item("var1"), "var2x"));
+    Press("add");
+    EXPECT_EQ(Outline(), "variables(d Group(a b) flag var2x var2 var1)");
+    PnlGroupVariable* added = dialog->GetPanel(Item("var1"));
+    EXPECT_EQ(added->m_type->GetStringSelection(), "double");
+    EXPECT_EQ(tree->GetSelection(), Item("var1"));
+
+    tree->SelectItem(Item("a"));
+    Press("add");
+    EXPECT_EQ(Outline(), "variables(d Group(a b var3) flag var2x var2 var1)");
+}
+
+TEST_F(DlgSetupGroupTest, NamesMustBeFreeAcrossSubGroupsAndReadableAsAttributes)
+{
+    EXPECT_FALSE(Rename(Item("d"), "b"));
+    EXPECT_FALSE(Rename(Item("d"), "a b"));
+    EXPECT_EQ(dialog->GetPanel(Item("d"))->m_name->GetLabelText(), "d");
+    EXPECT_TRUE(Rename(Item("d"), "e"));
+    EXPECT_EQ(dialog->GetPanel(Item("e"))->m_name->GetLabelText(), "e");
+    EXPECT_FALSE(Rename(tree->GetRootItem(), "vars"));
+    EXPECT_TRUE(Rename(Item("Group"), "anything goes"));
+}
+
+TEST_F(DlgSetupGroupTest, OkRewritesTheTreeAndCancelLeavesTheGroupAlone)
+{
+    const std::string before = Vars();
+    tree->SelectItem(Item("a"));
+    Press("group");
+    tree->SelectItem(tree->GetRootItem());
+    Press("add");
+    EXPECT_EQ(Outline(), "variables(d Group(a b ) flag var1)");
+    EXPECT_EQ(Vars(), before) << "nothing changes before Apply";
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Vars(),
+        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
+        "caption=\"B\" />"
+        "</group><bool name=\"flag\" /><double name=\"var1\" /></vars>")
+        << "the empty sub-group is dropped, the default is gone, the odd kind stays";
+    EXPECT_TRUE(group->ResolveComplexVar("var1")) << "the group reads its new variable";
+}
+
+TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
+{
+    const std::string before = Vars();
+    ASSERT_TRUE(Rename(Item("d"), "e"));
+    dialog->Destroy();
+    dialog = new DlgSetupGroup(nullptr, group);
+    tree = dialog->GetTree();
+    EXPECT_EQ(Vars(), before) << "a dialog closed without OK changes nothing";
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Vars(),
+        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
+        "caption=\"B\" />"
+        "</group><bool name=\"flag\" /></vars>");
+}
+
+TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
+{
+    tree->SelectItem(Item("Group"));
+    answers->Answer(wxNO);
+    Press("del");
+    EXPECT_EQ(Outline(), "variables(d Group(a b) flag)");
+    answers->Answer(wxYES);
+    Press("del");
+    EXPECT_EQ(Outline(), "variables(d flag)");
+    ASSERT_EQ(answers->shown.size(), 2u);
+    EXPECT_EQ(answers->shown[0].message, "delete group 'Group'?");
+    EXPECT_EQ(answers->shown[0].style, wxYES_NO | wxICON_QUESTION);
+
+    tree->SelectItem(tree->GetRootItem());
+    Press("del");
+    EXPECT_EQ(answers->shown.size(), 2u) << "the root is not deleted";
+}
+
+TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStep)
+{
+    const auto copy = [](const TiXmlElement* vars) { return std::make_unique<TiXmlElement>(*vars); };
+    const std::string before = Vars();
+    const auto varsBefore = copy(group->GetParameter()->FirstChildElement("vars"));
+    ASSERT_TRUE(Rename(Item("d"), "e"));
+    ASSERT_TRUE(dialog->Apply());
+    const std::string after = Vars();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(manager().PushCommand(new CMD_SetupGroup(
+        file, group->GetId(), varsBefore.get(), group->GetParameter()->FirstChildElement("vars"))));
+    wxCommandProcessor* history = manager().GetCommandProcessor("");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Vars(), before);
+    EXPECT_TRUE(group->ResolveComplexVar("d"));
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Vars(), after);
+    EXPECT_FALSE(group->ResolveComplexVar("d"));
+}
+
+TEST(DlgSetupGroupApply, AGroupWithoutNodeIsLeftAlone)
+{
+    ABCD::Group bare;
+    ASSERT_FALSE(bare.GetParameter());
+    DlgSetupGroup* dialog = new DlgSetupGroup(nullptr, &bare);
+    EXPECT_FALSE(dialog->Apply());
+    dialog->Destroy();
+}

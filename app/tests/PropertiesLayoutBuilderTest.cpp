@@ -1,0 +1,201 @@
+#include "UI/PropertiesLayoutBuilder.h"
+
+#include "LayoutTestSupport.h"
+#include "PlotTestSupport.h"
+
+#include <ResonaraModel/ABCDElement.h>
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <tinyxml.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wxQZ/UI/TextCtrl.h>
+
+using layouttest::LayoutWindowTest;
+using layouttest::LogLines;
+using layouttest::Recorder;
+
+namespace {
+
+class PropertiesLayoutBuilderTest : public LayoutWindowTest {
+protected:
+    void SetUp() override
+    {
+        LayoutWindowTest::SetUp();
+        plottest::RegisterElements();
+    }
+
+    std::unique_ptr<PropertiesLayoutBuilder> Builder()
+    {
+        auto builder = std::make_unique<PropertiesLayoutBuilder>(window, 200, 100);
+        builder->setEventHandler(&recorder);
+        builder->setChangeHandler(wxEventHandler(Recorder::OnChange));
+        builder->setChoiceHandler(wxEventHandler(Recorder::OnChoice));
+        return builder;
+    }
+
+    static std::set<std::string> Keys(const std::map<wxString, wxWindow*>& controls)
+    {
+        std::set<std::string> keys;
+        for (const auto& [name, control] : controls)
+            keys.insert(name.utf8_string());
+        return keys;
+    }
+};
+
+std::unique_ptr<TiXmlElement> Parse(const char* xml)
+{
+    TiXmlDocument doc;
+    doc.Parse(xml);
+    return std::unique_ptr<TiXmlElement>(
+        doc.RootElement() ? doc.RootElement()->Clone()->ToElement() : nullptr);
+}
+
+} // namespace
+
+TEST_F(PropertiesLayoutBuilderTest, EveryRegisteredTypeLaysOutWithoutAnInvalidEntry)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    for (unsigned i = 0; i < registry.Count(); ++i) {
+        const std::string id = registry.At(i)->GetId();
+        SCOPED_TRACE(id);
+        std::unique_ptr<ABCD::Element> element(registry.Construct(id));
+        ASSERT_TRUE(element);
+        window->DestroyChildren();
+        LogLines log;
+        auto builder = Builder();
+        builder->layout(nullptr, element.get());
+        EXPECT_TRUE(log.With("invalid layout element").empty());
+        EXPECT_TRUE(log.With("missing").empty());
+        ASSERT_TRUE(builder->getNameLabel());
+        EXPECT_EQ(builder->getNameLabel()->GetLabel().utf8_string(), element->GetName());
+        EXPECT_TRUE(Label(wxString::FromUTF8(registry.At(i)->GetCaption())));
+        // Every editor shows a parameter the element has.
+        for (const auto& [name, control] : builder->getControls()) {
+            if (dynamic_cast<wxButton*>(control))
+                continue;
+            EXPECT_TRUE(element->GetParameterLayout(name.utf8_string())) << name;
+        }
+        EXPECT_GT(builder->getY(), builder->getNameLabel()->GetRect().GetBottom());
+    }
+}
+
+TEST_F(PropertiesLayoutBuilderTest, InfoAndLoopAreLeftOutAndContainersWalkedFlat)
+{
+    std::unique_ptr<ABCD::Element> space(ABCD::ElementManager::Get().Construct("Elem_Space"));
+    auto builder = Builder();
+    builder->layout(nullptr, space.get());
+    EXPECT_EQ(
+        Keys(builder->getControls()), (std::set<std::string> { "name", "condition", "L", "index", "steps" }));
+    EXPECT_TRUE(dynamic_cast<wxQZ::TextCtrl*>(builder->getControls().at("steps"))->extensions().size() == 1)
+        << "an int gets the number box of a double";
+    EXPECT_TRUE(Label("Length [mm]"));
+
+    window->DestroyChildren();
+    std::unique_ptr<ABCD::Element> beam(ABCD::ElementManager::Get().Construct("Beam_Basic"));
+    builder = Builder();
+    builder->layout(nullptr, beam.get());
+    EXPECT_EQ(Keys(builder->getControls()),
+        (std::set<std::string> { "name", "condition", "wavelength", "power", "waist_s", "R_s", "M2_s",
+            "waist_t", "R_t", "M2_t" }));
+    EXPECT_FALSE(Label("Sagittal plane")) << "groups add no heading";
+}
+
+TEST_F(PropertiesLayoutBuilderTest, MaterialsButtonsAndFilesGetTheirEditors)
+{
+    std::unique_ptr<ABCD::Element> material(
+        ABCD::ElementManager::Get().Construct("Elem_SphericalMaterialInterface"));
+    auto builder = Builder();
+    builder->layout(nullptr, material.get());
+    auto* combo = dynamic_cast<wxComboBox*>(builder->getControls().at("material1"));
+    ASSERT_TRUE(combo);
+    EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
+    ASSERT_GT(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(0), "") << "one empty entry, then the materials";
+    EXPECT_NE(combo->GetString(1), "");
+    EXPECT_NE(combo->FindString("Fused Silica", true), wxNOT_FOUND);
+    for (unsigned i = 2; i < combo->GetCount(); ++i)
+        EXPECT_LT(combo->GetString(i - 1).compare(combo->GetString(i)), 0) << "sorted";
+
+    window->DestroyChildren();
+    std::unique_ptr<ABCD::Element> plate(ABCD::ElementManager::Get().Construct("Elem_MaterialPlate"));
+    builder = Builder();
+    builder->layout(nullptr, plate.get());
+    auto* brewster = dynamic_cast<wxButton*>(builder->getControls().at("Brewster"));
+    ASSERT_TRUE(brewster);
+    EXPECT_EQ(brewster->GetPosition().x, 205);
+
+    window->DestroyChildren();
+    const auto layout = Parse("<element><file name='file'/></element>");
+    builder = Builder();
+    builder->layoutParameters(layout.get());
+    wxWindow* edit = builder->getControls().at("file");
+    wxButton* browse = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetClientData() == edit)
+            browse = b;
+    EXPECT_TRUE(browse) << "a file entry has its \"...\" button";
+}
+
+TEST_F(PropertiesLayoutBuilderTest, TheDocumentShowsItsOwnTypeAndParameters)
+{
+    ABCDFile file;
+    ASSERT_TRUE(file.New());
+    ASSERT_TRUE(file.SetParameter("description", "Ti:Sa oscillator"));
+    auto builder = Builder();
+    builder->layout(&file, nullptr);
+    EXPECT_FALSE(builder->getNameLabel());
+    EXPECT_TRUE(Label("Type:"));
+    EXPECT_TRUE(Label("ABCDFile"));
+    EXPECT_EQ(Keys(builder->getControls()), (std::set<std::string> { "description" }));
+    EXPECT_EQ(builder->getParameter("description"), "Ti:Sa oscillator");
+
+    LogLines log;
+    EXPECT_EQ(builder->getParameter("nothing"), "");
+    EXPECT_EQ(log.With("PropertiesLayoutBuilder::GetParameter: parameter 'nothing' has no value").size(), 1u);
+}
+
+TEST_F(PropertiesLayoutBuilderTest, NothingShownLeavesAnEmptyList)
+{
+    auto builder = Builder();
+    builder->layout(nullptr, nullptr);
+    EXPECT_TRUE(window->GetChildren().empty());
+    EXPECT_TRUE(builder->getControls().empty());
+}
+
+TEST_F(PropertiesLayoutBuilderTest, BadEntriesAreReportedAndSkipped)
+{
+    const auto layout = Parse("<element>"
+                              "<double caption='no name'/>"
+                              "<string name=''/>"
+                              "<spectrum name='s'/>"
+                              "<choice name='c'/>"
+                              "<choice name='free' choices='a;b' choicesSep=';' readonly='no'/>"
+                              "<bool name='b' caption=''/>"
+                              "</element>");
+    LogLines log;
+    auto builder = Builder();
+    builder->layoutParameters(layout.get());
+    EXPECT_EQ(log.With("0 2 PnlElemProperties::Layout: missing name in layout").size(), 1u);
+    ASSERT_EQ(log.With("invalid layout element").size(), 1u);
+    EXPECT_NE(
+        log.With("invalid layout element")[0].find("[layoutSingleParameter]: PnlElemProperties::Layout: "
+                                                   "invalid layout element 'spectrum'"),
+        std::string::npos);
+    EXPECT_EQ(log.With("0 2 PnlElemProperties::Layout: missing choices in layout").size(), 1u);
+    EXPECT_EQ(Keys(builder->getControls()), (std::set<std::string> { "c", "free", "b" }));
+
+    auto* free = dynamic_cast<wxComboBox*>(builder->getControls().at("free"));
+    ASSERT_TRUE(free);
+    EXPECT_FALSE(free->HasFlag(wxCB_READONLY));
+    EXPECT_EQ(free->GetCount(), 2u);
+    auto* flag = dynamic_cast<wxComboBox*>(builder->getControls().at("b"));
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->HasFlag(wxCB_READONLY));
+    EXPECT_EQ(flag->GetString(0), "true");
+    EXPECT_EQ(flag->GetString(1), "false");
+    EXPECT_EQ(dynamic_cast<wxComboBox*>(builder->getControls().at("c"))->GetCount(), 0u);
+}
