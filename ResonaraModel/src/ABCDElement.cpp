@@ -61,6 +61,13 @@ void Element::ReplaceParameter(std::unique_ptr<TiXmlElement> node)
 
 bool Element::Load(const TiXmlElement* node)
 {
+    ReadNode(node);
+    m_ok = UpdateParameter();
+    return m_ok;
+}
+
+void Element::ReadNode(const TiXmlElement* node)
+{
     std::unique_ptr<TiXmlElement> copy;
     if (node) {
         // Checked before anything changes: a node that fails leaves the element as it was.
@@ -82,8 +89,6 @@ bool Element::Load(const TiXmlElement* node)
         CreateDefaultParameter(copy.get());
     }
     ReplaceParameter(std::move(copy));
-    m_ok = UpdateParameter();
-    return m_ok;
 }
 
 bool Element::Save(TiXmlElement* parent)

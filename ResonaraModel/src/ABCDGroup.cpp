@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <tinyxml.h>
+#include <utility>
 #include <wx/intl.h>
 
 namespace ABCD {
@@ -68,6 +69,8 @@ struct Group::Impl {
     Group& group;
     // Owned, in application order.
     ElementList m_elems;
+    // Built by a load and not read yet: the next read settles the children's verdicts.
+    bool freshlyRead = false;
     bool hidden = false;
     std::map<std::string, Var> numbers;
     std::map<std::string, StrVar> texts;
@@ -353,20 +356,39 @@ bool Group::UpdateParameter()
         var.value = ConfigDouble(name, var.defaultValue.real(), true);
     for (auto& [name, var] : m_impl->texts)
         var.value = ConfigString(name, var.defaultValue, true);
-    for (Element* child : m_impl->m_elems)
-        child->UpdateParameter();
+    // The first read of freshly loaded elements is their verdict; groups keep the one of
+    // building their children.
+    const bool settle = std::exchange(m_impl->freshlyRead, false);
+    for (Element* child : m_impl->m_elems) {
+        const bool read = child->UpdateParameter();
+        if (settle && !dynamic_cast<Group*>(child))
+            child->SetOk(read);
+    }
     return result;
 }
 
 bool Group::Load(const TiXmlElement* node)
+{
+    if (!node) {
+        clear_quiet();
+        Modify(TreeChanged);
+        ForgetVariables();
+        return Element::Load(nullptr);
+    }
+    const bool built = ReadTree(node);
+    // One read of the whole tree, top down: every formula sees its final scopes and document.
+    const bool ok = UpdateParameter() && built;
+    SetOk(ok);
+    return ok;
+}
+
+bool Group::ReadTree(const TiXmlElement* node)
 {
     clear_quiet();
     Modify(TreeChanged);
     // The variables of the node that is replaced must not outlive it: they would answer
     // look-ups and write their defaults into the new node.
     ForgetVariables();
-    if (!node)
-        return Element::Load(nullptr);
 
     // The group's own node keeps its attributes and its variable layout; the children
     // each get their own node.
@@ -379,10 +401,10 @@ bool Group::Load(const TiXmlElement* node)
     ReadElementId(*own, id);
     SetId(id);
     ReplaceParameter(std::move(own));
-
     UpdateLayout();
-    bool ok = UpdateParameter();
+    m_impl->freshlyRead = true;
 
+    bool ok = true;
     const ElementManager& registry = ElementManager::Get();
     for (const TiXmlElement* child = node->FirstChildElement(ABCD_ELEMENT); child;
          child = child->NextSiblingElement(ABCD_ELEMENT)) {
@@ -392,22 +414,19 @@ bool Group::Load(const TiXmlElement* node)
             ok = false;
             continue;
         }
-        // The child reads its node within its scopes already: a nested group whose variable
-        // builds on an outer one of the same name would otherwise find only itself and
-        // report a recursion that is none.
-        element->SetParent(this);
-        element->Load(child);
-        element->SetParent(nullptr);
+        // Parameters are read only once the whole tree stands, within all its scopes and
+        // with its document: reading them per level would read a subtree once per
+        // enclosing group.
+        if (auto* group = dynamic_cast<Group*>(element.get()))
+            group->SetOk(group->ReadTree(child));
+        else
+            element->ReadNode(child);
         Element* e = element.get();
         if (!insert(element.release(), nullptr)) {
             delete e;
             ok = false;
-            continue;
         }
-        // Now that it has its owner too, its formulas see the document's variables.
-        e->UpdateParameter();
     }
-    SetOk(ok);
     return ok;
 }
 

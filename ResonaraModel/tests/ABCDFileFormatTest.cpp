@@ -425,6 +425,72 @@ TEST(ABCDFileFormat, NestingBeyondASaneDepthIsRefusedNotOverflowed)
     }
 }
 
+// Counts the parameter reads of every element of its type and keeps what the last one saw.
+class CountingElement : public PlainElement {
+public:
+    using PlainElement::PlainElement;
+    bool UpdateParameter() override
+    {
+        const bool ok = PlainElement::UpdateParameter();
+        ++reads;
+        if (!GetOwner())
+            ++readsWithoutDocument;
+        value = ConfigDouble("x", 0.0, false);
+        return ok;
+    }
+    double value = 0.0;
+    static inline int reads = 0;
+    static inline int readsWithoutDocument = 0;
+};
+
+using ABCDFileFormatLoad = FreshRegistryTest;
+
+TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
+{
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<CountingElement>>("Counting", "Counting", "Tests", "", ""));
+    // 100 nested groups, each holding one counting element whose formula needs the
+    // document's variable: a load that read each subtree again per enclosing group made
+    // more than 10,000 reads here.
+    const int depth = 100;
+    std::string text = "<ABCDFile version=\"2.0\"><vars><double name=\"L\" default=\"3\"/></vars>";
+    for (int i = 0; i < depth; ++i)
+        text += "<elem typeid=\"Group\"><elem typeid=\"Counting\" x=\"L*2+1\"/>";
+    for (int i = 0; i < depth; ++i)
+        text += "</elem>";
+    text += "</ABCDFile>";
+
+    CountingElement::reads = 0;
+    CountingElement::readsWithoutDocument = 0;
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(WriteDocument(text))) << document.GetError();
+    // A new element reads its default node once; the load reads each one once more,
+    // within the document.
+    EXPECT_EQ(CountingElement::reads - CountingElement::readsWithoutDocument, depth);
+    EXPECT_EQ(CountingElement::reads, 2 * depth);
+    // Every parameter read leaves one trace line and nothing else is reported: one read
+    // per new group or element, and one per element of the loaded tree with the document.
+    std::size_t reads = 0;
+    for (const LogCapture::Line& line : log.lines) {
+        if (line.text.find("[UpdateParameter]: condition=''") != std::string::npos)
+            ++reads;
+        else
+            ADD_FAILURE() << line.text;
+    }
+    EXPECT_EQ(reads, 2u * depth + (2u * depth + 1));
+
+    const ABCD::Group* group = &GroupAt(document, 0);
+    for (int level = 0; level < depth; ++level) {
+        EXPECT_TRUE(group->IsOk());
+        const auto& counting = dynamic_cast<const CountingElement&>(At(*group, 0));
+        ASSERT_DOUBLE_EQ(counting.value, 7.0) << "level " << level;
+        EXPECT_TRUE(counting.IsOk());
+        if (level + 1 < depth)
+            group = &GroupAt(*group, 1);
+    }
+}
+
 TEST(ABCDFileFormat, TextsTheParserCannotReadAreRefusedWithTheReason)
 {
     const std::string root = "<ABCDFile version=\"2.0\"><elem typeid=\"Beam_Basic\" name=\"a\"/></ABCDFile>";

@@ -141,6 +141,10 @@ private:
 
     struct NumericResult;
 
+    // Takes a copy of `node` (a default node when null) and its id without reading the
+    // parameters: a group that loads a tree reads each element once, when the tree stands.
+    void ReadNode(const TiXmlElement* node);
+
     std::string RawText(const std::string& name, const std::string& defaultValue, bool create);
     std::string Expand(const std::string& text);
     NumericResult Evaluate(const std::string& name, const std::string& text);

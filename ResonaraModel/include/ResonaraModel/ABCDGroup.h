@@ -98,6 +98,9 @@ protected:
     void ForgetVariables();
 
 private:
+    // Builds the subtree of `node` without reading any parameter; false when a child has
+    // an unknown type or cannot join.
+    bool ReadTree(const TiXmlElement* node);
     template<class Run>
     bool ApplyChildren(Beam& beam, Run run);
 
