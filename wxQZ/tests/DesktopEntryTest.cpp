@@ -15,11 +15,11 @@ struct Arg {
     bool operator==(const Arg& o) const { return text == o.text && files == o.files; }
 };
 
-// A reader of Exec values written from the Desktop Entry Specification (1.5, "The Exec
+// A reader of Exec values written from the freedesktop Desktop Entry rules (1.5, "The Exec
 // key" and "Possible value types"), independent of the writer: first the string escapes
 // \s \n \t \r \\ are undone, then the line is cut into arguments at blanks outside
 // double quotes, inside which \" \` \$ \\ stand for the character; "%%" is a literal
-// percent and "%F" a field code. Anything the specification forbids throws.
+// percent and "%F" a field code. Anything those rules forbid throws.
 std::vector<Arg> ParseExec(const std::string& value)
 {
     std::string line;

@@ -65,7 +65,7 @@ protected:
         MenuSettingsTest::TearDown();
     }
 
-    // A menu holding the actions of the specification, not recorded with them.
+    // A menu holding the actions named in the menu text, not recorded with them.
     static std::unique_ptr<wxMenu> MenuOf(const wxString& spec)
     {
         auto menu = std::make_unique<wxMenu>();

@@ -60,7 +60,7 @@ public:
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
 
-    // Declares the menu at the path from the specification. Without replace an existing
+    // Declares the menu at the path from its menu text. Without replace an existing
     // declaration stays as it is; with replace its entries (or only the reference entry
     // after "@") are removed first.
     void DeclareMenu(const wxString& path, const wxString& spec, bool replace);
@@ -96,7 +96,7 @@ public:
     // What PopupMenu shows: the window's interface state brought up to date, then the
     // untracked menu; null when it has no items.
     std::unique_ptr<wxMenu> BuildPopupMenu(wxWindow* window, const wxString& path);
-    // Applies the specification to a menu at the path inside it; the declarations stay
+    // Applies the menu text to a menu at the path inside it; the declarations stay
     // out of it.
     void DirectInsertToMenu(wxMenu* menu, const wxString& spec, const wxString& path, bool atStart);
 
