@@ -3,7 +3,7 @@
 //   send <service> <topic> <command> <launch 0|1> <host>   exit 0 when the command was taken
 //   create <service> <topic>                               exit 0 when the server was made
 //   serve <service> <topic> <start journal> <delay ms>     notes its start, waits, serves
-//                                                          until the first command arrives
+//                                                          until 3 s after the first command
 #include "wxQZ/Config.h"
 #include "wxQZ/DDEManager.h"
 #include "wxQZ/Log/Log.h"
@@ -41,10 +41,14 @@ int Serve(const wxString& service, const wxString& topic, const char* journal, l
     wxQZ::DDEManager& manager = wxQZ::Manager<wxQZ::DDEManager>::Get();
     std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
     wxEventLoopActivator active(loop.get());
+    // The sender still asks for the command's result after the command is delivered here,
+    // so the server stays a while longer before it ends.
+    wxTimer linger;
+    linger.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop->ScheduleExit(0); });
     manager.Bind(wxQZ::wxEVT_DDE_SERVER_EXECUTE, [&](wxQZ::DDE_Event& event) {
         std::printf("command:%s\n", event.GetString().utf8_str().data());
         std::fflush(stdout);
-        loop->ScheduleExit(0);
+        linger.StartOnce(3000);
     });
     if (!manager.CreateServer(service, topic))
         return 1;
