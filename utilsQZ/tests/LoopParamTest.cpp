@@ -79,6 +79,50 @@ TEST(LoopParamDList, RangeTexts)
     EXPECT_TRUE(list.m_values.empty());
 }
 
+TEST(LoopParamDList, TheLimitCountsEveryValueOfTheList)
+{
+    // Unsorted and with repeats, so the test costs only the values themselves.
+    LoopParamDList list;
+    list.m_sorted = list.m_unique = false;
+    list.m_values.assign(LoopParamDList::MaxValues - 1, 0.5);
+    EXPECT_TRUE(list.Set("7", nullptr));
+    EXPECT_EQ(list.m_count, LoopParamDList::MaxValues);
+    list.m_values.assign(LoopParamDList::MaxValues - 1, 0.5);
+    EXPECT_FALSE(list.Set("7;1:2", nullptr));
+    EXPECT_EQ(list.m_message, "range '1:2' has more than 10000000 values");
+    ASSERT_EQ(list.m_values.size(), static_cast<std::size_t>(LoopParamDList::MaxValues));
+    EXPECT_EQ(list.m_values.back(), 7.0);
+}
+
+TEST(LoopParamDList, RepeatsAreDroppedAcrossAndWithinRanges)
+{
+    struct Case {
+        bool sorted;
+        const char* text;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        { true, "2:4;1:3", { 1, 2, 3, 4 } },
+        { true, "3;1;3;1", { 1, 3 } },
+        { false, "3;1;3;2:3", { 3, 1, 2 } },
+        { false, "5", { 5 } },
+    };
+    for (const Case& c : cases) {
+        LoopParamDList list;
+        list.m_sorted = c.sorted;
+        EXPECT_TRUE(list.Set(c.text, nullptr)) << c.text;
+        EXPECT_EQ(list.m_values, c.values) << c.text;
+    }
+    // A geometric range across zero gives values that are not numbers; they sort last.
+    LoopParamDList mixed;
+    mixed.Set("4;-1:2:3:NL;1", nullptr);
+    ASSERT_GE(mixed.m_values.size(), 2u);
+    EXPECT_EQ(mixed.m_values[0], 1.0);
+    EXPECT_EQ(mixed.m_values[1], 4.0);
+    for (std::size_t i = 2; i < mixed.m_values.size(); ++i)
+        EXPECT_TRUE(std::isnan(mixed.m_values[i]));
+}
+
 TEST(LoopParamDList, AppendsAndPrompts)
 {
     LoopParamDList list;

@@ -73,6 +73,36 @@ std::vector<std::string> Fields(const std::string& segment)
     return fields;
 }
 
+// Sorts the values and drops repeats as the flags ask; without sorting the first of
+// equal values stays where it was written.
+void Arrange(std::vector<double>& values, bool sorted, bool unique)
+{
+    // A geometric range over a sign change gives NaN; it sorts last so the order stays strict.
+    const auto before = [](double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); };
+    if (sorted) {
+        std::sort(values.begin(), values.end(), before);
+        if (unique)
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+        return;
+    }
+    if (!unique)
+        return;
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(
+        order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return before(values[a], values[b]); });
+    std::vector<bool> keep(values.size(), true);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (values[order[i]] == values[order[i - 1]])
+            keep[order[i]] = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (keep[i])
+            values[kept++] = values[i];
+    values.resize(kept);
+}
+
 } // namespace
 
 bool LoopParamDList::Set(const char* text, Eval::Callback* callback)
@@ -82,6 +112,7 @@ bool LoopParamDList::Set(const char* text, Eval::Callback* callback)
     const std::string all = text ? text : "";
     bool ok = true;
     m_message.clear();
+    std::size_t generated = m_values.size();
     std::size_t from = 0;
     for (;;) {
         const std::size_t end = all.find(m_separator, from);
@@ -136,35 +167,27 @@ bool LoopParamDList::Set(const char* text, Eval::Callback* callback)
             double steps;
             count = Data::WholeSteps(quotient, steps) ? steps + 1 : 0;
         }
-        if (evaluated && count > MaxValues) {
+        // The limit holds for everything one call generates, so a long text of many large
+        // ranges costs no more than one range at the limit.
+        if (evaluated && static_cast<double>(generated) + count > MaxValues) {
             evaluated = false;
             if (m_message.empty())
                 m_message = "range '" + segment + "' has more than 10000000 values";
         }
         if (evaluated) {
-            const auto known = static_cast<std::ptrdiff_t>(m_values.size());
+            generated += static_cast<std::size_t>(count);
             for (int i = 0; i < static_cast<int>(count); ++i) {
                 range.m_index = i;
-                const double v = range.Get();
-                if (m_unique && std::binary_search(m_values.begin(), m_values.begin() + known, v))
-                    continue;
-                m_values.push_back(v);
+                m_values.push_back(range.Get());
             }
-            if (m_values.size() > static_cast<std::size_t>(MaxValues)) {
-                m_values.resize(static_cast<std::size_t>(known));
-                evaluated = false;
-                if (m_message.empty())
-                    m_message = "range '" + segment + "' has more than 10000000 values";
-            }
-            if (m_sorted)
-                std::sort(m_values.begin(), m_values.end());
-            m_count = static_cast<int>(m_values.size());
         }
         ok &= evaluated;
         if (end == std::string::npos)
             break;
         from = end + 1;
     }
+    Arrange(m_values, m_sorted, m_unique);
+    m_count = static_cast<int>(m_values.size());
     return ok;
 }
 

@@ -9,7 +9,7 @@
 
 namespace wxQZ {
 
-const long AParamSource::M_MAX_LIST_ITEMS = 100000;
+const long AParamSource::M_MAX_LIST_ITEMS = 10000;
 
 AParamSource::~AParamSource() = default;
 
