@@ -61,8 +61,8 @@ TEST(DataEqCallback, Failures)
         { "", "no data" },
         { " [1:2]", nullptr },
         { "[3:0]$1", "range '[3:0]' has no values" },
-        { "[0:1e9]", "range '0:1e9' has more than 10000000 values" },
-        { "[0:4000][0:4000]", "the ranges give more than 10000000 rows" },
+        { "[0:1e9]", "range '0:1e9' has more than 1000000 values" },
+        { "[0:1000][0:1000]", "the ranges give more than 1000000 rows" },
         { "[1:2]$1/(2-$1)*unknown", nullptr },
     };
     for (const Case& c : cases) {

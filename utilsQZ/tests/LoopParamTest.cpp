@@ -75,7 +75,7 @@ TEST(LoopParamDList, RangeTexts)
     EXPECT_FALSE(list.Set("0:w", nullptr));
     // Too many values: a message names the range.
     EXPECT_FALSE(list.Set("0:1e9", nullptr));
-    EXPECT_EQ(list.m_message, "range '0:1e9' has more than 10000000 values");
+    EXPECT_EQ(list.m_message, "range '0:1e9' has more than 1000000 values");
     EXPECT_TRUE(list.m_values.empty());
 }
 
@@ -89,7 +89,7 @@ TEST(LoopParamDList, TheLimitCountsEveryValueOfTheList)
     EXPECT_EQ(list.m_count, LoopParamDList::MaxValues);
     list.m_values.assign(LoopParamDList::MaxValues - 1, 0.5);
     EXPECT_FALSE(list.Set("7;1:2", nullptr));
-    EXPECT_EQ(list.m_message, "range '1:2' has more than 10000000 values");
+    EXPECT_EQ(list.m_message, "range '1:2' has more than 1000000 values");
     ASSERT_EQ(list.m_values.size(), static_cast<std::size_t>(LoopParamDList::MaxValues));
     EXPECT_EQ(list.m_values.back(), 7.0);
 }

@@ -172,7 +172,7 @@ bool LoopParamDList::Set(const char* text, Eval::Callback* callback)
         if (evaluated && static_cast<double>(generated) + count > MaxValues) {
             evaluated = false;
             if (m_message.empty())
-                m_message = "range '" + segment + "' has more than 10000000 values";
+                m_message = "range '" + segment + "' has more than " + std::to_string(MaxValues) + " values";
         }
         if (evaluated) {
             generated += static_cast<std::size_t>(count);

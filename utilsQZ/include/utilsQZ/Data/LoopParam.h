@@ -54,7 +54,7 @@ public:
 class UTILSQZ_API LoopParamDList : public LoopParamDouble {
 public:
     // The most values one list holds.
-    static constexpr int MaxValues = 10000000;
+    static constexpr int MaxValues = 1000000;
 
     LoopParamDList();
 
@@ -76,7 +76,7 @@ public:
 class UTILSQZ_API BaseLoop {
 public:
     // The most passes one loop runs.
-    static constexpr long long MaxPasses = 10000000;
+    static constexpr long long MaxPasses = 1000000;
 
     virtual ~BaseLoop();
 
