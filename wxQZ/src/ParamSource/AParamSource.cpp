@@ -4,12 +4,24 @@
 
 #include <cmath>
 #include <regex>
+#include <string>
 #include <resonara/Numbers.h>
 #include <wx/debug.h>
 
 namespace wxQZ {
 
 const long AParamSource::M_MAX_LIST_ITEMS = 10000;
+
+namespace {
+
+// Lists are read item by item; the toolkit's printf-style formatting costs more than the
+// look-up of the item it names.
+wxString DecimalText(long value)
+{
+    return wxString::FromAscii(std::to_string(value).c_str());
+}
+
+} // namespace
 
 AParamSource::~AParamSource() = default;
 
@@ -107,7 +119,7 @@ bool AParamSource::queryStringList(const wxString& path, wxArrayString& list, wc
         list.reserve(list.size() + static_cast<size_t>(count));
         for (long i = 1; i <= count; ++i) {
             wxString item;
-            queryString(path + wxString::Format("%ld", i), item);
+            queryString(path + DecimalText(i), item);
             list.Add(item);
         }
     }
@@ -130,8 +142,8 @@ void AParamSource::setStringList(const wxString& path, const wxArrayString& list
     const long count = static_cast<long>(list.size());
     setInt(path + "Count", count);
     for (long i = 1; i <= count; ++i)
-        setString(path + wxString::Format("%ld", i), list[static_cast<size_t>(i - 1)]);
-    for (long k = count + 1; removeParam(path + wxString::Format("%ld", k)); ++k) { }
+        setString(path + DecimalText(i), list[static_cast<size_t>(i - 1)]);
+    for (long k = count + 1; removeParam(path + DecimalText(k)); ++k) { }
 }
 
 AParamSource::Ptr AParamSource::appendNode(const wxString& path)
@@ -188,7 +200,7 @@ bool AStringParamSource::StringToBool(const wxString& text, bool& value)
 
 wxString AStringParamSource::IntToString(long value)
 {
-    return wxString::Format("%ld", value);
+    return DecimalText(value);
 }
 
 bool AStringParamSource::StringToInt(const wxString& text, long& value)
