@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.empty() || (text[0] != '=' && text.find('/') != std::string::npos))
         return 0;
 
-    // Equations may ask for up to ten million rows, which is slow but bounded: each text
+    // Equations may ask for up to a million rows, which is slow but bounded: each text
     // is loaded once as a spectrum and once as a GDD table.
     Pulse pulse;
     pulse.SetupFrequency(0.005, 512);
