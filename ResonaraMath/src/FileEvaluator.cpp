@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ABCD {
 
@@ -111,6 +112,11 @@ void FileEvaluator::evaluate()
 std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const
 {
     return m_impl->m_traces;
+}
+
+std::vector<FileEvaluator::BeamTrace> FileEvaluator::takeBeamTraces()
+{
+    return std::exchange(m_impl->m_traces, {});
 }
 
 std::vector<FileEvaluator::ComponentPosition> const& FileEvaluator::getComponentTrace() const

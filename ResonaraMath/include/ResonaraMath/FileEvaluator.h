@@ -40,6 +40,8 @@ public:
     void evaluate();
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;
+    // Hands the traces over without copying them; the evaluator keeps none afterwards.
+    std::vector<BeamTrace> takeBeamTraces();
     // In order of announcement.
     std::vector<ComponentPosition> const& getComponentTrace() const;
     // The beam's position after the run, metres.

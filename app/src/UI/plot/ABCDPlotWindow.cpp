@@ -7,6 +7,7 @@
 #include "UI/plot/ComponentsLayer.h"
 #include "UI/plot/PlotTipWindow.h"
 
+#include <utility>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -36,7 +37,7 @@ public:
     void AddYAxis();
     wxString GetYLabel() const;
     void AddPlaneLabels();
-    void AddCurves(const ABCD::FileEvaluator& evaluator);
+    void AddCurves(ABCD::FileEvaluator& evaluator);
     void AddComponents(const ABCD::FileEvaluator& evaluator);
     void Rebuild();
     void SaveRanges();
@@ -113,17 +114,18 @@ void ABCDPlotWindow::Impl::BindEvents()
     m_owner->Bind(wxEVT_PLOTTIP_DESTROYED, &Impl::OnTipDestroyed, this);
 }
 
-void ABCDPlotWindow::Impl::AddCurves(const ABCD::FileEvaluator& evaluator)
+void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
 {
     auto* dummy = new ABCDDumyCurve(1000);
     for (const auto& component : evaluator.getComponentTrace())
         dummy->Extend(component.z);
     m_chart->DoAddLayer(dummy, 0);
-    for (const auto& trace : evaluator.getBeamTraces()) {
+    // A trace holds a record per step; the curves take them over rather than copy them.
+    for (auto& trace : evaluator.takeBeamTraces()) {
         const wxColour colour = Wavelength2Colour(trace.wavelength);
         for (bool mirrored : { false, true }) {
             auto* curve = new ABCDPlotCurve(mirrored, !m_intensityMode);
-            curve->SetData(std::vector<ABCD::BeamInfo>(mirrored ? trace.tangential : trace.sagittal));
+            curve->SetData(std::move(mirrored ? trace.tangential : trace.sagittal));
             curve->LineStyle().SetColor(colour);
             m_chart->DoAddLayer(curve, 0);
         }
