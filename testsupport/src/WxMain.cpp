@@ -13,7 +13,8 @@
 #include <wx/log.h>
 
 // A display server that is busy starting or serving other test processes may refuse a
-// connection for a moment; wait for it rather than failing the test at start.
+// connection for a while on an overloaded machine; wait up to 20 s rather than failing the
+// test at start.
 static bool WaitForDisplay()
 {
     void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -24,7 +25,7 @@ static bool WaitForDisplay()
     auto open = reinterpret_cast<OpenFn>(::dlsym(x11, "XOpenDisplay"));
     auto close = reinterpret_cast<CloseFn>(::dlsym(x11, "XCloseDisplay"));
     bool ok = !open || !close;
-    for (int attempt = 0; !ok && attempt < 50; ++attempt) {
+    for (int attempt = 0; !ok && attempt < 200; ++attempt) {
         if (void* display = open(nullptr)) {
             close(display);
             ok = true;
