@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <wx/string.h>
+
+class wxWindow;
+
+// What a long parameter sweep shows of its progress. The sweep asks for it once a run has
+// taken longer than the delay and then reports every step; the program shows the
+// toolkit's progress dialog, tests answer from a script.
+class SweepProgress {
+public:
+    // What the progress is asked to show: a window title, a message, the number of steps.
+    struct Request {
+        wxWindow* parent = nullptr;
+        wxString title;
+        wxString message;
+        long maximum = 0;
+    };
+    using Factory = std::function<std::unique_ptr<SweepProgress>(const Request&)>;
+
+    virtual ~SweepProgress() = default;
+    // Shows that `value` steps are done; false once the user asked to stop.
+    virtual bool Update(long value) = 0;
+};
+
+// The toolkit's progress dialog with a cancel button and the elapsed and remaining time.
+// It is application-modal: while a sweep runs the user can neither edit nor close the
+// document it works on.
+std::unique_ptr<SweepProgress> ShowProgressDialog(const SweepProgress::Request& request);
