@@ -7,6 +7,7 @@
 #include <wxQZ/UI/wxMainFrame.h>
 
 class wxHtmlHelpController;
+class PnlPlot;
 class rLogo;
 
 namespace wxQZ {
@@ -32,6 +33,7 @@ public:
     wxQZ::FileHistoryMenu* GetFileHistory() const { return m_fileHistory; }
     wxQZ::LogNotebook* GetLogNotebook() const { return m_logNotebook; }
     rLogo* GetLogo() const { return m_logo; }
+    PnlPlot* GetPlotPanel() const { return m_pnlPlot; }
     wxHtmlHelpController& GetHelp() const { return *m_help; }
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -86,6 +88,7 @@ private:
     std::vector<wxString> ContextHelpKeywords() const;
 
     rLogo* m_logo = nullptr;
+    PnlPlot* m_pnlPlot = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "UI/ActionStates.h"
+#include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "file/ABCDFileManager.h"
 
@@ -167,6 +168,7 @@ void wxABCDFrame::DeclareMenus()
 
 void wxABCDFrame::CreatePanes()
 {
+    m_pnlPlot = new PnlPlot(this);
     m_logo = new rLogo(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "rLogo");
     RegisterPanel(m_logo, "Logo", wxString(), false)
         .ToolbarPane()
@@ -182,6 +184,7 @@ void wxABCDFrame::CreatePanes()
         .MinSize(100, 50)
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
+    RegisterPanel(m_pnlPlot, "Plot", _("Plot"), false).CentrePane();
 
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;

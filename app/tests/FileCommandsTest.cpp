@@ -46,6 +46,13 @@ protected:
         frame = new wxABCDFrame(nullptr);
         frame->Show();
     }
+    void TearDown() override
+    {
+        // The frame's views hold the open documents, which the base then drops unasked.
+        frame->Destroy();
+        rtest::PumpEvents(0);
+        filetest::FileManagerTest::TearDown();
+    }
 
     // Opens the set-up at path through the frame's Open command.
     void Open(const std::string& path)

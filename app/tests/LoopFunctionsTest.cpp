@@ -50,36 +50,31 @@ std::vector<double> Values(size_t row, const ABCD::Beam::Params& beam, double z)
 
 } // namespace
 
-TEST(LoopFunctions, ElevenRowsInChoiceOrder)
+TEST(LoopFunctions, EveryRowGivesItsQuantityInTheUnitOfItsCaption)
 {
-    struct Row {
-        const char* caption;
-        const char* formula;
-        bool sagAndTan, position;
-    };
-    const Row rows[] = {
-        { "stability: |A+D|/2", "abs(A+D)/2", true, false },
-        { "misalignment sensitivity: |1/C| (mm)", "abs(1/C)*1e3", true, false },
-        { "divergence (mrad)", "atan(1./sqrt(pi*abs(imag(q))/lambda))*1e3", true, true },
-        { "radius of curvature (m)", "1/real(1/q)", true, true },
-        { "waist (um)", "sqrt(lambda/pi/abs(imag(1/q)))*1e6", true, true },
-        { "intensity (W/cm^2)", "2*power/(lambda/sqrt(abs(imag(1/qs)*imag(1/qt))))*1e-4", false, true },
-        { "focused waist (um)", "sqrt(abs(imag(q))*lambda/pi)*1e6", true, true },
-        { "focused intensity (W/cm^2)", "2*power/(lambda*sqrt(abs(imag(qs)*imag(qt))))*1e-4", false, true },
-        { "focal length: -A/C (mm)", "-A/C*1e3", true, true },
-        { "focus position (mm)", "(z-real(q))*1e3", true, true },
-        { "focus distance (mm)", "-real(q)*1e3", true, true },
-    };
-    ASSERT_EQ(std::size(rows), LoopFunctionCount);
-    for (size_t i = 0; i < LoopFunctionCount; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(LoopFunctions[i].caption, rows[i].caption);
-        EXPECT_EQ(LoopFunctions[i].formula, rows[i].formula);
-        EXPECT_EQ(LoopFunctions[i].plotSagAndTan, rows[i].sagAndTan);
-        EXPECT_EQ(LoopFunctions[i].positionDependent, rows[i].position);
-        LoopRowEvaluator evaluator(LoopFunctions[i]);
-        EXPECT_TRUE(evaluator.IsCompiled()) << evaluator.GetError();
-        EXPECT_EQ(evaluator.GetPassCount(), rows[i].sagAndTan ? 2u : 1u);
+    // One round beam of w0 = 1 mm, 2 W, one Rayleigh range past its waist in both planes
+    // (zR = π·1 mm²/1064 nm = 2.952625 m, so q = zR·(1 − i)), taken at z = 3 m, whose
+    // accumulated matrix is [[0.5, 0.65 m], [−1 /m, 0.7]] in both planes. By hand:
+    // |A+D|/2 = 0.6; |1/C| = 1 m; far-field angle atan(λ/(π·w0)) = 0.3386817 mrad;
+    // R = 2·zR = 5.905249 m; w = √2·w0 = 1414.214 µm; I = 2·P/(π·w²) = P/(π·w0²)
+    // = 63.66198 W/cm²; focused waist w0; focused intensity 2·P/(π·w0²) = 127.3240 W/cm²;
+    // −A/C = 0.5 m; the focus at z − zR = 47.37533 mm, zR = 2952.625 mm before the beam.
+    ABCD::Beam::Params beam = Beam(Rayleigh(W0, 1), W0, 1, W0, 1);
+    beam.abcd_s = { 0.5, 0.65, -1.0, 0.7 };
+    beam.abcd_t = beam.abcd_s;
+    const double expected[LoopFunctionCount] = { 0.6, 1000, 0.33868171, 5.9052493, 1414.2136, 63.661977, 1000,
+        127.32395, 500, 47.375326, -2952.6247 };
+    for (size_t row = 0; row < LoopFunctionCount; ++row) {
+        SCOPED_TRACE(LoopFunctions[row].caption.utf8_string());
+        const std::vector<double> values = Values(row, beam, 3.0);
+        ASSERT_FALSE(values.empty());
+        for (double value : values)
+            EXPECT_NEAR(value, expected[row], 1e-7 * std::fabs(expected[row]));
+        // A quantity per plane gives a sagittal and a tangential value; the intensities
+        // are one value for both planes.
+        EXPECT_EQ(values.size(), row == 5 || row == 7 ? 1u : 2u);
+        // Only the two round-trip quantities are the same wherever they are taken.
+        EXPECT_EQ(LoopFunctions[row].positionDependent, row > 1);
     }
 }
 

@@ -31,6 +31,21 @@ public:
     // Bits of Close's flags.
     enum CloseFlags { CLOSE_ASK_ONLY = 1, CLOSE_FORCE = 2 };
 
+    // Keeps a document open while work that runs through the event loop (a parameter
+    // sweep) uses it: a close asked for meanwhile fails and is carried out after the last
+    // hold has gone, from the event loop.
+    class RunHold {
+    public:
+        explicit RunHold(const ABCDFile* file);
+        ~RunHold();
+        RunHold(const RunHold&) = delete;
+        RunHold& operator=(const RunHold&) = delete;
+
+    private:
+        const ABCDFile* m_file;
+    };
+    bool IsHeld(const ABCDFile* file) const;
+
     struct FileEntry {
         FileEntry();
         ~FileEntry();
@@ -149,6 +164,13 @@ private:
     std::unique_ptr<ABCDFileProvider> m_provider;
     // Documents whose changes are not announced: being loaded, or written for a save as.
     std::vector<const ABCDFile*> m_silent;
+    // Documents held by a RunHold, once per hold, and the closes that wait for them.
+    std::vector<const ABCDFile*> m_held;
+    struct PendingClose {
+        std::uint64_t serial;
+        int flags;
+    };
+    std::vector<PendingClose> m_pendingCloses;
 };
 
 WXQZ_DECLARE_SINGLETON(, ABCDFileManager)

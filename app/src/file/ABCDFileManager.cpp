@@ -447,8 +447,47 @@ bool ABCDFileManager::Close(const wxString& name, int flags)
     return CloseEntry(key, flags);
 }
 
+ABCDFileManager::RunHold::RunHold(const ABCDFile* file)
+    : m_file(file)
+{
+    ABCDFileManager::Get().m_held.push_back(file);
+}
+
+ABCDFileManager::RunHold::~RunHold()
+{
+    ABCDFileManager& manager = ABCDFileManager::Get();
+    manager.m_held.erase(std::find(manager.m_held.begin(), manager.m_held.end(), m_file));
+    if (manager.IsHeld(m_file) || manager.m_pendingCloses.empty() || !wxTheApp)
+        return;
+    // The close runs after the work that held the document has returned.
+    wxTheApp->CallAfter([] {
+        if (!ABCDFileManager::M_instance)
+            return;
+        ABCDFileManager& files = ABCDFileManager::Get();
+        std::vector<PendingClose> pending;
+        pending.swap(files.m_pendingCloses);
+        for (const PendingClose& close : pending)
+            if (const ABCDFile* file = files.FindFile(close.serial)) {
+                if (files.IsHeld(file))
+                    files.m_pendingCloses.push_back(close);
+                else
+                    files.Close(files.GetName(file), close.flags);
+            }
+    });
+}
+
+bool ABCDFileManager::IsHeld(const ABCDFile* file) const
+{
+    return std::find(m_held.begin(), m_held.end(), file) != m_held.end();
+}
+
 bool ABCDFileManager::CloseEntry(wxString& key, int flags)
 {
+    if (FileEntry* held = Lookup(key); held && IsHeld(held->file.get())) {
+        if (!(flags & CLOSE_ASK_ONLY))
+            m_pendingCloses.push_back({ held->file->GetSerial(), flags });
+        return false;
+    }
     if (!(flags & CLOSE_FORCE)) {
         wxNotifyEvent closing(wxEVT_ABCDFILE_CLOSING, 0);
         closing.SetString(key);

@@ -27,6 +27,7 @@ public:
     // Drops the current document without writing anything into it, for a document that
     // is closing while the plot is not shown; the plot is emptied.
     void ForgetFile();
+    ABCDFile* GetFile() const;
     // Radius (false) or intensity (true); each mode keeps its own y range. The plot shows
     // the mode after the next SetFile.
     void SetIntensityMode(bool on);

@@ -83,8 +83,6 @@ public:
     wxgChart::wxgLegendLayer* GetLegend() const { return m_legend; }
 
 private:
-    class Run;
-
     void OnSelectParameter(wxCommandEvent& event);
     void OnSelectFunction(wxCommandEvent& event);
     void OnSelectBehind(wxCommandEvent& event);
@@ -94,7 +92,6 @@ private:
     void SaveState();
     void RestoreState();
     void SelectParameter();
-    void SelectEntry(ABCD::Element* element, const wxString& parameter);
     void Trace(const char* method);
     std::string Key(const char* name) const { return m_varPrefix + name; }
 

@@ -278,6 +278,11 @@ void ABCDPlotWindow::ForgetFile()
     m_impl->Rebuild();
 }
 
+ABCDFile* ABCDPlotWindow::GetFile() const
+{
+    return m_impl->m_file;
+}
+
 void ABCDPlotWindow::SetIntensityMode(bool on)
 {
     m_impl->SetIntensityMode(on);

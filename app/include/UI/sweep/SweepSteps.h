@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The values a sweep steps through: `count` values evenly spaced from `start` to `end`,
+// both included; a single step is the start value alone.
+struct SweepSteps {
+    double start = 0;
+    double end = 0;
+    long count = 0;
+
+    double Step() const { return count > 1 ? (end - start) / static_cast<double>(count - 1) : 0.0; }
+    double Value(long i) const { return start + static_cast<double>(i) * Step(); }
+};
+
+// The shortest text that reads back as exactly `value`, independent of the locale, so
+// that neighbouring steps stay distinct in the parameter text.
+std::string StepText(double value);

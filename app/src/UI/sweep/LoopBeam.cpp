@@ -1,0 +1,20 @@
+#include "UI/sweep/LoopBeam.h"
+
+LoopBeam::LoopBeam(ABCD::Element* behind)
+    : m_behind(behind)
+{
+}
+
+void LoopBeam::DoneWith(ABCD::Element* element)
+{
+    ABCD::Beam::DoneWith(element);
+    if (!m_passed) {
+        m_passed = m_behind && element == m_behind;
+        if (!m_passed)
+            return;
+        m_zBehind = GetZ();
+    }
+    for (unsigned i = 0; i < GetCount(); ++i)
+        if (!Get(i).blocked)
+            Block(i);
+}

@@ -1,0 +1,297 @@
+// The sweep run of the sweep panel.
+#include "ResonaraModel/ABCDElement.h"
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "UI/ComboBoxABCDFile.h"
+#include "UI/Wavelength2Colour.h"
+#include "UI/plot/PlotWindow.h"
+#include "UI/sweep/LoopBeam.h"
+#include "UI/sweep/LoopFunctions.h"
+#include "UI/sweep/LoopPlotCurve.h"
+#include "UI/sweep/LoopRowEvaluator.h"
+#include "UI/sweep/PnlLoopParam.h"
+#include "UI/sweep/SweepSteps.h"
+#include "file/ABCDFileManager.h"
+
+#include <new>
+#include <stdexcept>
+#include <tinyxml.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wxQZ/AppInfo.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgLegendLayer.h>
+#include <wxgChart/wxgZeroLineLayer.h>
+
+namespace {
+
+void LogError(const wxString& text)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, 0, -1);
+}
+
+// Red for a field that does not hold what the run needs, white once it does.
+bool Checked(wxTextCtrl* field, bool ok)
+{
+    field->SetBackgroundColour(ok ? *wxWHITE : *wxRED);
+    field->Refresh();
+    return ok;
+}
+
+// Whether `count` values can be held, so that a run never ends the program for want of
+// memory.
+bool CanHold(long count)
+{
+    try {
+        std::vector<double> probe;
+        probe.reserve(static_cast<size_t>(count));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// Whether an element the run uses is still part of its document (events may have run).
+bool StillThere(const ABCDFile& file, const ABCD::Element* element)
+{
+    return !element || element == &file || file.IsValidChild(element);
+}
+
+// The swept parameter holds step values only while this lives: then it gets its old text
+// back, or loses the attribute again when it had none. The document lock taken before it
+// goes after it, so the restore is collected with the steps and no change is announced.
+class ParameterRestore {
+public:
+    ParameterRestore(ABCDFile& file, ABCD::Element* element, std::string name)
+        : m_file(file)
+        , m_element(element)
+        , m_name(std::move(name))
+        , m_had(element->GetParameter(m_name, m_text, false))
+    {
+    }
+    ~ParameterRestore()
+    {
+        if (!StillThere(m_file, m_element))
+            return;
+        if (m_had)
+            m_element->SetParameter(m_name, m_text);
+        else
+            m_element->ClearParameter(m_name);
+        m_element->UpdateParameter();
+        if (m_element != &m_file)
+            m_element->Modify(0);
+    }
+    ParameterRestore(const ParameterRestore&) = delete;
+    ParameterRestore& operator=(const ParameterRestore&) = delete;
+
+private:
+    ABCDFile& m_file;
+    ABCD::Element* m_element;
+    std::string m_name;
+    std::string m_text;
+    bool m_had;
+};
+
+// The curves of one run: per sub-beam index one curve, or a sagittal and a dashed
+// tangential one, made when the index first yields a value. A sub-beam that appears
+// later has gaps before; one that is missing in a step leaves a gap there.
+class SweepCurves {
+public:
+    SweepCurves(wxgChart::PlotWindow& plot, const SweepSteps& steps, size_t passes)
+        : m_plot(plot)
+        , m_steps(steps)
+        , m_passes(passes)
+    {
+    }
+
+    // The curve of a sub-beam and pass, made in its colour when new; null when no memory.
+    LoopPlotCurve* Get(unsigned index, size_t pass, const ABCD::Beam::Params& beam)
+    {
+        std::vector<LoopPlotCurve*>& curves = m_curves[pass];
+        if (index < curves.size() && curves[index])
+            return curves[index];
+        LoopPlotCurve* curve = nullptr;
+        try {
+            curve = new LoopPlotCurve(m_steps.start, m_steps.Step(), m_steps.count);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        if (curves.size() <= index)
+            curves.resize(index + 1, nullptr);
+        curves[index] = curve;
+        m_plot.DoAddLayer(curve, 0);
+        curve->LineStyle().SetColor(beam.colour.IsOk() ? beam.colour : Wavelength2Colour(beam.wavelength));
+        if (m_passes == 2) {
+            if (pass == 1)
+                curve->LineStyle().SetStyle(wxgChart::wxgLineStyle::Dashed);
+            if (index == 0)
+                curve->SetTitle(pass == 0 ? "sag." : "tan.");
+        }
+        return curve;
+    }
+
+private:
+    wxgChart::PlotWindow& m_plot;
+    SweepSteps m_steps;
+    size_t m_passes;
+    std::vector<LoopPlotCurve*> m_curves[2];
+};
+
+} // namespace
+
+void PnlLoopParam::OnRun(wxCommandEvent&)
+{
+    // A run started from the events that a running one lets through does nothing.
+    if (m_running)
+        return;
+    m_running = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running { m_running };
+
+    const int row = m_function->GetSelection();
+    if (row < 0 || static_cast<size_t>(row) >= LoopFunctionCount)
+        return;
+    const LoopFunction& function = LoopFunctions[row];
+
+    m_plot->SetYLabel(function.caption);
+    m_plot->ClearDataLayers();
+    if (row <= 1) {
+        if (!m_zeroLine) {
+            m_zeroLine = new wxgChart::wxgZeroLineLayer(m_plot->GetYAxisLayer(), 1.0);
+            m_plot->DoAddLayer(m_zeroLine, 0);
+        }
+    } else if (m_zeroLine) {
+        m_plot->RemoveLayer(m_zeroLine);
+        m_zeroLine = nullptr;
+    }
+    if (function.plotSagAndTan) {
+        if (!m_legend) {
+            m_legend = new wxgChart::wxgLegendLayer(0x480);
+            m_plot->DoAddLayer(m_legend, 0);
+        }
+    } else if (m_legend) {
+        m_plot->RemoveLayer(m_legend);
+        m_legend = nullptr;
+    }
+
+    SweepSteps steps;
+    if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
+        || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
+        || !Checked(m_stepsCtrl, m_stepsCtrl->GetValue().ToLong(&steps.count, 10)
+                && (steps.count <= 0 || CanHold(steps.count)))) {
+        m_plot->Redraw();
+        return;
+    }
+
+    ABCD::Element* element = m_paramCombo->GetSelectedElement();
+    const std::string parameter = m_paramCombo->GetSelectedParameter().utf8_string();
+    if (!m_file || parameter.empty() || !StillThere(*m_file, element)) {
+        m_plot->Redraw();
+        return;
+    }
+    ABCDFile& file = *m_file;
+    ABCD::Element* target = element ? element : &file;
+
+    wxString label;
+    const TiXmlElement* layout = target->GetParameterLayout(parameter);
+    if (const char* caption = layout ? layout->Attribute("caption") : nullptr)
+        label = wxString::FromUTF8(caption);
+    label.Replace("(", "[");
+    label.Replace(")", "]");
+    if (m_plot->GetXAxisCount() > 0) {
+        m_plot->GetXAxis(0)->Label().m_text = label;
+        m_plot->GetXAxis(0)->SetRange(steps.start, steps.end);
+    }
+
+    const wxQZ::AppInfo& info = wxQZ::Manager<wxQZ::AppInfo>::Get();
+    m_plot->m_asciiHeader = "PROGRAM: " + info.getNameAndVersion(2, false) + "\n" + "BUILD: "
+        + info.getVersionDate() + "\n" + "PLOT: Loop vs. parameter '" + wxString::FromUTF8(parameter) + "'\n"
+        + "ELEMENT: "
+        + (element && element->GetConstructor() ? wxString::FromUTF8(element->GetConstructor()->GetCaption())
+                                                : _("<file>"))
+        + "\n";
+
+    LoopRowEvaluator evaluator(function);
+    if (!evaluator.IsCompiled()) {
+        LogError(wxString::Format(_("unable to compile function '%s': %s"), function.formula,
+            wxString::FromUTF8(evaluator.GetError())));
+        m_plot->Redraw();
+        return;
+    }
+
+    wxStopWatch watch;
+    const bool useSelection = m_useSelection && m_useSelection->GetValue() && !m_selection.empty();
+    ABCD::Element* behind
+        = m_behindCombo && m_behindCombo->IsEnabled() ? m_behindCombo->GetSelectedElement() : nullptr;
+    if (!StillThere(file, behind))
+        behind = nullptr;
+
+    long computed = 0;
+    bool anyBeam = false;
+    {
+        // No one closes the document under the run, and the steps are never announced.
+        const ABCDFileManager::RunHold hold(&file);
+        const ABCDFile::ScopedLock lock(file);
+        const ParameterRestore restore(file, target, parameter);
+        SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
+        std::unique_ptr<SweepProgress> progress;
+        std::vector<double> values;
+        for (long i = 0; i < steps.count; ++i) {
+            if (m_progressDelayMs <= 0 || watch.TimeInMicro().GetValue() / 1000 > m_progressDelayMs) {
+                if (!progress && m_progress)
+                    progress = m_progress({ this, _("Loop running ..."),
+                        wxString::Format(_("Sweeping '%s'"), label), steps.count });
+                if (progress && !progress->Update(i))
+                    break;
+                // The events let through may have taken what the run works on.
+                bool gone = !StillThere(file, target) || !StillThere(file, behind);
+                if (useSelection)
+                    for (const ABCD::Element* e : m_selection)
+                        gone = gone || !StillThere(file, e);
+                if (gone)
+                    break;
+            }
+            target->SetParameter(parameter, StepText(steps.Value(i)));
+            target->UpdateParameter();
+            if (element)
+                element->Modify(0);
+
+            LoopBeam beam(behind);
+            if (useSelection)
+                for (ABCD::Element* e : m_selection)
+                    e->Apply(beam);
+            else
+                file.Apply(beam);
+            ++computed;
+            anyBeam = anyBeam || beam.GetCount() > 0;
+            for (unsigned k = 0; k < beam.GetCount(); ++k) {
+                const ABCD::Beam::Params& subBeam = beam.Get(k);
+                values.clear();
+                const bool ok = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values);
+                for (size_t pass = 0; pass < values.size(); ++pass)
+                    if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
+                        curve->SetValue(i, values[pass]);
+                if (!ok) {
+                    LogError(wxString::Format(values.empty() ? _("unable to evaluate formula: '%s': %s")
+                                                             : _("unable to evaluate tan. formula: '%s': %s"),
+                        function.formula, wxString::FromUTF8(evaluator.GetError())));
+                    break;
+                }
+            }
+        }
+        if (progress)
+            progress->Update(steps.count);
+    }
+    if (computed > 0 && !anyBeam)
+        wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
+    m_plot->Redraw();
+}

@@ -1,0 +1,339 @@
+#include "UI/sweep/PnlLoopParam.h"
+
+#include "ResonaraModel/ABCDElement.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDNames.h"
+#include "UI/ComboBoxABCDFile.h"
+#include "UI/plot/PlotWindow.h"
+#include "UI/sweep/LoopFunctions.h"
+
+#include <resonara/Numbers.h>
+#include <tinyxml.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datetime.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wupdlock.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/Log/Log.h>
+
+namespace {
+
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// "1" for a box that is there and checked.
+std::string CheckedText(const wxCheckBox* box)
+{
+    return box && box->GetValue() ? "1" : "0";
+}
+
+// The id of an element of the document, "0" for none; the lists may still show an
+// element that was deleted while the panel was not shown.
+std::string IdText(const ABCDFile& file, const ABCD::Element* element)
+{
+    const bool valid = element && (element == &file || file.IsValidChild(element));
+    return std::to_string(valid ? element->GetId() : 0u);
+}
+
+// The element whose id the text holds, or null.
+ABCD::Element* ElementOfId(ABCDFile& file, const std::string& text)
+{
+    unsigned long id = 0;
+    if (!FromUtf8(text).ToULong(&id, 10) || id == 0 || id > 0xffffffffUL)
+        return nullptr;
+    return file.FindElementById(static_cast<std::uint32_t>(id));
+}
+
+// The element's default sweep parameter: the "default" of its layout's "loop" entry.
+wxString DefaultLoopParameter(const ABCD::Element& element)
+{
+    const TiXmlElement* layout = element.GetLayout();
+    const TiXmlElement* loop = layout ? layout->FirstChildElement(ABCD::LAYOUT_LOOP) : nullptr;
+    const char* text = loop ? loop->Attribute("default") : nullptr;
+    return text ? wxString(text, wxConvISO8859_1) : wxString();
+}
+
+} // namespace
+
+PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    , m_varPrefix(name.utf8_string())
+    , m_progress(ShowProgressDialog)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_plot = new wxgChart::PlotWindow(this, wxID_ANY, wxDefaultPosition, wxSize(400, 300), 0, "PlotWindow");
+    m_plot->SetXLabel(wxString());
+    m_plot->SetYLabel(LoopFunctions[0].caption);
+    sizer->Add(m_plot, 1, wxEXPAND);
+
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+    sizer->Add(box, 0, wxEXPAND);
+    wxWindow* boxWindow = box->GetStaticBox();
+    const auto addRow = [box] {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        box->Add(row, 0, 0);
+        return row;
+    };
+    const auto addField = [boxWindow](wxBoxSizer* row, const wxString& label, wxWindow* control) {
+        row->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
+        row->Add(control, 1, wxALL, 5);
+    };
+
+    wxBoxSizer* first = addRow();
+    m_paramCombo = new ComboBoxABCDFile(0, boxWindow, wxID_ANY);
+    addField(first, _("parameter:"), m_paramCombo);
+    m_function = new wxChoice(boxWindow, wxID_ANY);
+    for (const LoopFunction& function : LoopFunctions)
+        m_function->Append(function.caption);
+    m_function->SetSelection(0);
+    addField(first, _("function:"), m_function);
+    if (flags & WITH_BEHIND) {
+        m_behindCombo = new ComboBoxABCDFile(
+            ComboBoxABCDFile::ELEMENTS_ONLY | ComboBoxABCDFile::EMPTY_ENTRY, boxWindow, wxID_ANY);
+        addField(first, _("behind:"), m_behindCombo);
+    }
+
+    wxBoxSizer* second = addRow();
+    m_startCtrl = new wxTextCtrl(boxWindow, wxID_ANY);
+    addField(second, _("start value:"), m_startCtrl);
+    m_stopCtrl = new wxTextCtrl(boxWindow, wxID_ANY);
+    addField(second, _("end value:"), m_stopCtrl);
+    m_stepsCtrl = new wxTextCtrl(boxWindow, wxID_ANY, "100");
+    addField(second, _("numer of steps:"), m_stepsCtrl);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    if (flags & WITH_USE_SELECTION) {
+        m_useSelection = new wxCheckBox(this, wxID_ANY, _("use selected elements only"));
+        m_useSelection->Disable();
+        buttons->Add(m_useSelection, 0, wxALL, 5);
+    }
+    if (flags & WITH_AUTO_SELECT) {
+        m_autoSelect = new wxCheckBox(this, wxID_ANY, _("auto select"));
+        m_autoSelect->SetValue(settings.getBool("/loop/autoSelect", true));
+        buttons->Add(m_autoSelect, 0, wxALL, 5);
+    }
+    if (flags & WITH_AUTO_UPDATE) {
+        m_autoRun = new wxCheckBox(this, wxID_ANY, _("auto update"));
+        m_autoRun->SetValue(settings.getBool("/loop/autoRun", true));
+        buttons->Add(m_autoRun, 0, wxALL, 5);
+    }
+    m_runButton = new wxButton(this, wxID_ANY, _("Run"));
+    buttons->Add(m_runButton, 0, wxALL, 5);
+    if (flags & WITH_DONE)
+        buttons->Add(new wxButton(this, wxID_OK, _("Done")), 0, wxALL, 5);
+    SetSizer(sizer);
+
+    m_paramCombo->Bind(wxEVT_COMBOBOX, &PnlLoopParam::OnSelectParameter, this);
+    m_function->Bind(wxEVT_CHOICE, &PnlLoopParam::OnSelectFunction, this);
+    if (m_behindCombo)
+        m_behindCombo->Bind(wxEVT_COMBOBOX, &PnlLoopParam::OnSelectBehind, this);
+    if (m_useSelection)
+        m_useSelection->Bind(wxEVT_CHECKBOX, &PnlLoopParam::OnUseSelection, this);
+    m_runButton->Bind(wxEVT_BUTTON, &PnlLoopParam::OnRun, this);
+
+    wxCommandEvent none;
+    OnSelectFunction(none);
+}
+
+PnlLoopParam::~PnlLoopParam() = default;
+
+void PnlLoopParam::SetProgress(SweepProgress::Factory factory, long delayMs)
+{
+    m_progress = std::move(factory);
+    m_progressDelayMs = delayMs;
+}
+
+void PnlLoopParam::SetFile(ABCDFile* file)
+{
+    if (file == m_file)
+        return;
+    if (m_file)
+        SaveState();
+    m_file = file;
+    if (m_file) {
+        RestoreState();
+        return;
+    }
+    m_startCtrl->ChangeValue(wxString());
+    m_stopCtrl->ChangeValue(wxString());
+    m_paramCombo->SetFile(nullptr);
+    if (m_behindCombo)
+        m_behindCombo->SetFile(nullptr);
+}
+
+void PnlLoopParam::ForgetFile()
+{
+    m_file = nullptr;
+    m_selection.clear();
+    m_startCtrl->ChangeValue(wxString());
+    m_stopCtrl->ChangeValue(wxString());
+    m_paramCombo->SetFile(nullptr);
+    if (m_behindCombo)
+        m_behindCombo->SetFile(nullptr);
+}
+
+void PnlLoopParam::SaveState()
+{
+    m_file->SetTempVar(Key("Loop:elem"), IdText(*m_file, m_paramCombo->GetSelectedElement()));
+    m_file->SetTempVar(Key("Loop:param"), m_paramCombo->GetSelectedParameter().utf8_string());
+    m_file->SetTempVar(Key("Loop:start"), m_startCtrl->GetValue().utf8_string());
+    m_file->SetTempVar(Key("Loop:stop"), m_stopCtrl->GetValue().utf8_string());
+    m_file->SetTempVar(Key("Loop:steps"), m_stepsCtrl->GetValue().utf8_string());
+    m_file->SetTempVar(Key("Loop:autoRun"), CheckedText(m_autoRun));
+    m_file->SetTempVar(Key("Loop:autoSelect"), CheckedText(m_autoSelect));
+    m_file->SetTempVar(Key("Loop:useSelection"), CheckedText(m_useSelection));
+    m_file->SetTempVar(
+        Key("Loop:behind"), IdText(*m_file, m_behindCombo ? m_behindCombo->GetSelectedElement() : nullptr));
+}
+
+void PnlLoopParam::RestoreState()
+{
+    ABCDFile& file = *m_file;
+    m_startCtrl->ChangeValue(FromUtf8(file.GetTempVar(Key("Loop:start"))));
+    m_stopCtrl->ChangeValue(FromUtf8(file.GetTempVar(Key("Loop:stop"))));
+    m_stepsCtrl->ChangeValue(FromUtf8(file.GetTempVar(Key("Loop:steps"))));
+    // A missing variable checks the automatic boxes, but not "use selected elements only".
+    if (m_autoRun)
+        m_autoRun->SetValue(file.GetTempVar(Key("Loop:autoRun")) != "0");
+    if (m_autoSelect)
+        m_autoSelect->SetValue(file.GetTempVar(Key("Loop:autoSelect")) != "0");
+    if (m_useSelection)
+        m_useSelection->SetValue(file.GetTempVar(Key("Loop:useSelection")) == "1");
+    wxWindowUpdateLocker frozen(m_paramCombo);
+    FillElementLists();
+    if (ABCD::Element* element = ElementOfId(file, file.GetTempVar(Key("Loop:elem"))))
+        SetTarget(element, FromUtf8(file.GetTempVar(Key("Loop:param"))));
+    // The automatic run of SetTarget may have ended with another document.
+    if (m_behindCombo && m_file == &file)
+        m_behindCombo->Select(ElementOfId(file, file.GetTempVar(Key("Loop:behind"))), wxString());
+}
+
+void PnlLoopParam::FillElementLists()
+{
+    for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
+        if (!list)
+            continue;
+        wxWindowUpdateLocker frozen(list);
+        list->SetFile(m_file);
+        if (m_useSelection && m_useSelection->GetValue())
+            list->RetainElements(m_selection);
+    }
+}
+
+void PnlLoopParam::SetSelectedElements(const std::list<ABCD::Element*>& elements)
+{
+    m_selection = elements;
+    if (m_useSelection)
+        m_useSelection->Enable(!m_selection.empty());
+}
+
+void PnlLoopParam::SetTarget(ABCD::Element* element, const wxString& parameter)
+{
+    if (element)
+        SetFile(element->GetOwner());
+    m_paramCombo->Select(element, parameter);
+    Trace("SetTarget");
+    SelectParameter();
+}
+
+void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
+{
+    if (file == m_file)
+        FillElementLists();
+    else
+        SetFile(file);
+    if (!m_file)
+        return;
+    if (element && m_autoSelect && m_autoSelect->GetValue()) {
+        const wxString parameter = DefaultLoopParameter(*element);
+        if (parameter.empty())
+            return;
+        m_startCtrl->ChangeValue(wxString());
+        m_stopCtrl->ChangeValue(wxString());
+        m_paramCombo->Select(element, parameter);
+        SelectParameter();
+        return;
+    }
+    RunIfAutoUpdate();
+}
+
+void PnlLoopParam::Trace(const char* method)
+{
+    const ABCD::Element* element = m_paramCombo->GetSelectedElement();
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
+        wxString::Format("[%s] [%s]: Selected: %s:%s", wxDateTime::UNow().Format("%H:%M:%S.%l"), method,
+            element ? FromUtf8(element->GetName()) : wxString(), m_paramCombo->GetSelectedParameter()),
+        0, -1);
+}
+
+void PnlLoopParam::OnSelectParameter(wxCommandEvent&)
+{
+    SelectParameter();
+}
+
+void PnlLoopParam::SelectParameter()
+{
+    ABCD::Element* element = m_paramCombo->GetSelectedElement();
+    const wxString parameter = m_paramCombo->GetSelectedParameter();
+    if (element && !parameter.empty()) {
+        // A range around the present value, in fields the user left empty.
+        double value = 1;
+        std::string text;
+        double parsed = 0;
+        if (element->GetParameter(parameter.utf8_string(), text, false) && FromUtf8(text).ToCDouble(&parsed))
+            value = parsed;
+        if (m_startCtrl->IsEmpty())
+            m_startCtrl->ChangeValue(FromUtf8(Numbers::Format(value * 0.5)));
+        if (m_stopCtrl->IsEmpty())
+            m_stopCtrl->ChangeValue(FromUtf8(Numbers::Format(value * 1.5)));
+        if (m_stepsCtrl->IsEmpty())
+            m_stepsCtrl->ChangeValue("100");
+    }
+    Trace("OnSelectParameter");
+    m_runButton->Enable(m_file && !parameter.empty());
+    RunIfAutoUpdate();
+}
+
+void PnlLoopParam::RunIfAutoUpdate()
+{
+    if (m_file && m_autoRun && m_autoRun->GetValue() && !m_paramCombo->GetSelectedParameter().empty()) {
+        wxCommandEvent none;
+        OnRun(none);
+    }
+}
+
+void PnlLoopParam::OnSelectFunction(wxCommandEvent&)
+{
+    const int row = m_function->GetSelection();
+    if (m_behindCombo && row >= 0)
+        m_behindCombo->Enable(LoopFunctions[row].positionDependent);
+    RunIfAutoUpdate();
+}
+
+void PnlLoopParam::OnSelectBehind(wxCommandEvent&)
+{
+    RunIfAutoUpdate();
+}
+
+void PnlLoopParam::OnUseSelection(wxCommandEvent&)
+{
+    for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
+        if (!list)
+            continue;
+        if (m_useSelection->GetValue())
+            list->RetainElements(m_selection);
+        else
+            list->SetFile(m_file);
+    }
+    SelectParameter();
+}

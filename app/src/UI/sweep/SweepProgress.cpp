@@ -1,0 +1,30 @@
+#include "UI/sweep/SweepProgress.h"
+
+#include <climits>
+#include <wx/progdlg.h>
+
+namespace {
+
+class ProgressDialog : public SweepProgress {
+public:
+    explicit ProgressDialog(const Request& request)
+        : m_scale(request.maximum / INT_MAX + 1)
+        , m_dialog(request.title, request.message, static_cast<int>(request.maximum / m_scale), request.parent,
+            wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_APP_MODAL)
+    {
+    }
+
+    bool Update(long value) override { return m_dialog.Update(static_cast<int>(value / m_scale), wxString()); }
+
+private:
+    // The dialog counts in int: longer runs are shown in blocks of steps.
+    long m_scale;
+    wxProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<SweepProgress> ShowProgressDialog(const SweepProgress::Request& request)
+{
+    return std::make_unique<ProgressDialog>(request);
+}

@@ -1,0 +1,517 @@
+// The parameter sweep on small documents under Xvfb, against textbook values worked by
+// hand (Siegman, "Lasers", ch. 17, 20 and 21; Kogelnik & Li, Appl. Opt. 5, 1550 (1966)):
+//
+// - sweep_space.abcd: a Gaussian beam of waist w0 = 0.5 mm at λ = 633 nm leaves its waist
+//   into the space "Drift" of length L: w(L) = w0·√(1 + (L/zR)²), zR = π·w0²/λ = 1.24076 m.
+// - sweep_ring.abcd: a ring of a flat mirror and a mirror of radius R, 250 mm apart each
+//   way. The round trip from the cavity beam is P(L)·M(R)·P(L) between flat mirrors, so
+//   A + D = 2·(1 − 2L/R): |A+D|/2 = |1 − 500 mm/R| in a plane with radius R. The cavity has
+//   an eigenmode only while both planes are stable (|A+D|/2 < 1), i.e. R > 250 mm.
+// - sweep_behind.abcd: the same beam through "Before" (L), a mirror of R = 500 mm at normal
+//   incidence (a lens of f = 250 mm) and 300 mm "After". Just behind the mirror the
+//   radius is still w(L) and q' follows 1/q' = 1/q − 1/f with q = L − i·zR (ABCD law), so
+//   the focus lies at z = L − Re q'.
+#include "UI/sweep/PnlLoopParam.h"
+
+#include "FileManagerTestSupport.h"
+#include "PlotTestSupport.h"
+#include "UI/ComboBoxABCDFile.h"
+#include "UI/plot/PlotWindow.h"
+#include "UI/sweep/LoopFunctions.h"
+#include "UI/sweep/LoopPlotCurve.h"
+#include "file/FM_ABCDFile.h"
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/cmdproc.h>
+#include <wx/frame.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgLegendLayer.h>
+#include <wxgChart/wxgZeroLineLayer.h>
+
+using plottest::Pi;
+
+namespace {
+
+const double W0 = 0.5e-3;
+const double Lambda = 633e-9;
+
+double RadiusAfter(double L)
+{
+    const double zR = plottest::RayleighRange(W0, Lambda);
+    return W0 * std::sqrt(1 + (L / zR) * (L / zR));
+}
+
+// A progress that answers from the test: Update returns what `answer` says.
+class ScriptedProgress : public SweepProgress {
+public:
+    explicit ScriptedProgress(std::function<bool(long)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    bool Update(long value) override { return m_answer(value); }
+
+private:
+    std::function<bool(long)> m_answer;
+};
+
+class PnlLoopParamTest : public filetest::FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        plottest::RegisterElements();
+        frame = new wxFrame(nullptr, wxID_ANY, "sweep", wxPoint(30, 30), wxSize(900, 700));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        panel = Add(PnlLoopParam::WITH_BEHIND, "Pnl");
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        rtest::PumpEvents(20);
+        filetest::FileManagerTest::TearDown();
+    }
+
+    PnlLoopParam* Add(int flags, const wxString& prefix)
+    {
+        auto* added = new PnlLoopParam(frame, flags, prefix);
+        frame->GetSizer()->Add(added, 1, wxEXPAND);
+        frame->Layout();
+        return added;
+    }
+
+    // Opens a fixture through the open-file manager, as the user does.
+    FM_ABCDFile* Load(const std::string& fixture)
+    {
+        std::ifstream in(std::string(RESONARA_TEST_DATA) + "/" + fixture);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(rtest::WriteFile(Path(fixture), text));
+        wxString name = wxString::FromUTF8(Path(fixture));
+        EXPECT_TRUE(manager().Load(name, true));
+        return static_cast<FM_ABCDFile*>(manager().GetFile(name));
+    }
+
+    ABCD::Element* Element(ABCDFile* file, const std::string& name) { return plottest::Find(*file, name); }
+
+    void Choose(int row, PnlLoopParam* on = nullptr)
+    {
+        wxChoice* choice = (on ? on : panel)->GetFunctionChoice();
+        choice->SetSelection(row);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(row);
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void Range(const wxString& start, const wxString& end, const wxString& steps)
+    {
+        panel->GetStartCtrl()->ChangeValue(start);
+        panel->GetStopCtrl()->ChangeValue(end);
+        panel->GetStepsCtrl()->ChangeValue(steps);
+    }
+
+    void Run(PnlLoopParam* on = nullptr)
+    {
+        wxButton* run = (on ? on : panel)->GetRunButton();
+        wxCommandEvent click(wxEVT_BUTTON, run->GetId());
+        click.SetEventObject(run);
+        run->GetEventHandler()->ProcessEvent(click);
+    }
+
+    std::vector<LoopPlotCurve*> Curves(PnlLoopParam* on = nullptr)
+    {
+        std::vector<LoopPlotCurve*> curves;
+        wxgChart::PlotWindow* plot = (on ? on : panel)->GetPlot();
+        for (long i = 0; i < plot->GetDataCount(); ++i)
+            curves.push_back(dynamic_cast<LoopPlotCurve*>(plot->GetData(i)));
+        return curves;
+    }
+
+    std::string Parameter(ABCD::Element* element, const std::string& name)
+    {
+        std::string text;
+        return element->GetParameter(name, text, false) ? text : "<absent>";
+    }
+
+    wxFrame* frame = nullptr;
+    PnlLoopParam* panel = nullptr;
+};
+
+TEST_F(PnlLoopParamTest, SweptSpaceGivesTheTextbookRadiusAndLeavesTheDocumentAsItWas)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    Choose(4);
+    Range("100", "1000", "10");
+    events->Take();
+    Run();
+
+    const std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u) << "a sagittal and a tangential curve";
+    for (size_t pass = 0; pass < 2; ++pass) {
+        ASSERT_NE(curves[pass], nullptr);
+        ASSERT_EQ(curves[pass]->GetPointCount(), 10);
+        for (long i = 0; i < 10; ++i) {
+            const double L = (100.0 + 100.0 * i) * 1e-3;
+            EXPECT_DOUBLE_EQ(curves[pass]->GetX(i), 100.0 + 100.0 * i);
+            EXPECT_NEAR(curves[pass]->GetValue(i), RadiusAfter(L) * 1e6, 1e-9 * RadiusAfter(L) * 1e6);
+        }
+    }
+    EXPECT_EQ(curves[0]->GetTitle(), "sag.");
+    EXPECT_EQ(curves[1]->GetTitle(), "tan.");
+    EXPECT_EQ(curves[1]->GetLineStyle().m_style, wxgChart::wxgLineStyle::Dashed);
+    EXPECT_NE(panel->GetLegend(), nullptr);
+    EXPECT_EQ(panel->GetPlot()->GetXAxis(0)->Label().m_text, "Length [mm]");
+
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_FALSE(file->IsLocked());
+    EXPECT_FALSE(manager().GetCommandProcessor("")->CanUndo());
+    EXPECT_EQ(events->Take(), std::vector<std::string>()) << "the run announces nothing";
+}
+
+TEST_F(PnlLoopParamTest, RingStabilityOverTheMirrorRadiusLeavesGapsWhereUnstable)
+{
+    FM_ABCDFile* file = Load("sweep_ring.abcd");
+    ABCD::Element* curved = Element(file, "Curved");
+    panel->SetTarget(curved, "R_s");
+    Choose(0);
+    Range("100", "1000", "10");
+    answers->Answer(wxOK);
+    Run();
+
+    const std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    for (long i = 0; i < 10; ++i) {
+        const double R = 100.0 + 100.0 * i;
+        SCOPED_TRACE(R);
+        if (R <= 250) {
+            EXPECT_TRUE(std::isnan(curves[0]->GetValue(i)));
+            EXPECT_TRUE(std::isnan(curves[1]->GetValue(i)));
+            continue;
+        }
+        EXPECT_NEAR(curves[0]->GetValue(i), std::fabs(1 - 500 / R), 1e-12);
+        EXPECT_NEAR(curves[1]->GetValue(i), 0.5, 1e-12);
+    }
+    EXPECT_TRUE(answers->shown.empty()) << "steps with a beam: no \"no beam!\"";
+    EXPECT_EQ(Parameter(curved, "R_s"), "500");
+    EXPECT_FALSE(file->IsModified());
+}
+
+TEST_F(PnlLoopParamTest, BehindAnElementTakesTheQuantityThereAndItsPosition)
+{
+    FM_ABCDFile* file = Load("sweep_behind.abcd");
+    panel->SetTarget(Element(file, "Before"), "L");
+    Range("100", "500", "5");
+    const double zR = plottest::RayleighRange(W0, Lambda);
+    const double f = 0.25;
+    for (int row : { 4, 9 }) {
+        SCOPED_TRACE(row);
+        Choose(row);
+        ASSERT_TRUE(panel->GetBehindList()->IsEnabled());
+        panel->GetBehindList()->Select(Element(file, "Focus"), wxString());
+        Run();
+        const std::vector<LoopPlotCurve*> curves = Curves();
+        ASSERT_EQ(curves.size(), 2u);
+        for (long i = 0; i < 5; ++i) {
+            const double L = (100.0 + 100.0 * i) * 1e-3;
+            const std::complex<double> q = 1.0 / (1.0 / std::complex<double>(L, -zR) - 1.0 / f);
+            const double expected = row == 4 ? RadiusAfter(L) * 1e6 : (L - q.real()) * 1e3;
+            EXPECT_NEAR(curves[0]->GetValue(i), expected, 1e-9 * std::fabs(expected)) << L;
+        }
+    }
+    // Without it, the radius is that at the end, 300 mm further on.
+    Choose(4);
+    panel->GetBehindList()->Select(nullptr, wxString());
+    Run();
+    EXPECT_GT(std::fabs(Curves()[0]->GetValue(0) - RadiusAfter(0.1) * 1e6), 1.0);
+    EXPECT_EQ(Parameter(Element(file, "Before"), "L"), "100");
+}
+
+TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    // The texts the parameter holds at each step, read when the next step is due.
+    std::vector<std::string> texts;
+    panel->SetProgress(
+        [&](const SweepProgress::Request&) {
+            return std::make_unique<ScriptedProgress>([&](long value) {
+                if (value > 0)
+                    texts.push_back(Parameter(drift, "L"));
+                return true;
+            });
+        },
+        0);
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* steps;
+        std::vector<double> x;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        { "1", "3", "3", { 1, 2, 3 }, { "1", "2", "3" } },
+        { "3", "1", "3", { 3, 2, 1 }, { "3", "2", "1" } },
+        { "2", "2", "3", { 2, 2, 2 }, { "2", "2", "2" } },
+        { "7", "9", "1", { 7 }, { "7" } },
+        // Six digits would make every step "1".
+        { "1", "1.00001", "3", { 1, 1.000005, 1.00001 }, { "1", "1.000005", "1.00001" } },
+    };
+    Choose(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ".." + c.end + " in " + c.steps);
+        texts.clear();
+        Range(c.start, c.end, c.steps);
+        Run();
+        const std::vector<LoopPlotCurve*> curves = Curves();
+        ASSERT_EQ(curves.size(), 2u);
+        ASSERT_EQ(curves[0]->GetPointCount(), static_cast<long>(c.x.size()));
+        for (size_t i = 0; i < c.x.size(); ++i) {
+            EXPECT_NEAR(curves[0]->GetX(static_cast<long>(i)), c.x[i], 1e-12);
+            EXPECT_FALSE(std::isnan(curves[0]->GetValue(static_cast<long>(i))));
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(Parameter(drift, "L"), "100");
+    }
+
+    // The line at y = 1 comes with rows 0 and 1, once, and goes with any other row.
+    const auto zeroLines = [this] {
+        int count = 0;
+        for (long i = 0; i < panel->GetPlot()->GetLayerCount(); ++i)
+            count += dynamic_cast<wxgChart::wxgZeroLineLayer*>(panel->GetPlot()->GetLayer(i)) != nullptr;
+        return count;
+    };
+    Range("100", "200", "3");
+    Choose(0);
+    Run();
+    Run();
+    EXPECT_EQ(zeroLines(), 1);
+    ASSERT_NE(panel->GetZeroLine(), nullptr);
+    Choose(1);
+    Run();
+    EXPECT_EQ(zeroLines(), 1);
+    Choose(4);
+    Run();
+    EXPECT_EQ(zeroLines(), 0);
+    EXPECT_EQ(panel->GetZeroLine(), nullptr);
+    // Row 5 is taken once for both planes: one curve, no legend.
+    Choose(5);
+    Run();
+    EXPECT_EQ(Curves().size(), 1u);
+    EXPECT_EQ(panel->GetLegend(), nullptr);
+
+    // Fields that do not hold numbers turn red and nothing is computed.
+    Range("100", "abc", "3");
+    Run();
+    EXPECT_EQ(panel->GetStartCtrl()->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(panel->GetStopCtrl()->GetBackgroundColour(), *wxRED);
+    EXPECT_TRUE(Curves().empty());
+    Range("100", "200", "9000000000000000000");
+    Run();
+    EXPECT_EQ(panel->GetStopCtrl()->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(panel->GetStepsCtrl()->GetBackgroundColour(), *wxRED) << "too many steps to hold";
+    EXPECT_TRUE(Curves().empty());
+    Range("100", "200", "3");
+    Run();
+    EXPECT_EQ(panel->GetStepsCtrl()->GetBackgroundColour(), *wxWHITE);
+
+    // The data export starts with the four header lines.
+    const std::string exported = Path("loop.txt");
+    ASSERT_TRUE(panel->GetPlot()->ExportAscii(wxString::FromUTF8(exported)));
+    std::ifstream in(exported);
+    std::vector<std::string> header;
+    for (std::string line; header.size() < 4 && std::getline(in, line);)
+        header.push_back(line);
+    ASSERT_EQ(header.size(), 4u);
+    EXPECT_EQ(header[0].rfind("# PROGRAM: ", 0), 0u) << header[0];
+    EXPECT_GT(header[0].size(), 11u);
+    EXPECT_EQ(header[1].rfind("# BUILD: ", 0), 0u) << header[1];
+    EXPECT_EQ(header[2], "# PLOT: Loop vs. parameter 'L'");
+    EXPECT_EQ(header[3].rfind("# ELEMENT: ", 0), 0u) << header[3];
+    EXPECT_EQ(header[3].find("<file>"), std::string::npos) << "the swept element's type";
+}
+
+TEST_F(PnlLoopParamTest, NoBeamIsToldOnceAfterTheLoop)
+{
+    // The selected elements alone hold no beam source: one message after the loop, not
+    // one per step.
+    PnlLoopParam* selection = Add(PnlLoopParam::WITH_USE_SELECTION | PnlLoopParam::WITH_DONE, "Dlg");
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    selection->SetTarget(drift, "L");
+    selection->SetSelectedElements({ drift });
+    wxCheckBox* box = selection->GetUseSelectionBox();
+    ASSERT_TRUE(box->IsEnabled());
+    box->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, box->GetId());
+    check.SetEventObject(box);
+    check.SetInt(1);
+    box->GetEventHandler()->ProcessEvent(check);
+    EXPECT_EQ(selection->GetParameterList()->GetSelectedParameter(), "L");
+    selection->GetStepsCtrl()->ChangeValue("5");
+    answers->Answer(wxOK);
+    Run(selection);
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(answers->shown[0].message, "no beam!");
+    EXPECT_EQ(answers->shown[0].caption, "Sweep parameter ...");
+    EXPECT_TRUE(Curves(selection).empty());
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+
+    // With the whole document the same sweep has its beam.
+    box->SetValue(false);
+    box->GetEventHandler()->ProcessEvent(check);
+    Run(selection);
+    EXPECT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(Curves(selection).size(), 2u);
+}
+
+TEST_F(PnlLoopParamTest, CancelLeavesGapsAndANestedRunReturnsAtOnce)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    Choose(4);
+    Range("100", "1000", "10");
+    int nested = 0;
+    std::vector<SweepProgress::Request> requests;
+    panel->SetProgress(
+        [&](const SweepProgress::Request& request) {
+            requests.push_back(request);
+            return std::make_unique<ScriptedProgress>([&](long value) {
+                if (value == 2) {
+                    // An automatic update let through by the progress starts no second run.
+                    Run();
+                    ++nested;
+                    EXPECT_TRUE(panel->IsRunning());
+                    EXPECT_TRUE(file->IsLocked());
+                }
+                return value < 4;
+            });
+        },
+        0);
+    events->Take();
+    Run();
+    EXPECT_EQ(nested, 1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Loop running ...");
+    EXPECT_EQ(requests[0].message, "Sweeping 'Length [mm]'");
+    EXPECT_EQ(requests[0].maximum, 10);
+    const std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    for (long i = 0; i < 10; ++i)
+        EXPECT_EQ(std::isnan(curves[0]->GetValue(i)), i >= 4) << i;
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+    EXPECT_FALSE(file->IsLocked());
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_FALSE(panel->IsRunning());
+    EXPECT_EQ(events->Take(), std::vector<std::string>());
+}
+
+TEST_F(PnlLoopParamTest, RealProgressDialogShowsAndACloseWaitsForTheRunToEnd)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    const std::uint64_t serial = file->GetSerial();
+    const wxString name = manager().GetName(file);
+    panel->SetTarget(Element(file, "Drift"), "L");
+    Choose(4);
+    Range("100", "1000", "50");
+    bool shown = false;
+    bool closedMeanwhile = true;
+    panel->SetProgress(
+        [&](const SweepProgress::Request& request) {
+            auto dialog = ShowProgressDialog(request);
+            auto* real = dialog.release();
+            return std::make_unique<ScriptedProgress>([&, real, owned = std::shared_ptr<SweepProgress>(real)](
+                                                          long value) {
+                const bool goOn = real->Update(value);
+                if (value == 5) {
+                    for (wxWindow* window : wxTopLevelWindows)
+                        if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
+                            shown = shown || progress->IsShown();
+                    EXPECT_FALSE(manager().Close(name, 0));
+                    closedMeanwhile = manager().FindFile(serial) == nullptr;
+                    return false;
+                }
+                return goOn;
+            });
+        },
+        0);
+    Run();
+    EXPECT_TRUE(shown) << "the toolkit's progress dialog was on screen";
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_NE(manager().FindFile(serial), nullptr) << "still open when the run returns";
+    EXPECT_TRUE(plottest::PumpUntil([&] { return manager().FindFile(serial) == nullptr; }))
+        << "closed once the run has ended";
+}
+
+TEST_F(PnlLoopParamTest, SettingsAreKeptPerDocumentAndHost)
+{
+    PnlLoopParam* dialogPanel = Add(PnlLoopParam::WITH_USE_SELECTION | PnlLoopParam::WITH_DONE, "Dlg");
+    FM_ABCDFile* first = Load("sweep_space.abcd");
+    FM_ABCDFile* second = Load("sweep_behind.abcd");
+    panel->SetTarget(Element(first, "Drift"), "L");
+    EXPECT_EQ(panel->GetStartCtrl()->GetValue(), "50") << "half the present value";
+    EXPECT_EQ(panel->GetStopCtrl()->GetValue(), "150");
+    EXPECT_EQ(panel->GetStepsCtrl()->GetValue(), "100");
+    panel->GetStartCtrl()->ChangeValue("60");
+    dialogPanel->SetFile(first);
+    dialogPanel->GetStartCtrl()->ChangeValue("7");
+
+    panel->SetFile(second);
+    dialogPanel->SetFile(second);
+    EXPECT_EQ(first->GetTempVar("PnlLoop:start"), "60");
+    EXPECT_EQ(first->GetTempVar("DlgLoop:start"), "7");
+    EXPECT_EQ(first->GetTempVar("PnlLoop:param"), "L");
+    EXPECT_EQ(first->GetTempVar("PnlLoop:elem"), "3");
+    EXPECT_EQ(first->GetTempVar("DlgLoop:elem"), "0");
+    EXPECT_EQ(panel->GetStartCtrl()->GetValue(), "") << "a document never seen starts empty";
+
+    panel->SetFile(first);
+    EXPECT_EQ(panel->GetStartCtrl()->GetValue(), "60");
+    EXPECT_EQ(panel->GetParameterList()->GetSelectedElement(), Element(first, "Drift"));
+    EXPECT_EQ(panel->GetParameterList()->GetSelectedParameter(), "L");
+    dialogPanel->SetFile(first);
+    EXPECT_EQ(dialogPanel->GetStartCtrl()->GetValue(), "7");
+    EXPECT_FALSE(dialogPanel->GetUseSelectionBox()->IsEnabled());
+    dialogPanel->SetSelectedElements({ Element(first, "Drift") });
+    EXPECT_TRUE(dialogPanel->GetUseSelectionBox()->IsEnabled());
+}
+
+TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAParameter)
+{
+    PnlLoopParam* automatic
+        = Add(PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    FM_ABCDFile* file = Load("sweep_behind.abcd");
+    automatic->Update(file, nullptr);
+    EXPECT_TRUE(automatic->GetAutoRunBox()->GetValue()) << "a missing variable checks it";
+    EXPECT_TRUE(automatic->GetAutoSelectBox()->GetValue());
+    Choose(4, automatic);
+    EXPECT_TRUE(Curves(automatic).empty()) << "no parameter: no run";
+
+    // The mirror's layout names "alpha" as its sweep default; the space's "L".
+    automatic->Update(file, Element(file, "Before"));
+    EXPECT_EQ(automatic->GetParameterList()->GetSelectedParameter(), "L");
+    EXPECT_EQ(automatic->GetStartCtrl()->GetValue(), "50");
+    EXPECT_EQ(automatic->GetStopCtrl()->GetValue(), "150");
+    EXPECT_EQ(Curves(automatic).size(), 2u) << "selecting the parameter ran the sweep";
+    EXPECT_EQ(Parameter(Element(file, "Before"), "L"), "100");
+
+    automatic->GetPlot()->ClearDataLayers();
+    Choose(9, automatic);
+    EXPECT_EQ(Curves(automatic).size(), 2u) << "a new function row runs it again";
+    EXPECT_FALSE(file->IsModified());
+}
+
+} // namespace
