@@ -79,8 +79,10 @@ void RayTraceEvaluator::Impl::Propagate(double length, int steps)
 
 void RayTraceEvaluator::Impl::Reflect(double angle, double radiusS, double radiusT, bool transmit)
 {
+    // The mirror a standing wave's pass starts on has acted already: it turns no ray.
+    const bool skipped = m_skip;
     Beam::Reflect(angle, radiusS, radiusT, transmit);
-    if (!transmit)
+    if (!transmit && !skipped)
         for (unsigned i = 0; i < m_active.size(); ++i)
             rotateRayBy(i, Pi - 2.0 * m_direction * angle);
     rotateLastComponentBy(m_direction * angle);

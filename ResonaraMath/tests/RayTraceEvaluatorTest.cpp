@@ -70,6 +70,24 @@ TEST_F(TracingBeam, FlatMirrorFoldsTheRay)
     ExpectPoint(beam.m_current, points[2].x, points[2].y, Pi - 1.0);
 }
 
+// A standing wave's pass starts on a mirror that has acted already: the beam skips it
+// until the next propagation, and so does the ray. Only its symbol turns.
+TEST_F(TracingBeam, SkippedMirrorTurnsOnlyItsSymbol)
+{
+    ABCD::Element* mirror = Make("Elem_Toroid");
+    beam.Create(ABCD::Beam::Params(Lambda, 1.0, 1e-3, 1.0));
+    beam.skipToNextPropagation(true);
+    beam.Plot(mirror, 0.0);
+    beam.Reflect(0.5, Inf, Inf, false);
+    beam.Propagate(0.1, 10);
+
+    const auto& points = beam.m_rays.at(0).points;
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], 0.0, 0.0, 0.0);
+    ExpectPoint(points[1], 0.1, 0.0, 0.0);
+    ExpectPoint(beam.m_components.at(0).point, 0.0, 0.0, -0.5);
+}
+
 TEST_F(TracingBeam, TransmittingMirrorTurnsOnlyItsSymbol)
 {
     beam.Create(ABCD::Beam::Params(Lambda, 1.0, 1e-3, 1.0));

@@ -2,9 +2,11 @@
 
 #include "ResonaraApp.h"
 #include "TestSettings.h"
+#include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "rtest/WxTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <wx/html/helpctrl.h>
@@ -230,6 +232,26 @@ TEST_F(MainFrameTest, LogoIsAFixedStripAboveThePanes)
     EXPECT_EQ(Actions().GetAction("ShowLogo"), nullptr);
     EXPECT_TRUE(rtest::PumpUntil([this] { return frame->GetLogo()->GetSize().y == 50; }));
     EXPECT_GT(frame->GetLogo()->GetSize().x, 100);
+}
+
+TEST_F(MainFrameTest, PlotIsTheCentrePaneWithItsViewsInTheViewMenu)
+{
+    const wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane("Plot");
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_EQ(pane.window, static_cast<wxWindow*>(frame->GetPlotPanel()));
+    EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_CENTER);
+    EXPECT_FALSE(pane.HasCloseButton());
+    EXPECT_EQ(Actions().GetAction("ShowPlot"), nullptr);
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int view = bar->FindMenu("View");
+    ASSERT_NE(view, wxNOT_FOUND);
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : bar->GetMenu(static_cast<size_t>(view))->GetMenuItems())
+        labels.push_back(item->GetItemLabelText().utf8_string());
+    for (const char* caption : { "View waist", "View intensity", "View setup", "View loop" })
+        EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
+    EXPECT_TRUE(Actions().IsChecked("ViewWaist"));
 }
 
 TEST_F(MainFrameTest, HelpLooksKeywordsUpWithoutOpeningAWindowForUnknownOnes)

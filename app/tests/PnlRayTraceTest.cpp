@@ -190,3 +190,25 @@ TEST_F(PnlRayTraceTest, ExportsEveryFormatAndReportsAFailure)
     EXPECT_NE(rtest::DialogScript::Get().SeenDialogs().back().message.find("missing/setup.png"), std::string::npos);
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }
+
+// A document of one folded standing-wave cavity (a flat and a 1 m mirror 250 mm apart,
+// g1 = 1, g2 = 0.75: stable) has its eigenmode as its only beam: its ray runs the 250 mm
+// arm and back onto itself.
+TEST_F(PnlRayTraceTest, AStandingWaveCavityAloneIsDrawnAlongItsArm)
+{
+    const auto cavity = plottest::Open("folded_only.abcd");
+    view->SetFile(cavity.get());
+    ASSERT_EQ(view->GetRays().size(), 1u);
+    EXPECT_EQ(view->GetRays()[0].colour, Wavelength2Colour(1064e-9));
+    // Out along +x, back to the flat mirror, then a break and the end of the forward pass.
+    const std::vector<RayPoint>& points = view->GetRays()[0].points;
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 0, 1e-12);
+    EXPECT_NEAR(points[1].x, 0.25, 1e-12);
+    EXPECT_NEAR(points[2].x, 0, 1e-12);
+    const RayTraceExtent extent = view->GetExtent();
+    EXPECT_NEAR(extent.x0, 0, 1e-12);
+    EXPECT_NEAR(extent.x1, 0.25, 1e-12);
+    EXPECT_NEAR(extent.y1 - extent.y0, 0, 1e-12);
+    view->SetFile(nullptr);
+}
