@@ -18,8 +18,8 @@
 #include <tinyxml.h>
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/frame.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wxQZ/Config.h>
@@ -29,8 +29,8 @@ namespace {
 constexpr long Steps = 1000;
 constexpr int Row = 4; // "waist (um)"
 
-std::string Elem(const std::string& type, std::uint32_t& id, const std::string& attributes,
-    const std::string& inner = "")
+std::string Elem(
+    const std::string& type, std::uint32_t& id, const std::string& attributes, const std::string& inner = "")
 {
     const std::uint32_t own = ++id;
     std::ostringstream out;
@@ -47,9 +47,8 @@ std::string Elem(const std::string& type, std::uint32_t& id, const std::string& 
 std::string Document()
 {
     std::uint32_t id = 1;
-    const auto space = [&id](int mm) {
-        return Elem("Elem_Space", id, "L=\"" + std::to_string(mm) + "\" steps=\"10\"");
-    };
+    const auto space
+        = [&id](int mm) { return Elem("Elem_Space", id, "L=\"" + std::to_string(mm) + "\" steps=\"10\""); };
     const auto mirror = [&id](const std::string& radius) {
         return Elem("Elem_Toroid", id, "R_s=\"" + radius + "\" R_t=\"" + radius + "\" alpha=\"0\"");
     };
@@ -67,7 +66,8 @@ std::string Document()
         body += space(150);
         body += mirror("300");
     }
-    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\">\n" + body + "</ABCDFile>\n";
+    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\">\n" + body
+        + "</ABCDFile>\n";
 }
 
 void Load(ABCDFile& file)

@@ -433,19 +433,19 @@ TEST_F(PnlLoopParamTest, RealProgressDialogShowsAndACloseWaitsForTheRunToEnd)
         [&](const SweepProgress::Request& request) {
             auto dialog = ShowProgressDialog(request);
             auto* real = dialog.release();
-            return std::make_unique<ScriptedProgress>([&, real, owned = std::shared_ptr<SweepProgress>(real)](
-                                                          long value) {
-                const bool goOn = real->Update(value);
-                if (value == 5) {
-                    for (wxWindow* window : wxTopLevelWindows)
-                        if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
-                            shown = shown || progress->IsShown();
-                    EXPECT_FALSE(manager().Close(name, 0));
-                    closedMeanwhile = manager().FindFile(serial) == nullptr;
-                    return false;
-                }
-                return goOn;
-            });
+            return std::make_unique<ScriptedProgress>(
+                [&, real, owned = std::shared_ptr<SweepProgress>(real)](long value) {
+                    const bool goOn = real->Update(value);
+                    if (value == 5) {
+                        for (wxWindow* window : wxTopLevelWindows)
+                            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
+                                shown = shown || progress->IsShown();
+                        EXPECT_FALSE(manager().Close(name, 0));
+                        closedMeanwhile = manager().FindFile(serial) == nullptr;
+                        return false;
+                    }
+                    return goOn;
+                });
         },
         0);
     Run();
@@ -491,8 +491,8 @@ TEST_F(PnlLoopParamTest, SettingsAreKeptPerDocumentAndHost)
 
 TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAParameter)
 {
-    PnlLoopParam* automatic
-        = Add(PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
     FM_ABCDFile* file = Load("sweep_behind.abcd");
     automatic->Update(file, nullptr);
     EXPECT_TRUE(automatic->GetAutoRunBox()->GetValue()) << "a missing variable checks it";

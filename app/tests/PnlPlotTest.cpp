@@ -5,17 +5,21 @@
 
 #include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlRayTrace.h"
 #include "UI/sweep/PnlLoopParam.h"
+#include "file/ABCDEvents.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
+#include <wxQZ/EventManager.h>
 
 namespace {
 
@@ -130,6 +134,35 @@ TEST_F(PnlPlotTest, ClosingTheActiveDocumentWhileAnotherViewIsShownForgetsItEver
     EXPECT_EQ(plot->GetPlotWindow()->GetFile(), first);
     Call("ViewLoop");
     EXPECT_EQ(plot->GetLoopPanel()->GetFile(), first);
+}
+
+} // namespace
+
+namespace {
+
+void Select(ABCDFile* file, ABCD::Element* element)
+{
+    ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
+    event.file = file;
+    event.element = element;
+    wxQZ::EventManager::Get().ProcessEvent(event);
+}
+
+TEST_F(PnlPlotTest, SelectedElementsReachTheSweepWhenTheLoopIsShown)
+{
+    ABCDFile* file = Load("sweep_behind.abcd", "behind.abcd");
+    PnlLoopParam* loop = plot->GetLoopPanel();
+    // Selected while another view is shown: handed on when the loop view comes.
+    Select(file, plottest::Find(*file, "Before"));
+    EXPECT_EQ(loop->GetFile(), nullptr);
+    Call("ViewLoop");
+    EXPECT_EQ(loop->GetParameterList()->GetSelectedParameter(), "L") << "the space's sweep default";
+    EXPECT_EQ(loop->GetParameterList()->GetSelectedElement(), plottest::Find(*file, "Before"));
+    // Selected while it is shown: at once.
+    Select(file, plottest::Find(*file, "After"));
+    EXPECT_EQ(loop->GetParameterList()->GetSelectedElement(), plottest::Find(*file, "After"));
+    EXPECT_EQ(loop->GetStartCtrl()->GetValue(), "150");
+    EXPECT_FALSE(file->IsModified()) << "the automatic sweeps leave the document alone";
 }
 
 } // namespace

@@ -187,7 +187,8 @@ TEST_F(PnlRayTraceTest, ExportsEveryFormatAndReportsAFailure)
     rtest::DialogScript::Get().Push(wxID_OK);
     EXPECT_FALSE(view->Export(wxString::FromUTF8(dir + "/missing/setup.png"), 300, 200));
     ASSERT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), seen + 1);
-    EXPECT_NE(rtest::DialogScript::Get().SeenDialogs().back().message.find("missing/setup.png"), std::string::npos);
+    EXPECT_NE(
+        rtest::DialogScript::Get().SeenDialogs().back().message.find("missing/setup.png"), std::string::npos);
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }
 

@@ -61,8 +61,8 @@ PnlPlot::PnlPlot(wxWindow* parent)
 
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
     for (const ViewAction& view : VIEW_ACTIONS) {
-        wxQZ::Action* action = actions.RegisterAction(view.name, wxGetTranslation(view.caption), this,
-            static_cast<wxQZ::Action::Method>(view.handler));
+        wxQZ::Action* action = actions.RegisterAction(
+            view.name, wxGetTranslation(view.caption), this, static_cast<wxQZ::Action::Method>(view.handler));
         if (action)
             action->Checkable(true).Check(view.handler == &PnlPlot::OnViewWaist);
     }
@@ -70,7 +70,8 @@ PnlPlot::PnlPlot(wxWindow* parent)
     wxQZ::EventManager& bus = wxQZ::EventManager::Get();
     bus.Connect(wxEVT_ABCDFILE_ACTIVATED, new BusHandler<wxCommandEvent>(this, &PnlPlot::OnFileActivated));
     bus.Connect(wxEVT_ABCDFILE_MODIFIED, new BusHandler<wxCommandEvent>(this, &PnlPlot::OnFileModified));
-    bus.Connect(wxEVT_ABCDELEMENT_SELECT, new BusHandler<ABCDElementEvent>(this, &PnlPlot::OnElementSelected));
+    bus.Connect(
+        wxEVT_ABCDELEMENT_SELECT, new BusHandler<ABCDElementEvent>(this, &PnlPlot::OnElementSelected));
     bus.Connect(wxEVT_ABCDFILE_CLOSED, new BusHandler<wxCommandEvent>(this, &PnlPlot::OnFileClosed));
 
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &PnlPlot::OnPageChanged, this);

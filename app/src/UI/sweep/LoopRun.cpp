@@ -186,8 +186,8 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
     SweepSteps steps;
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
-        || !Checked(m_stepsCtrl, m_stepsCtrl->GetValue().ToLong(&steps.count, 10)
-                && (steps.count <= 0 || CanHold(steps.count)))) {
+        || !Checked(m_stepsCtrl,
+            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && (steps.count <= 0 || CanHold(steps.count)))) {
         m_plot->Redraw();
         return;
     }
@@ -213,9 +213,9 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
     }
 
     const wxQZ::AppInfo& info = wxQZ::Manager<wxQZ::AppInfo>::Get();
-    m_plot->m_asciiHeader = "PROGRAM: " + info.getNameAndVersion(2, false) + "\n" + "BUILD: "
-        + info.getVersionDate() + "\n" + "PLOT: Loop vs. parameter '" + wxString::FromUTF8(parameter) + "'\n"
-        + "ELEMENT: "
+    m_plot->m_asciiHeader = "PROGRAM: " + info.getNameAndVersion(2, false) + "\n"
+        + "BUILD: " + info.getVersionDate() + "\n" + "PLOT: Loop vs. parameter '"
+        + wxString::FromUTF8(parameter) + "'\n" + "ELEMENT: "
         + (element && element->GetConstructor() ? wxString::FromUTF8(element->GetConstructor()->GetCaption())
                                                 : _("<file>"))
         + "\n";

@@ -83,7 +83,8 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
         return row;
     };
     const auto addField = [boxWindow](wxBoxSizer* row, const wxString& label, wxWindow* control) {
-        row->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
+        row->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0,
+            wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
         row->Add(control, 1, wxALL, 5);
     };
 

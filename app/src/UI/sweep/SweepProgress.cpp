@@ -9,12 +9,16 @@ class ProgressDialog : public SweepProgress {
 public:
     explicit ProgressDialog(const Request& request)
         : m_scale(request.maximum / INT_MAX + 1)
-        , m_dialog(request.title, request.message, static_cast<int>(request.maximum / m_scale), request.parent,
-            wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_APP_MODAL)
+        , m_dialog(request.title, request.message, static_cast<int>(request.maximum / m_scale),
+              request.parent,
+              wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_APP_MODAL)
     {
     }
 
-    bool Update(long value) override { return m_dialog.Update(static_cast<int>(value / m_scale), wxString()); }
+    bool Update(long value) override
+    {
+        return m_dialog.Update(static_cast<int>(value / m_scale), wxString());
+    }
 
 private:
     // The dialog counts in int: longer runs are shown in blocks of steps.
