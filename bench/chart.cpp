@@ -5,6 +5,7 @@
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgDataLayer.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
@@ -86,8 +87,56 @@ void PlainCairo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(ChartPaint)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+// Plain cairo again, with the simplest reduction a hand-written plot makes: at most four
+// points per pixel column (the first, the lowest, the highest and the last), which draws
+// the same line at this width.
+void ReducedCairo(benchmark::State& state)
+{
+    const auto points = MakePoints(state.range(0));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 2);
+        long column = -1;
+        double first = 0, low = 0, high = 0, last = 0, x = 0;
+        auto flush = [&] {
+            if (column < 0)
+                return;
+            cairo_line_to(cr, x, first);
+            cairo_line_to(cr, x, low);
+            cairo_line_to(cr, x, high);
+            cairo_line_to(cr, x, last);
+        };
+        for (const auto& p : points) {
+            const double px = 40 + p.first / 10 * (Width - 80);
+            const double py = Height / 2.0 - p.second * (Height / 2.0 - 40);
+            const long c = static_cast<long>(px);
+            if (c != column) {
+                flush();
+                column = c;
+                x = px;
+                first = low = high = last = py;
+                continue;
+            }
+            low = std::min(low, py);
+            high = std::max(high, py);
+            last = py;
+        }
+        flush();
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ChartPaint)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCairo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReducedCairo)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,17 +5,25 @@
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/FileEvaluator.h"
+#include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <malloc.h>
 #include <resonara/Numbers.h>
 #include <sstream>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -152,6 +160,295 @@ void BM_Evaluate(benchmark::State& state)
     TimePerRecord(state, run);
 }
 
+// ---------------------------------------------------------------------------------------
+// The hand-written full-record anchor. A recording beam writes down, once, what the
+// document does to the beam: sub-beams made, single records (sources, mirrors), spans
+// of propagation steps and gaps. The anchor replays that program with the record
+// quantities written out by hand, so both loops make the same records from the same
+// document; their radii and positions are compared bit for bit before timing.
+
+struct SubBeam {
+    Q q_s, q_t;
+    double lambda_s = 0.0, lambda_t = 0.0; // effective wavelengths
+    double index = 1.0;
+    double power = 0.0;
+    bool selected = false;
+};
+
+struct Event {
+    enum Kind { NewTrace, Point, Span, Gaps } kind;
+    explicit Event(Kind kind, double z = 0.0, double direction = 1.0)
+        : kind(kind)
+        , z(z)
+        , direction(direction)
+    {
+    }
+    double z; // Point, Gaps: position; Span: start
+    double direction;
+    double step = 0.0;
+    int count = 0;
+    unsigned beam = 0; // Point
+    std::vector<SubBeam> beams; // Point: one; Span: all, by index
+    std::vector<unsigned> gaps; // Gaps: the sub-beams, in the order they get them
+};
+
+class ScriptBeam : public ABCD::Beam {
+public:
+    std::vector<Event> events;
+
+    void Create(Params const& params) override
+    {
+        Beam::Create(params);
+        events.push_back(Event(Event::NewTrace));
+        ++traces;
+        DoApply(GetCount() - 1);
+    }
+    void Propagate(double length, int steps) override
+    {
+        // Every step starts from the values before the span.
+        Event span(Event::Span, m_z, m_direction);
+        for (unsigned i = 0; i < GetCount(); ++i)
+            span.beams.push_back(Of(i, m_beams[i].q_s, m_beams[i].q_t));
+        spanning = true;
+        Beam::Propagate(length, steps);
+        spanning = false;
+        // The spans of a merged part make no records.
+        if (!(m_hidden & Merged) && std::isfinite(length) && steps > 0) {
+            span.count = steps;
+            span.step = length / steps;
+            // Sub-beams blocked on the way in are skipped by the steps.
+            for (unsigned i = 0; i < GetCount(); ++i)
+                span.beams[i].selected = m_beams[i].selected;
+            events.push_back(span);
+        }
+        Gaps([](Params const& p) { return !p.selected && !p.blocked; });
+    }
+    void RestorePosition() override
+    {
+        Beam::RestorePosition();
+        Gaps([](Params const& p) { return !p.blocked; });
+    }
+    void DoApply(unsigned index) override
+    {
+        if (spanning || (m_hidden & Merged) || index >= traces)
+            return;
+        Event point(Event::Point, m_z);
+        point.beam = index;
+        point.beams.push_back(Of(index, m_beams[index].q_s, m_beams[index].q_t));
+        events.push_back(point);
+    }
+
+private:
+    SubBeam Of(unsigned i, Q q_s, Q q_t) const
+    {
+        const Params& p = m_beams[i];
+        return SubBeam { q_s, q_t, p.wavelength * p.M2_s, p.wavelength * p.M2_t, p.index, p.power,
+            p.selected };
+    }
+    template<class Wanted>
+    void Gaps(Wanted wanted)
+    {
+        Event gaps(Event::Gaps, m_z);
+        for (unsigned i = GetCount(); i-- > 0;)
+            if (wanted(m_beams[i]))
+                gaps.gaps.push_back(i);
+        if (!gaps.gaps.empty())
+            events.push_back(gaps);
+    }
+
+    bool spanning = false;
+    unsigned traces = 0;
+};
+
+using ABCD::BeamInfo;
+
+// One plane's record, written out: 1/q once, by plain arithmetic.
+inline void PlaneRecord(BeamInfo& info, Q q, double lambda, double n)
+{
+    const double norm = q.real() * q.real() + q.imag() * q.imag();
+    const double inverseReal = q.real() / norm;
+    const double inverseImag = -q.imag() / norm;
+    const double argument = lambda / Pi / inverseImag;
+    const double w = argument < 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::sqrt(argument);
+    if (!std::isfinite(w))
+        return;
+    info.radius = w * 1e6;
+    info.focusDistance = -n * q.real() * 1000.0;
+    info.focalWaist = std::sqrt(std::fabs(q.imag()) * lambda / Pi) * 1e6;
+    info.divergence = std::atan(std::sqrt(lambda / std::fabs(Pi * q.imag())) / n) * 1000.0;
+    info.curvature = 1.0 / inverseReal * n * 1.0;
+}
+
+inline void Append(std::vector<BeamInfo>& trace, const BeamInfo& info)
+{
+    if (!std::isnan(info.radius) || (!trace.empty() && !std::isnan(trace.back().radius)))
+        trace.push_back(info);
+}
+
+inline void Record(ABCD::FileEvaluator::BeamTrace& trace, double z, const SubBeam& b, Q q_s, Q q_t)
+{
+    BeamInfo s, t;
+    s.z = t.z = std::round(1e9 * z * 1000.0) / 1e9;
+    PlaneRecord(s, q_s, b.lambda_s, b.index);
+    PlaneRecord(t, q_t, b.lambda_t, b.index);
+    const double I = b.power * (2.0 / std::fabs(Pi * (s.radius / 1e6) * (t.radius / 1e6))) * 1e-4;
+    const double I0 = b.power * (2.0 / std::fabs(Pi * (s.focalWaist / 1e6) * (t.focalWaist / 1e6))) * 1e-4;
+    s.intensity = t.intensity = I;
+    s.focalIntensity = t.focalIntensity = I0;
+    Append(trace.sagittal, s);
+    Append(trace.tangential, t);
+}
+
+// The number of records each trace can get at most, for sizing before filling.
+std::vector<size_t> Capacities(const std::vector<Event>& events)
+{
+    std::vector<size_t> sizes;
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case Event::NewTrace:
+            sizes.push_back(0);
+            break;
+        case Event::Point:
+            ++sizes[e.beam];
+            break;
+        case Event::Span:
+            for (size_t i = 0; i < e.beams.size() && i < sizes.size(); ++i)
+                sizes[i] += static_cast<size_t>(e.count);
+            break;
+        case Event::Gaps:
+            for (unsigned i : e.gaps)
+                if (i < sizes.size())
+                    ++sizes[i];
+            break;
+        }
+    }
+    return sizes;
+}
+
+void Replay(const std::vector<Event>& events, const std::vector<size_t>& capacities,
+    std::vector<ABCD::FileEvaluator::BeamTrace>& traces)
+{
+    traces.clear();
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case Event::NewTrace:
+            traces.emplace_back();
+            traces.back().sagittal.reserve(capacities[traces.size() - 1]);
+            traces.back().tangential.reserve(capacities[traces.size() - 1]);
+            break;
+        case Event::Point:
+            Record(traces[e.beam], e.z, e.beams[0], e.beams[0].q_s, e.beams[0].q_t);
+            break;
+        case Event::Span:
+            for (int k = 1; k <= e.count; ++k) {
+                const double z = e.z + e.direction * k * e.step;
+                for (size_t i = e.beams.size(); i-- > 0;) {
+                    const SubBeam& b = e.beams[i];
+                    if (!b.selected || i >= traces.size())
+                        continue;
+                    const double advance = k * e.step / b.index;
+                    Record(traces[i], z, b, b.q_s + advance, b.q_t + advance);
+                }
+            }
+            break;
+        case Event::Gaps: {
+            BeamInfo gap;
+            gap.z = std::round(1e9 * e.z * 1000.0) / 1e9;
+            for (unsigned i : e.gaps) {
+                if (i >= traces.size())
+                    continue;
+                Append(traces[i].sagittal, gap);
+                Append(traces[i].tangential, gap);
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Where the two sets of traces first differ in a position or radius; empty when nowhere.
+std::string FirstDifference(const std::vector<ABCD::FileEvaluator::BeamTrace>& ours,
+    const std::vector<ABCD::FileEvaluator::BeamTrace>& anchor)
+{
+    if (ours.size() != anchor.size())
+        return "trace counts differ";
+    for (size_t i = 0; i < ours.size(); ++i) {
+        for (auto plane :
+            { &ABCD::FileEvaluator::BeamTrace::sagittal, &ABCD::FileEvaluator::BeamTrace::tangential }) {
+            const auto& a = ours[i].*plane;
+            const auto& b = anchor[i].*plane;
+            if (a.size() != b.size())
+                return "trace " + std::to_string(i) + ": " + std::to_string(a.size()) + " against "
+                    + std::to_string(b.size()) + " records";
+            for (size_t k = 0; k < a.size(); ++k)
+                if (!SameBits(a[k].z, b[k].z) || !SameBits(a[k].radius, b[k].radius))
+                    return "trace " + std::to_string(i) + ", record " + std::to_string(k);
+        }
+    }
+    return std::string();
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The evaluator against the anchor on the same document, alternated iteration by
+// iteration so that both see the same load; times are medians per record.
+void BM_EvaluateVsFullRecord(benchmark::State& state)
+{
+    EnsureTypes();
+    const int wavelengths = static_cast<int>(state.range(0));
+    const int steps = StepsFor(static_cast<int>(state.range(1)));
+    ABCDFile file;
+    if (!Build(file, SetupDocument(wavelengths, steps))) {
+        state.SkipWithError("the set-up did not build");
+        return;
+    }
+    ScriptBeam script;
+    file.Apply(script);
+    const std::vector<size_t> capacities = Capacities(script.events);
+    std::vector<ABCD::FileEvaluator::BeamTrace> anchor;
+    Replay(script.events, capacities, anchor);
+    {
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+        const std::string difference = FirstDifference(evaluator.getBeamTraces(), anchor);
+        // Timed all the same, but the figures compare unlike work.
+        state.SetLabel(difference.empty() ? "same bits" : "DIFFERENT RECORDS: " + difference);
+    }
+    size_t records = 0;
+    for (const auto& trace : anchor)
+        records += trace.sagittal.size() + trace.tangential.size();
+    std::vector<double> ours, theirs;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            ABCD::FileEvaluator evaluator(file);
+            evaluator.evaluate();
+            benchmark::DoNotOptimize(evaluator.getBeamTraces().data());
+        }
+        const auto t1 = Clock::now();
+        Replay(script.events, capacities, anchor);
+        benchmark::DoNotOptimize(anchor.data());
+        const auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / records);
+        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / records);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["evaluator_ns"] = Median(ours);
+    state.counters["anchor_ns"] = Median(theirs);
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+
 // The same beam-parameter updates and records for `records` points, as a loop over plain
 // arrays: propagation steps from the start value, mirrors as q/(Cq + 1).
 void BM_PlainLoop(benchmark::State& state)
@@ -233,6 +530,12 @@ void BM_Load(benchmark::State& state)
     EnsureTypes();
     const int elements = static_cast<int>(state.range(0));
     const std::string text = LongDocument(elements, state.range(1) != 0);
+    // One untimed load first, so that a single timed one does not count the first touch
+    // of its memory.
+    {
+        ABCDFile file;
+        Build(file, text);
+    }
     for (auto _ : state) {
         ABCDFile file;
         if (!Build(file, text))
@@ -240,6 +543,52 @@ void BM_Load(benchmark::State& state)
     }
     state.counters["per_element"] = benchmark::Counter(
         elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Reading the same text with TinyXML alone: the floor of a load.
+void BM_ParseOnly(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    const std::string text = LongDocument(elements, state.range(1) != 0);
+    for (auto _ : state) {
+        TiXmlDocument xml;
+        xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        benchmark::DoNotOptimize(xml.RootElement());
+    }
+    state.counters["per_element"] = benchmark::Counter(
+        elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The same large document loaded six times, as a program that stays open reloads it:
+// what the first load leaves resident, and what the five after it add.
+void BM_RepeatedLoads(benchmark::State& state)
+{
+    EnsureTypes();
+    const std::string text = LongDocument(static_cast<int>(state.range(0)), false);
+    double afterFirst = 0.0, afterLast = 0.0;
+    for (auto _ : state) {
+        for (int load = 0; load < 6; ++load) {
+            ABCDFile file;
+            if (!Build(file, text))
+                state.SkipWithError("the document did not build");
+            if (load == 0)
+                afterFirst = ResidentMegabytes();
+        }
+        afterLast = ResidentMegabytes();
+    }
+    state.counters["first_MB"] = afterFirst;
+    state.counters["growth_MB"] = afterLast - afterFirst;
 }
 
 void BM_EditInCavity(benchmark::State& state)
@@ -279,6 +628,10 @@ void BM_EditInCavity(benchmark::State& state)
 BENCHMARK(BM_Evaluate)
     ->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluateVsFullRecord)
+    ->ArgsProduct({ { 1, 4 }, { 1000, 100000 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)
     ->ArgsProduct({ { 1, 4 }, { 100, 1000, 10000, 100000 } })
     ->Unit(benchmark::kMicrosecond);
@@ -286,6 +639,11 @@ BENCHMARK(BM_Load)
     ->ArgNames({ "elements", "falling_ids" })
     ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnly)
+    ->ArgNames({ "elements", "falling_ids" })
+    ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedLoads)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -7,10 +7,32 @@ namespace ABCD {
 
 using Numbers::Pi;
 
+namespace {
+
+// 1/q by plain arithmetic: the general complex division guards against overflow that
+// beam parameters of optical set-ups never come near, at several times the cost.
+std::complex<double> Inverse(std::complex<double> q)
+{
+    const double norm = q.real() * q.real() + q.imag() * q.imag();
+    return { q.real() / norm, -q.imag() / norm };
+}
+
+double WaistOfInverse(std::complex<double> inverse, double lambda)
+{
+    const double argument = lambda / Pi / inverse.imag();
+    return argument < 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::sqrt(argument);
+}
+
+double CurvatureOfInverse(std::complex<double> inverse)
+{
+    return 1.0 / inverse.real();
+}
+
+} // namespace
+
 double getWaist(std::complex<double> q, double lambda)
 {
-    const double argument = lambda / Pi / (1.0 / q).imag();
-    return argument < 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::sqrt(argument);
+    return WaistOfInverse(Inverse(q), lambda);
 }
 
 double getFocalDistance(std::complex<double> q, double n)
@@ -32,7 +54,7 @@ double getDivergence(std::complex<double> q, double lambda, double n)
 
 double getCurvature(std::complex<double> q)
 {
-    return 1.0 / (1.0 / q).real();
+    return CurvatureOfInverse(Inverse(q));
 }
 
 double getRelativeIntensity(double w1, double w2)
@@ -65,7 +87,8 @@ void BeamInfoCalculator::assignZ(BeamInfo& info, double z) const
 void BeamInfoCalculator::tryComputeProperties(
     BeamInfo& info, std::complex<double> q, double lambda, double n) const
 {
-    const double w = getWaist(q, lambda);
+    const std::complex<double> inverse = Inverse(q);
+    const double w = WaistOfInverse(inverse, lambda);
     if (!std::isfinite(w))
         return;
     info.radius = w * m_radiusScale;
@@ -73,7 +96,7 @@ void BeamInfoCalculator::tryComputeProperties(
     info.focalWaist = getFocalWaist(q, lambda) * m_radiusScale;
     info.divergence = getDivergence(q, lambda, n) * m_angleScale;
     // The reduced parameter carries the wavefront radius divided by the index.
-    info.curvature = getCurvature(q) * n * m_curvatureScale;
+    info.curvature = CurvatureOfInverse(inverse) * n * m_curvatureScale;
 }
 
 void BeamInfoCalculator::computeIntensity(BeamInfo& sagittal, BeamInfo& tangential, double power) const

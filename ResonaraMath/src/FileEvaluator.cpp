@@ -86,7 +86,7 @@ void FileEvaluator::Impl::DoApply(unsigned index)
     BeamInfo sagittal;
     BeamInfo tangential;
     m_calculator.assignZ(sagittal, GetZ());
-    m_calculator.assignZ(tangential, GetZ());
+    tangential.z = sagittal.z;
     m_calculator.tryComputeProperties(sagittal, p.q_s, p.wavelength * p.M2_s, p.index);
     m_calculator.tryComputeProperties(tangential, p.q_t, p.wavelength * p.M2_t, p.index);
     m_calculator.computeIntensity(sagittal, tangential, p.power);

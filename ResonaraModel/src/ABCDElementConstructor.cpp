@@ -31,4 +31,9 @@ const TiXmlElement* ElementConstructor::GetLayout() const
     return ElementManager::Get().GetLayout(GetLayoutId());
 }
 
+Element* ElementConstructor::CreateUnread() const
+{
+    return Create(nullptr);
+}
+
 } // namespace ABCD

@@ -4,6 +4,7 @@
 #include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
+#include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
@@ -409,7 +410,9 @@ bool Group::ReadTree(const TiXmlElement* node)
     for (const TiXmlElement* child = node->FirstChildElement(ABCD_ELEMENT); child;
          child = child->NextSiblingElement(ABCD_ELEMENT)) {
         const std::string* typeId = child->Attribute(ABCD_TYPEID);
-        std::unique_ptr<Element> element(typeId ? registry.Construct(*typeId) : nullptr);
+        const ElementConstructor* constructor = typeId ? registry.FindConstructor(*typeId) : nullptr;
+        // Unread: the whole tree is read once it stands.
+        std::unique_ptr<Element> element(constructor ? constructor->CreateUnread() : nullptr);
         if (!element) {
             ok = false;
             continue;

@@ -465,12 +465,12 @@ TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
     LogCapture log;
     ABCDFile document;
     ASSERT_TRUE(document.LoadFromFile(WriteDocument(text))) << document.GetError();
-    // A new element reads its default node once; the load reads each one once more,
-    // within the document.
+    // The load reads each element once, within the document; a new element it builds
+    // waits for that read instead of reading its default node first.
     EXPECT_EQ(CountingElement::reads - CountingElement::readsWithoutDocument, depth);
-    EXPECT_EQ(CountingElement::reads, 2 * depth);
+    EXPECT_EQ(CountingElement::reads, depth);
     // Every parameter read leaves one trace line and nothing else is reported: one read
-    // per new group or element, and one per element of the loaded tree with the document.
+    // per element of the loaded tree with the document.
     std::size_t reads = 0;
     for (const LogCapture::Line& line : log.lines) {
         if (line.text.find("[UpdateParameter]: condition=''") != std::string::npos)
@@ -478,7 +478,7 @@ TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
         else
             ADD_FAILURE() << line.text;
     }
-    EXPECT_EQ(reads, 2u * depth + (2u * depth + 1));
+    EXPECT_EQ(reads, 2u * depth + 1);
 
     const ABCD::Group* group = &GroupAt(document, 0);
     for (int level = 0; level < depth; ++level) {

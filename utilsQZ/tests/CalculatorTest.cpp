@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 using namespace testing_eval;
 
@@ -203,4 +205,54 @@ TEST_F(Calculator, DeepFormulasEvaluate)
     for (int i = 1; i < 1000; ++i)
         sum += std::to_string(i) + ",";
     EXPECT_EQ(Value(sum + "1000)"), Complex(500500, 0));
+}
+
+namespace {
+
+// The built-in table behind a callback of another type: the calculator cannot know its
+// entries for constants, so it resolves and computes everything at each evaluation.
+class OpaqueBuiltins : public Eval::Callback {
+public:
+    int GetFunctionID(const std::string& name, int argc) override
+    {
+        return m_table.GetFunctionID(name, argc);
+    }
+    bool GetFunctionResult(
+        int id, int argc, Complex* args, Complex& result, const Eval::CallbackData* data) override
+    {
+        return m_table.GetFunctionResult(id, argc, args, result, data);
+    }
+
+private:
+    Eval::DefaultCallback m_table;
+};
+
+bool SameBits(const Complex& a, const Complex& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// Constants and the operations on them are worked out once when the formula is compiled;
+// the values are the same to the last bit as when everything is computed at each run.
+TEST_F(Calculator, ConstantsWorkedOutAtCompilationGiveTheSameBits)
+{
+    OpaqueBuiltins opaque;
+    Eval::Calculator unfolded(&opaque);
+    variables.Set("x", Complex(0.3, -1.7));
+    variables.Set("$alpha", 30.0);
+    const char* texts[] = { "x*pi/180", "$alpha*pi/180", "sin(pi/7)*i", "-(1)", "-i*x", "2**0.5",
+        "M_PI*180/7 + x", "exp(-i*M_2PI/3)/(1+2i)", "(1+2i)^(1/3)", "1/0", "-(0)", "0*-1", "M_C0 == 1 && x",
+        "7 % 3 + M_E", "(2 < 3) | 4", "sqrt(M_SQRT2*M_SQRT2)" };
+    for (const char* text : texts) {
+        Eval::Formula folded(&calculator, text, &variables);
+        Eval::Formula plain(&unfolded, text, &variables);
+        ASSERT_TRUE(folded.Prepare() && plain.Prepare()) << text;
+        ASSERT_TRUE(folded.Evaluate() && plain.Evaluate()) << text;
+        EXPECT_TRUE(SameBits(folded.GetResult(), plain.GetResult()))
+            << text << ": " << folded.GetResult() << " against " << plain.GetResult();
+    }
+    // An operation that fails on its constants still fails when evaluated, with its message.
+    EXPECT_EQ(EvaluationError("i % 2 + pi"), "invalid operation '%' to a Complex number");
 }

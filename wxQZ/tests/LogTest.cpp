@@ -473,4 +473,108 @@ TEST_F(LogTest, RedirectionCanBeSwitchedAndIsUndoneAtShutdown)
     EXPECT_EQ(wxLog::GetActiveTarget(), before);
 }
 
+// The pending list of a log that nobody hears keeps only the newest messages.
+class PendingLimit : public LogTest {
+protected:
+    static std::string Dropped(unsigned long long count)
+    {
+        return std::to_string(count) + " earlier messages were dropped while nothing received the log.";
+    }
+    // `count` messages "<prefix>0", "<prefix>1", ... in context.
+    static void Fill(long context, const std::string& prefix, size_t count)
+    {
+        for (size_t k = 0; k < count; ++k)
+            TheLog().Message(context, Log::LOG, prefix + std::to_string(k));
+    }
+};
+
+TEST_F(PendingLimit, NewestAreKeptAndTheDroppedAnnouncedFirst)
+{
+    Fill(0, "m", Log::MAX_PENDING + 3);
+
+    LogRecorder recorder;
+    recorder.Register();
+    ASSERT_EQ(recorder.messages.size(), Log::MAX_PENDING + 1);
+    EXPECT_EQ(
+        recorder.messages[0], (LogRecorder::Entry { 0, Log::WARNING, Dropped(3), 0, Log::STYLE_WARNING }));
+    EXPECT_EQ(recorder.messages[1].text, "m3");
+    EXPECT_EQ(recorder.messages.back().text, "m" + std::to_string(Log::MAX_PENDING + 2));
+
+    // Announced once.
+    LogRecorder late;
+    late.Register();
+    EXPECT_TRUE(late.messages.empty());
+}
+
+TEST_F(PendingLimit, DropsAreCountedPerContextAndAnnouncedWhereTheyHappened)
+{
+    Fill(1, "debug", 2);
+    TheLog().Message(0, Log::LOG, "application");
+    TheLog().Message(1, Log::LOG, "kept debug");
+    Fill(0, "fill", Log::MAX_PENDING - 1);
+
+    LogRecorder recorder;
+    recorder.Register();
+    ASSERT_EQ(recorder.messages.size(), Log::MAX_PENDING + 2);
+    EXPECT_EQ(
+        recorder.messages[0], (LogRecorder::Entry { 1, Log::WARNING, Dropped(2), 0, Log::STYLE_WARNING }));
+    EXPECT_EQ(
+        recorder.messages[1], (LogRecorder::Entry { 0, Log::WARNING, Dropped(1), 0, Log::STYLE_WARNING }));
+    EXPECT_EQ(recorder.messages[2].text, "kept debug");
+    EXPECT_EQ(recorder.messages[3].text, "fill0");
+}
+
+TEST_F(PendingLimit, NoticeWaitsLikeAnyMessageForAHandlerOfItsContext)
+{
+    Fill(1, "debug", Log::MAX_PENDING + 1);
+
+    LogRecorder applicationOnly(0);
+    applicationOnly.Register();
+    // Offered, not taken: it stays first in line.
+    EXPECT_EQ(applicationOnly.Texts(), Texts { Dropped(1) });
+
+    LogRecorder all;
+    all.Register();
+    ASSERT_EQ(all.messages.size(), Log::MAX_PENDING + 1);
+    EXPECT_EQ(all.messages[0].text, Dropped(1));
+    EXPECT_EQ(all.messages[1].text, "debug1");
+}
+
+TEST_F(PendingLimit, ClearForgetsTheDropsOfItsContext)
+{
+    Fill(1, "debug", 1);
+    Fill(0, "m", Log::MAX_PENDING + 1);
+    TheLog().Clear(0);
+
+    LogRecorder recorder;
+    recorder.Register();
+    EXPECT_EQ(recorder.Texts(), (Texts { Dropped(1) }));
+}
+
+TEST_F(PendingLimit, DeferredTextIsMadeOnlyForMessagesThatAreDelivered)
+{
+    size_t made = 0;
+    for (size_t k = 0; k < Log::MAX_PENDING + 5; ++k)
+        TheLog().DeferredMessage(1, Log::LOG, [&made, k] {
+            ++made;
+            return wxString::Format("line %lu", static_cast<unsigned long>(k));
+        });
+    EXPECT_EQ(made, 0u);
+
+    LogRecorder recorder;
+    recorder.Register();
+    EXPECT_EQ(made, Log::MAX_PENDING);
+    ASSERT_EQ(recorder.messages.size(), Log::MAX_PENDING + 1);
+    EXPECT_EQ(recorder.messages[0].text, Dropped(5));
+    EXPECT_EQ(recorder.messages[1], (LogRecorder::Entry { 1, Log::LOG, "line 5", 0, Log::STYLE_NORMAL }));
+
+    // With a handler there, the text is made at once, and the message goes the usual way.
+    TheLog().DeferredMessage(0, Log::ERROR, [&made] {
+        ++made;
+        return wxString("now");
+    });
+    EXPECT_EQ(made, Log::MAX_PENDING + 1);
+    EXPECT_EQ(recorder.messages.back(), (LogRecorder::Entry { 0, Log::ERROR, "now", 0, Log::STYLE_ERROR }));
+}
+
 } // namespace

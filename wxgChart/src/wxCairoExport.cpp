@@ -147,9 +147,11 @@ bool RenderToImage(wxCairoImage* image, const wxColour& background, wxImage& tar
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     if (stride <= 0 || stride / width < 3)
         return false;
-    std::vector<unsigned char> pixels;
+    // Kept between renderings: a picture repainted at one size clears the memory of the
+    // last one instead of taking fresh megabytes from the system each time.
+    thread_local std::vector<unsigned char> pixels;
     try {
-        pixels.resize(static_cast<size_t>(height) * stride);
+        pixels.assign(static_cast<size_t>(height) * stride, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -33,6 +33,9 @@ public:
     // A new element loaded from `node`, or with default parameters when it is null; the
     // caller owns it.
     virtual Element* Create(TiXmlElement* node) const = 0;
+    // A new element whose parameters the caller reads next (a group loading its tree):
+    // types that can leave them unread until then save a read.
+    virtual Element* CreateUnread() const;
 };
 
 // The constructor of a built-in type T, an element class with a constructor taking
@@ -64,6 +67,8 @@ public:
         element->Load(node);
         return element.release();
     }
+
+    Element* CreateUnread() const override { return new T(*this); }
 
 private:
     std::string m_id;

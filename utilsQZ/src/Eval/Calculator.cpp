@@ -3,9 +3,12 @@
 #include "Eval/Compiler.h"
 #include "utilsQZ/Eval/Builtins.h"
 #include "utilsQZ/Eval/Callback.h"
+#include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
+#include "utilsQZ/Eval/Function.h"
 #include "utilsQZ/Eval/Source.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -281,6 +284,94 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
     }
 }
 
+// The value of a built-in constant, when the call is one.
+bool ConstantValue(Callback* callback, int id, int argc, Complex& value)
+{
+    auto* builtins = dynamic_cast<DefaultCallback*>(callback);
+    if (!builtins || argc != 0 || id < 0 || static_cast<size_t>(id) >= builtins->m_functions.size())
+        return false;
+    auto* constant = dynamic_cast<Function0*>(builtins->m_functions[static_cast<size_t>(id)]);
+    return constant && constant->Execute(0, nullptr, value);
+}
+
+// Rewrites code so that built-in constants are literals and every operation whose
+// operands are all literals is done once, here, by the machine that would do it at each
+// evaluation: the results are bit for bit the same. Operations that fail stay in the code
+// and fail when evaluated, as before.
+std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback* calculatorCallback)
+{
+    constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
+    constexpr size_t CallSize = 1 + 2 * sizeof(std::int16_t);
+    std::vector<unsigned char> out;
+    out.reserve(code.size());
+    // Where each value on the stack begins in the output, and whether it is one literal.
+    struct Entry {
+        size_t start;
+        bool literal;
+    };
+    std::vector<Entry> stack;
+    auto literal = [&](size_t start, const Complex& value) {
+        out.resize(start);
+        const double parts[2] = { value.real(), value.imag() };
+        out.push_back('#');
+        out.insert(out.end(), reinterpret_cast<const unsigned char*>(parts),
+            reinterpret_cast<const unsigned char*>(parts) + sizeof parts);
+        stack.push_back({ start, true });
+    };
+    // Runs `bytes`, the code of the values from `start` on followed by one operation.
+    auto run = [&](size_t start, Complex& value) {
+        std::vector<unsigned char> piece(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+        piece.push_back(0);
+        Complex slots[4];
+        Error error;
+        return RunCode(piece.data(), nullptr, nullptr, nullptr, slots, value, error);
+    };
+    for (size_t pc = 0; pc < code.size() && code[pc] != 0;) {
+        const unsigned char op = code[pc];
+        if (Operations[op] == OpLiteral) {
+            stack.push_back({ out.size(), true });
+            out.insert(out.end(), code.begin() + static_cast<std::ptrdiff_t>(pc),
+                code.begin() + static_cast<std::ptrdiff_t>(pc + LiteralSize));
+            pc += LiteralSize;
+            continue;
+        }
+        if (Operations[op] == OpFormulaCall || Operations[op] == OpCalculatorCall) {
+            const int id = Read<std::int16_t>(&code[pc + 1]);
+            const int argc = Read<std::int16_t>(&code[pc + 1 + sizeof(std::int16_t)]);
+            const size_t start = argc > 0 && stack.size() >= static_cast<size_t>(argc)
+                ? stack[stack.size() - static_cast<size_t>(argc)].start
+                : out.size();
+            stack.resize(stack.size() - std::min(stack.size(), static_cast<size_t>(argc)));
+            Complex value;
+            if (Operations[op] == OpCalculatorCall && ConstantValue(calculatorCallback, id, argc, value)) {
+                literal(start, value);
+            } else {
+                out.insert(out.end(), code.begin() + static_cast<std::ptrdiff_t>(pc),
+                    code.begin() + static_cast<std::ptrdiff_t>(pc + CallSize));
+                stack.push_back({ start, false });
+            }
+            pc += CallSize;
+            continue;
+        }
+        // An operator on the top value (negation) or the top two.
+        const size_t operands = Operations[op] == OpNegate ? 1 : 2;
+        if (stack.size() < operands)
+            return code; // not code the compiler makes: left as it is
+        const bool constant = stack.back().literal && (operands == 1 || stack[stack.size() - 2].literal);
+        const size_t start = stack[stack.size() - operands].start;
+        stack.resize(stack.size() - operands);
+        out.push_back(op);
+        Complex value;
+        if (constant && run(start, value))
+            literal(start, value);
+        else
+            stack.push_back({ start, false });
+        ++pc;
+    }
+    out.push_back(0);
+    return out;
+}
+
 } // namespace
 
 Calculator::~Calculator() = default;
@@ -293,12 +384,14 @@ bool Calculator::Compile(Source* source, Formula* formula)
         formula->m_code.reserve(code.size() + 1);
         formula->m_code.assign(code.begin(), code.end());
         formula->m_code.push_back(0);
+        formula->m_run = Fold(formula->m_code, m_callback);
+        // Folding only takes values off the stack: the depth found stays enough.
         formula->m_stackDepth = compiler.GetStackDepth();
         return true;
     }
     m_error.SetMessage("Compiler: %s", compiler.GetError().GetMessage());
     formula->m_error.SetMessage("%s", compiler.GetError().GetMessage());
-    formula->m_code.clear();
+    formula->ClearCode();
     formula->m_stackDepth = 0;
     return false;
 }
@@ -332,7 +425,7 @@ Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) c
 // that users write.
 bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& value, Error& error) const
 {
-    if (formula.m_code.empty()) {
+    if (formula.m_run.empty()) {
         error.SetMessage("error in formula: ");
         value = 0.0;
         return false;
@@ -346,10 +439,10 @@ bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& 
             Complex values[LocalStackDepth];
         } local;
         return RunCode(
-            formula.m_code.data(), formula.m_callback, m_callback, data, local.values, value, error);
+            formula.m_run.data(), formula.m_callback, m_callback, data, local.values, value, error);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
-    return RunCode(formula.m_code.data(), formula.m_callback, m_callback, data, large.data(), value, error);
+    return RunCode(formula.m_run.data(), formula.m_callback, m_callback, data, large.data(), value, error);
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)

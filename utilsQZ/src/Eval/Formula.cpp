@@ -49,13 +49,13 @@ bool Formula::Prepare()
     m_error.Clear();
     if (!m_calculator) {
         m_error.SetMessage("no calculator");
-        m_code.clear();
+        ClearCode();
         return false;
     }
     if (m_text.empty()) {
         // Code of an earlier text must not keep giving values once the text is gone.
         m_error.SetMessage("no formula");
-        m_code.clear();
+        ClearCode();
         return false;
     }
     return m_calculator->Compile(this);
@@ -66,7 +66,7 @@ bool Formula::Parse(Source* source)
     m_error.Clear();
     if (!m_calculator) {
         m_error.SetMessage("no calculator");
-        m_code.clear();
+        ClearCode();
         return false;
     }
     DumySource recorder(source);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <unistd.h>
+#include <utility>
 #include <wx/debug.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -54,6 +56,16 @@ bool InContext(const LogEvent& event, long context)
     return context < 0 || event.GetContext() == context;
 }
 
+LogEvent MakeEvent(long context, int type, long flags, int style)
+{
+    LogEvent event(wxEVT_LOG_MESSAGE);
+    event.SetContext(context);
+    event.SetType(type);
+    event.SetStyle(style < 0 ? StyleOfSeverity(type) : style);
+    event.SetFlags(static_cast<int>(flags));
+    return event;
+}
+
 } // namespace
 
 Log::Log()
@@ -89,17 +101,14 @@ wxString Log::GetContextName(long id) const
 
 void Log::Message(long context, int type, const wxString& text, long flags, int style)
 {
-    LogEvent event(wxEVT_LOG_PROCESS_MESSAGE);
-    event.SetContext(context);
-    event.SetType(type);
-    event.SetStyle(style < 0 ? StyleOfSeverity(type) : style);
-    event.SetFlags(static_cast<int>(flags));
+    LogEvent event = MakeEvent(context, type, flags, style);
     event.SetString(text);
+    event.SetEventType(wxEVT_LOG_PROCESS_MESSAGE);
     ProcessEvent(event);
 
     event.SetEventType(wxEVT_LOG_MESSAGE);
     if (IsLocked() || !ProcessEvent(event))
-        m_pending.push_back({ m_nextSerial++, event });
+        Keep(event);
 
     if (type == FATAL) {
         Prompt(text, wxGetTranslation("FATAL ERROR"), wxICON_ERROR);
@@ -107,6 +116,44 @@ void Log::Message(long context, int type, const wxString& text, long flags, int 
         // crash handler would take for a crash.
         ::_exit(EXIT_FAILURE);
     }
+}
+
+void Log::DeferredMessage(long context, int type, TextMaker makeText, long flags, int style)
+{
+    // With no handler, nobody is offered the message now: it goes straight to the
+    // pending list, where most such messages are dropped unread.
+    if (!m_handlers.empty() || type == FATAL)
+        Message(context, type, makeText(), flags, style);
+    else
+        Keep(MakeEvent(context, type, flags, style), std::move(makeText));
+}
+
+void Log::Keep(const LogEvent& event, TextMaker makeText)
+{
+    // A program that logs with nobody listening must not grow without end: the newest
+    // messages are the ones worth showing when a view opens.
+    if (m_pending.size() >= MAX_PENDING) {
+        Dropped& dropped = m_dropped[m_pending.front().event.GetContext()];
+        ++dropped.count;
+        dropped.lastSerial = m_pending.front().serial;
+        m_pending.pop_front();
+    }
+    m_pending.push_back({ m_nextSerial++, event, std::move(makeText) });
+}
+
+void Log::AnnounceDropped()
+{
+    for (const auto& [context, dropped] : m_dropped) {
+        LogEvent notice = MakeEvent(context, WARNING, 0, STYLE_BY_SEVERITY);
+        notice.SetString(wxString::Format(
+            wxGetTranslation("%llu earlier messages were dropped while nothing received the log."),
+            static_cast<unsigned long long>(dropped.count)));
+        const std::uint64_t serial = dropped.lastSerial;
+        const auto after = std::find_if(
+            m_pending.begin(), m_pending.end(), [serial](const Pending& p) { return p.serial > serial; });
+        m_pending.insert(after, { serial, notice, {} });
+    }
+    m_dropped.clear();
 }
 
 bool Log::IsHandler(wxEvtHandler* handler) const
@@ -151,10 +198,18 @@ void Log::Flush(long context)
         if (next == m_pending.end())
             return;
         last = next->serial;
+        if (next->makeText) {
+            next->event.SetString(next->makeText());
+            next->makeText = nullptr;
+        }
         const LogEvent event = next->event;
         if (!ProcessEvent(event))
             return;
-        m_pending.remove_if([last](const Pending& p) { return p.serial == last; });
+        // Found again: the handler may have changed the list.
+        const auto delivered = std::find_if(
+            m_pending.begin(), m_pending.end(), [last](const Pending& p) { return p.serial == last; });
+        if (delivered != m_pending.end())
+            m_pending.erase(delivered);
     }
 }
 
@@ -178,6 +233,8 @@ Log::Hold::~Hold()
 
 void Log::Clear(long context)
 {
+    for (auto it = m_dropped.begin(); it != m_dropped.end();)
+        it = context < 0 || it->first == context ? m_dropped.erase(it) : std::next(it);
     m_pending.remove_if([context](const Pending& p) { return InContext(p.event, context); });
     LogEvent event(wxEVT_LOG_CLEAR);
     event.SetContext(context);
@@ -199,6 +256,7 @@ void Log::RegisterHandler(wxEvtHandler* handler)
     Log& log = Get();
     if (log.FindHandler(handler) == log.m_handlers.end())
         log.m_handlers.push_back(handler);
+    log.AnnounceDropped();
     log.Flush(CONTEXT_ANY);
 }
 

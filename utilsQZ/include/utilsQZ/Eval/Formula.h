@@ -58,11 +58,20 @@ public:
 private:
     friend class Calculator;
 
+    void ClearCode()
+    {
+        m_code.clear();
+        m_run.clear();
+    }
+
     Calculator* m_calculator;
     std::string m_text;
     Callback* m_callback;
     Error m_error;
     std::vector<unsigned char> m_code;
+    // The code as it runs: built-in constants resolved and operations on constants done
+    // once at compilation, with the same results.
+    std::vector<unsigned char> m_run;
     // The most values the code keeps on the evaluation stack at once.
     int m_stackDepth = 0;
     std::complex<double> m_result;

@@ -2,6 +2,8 @@
 
 #include "wxQZ/Export.h"
 
+#include <functional>
+#include <tuple>
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/string.h>
@@ -15,12 +17,64 @@ WXQZ_API wxString TraceTime(const wxDateTime& when = wxDateTime::UNow());
 // fails towards its caller.
 WXQZ_API void TraceLine(const wxString& text) noexcept;
 
+// Whether a trace line written now reaches a handler at once.
+WXQZ_API bool TraceHeard() noexcept;
+
+// Sends a trace line whose text is made only if it is ever delivered. Never fails
+// towards its caller.
+WXQZ_API void TraceLater(std::function<wxString()> makeText) noexcept;
+
+namespace TraceDetail {
+
+// What a trace line keeps of an argument until it is formatted: C strings are copied,
+// since the buffer they point into may be gone by then.
+template<class T>
+const T& Kept(const T& value)
+{
+    return value;
+}
+inline wxString Kept(const char* text)
+{
+    return wxString(text);
+}
+inline wxString Kept(char* text)
+{
+    return wxString(text);
+}
+inline wxString Kept(const wchar_t* text)
+{
+    return wxString(text);
+}
+
+template<class... Args>
+void Trace(const wxChar* format, const char* function, const Args&... args) noexcept
+{
+    // Most lines are written while nothing listens and are never read: those are only
+    // formatted if a handler comes to receive them, stamped with the time they were written.
+    try {
+        if (TraceHeard()) {
+            TraceLine(::wxString::Format(::wxGetTranslation(format), TraceTime(), function, args...));
+            return;
+        }
+        TraceLater([format, function, when = wxDateTime::UNow(), kept = std::make_tuple(Kept(args)...)] {
+            return std::apply(
+                [&](const auto&... values) {
+                    return ::wxString::Format(
+                        ::wxGetTranslation(format), TraceTime(when), function, values...);
+                },
+                kept);
+        });
+    } catch (...) {
+        // A diagnostic line is never worth failing the code that writes it.
+    }
+}
+
+} // namespace TraceDetail
+
 } // namespace wxQZ
 
 // Writes a progress or diagnostic line to the log's "Debug" context, like a printf:
 //   WXQZ_TRACE("load plugins from %s", folder);
 // gives "[14:05:09.007] [LoadPlugins]: load plugins from ...". The format must be a
 // string literal; the line carries the time and the short name of the calling function.
-#define WXQZ_TRACE(format, ...)                                                                              \
-    ::wxQZ::TraceLine(::wxString::Format(                                                                    \
-        ::wxGetTranslation(wxS("[%s] [%s]: ") format), ::wxQZ::TraceTime(), __func__, ##__VA_ARGS__))
+#define WXQZ_TRACE(format, ...) ::wxQZ::TraceDetail::Trace(wxS("[%s] [%s]: ") format, __func__, ##__VA_ARGS__)

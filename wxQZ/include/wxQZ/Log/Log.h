@@ -3,8 +3,11 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/Manager.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/event.h>
@@ -113,6 +116,19 @@ public:
     // and then ends the process at once, without the ordered shutdown.
     void Message(long context, int type, const wxString& text, long flags = 0, int style = STYLE_BY_SEVERITY);
 
+    // Makes the text of a message.
+    using TextMaker = std::function<wxString()>;
+
+    // Like Message, but the text is made only when a handler can receive it: with none
+    // registered, the maker waits with the pending message and runs only if the message
+    // is ever delivered.
+    void DeferredMessage(
+        long context, int type, TextMaker makeText, long flags = 0, int style = STYLE_BY_SEVERITY);
+
+    // How many unhandled messages wait for handlers at most. Beyond that the oldest are
+    // dropped and counted; the next handler to register is told how many were lost.
+    static constexpr std::size_t MAX_PENDING = 10000;
+
     // Offers a copy of event to every registered handler; true when one of them handled
     // it. A handler that throws ends the round.
     bool ProcessEvent(const LogEvent& event);
@@ -166,14 +182,26 @@ private:
     struct Pending {
         std::uint64_t serial;
         LogEvent event;
+        TextMaker makeText; // set while the text is still to be made
+    };
+
+    // Messages dropped from the pending list of one context, and the serial of the last
+    // of them: the notice about them takes its place.
+    struct Dropped {
+        std::uint64_t count = 0;
+        std::uint64_t lastSerial = 0;
     };
 
     bool IsHandler(wxEvtHandler* handler) const;
+    void Keep(const LogEvent& event, TextMaker makeText = {});
+    // Puts a notice of the dropped messages of each context where they were dropped.
+    void AnnounceDropped();
 
     int m_lock = 0;
     long m_nextContextId = 1;
     std::vector<ContextEntry> m_contexts;
     std::list<Pending> m_pending;
+    std::map<long, Dropped> m_dropped;
     std::uint64_t m_nextSerial = 1;
     LogRedirector* m_redirector = nullptr;
 };
