@@ -289,7 +289,7 @@ void Set::Sort(unsigned lastKey)
             a->m_values.resize(rows, Array::SKIP);
     std::vector<std::size_t> order(rows);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const auto before = [&](std::size_t a, std::size_t b) {
         for (std::size_t c = 0; c < keys; ++c) {
             const double va = m_arrays[c]->m_values[a], vb = m_arrays[c]->m_values[b];
             if (NumberBefore(va, vb))
@@ -298,7 +298,11 @@ void Set::Sort(unsigned lastKey)
                 return false;
         }
         return false;
-    });
+    };
+    // Tables and generated rows mostly come in order already; they keep it as it is.
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return;
+    std::sort(order.begin(), order.end(), before);
     std::vector<double> old;
     for (Array* a : m_arrays) {
         old.assign(a->m_values.begin(), a->m_values.begin() + static_cast<std::ptrdiff_t>(rows));
