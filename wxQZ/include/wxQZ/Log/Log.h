@@ -132,6 +132,8 @@ public:
     // Offers a copy of event to every registered handler; true when one of them handled
     // it. A handler that throws ends the round.
     bool ProcessEvent(const LogEvent& event);
+    // Other events reach the log as any event handler's do.
+    using wxEvtHandler::ProcessEvent;
 
     using HandlerList = std::vector<wxEvtHandler*>;
     HandlerList::iterator FindHandler(wxEvtHandler* handler);
