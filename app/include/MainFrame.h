@@ -8,6 +8,8 @@
 
 class wxHtmlHelpController;
 class rLogo;
+class PnlElemProperties;
+class PnlElements;
 
 namespace wxQZ {
 class FileHistoryMenu;
@@ -32,6 +34,8 @@ public:
     wxQZ::FileHistoryMenu* GetFileHistory() const { return m_fileHistory; }
     wxQZ::LogNotebook* GetLogNotebook() const { return m_logNotebook; }
     rLogo* GetLogo() const { return m_logo; }
+    PnlElements* GetElementsPanel() const { return m_pnlElements; }
+    PnlElemProperties* GetPropertiesPanel() const { return m_pnlProperties; }
     wxHtmlHelpController& GetHelp() const { return *m_help; }
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -72,6 +76,9 @@ public:
     // Element commands
     void OnEditUndo(wxCommandEvent& event);
     void OnEditRedo(wxCommandEvent& event);
+    void OnAddElements(wxCommandEvent& event);
+    void OnSelectAllElements(wxCommandEvent& event);
+    void OnSetupGroup(wxCommandEvent& event);
 
 private:
     void RegisterActions();
@@ -84,8 +91,13 @@ private:
     void InitHelp();
     // The keywords that context help tries for the focused window, best first.
     std::vector<wxString> ContextHelpKeywords() const;
+    // Undo or redo in the active document with the properties panel detached meanwhile;
+    // a field's pending edit is committed first.
+    void UndoOrRedo(bool undo);
 
     rLogo* m_logo = nullptr;
+    PnlElements* m_pnlElements = nullptr;
+    PnlElemProperties* m_pnlProperties = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;

@@ -2,8 +2,11 @@
 #include "edit/CMD_InsertElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDFileManager.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
 #include "help/HelpTopics.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <ResonaraModel/ABCDNames.h>
@@ -204,8 +207,25 @@ bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
 {
-    // The file panel, the palette and the properties panel name the topics; the focus
-    // is in none of them while the frame holds none of them.
+    for (const wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+        if (m_pnlElements && window == m_pnlElements) {
+            std::list<ABCD::ElementConstructor*> types;
+            m_pnlElements->GetSelectedConstructors(types);
+            std::vector<wxString> keywords;
+            if (!types.empty())
+                keywords = ElementTypeKeywords(*types.front());
+            else
+                keywords.push_back(m_pnlElements->GetActiveCategory());
+            keywords.push_back("Elements panel");
+            return keywords;
+        }
+        if (m_pnlProperties && window == m_pnlProperties) {
+            const ABCD::Element* element = m_pnlProperties->GetElement();
+            if (element && element->GetConstructor())
+                return ElementTypeKeywords(*element->GetConstructor());
+            return {};
+        }
+    }
     return {};
 }
 

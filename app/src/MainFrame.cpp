@@ -1,9 +1,13 @@
 #include "MainFrame.h"
 
 #include "UI/ActionStates.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
+#include "UI/rListCtrl.h"
 #include "UI/rLogo.h"
 #include "file/ABCDFileManager.h"
 
+#include <ResonaraModel/ABCDGroup.h>
 #include <climits>
 #include <wx/aui/dockart.h>
 #include <wx/cmdproc.h>
@@ -55,9 +59,9 @@ const FrameAction FRAME_ACTIONS[] = {
     { "FileClose", wxTRANSLATE("Close\tCtrl-F4"), &wxABCDFrame::OnFileClose },
     { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
     { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
-    { "AddElements", wxTRANSLATE("Add elements"), nullptr },
+    { "AddElements", wxTRANSLATE("Add elements"), &wxABCDFrame::OnAddElements },
     { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
-    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), nullptr },
+    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), &wxABCDFrame::OnSelectAllElements },
     { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), &wxABCDFrame::OnEditUndo },
     { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), &wxABCDFrame::OnEditRedo },
     { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
@@ -65,7 +69,7 @@ const FrameAction FRAME_ACTIONS[] = {
     { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
     { "RenameElement", wxTRANSLATE("Rename element\tF2"), nullptr },
     { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
-    { "SetupGroup", wxTRANSLATE("Setup group ..."), nullptr },
+    { "SetupGroup", wxTRANSLATE("Setup group ..."), &wxABCDFrame::OnSetupGroup },
     { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
@@ -167,6 +171,8 @@ void wxABCDFrame::DeclareMenus()
 
 void wxABCDFrame::CreatePanes()
 {
+    m_pnlElements = new PnlElements(this);
+    m_pnlProperties = new PnlElemProperties(this);
     m_logo = new rLogo(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "rLogo");
     RegisterPanel(m_logo, "Logo", wxString(), false)
         .ToolbarPane()
@@ -182,6 +188,11 @@ void wxABCDFrame::CreatePanes()
         .MinSize(100, 50)
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
+    RegisterPanel(m_pnlElements, "Elements", _("Elements"), true).Left().Row(1).PaneBorder(false);
+    RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
+        .Top()
+        .Row(1)
+        .PaneBorder(false);
 
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;
@@ -216,8 +227,6 @@ void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)
 
 FrameState wxABCDFrame::CurrentState() const
 {
-    // The palette, the file panel and the properties panel join here as they come;
-    // until then nothing has the focus or the selection that they would give.
     FrameState state;
     ABCDFileManager& files = ABCDFileManager::Get();
     const ABCDFile* active = files.GetFile(wxString());
@@ -227,6 +236,12 @@ FrameState wxABCDFrame::CurrentState() const
         state.canUndo = history->CanUndo();
         state.canRedo = history->CanRedo();
     }
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (const rListCtrl* list = m_pnlElements ? m_pnlElements->GetActiveList() : nullptr)
+        state.paletteFocused = focus && (focus == list || focus->GetParent() == list);
+    state.paletteSelection = m_pnlElements && m_pnlElements->GetSelectedCount() > 0;
+    const auto* group = m_pnlProperties ? dynamic_cast<const ABCD::Group*>(m_pnlProperties->GetElement()) : nullptr;
+    state.visibleGroupShown = group && !group->IsHidden();
     return state;
 }
 
