@@ -188,11 +188,18 @@ void wxABCDFrame::CreatePanes()
         .MinSize(100, 50)
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
-    RegisterPanel(m_pnlElements, "Elements", _("Elements"), true).Left().Row(1).PaneBorder(false);
+    // The panels fit themselves to notebooks that are still empty, so the panes are given
+    // room for a column of entries and a few rows of editors.
+    RegisterPanel(m_pnlElements, "Elements", _("Elements"), true)
+        .Left()
+        .Row(1)
+        .PaneBorder(false)
+        .BestSize(220, 300);
     RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
         .Top()
         .Row(1)
-        .PaneBorder(false);
+        .PaneBorder(false)
+        .BestSize(420, 260);
 
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;

@@ -125,3 +125,22 @@ TEST_F(ElementPanelsFrameTest, TheFrameFollowsTheSelectionAndUndoCommitsTheField
     EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "250");
     EXPECT_EQ(Editor("L")->GetValue(), "250");
 }
+
+TEST_F(ElementPanelsFrameTest, TheGroupSetUpTakesTheShownGroupAndIsAStepOfItsDocument)
+{
+    ABCDFile* a = Load("a.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G\"><vars><double name=\"d\" default=\"3\"/></vars></elem>\n");
+    ABCDFile* b = Load("b.abcd", Spaces); // active
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    EXPECT_TRUE(rtest::DialogScript::Get().SeenDialogs().empty());
+
+    Select(a, a->FindElementById(2));
+    rtest::DialogScript::Get().Push(wxID_OK);
+    main->OnSetupGroup(event);
+    EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 1u);
+    ASSERT_EQ(History(a).GetCommands().size(), 1u);
+    EXPECT_EQ(History(a).GetCurrentCommand()->GetName(), "setup group");
+    EXPECT_TRUE(History(b).GetCommands().empty());
+    EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), a->FindElementById(2));
+}
