@@ -8,6 +8,10 @@
 
 class wxHtmlHelpController;
 class rLogo;
+class PnlABCDFile;
+namespace ABCD {
+class Element;
+}
 
 namespace wxQZ {
 class FileHistoryMenu;
@@ -32,6 +36,7 @@ public:
     wxQZ::FileHistoryMenu* GetFileHistory() const { return m_fileHistory; }
     wxQZ::LogNotebook* GetLogNotebook() const { return m_logNotebook; }
     rLogo* GetLogo() const { return m_logo; }
+    PnlABCDFile* GetFilePanel() const { return m_pnlFile; }
     wxHtmlHelpController& GetHelp() const { return *m_help; }
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -72,6 +77,14 @@ public:
     // Element commands
     void OnEditUndo(wxCommandEvent& event);
     void OnEditRedo(wxCommandEvent& event);
+    void OnRemoveElements(wxCommandEvent& event);
+    void OnRenameElement(wxCommandEvent& event);
+    void OnSelectAllElements(wxCommandEvent& event);
+    void OnCopyElements(wxCommandEvent& event);
+    void OnCutElements(wxCommandEvent& event);
+    void OnPasteElements(wxCommandEvent& event);
+    void OnGroupElements(wxCommandEvent& event);
+    void OnGroupElementsToCavity(wxCommandEvent& event);
 
 private:
     void RegisterActions();
@@ -84,8 +97,16 @@ private:
     void InitHelp();
     // The keywords that context help tries for the focused window, best first.
     std::vector<wxString> ContextHelpKeywords() const;
+    // The top-most selected elements of the active tree, in the tree's order.
+    std::vector<ABCD::Element*> SelectedElements() const;
+    // Copy (1) or cut (2) of the selection to the clipboard.
+    void PutSelectionOnClipboard(int result);
+    // Moves the selection into a new element of the group type, as one undo step; a
+    // cavity gets a cavity beam first unless the selection brings one.
+    void GroupSelection(const char* type, const wxString& blockName, bool withCavityBeam);
 
     rLogo* m_logo = nullptr;
+    PnlABCDFile* m_pnlFile = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;

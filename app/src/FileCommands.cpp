@@ -1,9 +1,11 @@
 #include "MainFrame.h"
+#include "UI/PnlABCDFile.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDFileManager.h"
 #include "help/HelpTopics.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <ResonaraModel/ABCDNames.h>
@@ -204,8 +206,18 @@ bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
 {
-    // The file panel, the palette and the properties panel name the topics; the focus
-    // is in none of them while the frame holds none of them.
+    // The panel that holds the focus names the topic; the element type in view, when
+    // the book knows it, names a better one.
+    for (const wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+        if (window != m_pnlFile)
+            continue;
+        std::vector<wxString> keywords;
+        const std::vector<ABCD::Element*> selection = SelectedElements();
+        if (!selection.empty())
+            keywords = ElementTypeKeywords(*selection.front()->GetConstructor());
+        keywords.push_back("File panel");
+        return keywords;
+    }
     return {};
 }
 

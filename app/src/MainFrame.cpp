@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
+#include "UI/ABCDTreeCtrl.h"
 #include "UI/ActionStates.h"
+#include "UI/PnlABCDFile.h"
 #include "UI/rLogo.h"
 #include "file/ABCDFileManager.h"
 
@@ -56,17 +58,17 @@ const FrameAction FRAME_ACTIONS[] = {
     { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
     { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
     { "AddElements", wxTRANSLATE("Add elements"), nullptr },
-    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
-    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), nullptr },
+    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), &wxABCDFrame::OnRemoveElements },
+    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), &wxABCDFrame::OnSelectAllElements },
     { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), &wxABCDFrame::OnEditUndo },
     { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), &wxABCDFrame::OnEditRedo },
-    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
-    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), nullptr },
-    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
-    { "RenameElement", wxTRANSLATE("Rename element\tF2"), nullptr },
-    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
+    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), &wxABCDFrame::OnCopyElements },
+    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), &wxABCDFrame::OnCutElements },
+    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), &wxABCDFrame::OnPasteElements },
+    { "RenameElement", wxTRANSLATE("Rename element\tF2"), &wxABCDFrame::OnRenameElement },
+    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), &wxABCDFrame::OnGroupElements },
     { "SetupGroup", wxTRANSLATE("Setup group ..."), nullptr },
-    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
+    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), &wxABCDFrame::OnGroupElementsToCavity },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
 };
@@ -183,6 +185,9 @@ void wxABCDFrame::CreatePanes()
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
 
+    m_pnlFile = new PnlABCDFile(this, wxID_ANY);
+    RegisterPanel(m_pnlFile, "ABCDFile", _("File"), true).Top().Row(1).PaneBorder(false);
+
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;
     for (const long context : { wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::CONTEXT_DEBUG }) {
@@ -216,8 +221,8 @@ void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)
 
 FrameState wxABCDFrame::CurrentState() const
 {
-    // The palette, the file panel and the properties panel join here as they come;
-    // until then nothing has the focus or the selection that they would give.
+    // The palette and the properties panel join here as they come; until then nothing
+    // has the focus or the selection that they would give.
     FrameState state;
     ABCDFileManager& files = ABCDFileManager::Get();
     const ABCDFile* active = files.GetFile(wxString());
@@ -226,6 +231,10 @@ FrameState wxABCDFrame::CurrentState() const
     if (const wxCommandProcessor* history = files.GetCommandProcessor(wxString())) {
         state.canUndo = history->CanUndo();
         state.canRedo = history->CanRedo();
+    }
+    if (const ABCDTreeCtrl* tree = m_pnlFile ? m_pnlFile->GetActiveTree() : nullptr) {
+        state.treeFocused = wxWindow::FindFocus() == tree;
+        state.treeSelection = m_pnlFile->GetSelectionCount() > 0;
     }
     return state;
 }
