@@ -10,6 +10,10 @@ class wxHtmlHelpController;
 class rLogo;
 class PnlElemProperties;
 class PnlElements;
+class PnlABCDFile;
+namespace ABCD {
+class Element;
+}
 
 namespace wxQZ {
 class FileHistoryMenu;
@@ -36,6 +40,7 @@ public:
     rLogo* GetLogo() const { return m_logo; }
     PnlElements* GetElementsPanel() const { return m_pnlElements; }
     PnlElemProperties* GetPropertiesPanel() const { return m_pnlProperties; }
+    PnlABCDFile* GetFilePanel() const { return m_pnlFile; }
     wxHtmlHelpController& GetHelp() const { return *m_help; }
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -79,6 +84,13 @@ public:
     void OnAddElements(wxCommandEvent& event);
     void OnSelectAllElements(wxCommandEvent& event);
     void OnSetupGroup(wxCommandEvent& event);
+    void OnRemoveElements(wxCommandEvent& event);
+    void OnRenameElement(wxCommandEvent& event);
+    void OnCopyElements(wxCommandEvent& event);
+    void OnCutElements(wxCommandEvent& event);
+    void OnPasteElements(wxCommandEvent& event);
+    void OnGroupElements(wxCommandEvent& event);
+    void OnGroupElementsToCavity(wxCommandEvent& event);
 
 private:
     void RegisterActions();
@@ -94,9 +106,17 @@ private:
     // Undo or redo in the active document with the properties panel detached meanwhile;
     // a field's pending edit is committed first.
     void UndoOrRedo(bool undo);
+    // The top-most selected elements of the active tree, in the tree's order.
+    std::vector<ABCD::Element*> SelectedElements() const;
+    // Copy (1) or cut (2) of the selection to the clipboard.
+    void PutSelectionOnClipboard(int result);
+    // Moves the selection into a new element of the group type, as one undo step; a
+    // cavity gets a cavity beam first unless the selection brings one.
+    void GroupSelection(const char* type, const wxString& blockName, bool withCavityBeam);
 
     rLogo* m_logo = nullptr;
     PnlElements* m_pnlElements = nullptr;
+    PnlABCDFile* m_pnlFile = nullptr;
     PnlElemProperties* m_pnlProperties = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.

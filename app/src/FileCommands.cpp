@@ -1,9 +1,10 @@
 #include "MainFrame.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDFileManager.h"
-#include "UI/PnlElemProperties.h"
-#include "UI/PnlElements.h"
 #include "help/HelpTopics.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -207,7 +208,17 @@ bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
 {
+    // The panel that holds the focus names the topic; the element type in view, when
+    // the book knows it, names a better one.
     for (const wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+        if (window == m_pnlFile) {
+            std::vector<wxString> keywords;
+            const std::vector<ABCD::Element*> selection = SelectedElements();
+            if (!selection.empty())
+                keywords = ElementTypeKeywords(*selection.front()->GetConstructor());
+            keywords.push_back("File panel");
+            return keywords;
+        }
         if (m_pnlElements && window == m_pnlElements) {
             std::list<ABCD::ElementConstructor*> types;
             m_pnlElements->GetSelectedConstructors(types);

@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
+#include "UI/ABCDTreeCtrl.h"
 #include "UI/ActionStates.h"
+#include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
 #include "UI/rListCtrl.h"
@@ -60,17 +62,17 @@ const FrameAction FRAME_ACTIONS[] = {
     { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
     { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
     { "AddElements", wxTRANSLATE("Add elements"), &wxABCDFrame::OnAddElements },
-    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
+    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), &wxABCDFrame::OnRemoveElements },
     { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), &wxABCDFrame::OnSelectAllElements },
     { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), &wxABCDFrame::OnEditUndo },
     { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), &wxABCDFrame::OnEditRedo },
-    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
-    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), nullptr },
-    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
-    { "RenameElement", wxTRANSLATE("Rename element\tF2"), nullptr },
-    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
+    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), &wxABCDFrame::OnCopyElements },
+    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), &wxABCDFrame::OnCutElements },
+    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), &wxABCDFrame::OnPasteElements },
+    { "RenameElement", wxTRANSLATE("Rename element\tF2"), &wxABCDFrame::OnRenameElement },
+    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), &wxABCDFrame::OnGroupElements },
     { "SetupGroup", wxTRANSLATE("Setup group ..."), &wxABCDFrame::OnSetupGroup },
-    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
+    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), &wxABCDFrame::OnGroupElementsToCavity },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
 };
@@ -172,6 +174,7 @@ void wxABCDFrame::DeclareMenus()
 void wxABCDFrame::CreatePanes()
 {
     m_pnlElements = new PnlElements(this);
+    m_pnlFile = new PnlABCDFile(this, wxID_ANY);
     m_pnlProperties = new PnlElemProperties(this);
     m_logo = new rLogo(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "rLogo");
     RegisterPanel(m_logo, "Logo", wxString(), false)
@@ -195,6 +198,7 @@ void wxABCDFrame::CreatePanes()
         .Row(1)
         .PaneBorder(false)
         .BestSize(220, 300);
+    RegisterPanel(m_pnlFile, "ABCDFile", _("File"), true).Top().Row(1).PaneBorder(false);
     RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
         .Top()
         .Row(1)
@@ -244,6 +248,10 @@ FrameState wxABCDFrame::CurrentState() const
         state.canRedo = history->CanRedo();
     }
     const wxWindow* focus = wxWindow::FindFocus();
+    if (const ABCDTreeCtrl* tree = m_pnlFile ? m_pnlFile->GetActiveTree() : nullptr) {
+        state.treeFocused = focus == tree;
+        state.treeSelection = m_pnlFile->GetSelectionCount() > 0;
+    }
     if (const rListCtrl* list = m_pnlElements ? m_pnlElements->GetActiveList() : nullptr)
         state.paletteFocused = focus && (focus == list || focus->GetParent() == list);
     state.paletteSelection = m_pnlElements && m_pnlElements->GetSelectedCount() > 0;
