@@ -5,11 +5,16 @@
 #include "PanelTestSupport.h"
 #include "ResonaraApp.h"
 #include "TestSettings.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/ElementDataObject.h"
+#include "UI/ElementDropTarget.h"
+#include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
 #include "UI/rListCtrl.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -143,4 +148,55 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpTakesTheShownGroupAndIsAStepOfItsDoc
     EXPECT_EQ(History(a).GetCurrentCommand()->GetName(), "setup group");
     EXPECT_TRUE(History(b).GetCommands().empty());
     EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), a->FindElementById(2));
+}
+
+TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)
+{
+    ABCDFile* a = Load("a.abcd", Spaces);
+    ABCDFile* b = Load("b.abcd", Spaces);
+    ASSERT_TRUE(manager().Activate(wxString::FromUTF8(Path("a.abcd"))));
+    PnlElements* palette = main->GetElementsPanel();
+    auto* paletteTarget = dynamic_cast<Elements_ElementDropTarget*>(palette->GetActiveList()->GetDropTarget());
+    ASSERT_TRUE(paletteTarget);
+
+    // Two placeholders of the palette, as its drag writes them, dropped below B's items.
+    class Placeholder : public ABCD::Element {
+    public:
+        using ABCD::Element::Element;
+        bool Apply(ABCD::Beam&) override { return false; }
+    };
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    Placeholder lens(types.FindConstructor("Elem_ThinLens"));
+    Placeholder space(types.FindConstructor("Elem_Space"));
+    ElementDataObject writer;
+    writer.GetInfo().SetFile(nullptr);
+    writer.GetInfo().SetElements({ &lens, &space });
+    writer.GetInfo().sourceKind = 1;
+    ABCDTreeCtrl* tree = main->GetFilePanel()->GetTree(wxString::FromUTF8(Path("b.abcd")));
+    ASSERT_TRUE(tree);
+    auto* treeTarget = static_cast<ElementDropTarget*>(tree->GetDropTarget());
+    std::vector<char> bytes(writer.GetDataSize());
+    ASSERT_TRUE(writer.GetDataHere(bytes.data()));
+    ASSERT_TRUE(treeTarget->GetElementData().SetData(bytes.size(), bytes.data()));
+    EXPECT_EQ(treeTarget->Drop(10, tree->GetClientSize().y - 5, wxDragCopy), wxDragCopy);
+    ASSERT_EQ(b->elements().size(), 4u);
+    EXPECT_EQ((*std::next(b->elements().begin(), 2))->GetConstructor()->GetId(), "Elem_ThinLens");
+    EXPECT_EQ(Parameter(b->elements().back(), "L"), "1000");
+    EXPECT_EQ(History(b).GetCommands().size(), 1u);
+    EXPECT_TRUE(History(a).GetCommands().empty());
+
+    // A document element dropped on a palette page: the drop answers "moved to the
+    // palette", so the writer removes it; the palette stays as it was.
+    ElementDataObject fromTree;
+    fromTree.GetInfo().SetFile(a);
+    fromTree.GetInfo().SetElements({ a->FindElementById(2) });
+    fromTree.GetInfo().sourceKind = 2;
+    const int entries = palette->GetActiveList()->GetItemCount();
+    bytes.assign(fromTree.GetDataSize(), 0);
+    ASSERT_TRUE(fromTree.GetDataHere(bytes.data()));
+    ASSERT_TRUE(paletteTarget->GetElementData().SetData(bytes.size(), bytes.data()));
+    paletteTarget->Drop(5, 5, wxDragMove);
+    EXPECT_EQ(fromTree.GetInfo().targetKind, 1);
+    EXPECT_EQ(fromTree.GetInfo().result, 2);
+    EXPECT_EQ(palette->GetActiveList()->GetItemCount(), entries);
 }

@@ -48,6 +48,8 @@ public:
     wxAuiNotebook* GetNotebook() const { return m_notebook; }
 
     void OnItemActivated(wxListEvent& event);
+    // Drags placeholders of the selected types, to be copied into a document.
+    void OnBeginDrag(wxListEvent& event);
 
 private:
     wxAuiNotebook* m_notebook = nullptr;

@@ -1,9 +1,13 @@
 #include "UI/PnlElements.h"
 
+#include "UI/ElementDataObject.h"
+#include "UI/ElementDropSource.h"
+#include "UI/ElementDropTarget.h"
 #include "UI/rListCtrl.h"
 #include "edit/CMD_InsertElements.h"
 #include "file/ABCDFileManager.h"
 
+#include <ResonaraModel/ABCDElement.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <wx/aui/auibook.h>
@@ -11,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Debug.h>
+#include <memory>
 #include <wxQZ/UI/UIManager.h>
 
 namespace {
@@ -83,6 +88,7 @@ PnlElements::PnlElements(wxWindow* parent, wxWindowID id, const wxPoint&, const 
     sizer->Fit(this);
     sizer->SetSizeHints(this);
     wxQZ::UIManager::Get().DeclareMenu("ElementsContext", "AddElements | SelectAllElements | HelpContext", false);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &PnlElements::OnBeginDrag, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &PnlElements::OnItemActivated, this);
     FillLists();
 }
@@ -175,6 +181,7 @@ rListCtrl* PnlElements::GetCategoryList(wxString& category, bool select)
     wxImageList* images = ABCD::ElementManager::Get().GetImageList();
     list->SetImageList(images, wxIMAGE_LIST_NORMAL);
     list->SetImageList(images, wxIMAGE_LIST_SMALL);
+    list->SetDropTarget(new Elements_ElementDropTarget);
     list->SetContextMenu("ElementsContext");
     const wxString order = wxQZ::Manager<wxQZ::Config>::Get().getString(
         "/elements/categories", "Beams,Space,Basic,Plates,Special,Misc,Special,Advanced");
@@ -191,4 +198,35 @@ void PnlElements::OnItemActivated(wxListEvent& event)
     if (!active || !type)
         return;
     files.PushCommand(new CMD_InsertElements({ type }, active, nullptr, true), wxString());
+}
+
+void PnlElements::OnBeginDrag(wxListEvent& event)
+{
+    // A stand-in that knows only its type: a drop on a document makes a new element of
+    // that type with its defaults.
+    class DumyElement : public ABCD::Element {
+    public:
+        using ABCD::Element::Element;
+        bool Apply(ABCD::Beam&) override { return false; }
+    };
+
+    const auto* list = dynamic_cast<const rListCtrl*>(event.GetEventObject());
+    if (!list)
+        return;
+    std::vector<std::unique_ptr<ABCD::Element>> placeholders;
+    for (long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+         item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        if (const ABCD::ElementConstructor* type = TypeOf(*list, item))
+            placeholders.push_back(std::make_unique<DumyElement>(type));
+    if (placeholders.empty())
+        return;
+    std::vector<ABCD::Element*> elements;
+    for (const auto& placeholder : placeholders)
+        elements.push_back(placeholder.get());
+    ElementDataObject data;
+    data.GetInfo().SetFile(nullptr);
+    data.GetInfo().SetElements(elements);
+    data.GetInfo().sourceKind = 1;
+    ElementDropSource source(data, this);
+    source.DoDragDrop(wxDrag_CopyOnly);
 }
