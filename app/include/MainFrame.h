@@ -9,6 +9,12 @@
 class wxHtmlHelpController;
 class PnlPlot;
 class rLogo;
+class PnlElemProperties;
+class PnlElements;
+class PnlABCDFile;
+namespace ABCD {
+class Element;
+}
 
 namespace wxQZ {
 class FileHistoryMenu;
@@ -33,6 +39,9 @@ public:
     wxQZ::FileHistoryMenu* GetFileHistory() const { return m_fileHistory; }
     wxQZ::LogNotebook* GetLogNotebook() const { return m_logNotebook; }
     rLogo* GetLogo() const { return m_logo; }
+    PnlElements* GetElementsPanel() const { return m_pnlElements; }
+    PnlElemProperties* GetPropertiesPanel() const { return m_pnlProperties; }
+    PnlABCDFile* GetFilePanel() const { return m_pnlFile; }
     PnlPlot* GetPlotPanel() const { return m_pnlPlot; }
     wxHtmlHelpController& GetHelp() const { return *m_help; }
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
@@ -74,6 +83,16 @@ public:
     // Element commands
     void OnEditUndo(wxCommandEvent& event);
     void OnEditRedo(wxCommandEvent& event);
+    void OnAddElements(wxCommandEvent& event);
+    void OnSelectAllElements(wxCommandEvent& event);
+    void OnSetupGroup(wxCommandEvent& event);
+    void OnRemoveElements(wxCommandEvent& event);
+    void OnRenameElement(wxCommandEvent& event);
+    void OnCopyElements(wxCommandEvent& event);
+    void OnCutElements(wxCommandEvent& event);
+    void OnPasteElements(wxCommandEvent& event);
+    void OnGroupElements(wxCommandEvent& event);
+    void OnGroupElementsToCavity(wxCommandEvent& event);
 
 private:
     void RegisterActions();
@@ -86,8 +105,21 @@ private:
     void InitHelp();
     // The keywords that context help tries for the focused window, best first.
     std::vector<wxString> ContextHelpKeywords() const;
+    // Undo or redo in the active document with the properties panel detached meanwhile;
+    // a field's pending edit is committed first.
+    void UndoOrRedo(bool undo);
+    // The top-most selected elements of the active tree, in the tree's order.
+    std::vector<ABCD::Element*> SelectedElements() const;
+    // Copy (1) or cut (2) of the selection to the clipboard.
+    void PutSelectionOnClipboard(int result);
+    // Moves the selection into a new element of the group type, as one undo step; a
+    // cavity gets a cavity beam first unless the selection brings one.
+    void GroupSelection(const char* type, const wxString& blockName, bool withCavityBeam);
 
     rLogo* m_logo = nullptr;
+    PnlElements* m_pnlElements = nullptr;
+    PnlABCDFile* m_pnlFile = nullptr;
+    PnlElemProperties* m_pnlProperties = nullptr;
     PnlPlot* m_pnlPlot = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.

@@ -1,9 +1,13 @@
 #include "MainFrame.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDFileManager.h"
 #include "help/HelpTopics.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <ResonaraModel/ABCDNames.h>
@@ -204,8 +208,35 @@ bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
 {
-    // The file panel, the palette and the properties panel name the topics; the focus
-    // is in none of them while the frame holds none of them.
+    // The panel that holds the focus names the topic; the element type in view, when
+    // the book knows it, names a better one.
+    for (const wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+        if (window == m_pnlFile) {
+            std::vector<wxString> keywords;
+            const std::vector<ABCD::Element*> selection = SelectedElements();
+            if (!selection.empty())
+                keywords = ElementTypeKeywords(*selection.front()->GetConstructor());
+            keywords.push_back("File panel");
+            return keywords;
+        }
+        if (m_pnlElements && window == m_pnlElements) {
+            std::list<ABCD::ElementConstructor*> types;
+            m_pnlElements->GetSelectedConstructors(types);
+            std::vector<wxString> keywords;
+            if (!types.empty())
+                keywords = ElementTypeKeywords(*types.front());
+            else
+                keywords.push_back(m_pnlElements->GetActiveCategory());
+            keywords.push_back("Elements panel");
+            return keywords;
+        }
+        if (m_pnlProperties && window == m_pnlProperties) {
+            const ABCD::Element* element = m_pnlProperties->GetElement();
+            if (element && element->GetConstructor())
+                return ElementTypeKeywords(*element->GetConstructor());
+            return {};
+        }
+    }
     return {};
 }
 

@@ -1,10 +1,16 @@
 #include "MainFrame.h"
 
+#include "UI/ABCDTreeCtrl.h"
 #include "UI/ActionStates.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
 #include "UI/plot/PnlPlot.h"
+#include "UI/rListCtrl.h"
 #include "UI/rLogo.h"
 #include "file/ABCDFileManager.h"
 
+#include <ResonaraModel/ABCDGroup.h>
 #include <climits>
 #include <wx/aui/dockart.h>
 #include <wx/cmdproc.h>
@@ -56,18 +62,18 @@ const FrameAction FRAME_ACTIONS[] = {
     { "FileClose", wxTRANSLATE("Close\tCtrl-F4"), &wxABCDFrame::OnFileClose },
     { "SetupPage", wxTRANSLATE("Setup page ..."), &wxABCDFrame::OnSetupPage },
     { "PrintPreview", wxTRANSLATE("Preview ..."), &wxABCDFrame::OnPrintPreview },
-    { "AddElements", wxTRANSLATE("Add elements"), nullptr },
-    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), nullptr },
-    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), nullptr },
+    { "AddElements", wxTRANSLATE("Add elements"), &wxABCDFrame::OnAddElements },
+    { "RemoveElements", wxTRANSLATE("Remove elements\tDel"), &wxABCDFrame::OnRemoveElements },
+    { "SelectAllElements", wxTRANSLATE("Select all\tCtrl-A"), &wxABCDFrame::OnSelectAllElements },
     { "EditUndo", wxTRANSLATE("Undo\tCtrl-Z"), &wxABCDFrame::OnEditUndo },
     { "EditRedo", wxTRANSLATE("Redo\tCtrl-Y"), &wxABCDFrame::OnEditRedo },
-    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), nullptr },
-    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), nullptr },
-    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), nullptr },
-    { "RenameElement", wxTRANSLATE("Rename element\tF2"), nullptr },
-    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), nullptr },
-    { "SetupGroup", wxTRANSLATE("Setup group ..."), nullptr },
-    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), nullptr },
+    { "CopyElements", wxTRANSLATE("Copy\tCtrl-C"), &wxABCDFrame::OnCopyElements },
+    { "CutElements", wxTRANSLATE("Cut\tCtrl-X"), &wxABCDFrame::OnCutElements },
+    { "PasteElements", wxTRANSLATE("Paste\tCtrl-V"), &wxABCDFrame::OnPasteElements },
+    { "RenameElement", wxTRANSLATE("Rename element\tF2"), &wxABCDFrame::OnRenameElement },
+    { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), &wxABCDFrame::OnGroupElements },
+    { "SetupGroup", wxTRANSLATE("Setup group ..."), &wxABCDFrame::OnSetupGroup },
+    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), &wxABCDFrame::OnGroupElementsToCavity },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
 };
@@ -168,6 +174,9 @@ void wxABCDFrame::DeclareMenus()
 
 void wxABCDFrame::CreatePanes()
 {
+    m_pnlElements = new PnlElements(this);
+    m_pnlFile = new PnlABCDFile(this, wxID_ANY);
+    m_pnlProperties = new PnlElemProperties(this);
     m_pnlPlot = new PnlPlot(this);
     m_logo = new rLogo(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "rLogo");
     RegisterPanel(m_logo, "Logo", wxString(), false)
@@ -184,6 +193,19 @@ void wxABCDFrame::CreatePanes()
         .MinSize(100, 50)
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
+    // The panels fit themselves to notebooks that are still empty, so the panes are given
+    // room for a column of entries and a few rows of editors.
+    RegisterPanel(m_pnlElements, "Elements", _("Elements"), true)
+        .Left()
+        .Row(1)
+        .PaneBorder(false)
+        .BestSize(220, 300);
+    RegisterPanel(m_pnlFile, "ABCDFile", _("File"), true).Top().Row(1).PaneBorder(false);
+    RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
+        .Top()
+        .Row(1)
+        .PaneBorder(false)
+        .BestSize(420, 260);
     RegisterPanel(m_pnlPlot, "Plot", _("Plot"), false).CentrePane();
 
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
@@ -219,8 +241,6 @@ void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)
 
 FrameState wxABCDFrame::CurrentState() const
 {
-    // The palette, the file panel and the properties panel join here as they come;
-    // until then nothing has the focus or the selection that they would give.
     FrameState state;
     ABCDFileManager& files = ABCDFileManager::Get();
     const ABCDFile* active = files.GetFile(wxString());
@@ -230,6 +250,16 @@ FrameState wxABCDFrame::CurrentState() const
         state.canUndo = history->CanUndo();
         state.canRedo = history->CanRedo();
     }
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (const ABCDTreeCtrl* tree = m_pnlFile ? m_pnlFile->GetActiveTree() : nullptr) {
+        state.treeFocused = focus == tree;
+        state.treeSelection = m_pnlFile->GetSelectionCount() > 0;
+    }
+    if (const rListCtrl* list = m_pnlElements ? m_pnlElements->GetActiveList() : nullptr)
+        state.paletteFocused = focus && (focus == list || focus->GetParent() == list);
+    state.paletteSelection = m_pnlElements && m_pnlElements->GetSelectedCount() > 0;
+    const auto* group = m_pnlProperties ? dynamic_cast<const ABCD::Group*>(m_pnlProperties->GetElement()) : nullptr;
+    state.visibleGroupShown = group && !group->IsHidden();
     return state;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ABCDFile;
+class TiXmlElement;
 namespace ABCD {
 class Element;
 }
@@ -23,10 +25,24 @@ struct ElementDataInfo {
     ABCDFile* GetFile() const;
     // Whether the elements came from a document (which may be gone by now).
     bool HasFile() const { return fileSerial != 0; }
+    // Sets the elements and keeps their ids: what a reader finds them by again, since an
+    // element's address may belong to another element by the time it reads.
+    void SetElements(std::vector<ABCD::Element*> list);
+    // Replaces the elements by those of the kept ids the document still holds (none once
+    // it is gone). Elements of no document stay as they are.
+    void ResolveElements();
+    // Appends to `parent` what an insertion copies: the XML copy of each element that is
+    // still part of its document (a type placeholder for an element without parameter
+    // node), or the copies a record from elsewhere brought along.
+    void SaveElements(TiXmlElement& parent) const;
 
     std::uint64_t fileSerial = 0;
     // The top-most transferred elements in selection order; not owned.
     std::vector<ABCD::Element*> elements;
+    // The ids of the elements as SetElements found them.
+    std::vector<std::uint32_t> ids;
+    // Set only on a record read from another run: the elements as XML, one node each.
+    std::shared_ptr<const TiXmlElement> copies;
     // 1 palette prototypes, 2 elements of a document.
     int sourceKind = 0;
     // Where they were dropped: 0 nowhere (the clipboard), 1 the palette, 2 a document tree.

@@ -33,18 +33,7 @@ CMD_InsertElements::CMD_InsertElements(
     const ElementPlace place = PlaceOf(dest, before);
     destid = place.beforeId;
     destparentid = place.parentId;
-    ABCDFile* origin = info.GetFile();
-    // Elements of a document that is gone are copied from nowhere.
-    if (info.HasFile() && !origin)
-        return;
-    for (ABCD::Element* element : info.elements) {
-        if (origin && !origin->IsValidChild(element))
-            continue;
-        if (element->GetParameter())
-            element->Save(src.get());
-        else
-            AddPlaceholder(*src, element->GetConstructor()->GetId());
-    }
+    info.SaveElements(*src);
 }
 
 CMD_InsertElements::CMD_InsertElements(

@@ -1,6 +1,10 @@
 #include "edit/ElementDataInfo.h"
 
+#include "edit/ElementPlace.h"
 #include "file/ABCDFileManager.h"
+
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <tinyxml.h>
 
 const char* const ElementConstructorTag = "elemConstructor";
 
@@ -13,4 +17,49 @@ void ElementDataInfo::SetFile(const ABCDFile* file)
 ABCDFile* ElementDataInfo::GetFile() const
 {
     return fileSerial == 0 ? nullptr : ABCDFileManager::Get().FindFile(fileSerial);
+}
+
+void ElementDataInfo::SetElements(std::vector<ABCD::Element*> list)
+{
+    elements = std::move(list);
+    ids.clear();
+    for (const ABCD::Element* element : elements)
+        ids.push_back(element->GetId());
+}
+
+void ElementDataInfo::ResolveElements()
+{
+    if (!HasFile())
+        return;
+    elements.clear();
+    ABCDFile* file = GetFile();
+    if (!file)
+        return;
+    for (const std::uint32_t id : ids)
+        if (ABCD::Element* element = FindChild(*file, id))
+            elements.push_back(element);
+}
+
+void ElementDataInfo::SaveElements(TiXmlElement& parent) const
+{
+    if (copies) {
+        for (const TiXmlElement* node = copies->FirstChildElement(); node; node = node->NextSiblingElement())
+            parent.InsertEndChild(*node);
+        return;
+    }
+    ABCDFile* origin = GetFile();
+    // Elements of a document that is gone are copied from nowhere.
+    if (HasFile() && !origin)
+        return;
+    for (ABCD::Element* element : elements) {
+        if (origin && !origin->IsValidChild(element))
+            continue;
+        if (element->GetParameter()) {
+            element->Save(&parent);
+        } else {
+            TiXmlElement placeholder(ElementConstructorTag);
+            placeholder.SetAttribute(ABCD::ABCD_TYPEID, element->GetConstructor()->GetId());
+            parent.InsertEndChild(placeholder);
+        }
+    }
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "UI/DataTreeCtrl.h"
+#include "UI/rTreeCtrl.h"
+
+#include <cstdint>
+#include <vector>
+#include <wx/timer.h>
+
+class ABCDFile;
+struct ElementDataInfo;
+namespace ABCD {
+class Element;
+class Group;
+} // namespace ABCD
+
+// The elements of a list that have no ancestor in the list, in list order.
+std::vector<ABCD::Element*> TopMostElements(const std::vector<ABCD::Element*>& elements);
+
+// Whether a drop at height y over an item whose line is `line` goes in front of the
+// item: the upper half and the middle line do, the lower half goes after it.
+bool DropsBefore(int y, const wxRect& line);
+
+// The element tree of one document: an item per element with its name and its type's
+// icon, nested as the groups nest (a hidden group is a leaf). Selection changes are
+// announced on the event bus 100 ms after the last of a burst; a rename in place renames
+// the element; selected elements are dragged out and elements dropped in (see
+// ABCDFile_ElementDropTarget). The tree never changes the document's structure itself:
+// moves, copies and removals go to the document's undo history as commands.
+class ABCDTreeCtrl : public DataTreeCtrl<ABCD::Element*, rTreeCtrl> {
+public:
+    // Where dropped elements go: in front of or after the element; no element (empty
+    // space) means the end of the top level.
+    struct DropPlace {
+        wxTreeItemId item;
+        ABCD::Element* element = nullptr;
+        bool before = true;
+    };
+
+    ABCDTreeCtrl(wxWindow* parent, ABCDFile* file);
+    ~ABCDTreeCtrl() override;
+
+    ABCDFile* GetFile() const { return m_file; }
+    // Null for an item without element.
+    ABCD::Element* GetElement(const wxTreeItemId& item) const;
+    ABCD::Element* GetFocusedElement() const;
+    // The elements of the selected items in the order the tree reports them; with
+    // topMostOnly those with a selected ancestor left out.
+    std::vector<ABCD::Element*> GetSelectedElements(bool topMostOnly) const;
+    DropPlace DropPlaceAt(wxCoord x, wxCoord y) const;
+
+    // Rebuilds the items from the document, keeping collapsed groups collapsed (new ones
+    // are expanded), the selected elements selected and the focused one focused; when
+    // that one is gone, the last reselected item takes the focus.
+    void Reload();
+    // Sets the label of the item and of everything below it to its element's name.
+    void RefreshLabels(const wxTreeItemId& item);
+    // Selects every element item, announced once.
+    void SelectAllElements();
+    // Selects exactly the items of `element` (none for null), the first one focused. An
+    // element without item yet (just inserted, the tree not yet rebuilt) is selected by
+    // the next rebuild instead.
+    void SelectElement(ABCD::Element* element);
+    void EditFocusedLabel();
+    // Announces the focused element (null: the document itself) as the selection.
+    void SendSelection();
+    // What the writer of a drag does once it has ended: elements dropped on the palette,
+    // or moved into another document, leave this document as one undo step.
+    void FinishDrag(ElementDataInfo& info);
+
+    void OnSelChanged(wxTreeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnRenameElement(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+
+private:
+    struct Rebuild;
+    void AppendElementItems(Rebuild& context, const wxTreeItemId& parent, const ABCD::Group& group);
+
+    ABCDFile* m_file;
+    wxTimer m_selectTimer;
+    // The id of the element the next rebuild selects and focuses; 0 for none.
+    std::uint32_t m_pendingSelection = 0;
+};
+
+// Logs a debug line "[<time>] [<operation>]: <what>".
+void TraceTreeOperation(const char* operation, const wxString& what);

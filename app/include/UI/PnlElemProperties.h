@@ -1,0 +1,92 @@
+#pragma once
+
+#include "edit/ParameterChange.h"
+
+#include <map>
+#include <vector>
+#include <wx/panel.h>
+
+class ABCDElementEvent;
+class ABCDFile;
+class PnlElemPropList;
+class wxAuiNotebook;
+class wxScrolledWindow;
+class wxStaticText;
+namespace ABCD {
+class Element;
+}
+
+// The pane in which the user edits one element of a set-up, or the set-up document
+// itself: the "Properties" page with the parameter editors and information rows, the
+// "Condition" page and the "Summary" list of the whole document. It follows the element
+// selection and the parameter changes announced on the event bus. Every committed edit
+// is written into the element at once and becomes one undo step in the history of the
+// element's own document.
+class PnlElemProperties : public wxPanel {
+public:
+    class CMD_ParameterChanged : public ParameterChangeCommand {
+    public:
+        using ParameterChangeCommand::ParameterChangeCommand;
+    };
+
+    PnlElemProperties(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize);
+    ~PnlElemProperties() override;
+
+    // Shows the element of the document, the document itself for a null element, or
+    // nothing for two nulls; pending edits go to what was shown. The same pair again
+    // rebuilds only with `force`.
+    void SetElement(ABCDFile* file, ABCD::Element* element, bool force);
+    // Writes the edited values into the shown element as one undo step; false when
+    // nothing changed.
+    bool Apply();
+    void RefreshValues();
+    // The stored text of the shown element's (or document's) parameter; empty when none.
+    wxString GetParameter(const wxString& name) const;
+    // The parameter whose editor is `window` or its nearest ancestor; empty when none.
+    wxString GetParameterOfWindow(const wxWindow* window) const;
+
+    // The shown document and element while they still exist: a document closed without
+    // notice or an element removed from it gives null.
+    ABCDFile* GetFile() const;
+    ABCD::Element* GetElement() const;
+    wxAuiNotebook* GetNotebook() const { return m_notebook; }
+    wxScrolledWindow* GetPropertiesPage() const { return m_properties; }
+    PnlElemPropList* GetPropList() const { return m_propList; }
+    const std::map<wxString, wxWindow*>& GetControls() const { return m_controls; }
+    const std::map<wxString, wxWindow*>& GetInfoControls() const { return m_infoControls; }
+    wxStaticText* GetNameLabel() const { return m_nameLabel; }
+
+    void OnElementSelect(ABCDElementEvent& event);
+    void OnFileModified(wxCommandEvent& event);
+    void OnFileClosed(wxCommandEvent& event);
+    void OnChange(wxEvent& event);
+    void OnCommit(wxEvent& event);
+    void OnSelectFile(wxEvent& event);
+    void OnActionBtn(wxEvent& event);
+    void OnWavelengthChanged(wxEvent& event);
+
+private:
+    void Clear(bool apply);
+    // Builds the pages for the stored document and element.
+    void Build();
+    void BuildCondition(int valueWidth);
+    void Forget();
+    ABCD::Element* Target() const;
+    // Whether the shown element has left its document (or the document is gone).
+    bool ShownElementRemoved() const;
+    void UpdateToolTips();
+    void UpdateErrorTips();
+    void UpdateInfo();
+
+    wxAuiNotebook* m_notebook = nullptr;
+    ABCDFile* m_file = nullptr;
+    ABCD::Element* m_elem = nullptr;
+    wxScrolledWindow* m_properties = nullptr;
+    wxPanel* m_condition = nullptr;
+    wxStaticText* m_nameLabel = nullptr;
+    PnlElemPropList* m_propList = nullptr;
+    std::map<wxString, wxWindow*> m_controls;
+    std::map<wxString, wxWindow*> m_infoControls;
+    wxString m_wavelength = "800";
+};

@@ -1,0 +1,295 @@
+#include "UI/ABCDTreeCtrl.h"
+
+#include "UI/ABCDFile_ElementDropTarget.h"
+#include "UI/ElementDataObject.h"
+#include "UI/ElementDropSource.h"
+#include "UI/PnlABCDFile.h"
+#include "edit/CMD_RemoveElements.h"
+#include "edit/ElementDataInfo.h"
+#include "file/ABCDEvents.h"
+#include "file/ABCDFileManager.h"
+
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <algorithm>
+#include <unordered_set>
+#include <wx/datetime.h>
+#include <wx/intl.h>
+#include <wx/textctrl.h>
+#include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
+
+namespace {
+
+constexpr int SelectionDelayMs = 100;
+
+} // namespace
+
+std::vector<ABCD::Element*> TopMostElements(const std::vector<ABCD::Element*>& elements)
+{
+    std::vector<ABCD::Element*> topMost;
+    for (ABCD::Element* element : elements) {
+        const bool inner = std::any_of(elements.begin(), elements.end(), [&](ABCD::Element* other) {
+            return other != element && element->IsAncestor(other);
+        });
+        if (!inner)
+            topMost.push_back(element);
+    }
+    return topMost;
+}
+
+bool DropsBefore(int y, const wxRect& line)
+{
+    return y <= line.y + line.height / 2;
+}
+
+void TraceTreeOperation(const char* operation, const wxString& what)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
+        wxString::Format(_("[%s] [%s]: %s"), wxDateTime::Now().Format("%H:%M:%S.%l"), operation, what));
+}
+
+struct ABCDTreeCtrl::Rebuild {
+    std::unordered_set<const ABCD::Element*> selected;
+    const ABCD::Element* focused = nullptr;
+    std::uint32_t pending = 0;
+    wxTreeItemId lastSelected;
+    wxTreeItemId focusItem;
+};
+
+ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
+    : m_file(file)
+    , m_selectTimer(this)
+{
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        wxTR_HAS_BUTTONS | wxTR_MULTIPLE | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT);
+    Bind(wxEVT_TIMER, &ABCDTreeCtrl::OnTimer, this, m_selectTimer.GetId());
+    Bind(wxEVT_TREE_BEGIN_DRAG, &ABCDTreeCtrl::OnBeginDrag, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
+    Bind(wxEVT_TREE_END_LABEL_EDIT, &ABCDTreeCtrl::OnRenameElement, this);
+    SetImageList(ABCD::ElementManager::Get().GetImageList());
+    SetDropTarget(new ABCDFile_ElementDropTarget(this, file));
+    SetHint(_("drag elements\ninto this window"));
+}
+
+ABCDTreeCtrl::~ABCDTreeCtrl()
+{
+    m_selectTimer.Stop();
+    Unbind(wxEVT_TIMER, &ABCDTreeCtrl::OnTimer, this, m_selectTimer.GetId());
+    Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
+}
+
+ABCD::Element* ABCDTreeCtrl::GetElement(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return nullptr;
+    ABCD::Element* const* element = GetData(item);
+    return element ? *element : nullptr;
+}
+
+ABCD::Element* ABCDTreeCtrl::GetFocusedElement() const
+{
+    return GetElement(GetFocusedItem());
+}
+
+std::vector<ABCD::Element*> ABCDTreeCtrl::GetSelectedElements(bool topMostOnly) const
+{
+    wxArrayTreeItemIds items;
+    GetSelections(items);
+    std::vector<ABCD::Element*> elements;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (ABCD::Element* element = GetElement(items[i]))
+            elements.push_back(element);
+    return topMostOnly ? TopMostElements(elements) : elements;
+}
+
+ABCDTreeCtrl::DropPlace ABCDTreeCtrl::DropPlaceAt(wxCoord x, wxCoord y) const
+{
+    DropPlace place;
+    int flags = 0;
+    const wxTreeItemId item = HitTest(wxPoint(x, y), flags);
+    wxRect line;
+    if (!item.IsOk() || !GetBoundingRect(item, line, false))
+        return place;
+    place.item = item;
+    place.element = GetElement(item);
+    place.before = DropsBefore(y, line);
+    return place;
+}
+
+void ABCDTreeCtrl::Reload()
+{
+    TraceTreeOperation("Reload", "Reload");
+    wxArrayString collapsed;
+    GetCollapsedPaths(collapsed);
+    Rebuild context;
+    for (const ABCD::Element* element : GetSelectedElements(false))
+        context.selected.insert(element);
+    context.focused = GetFocusedElement();
+    if (m_pendingSelection != 0) {
+        context.selected.clear();
+        context.focused = nullptr;
+        context.pending = m_pendingSelection;
+        m_pendingSelection = 0;
+    }
+
+    Freeze();
+    DeleteAllItems();
+    const wxTreeItemId root = AddRoot("/");
+    if (m_file->IsOpen()) {
+        AppendElementItems(context, root, *m_file);
+        RestoreCollapsedPaths(collapsed);
+        const wxTreeItemId focus = context.focusItem.IsOk() ? context.focusItem : context.lastSelected;
+        if (focus.IsOk())
+            SetFocusedItem(focus);
+    }
+    Thaw();
+}
+
+void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& parent, const ABCD::Group& group)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    for (ABCD::Element* element : group.elements()) {
+        const int image = registry.GetImageId(element->GetConstructor());
+        const wxTreeItemId item = AppendItem(
+            parent, wxString::FromUTF8(element->GetName()), image, image, new TreeItemData(element));
+        if (context.pending != 0 && element->GetId() == context.pending) {
+            SelectItem(item, true);
+            context.focusItem = item;
+        } else if (context.selected.count(element)) {
+            SelectItem(item, true);
+            context.lastSelected = item;
+        }
+        if (element == context.focused)
+            context.focusItem = item;
+        const auto* inner = dynamic_cast<const ABCD::Group*>(element);
+        if (inner && !inner->IsHidden())
+            AppendElementItems(context, item, *inner);
+    }
+}
+
+void ABCDTreeCtrl::RefreshLabels(const wxTreeItemId& item)
+{
+    if (!item.IsOk())
+        return;
+    if (const ABCD::Element* element = GetElement(item)) {
+        const wxString name = wxString::FromUTF8(element->GetName());
+        if (GetItemText(item) != name)
+            SetItemText(item, name);
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+        RefreshLabels(child);
+}
+
+void ABCDTreeCtrl::SelectAllElements()
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk())
+        return;
+    // The single changes only mark that something changed; one event afterwards makes
+    // the one announcement.
+    m_selectionChanged = false;
+    Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, this);
+    UnselectAll();
+    bool focusFirst = true;
+    SelectAllItems(root, true, focusFirst);
+    Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, this);
+    Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
+    if (m_selectionChanged) {
+        wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, this, GetFocusedItem());
+        ProcessWindowEvent(changed);
+    }
+}
+
+void ABCDTreeCtrl::SelectElement(ABCD::Element* element)
+{
+    Freeze();
+    UnselectAll();
+    // The focus goes with the selection, so no later announcement names the old one.
+    ClearFocusedItem();
+    const wxTreeItemId root = GetRootItem();
+    bool focusFirst = true;
+    m_pendingSelection = 0;
+    if (element && root.IsOk())
+        SelectItemsOf(element, root, focusFirst);
+    if (element && focusFirst)
+        m_pendingSelection = element->GetId();
+    Thaw();
+}
+
+void ABCDTreeCtrl::EditFocusedLabel()
+{
+    const wxTreeItemId item = GetFocusedItem();
+    if (item.IsOk())
+        EditLabel(item);
+}
+
+void ABCDTreeCtrl::SendSelection()
+{
+    ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, GetId());
+    event.file = ABCDFileManager::Get().GetFile(wxString());
+    event.element = GetFocusedElement();
+    wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
+}
+
+void ABCDTreeCtrl::OnSelChanged(wxTreeEvent&)
+{
+    m_selectTimer.StartOnce(SelectionDelayMs);
+}
+
+void ABCDTreeCtrl::OnTimer(wxTimerEvent&)
+{
+    SendSelection();
+}
+
+void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)
+{
+    if (event.IsEditCancelled())
+        return;
+    const wxString label = event.GetLabel();
+    TraceTreeOperation("OnRenameElement", wxString::Format(_("Rename '%s'"), label));
+    if (label.empty()) {
+        event.Veto();
+        return;
+    }
+    if (ABCD::Element* element = GetElement(event.GetItem()))
+        element->SetName(label.utf8_string());
+}
+
+void ABCDTreeCtrl::OnBeginDrag(wxTreeEvent&)
+{
+    ElementDataObject data;
+    ElementDataInfo& info = data.GetInfo();
+    info.SetFile(m_file);
+    info.SetElements(GetSelectedElements(true));
+    info.sourceKind = 2;
+    if (info.elements.empty())
+        return;
+    // Changes made during the drag are announced once it is over, so the tree is not
+    // rebuilt under the running drag.
+    const ABCDFile::ScopedLock lock(*m_file);
+    ElementDropSource source(data, this);
+    source.DoDragDrop(wxDrag_DefaultMove);
+    Freeze();
+    FinishDrag(info);
+    Thaw();
+}
+
+void ABCDTreeCtrl::FinishDrag(ElementDataInfo& info)
+{
+    if (info.elements.empty())
+        return;
+    const bool onPalette = info.targetKind == 1;
+    const bool movedAway = info.targetKind == 2 && info.result == 2;
+    if (!onPalette && !movedAway)
+        return;
+    ABCDFileManager& files = ABCDFileManager::Get();
+    const wxString name = files.GetName(info.GetFile());
+    if (name.empty())
+        return;
+    PnlABCDFile::SendNoSelection();
+    files.PushCommand(new CMD_RemoveElements(info), name);
+}

@@ -1,0 +1,132 @@
+#include "UI/ElementDataObject.h"
+
+#include "UI/ElementPayload.h"
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <tinyxml.h>
+#include <unistd.h>
+
+namespace {
+
+// The live records of this run by serial. Data objects are destroyed by the toolkit's
+// clipboard as late as its own clean-up, after the program's singletons are gone, so
+// the map is a plain static that outlives them.
+std::map<std::uint64_t, ElementDataInfo*>& LiveRecords()
+{
+    static std::map<std::uint64_t, ElementDataInfo*> records;
+    return records;
+}
+
+std::uint64_t NextRecordSerial()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+const char* const PayloadRoot = "elements";
+
+} // namespace
+
+const wxDataFormat& ElementDataFormat()
+{
+    static const wxDataFormat format("application/wxABCD.Element");
+    return format;
+}
+
+std::uint64_t ElementDataObject::ProcessId()
+{
+    return static_cast<std::uint64_t>(getpid());
+}
+
+std::uint64_t ElementDataObject::RunToken()
+{
+    static const std::uint64_t token = [] {
+        std::random_device random;
+        std::uint64_t value = 0;
+        while (value == 0)
+            value = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+        return value;
+    }();
+    return token;
+}
+
+ElementDataObject::ElementDataObject()
+    : wxDataObjectSimple(ElementDataFormat())
+    , m_pInfo(&m_info)
+    , m_serial(NextRecordSerial())
+{
+    LiveRecords()[m_serial] = &m_info;
+}
+
+ElementDataObject::~ElementDataObject()
+{
+    LiveRecords().erase(m_serial);
+}
+
+ElementPayload ElementDataObject::MakePayload() const
+{
+    ElementPayload payload;
+    payload.process = ProcessId();
+    payload.runToken = RunToken();
+    payload.recordSerial = m_serial;
+    payload.fileSerial = m_info.fileSerial;
+    payload.ids = m_info.ids;
+    payload.sourceKind = m_info.sourceKind;
+    payload.targetKind = m_info.targetKind;
+    payload.result = m_info.result;
+    ElementDataInfo reachable = m_info;
+    reachable.ResolveElements();
+    TiXmlElement root(PayloadRoot);
+    reachable.SaveElements(root);
+    TiXmlPrinter printer;
+    root.Accept(&printer);
+    payload.xml = printer.Str();
+    return payload;
+}
+
+bool ElementDataObject::ReadPayload(const ElementPayload& payload)
+{
+    if (payload.process == ProcessId() && payload.runToken == RunToken()) {
+        const auto live = LiveRecords().find(payload.recordSerial);
+        if (live != LiveRecords().end()) {
+            m_pInfo = live->second;
+            m_pInfo->ResolveElements();
+            return true;
+        }
+    }
+    TiXmlDocument document;
+    document.Parse(payload.xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* root = document.RootElement();
+    if (document.Error() || !root || root->ValueStr() != PayloadRoot)
+        return false;
+    m_received = ElementDataInfo();
+    m_received.sourceKind = payload.sourceKind;
+    m_received.targetKind = payload.targetKind;
+    m_received.result = payload.result;
+    m_received.copies = std::make_shared<TiXmlElement>(*root);
+    m_pInfo = &m_received;
+    return true;
+}
+
+size_t ElementDataObject::GetDataSize() const
+{
+    m_bytes = EncodeElementPayload(MakePayload());
+    return m_bytes.size();
+}
+
+bool ElementDataObject::GetDataHere(void* buf) const
+{
+    if (m_bytes.empty())
+        m_bytes = EncodeElementPayload(MakePayload());
+    std::memcpy(buf, m_bytes.data(), m_bytes.size());
+    m_bytes.clear();
+    return true;
+}
+
+bool ElementDataObject::SetData(size_t len, const void* buf)
+{
+    ElementPayload payload;
+    return DecodeElementPayload(buf, len, payload) && ReadPayload(payload);
+}

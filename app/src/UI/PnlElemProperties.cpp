@@ -1,0 +1,411 @@
+#include "UI/PnlElemProperties.h"
+
+#include "UI/InfoLayoutBuilder.h"
+#include "UI/PnlElemPropList.h"
+#include "UI/PropertiesLayoutBuilder.h"
+#include "file/ABCDEvents.h"
+#include "file/ABCDFileManager.h"
+
+#include <ResonaraMath/ElementInfoEvaluator.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/Debug/Trace.h>
+#include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
+#include <wxQZ/UI/TextCtrl.h>
+#include <wxgChart/wxgText.h>
+
+namespace {
+
+void LogError(const wxString& text)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text);
+}
+
+template<class E>
+void Subscribe(wxEventType type, PnlElemProperties* panel, void (PnlElemProperties::*method)(E&))
+{
+    wxQZ::Manager<wxQZ::EventManager>::Get().Connect(
+        type, new wxQZ::EventManager::Handler<PnlElemProperties, E>(panel, method));
+}
+
+} // namespace
+
+PnlElemProperties::PnlElemProperties(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "PnlElemProperties")
+{
+    auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
+    sizer->AddGrowableCol(0);
+    sizer->AddGrowableRow(0);
+    m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP | wxBORDER_NONE);
+    sizer->Add(m_notebook, 1, wxEXPAND);
+    SetSizer(sizer);
+    sizer->Fit(this);
+    sizer->SetSizeHints(this);
+
+    m_properties = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    m_notebook->AddPage(m_properties, _("Properties"), true);
+    m_condition = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    m_condition->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_notebook->AddPage(m_condition, _("Condition"));
+    m_propList = new PnlElemPropList(m_notebook);
+    m_notebook->AddPage(m_propList, _("Summary"));
+
+    Subscribe(wxEVT_ABCDELEMENT_SELECT, this, &PnlElemProperties::OnElementSelect);
+    Subscribe(wxEVT_ABCDFILE_MODIFIED, this, &PnlElemProperties::OnFileModified);
+    // A closed document's pointer must not be used again.
+    Subscribe(wxEVT_ABCDFILE_CLOSED, this, &PnlElemProperties::OnFileClosed);
+    Bind(wxEVT_KILL_FOCUS, &PnlElemProperties::OnChange, this);
+}
+
+PnlElemProperties::~PnlElemProperties()
+{
+    if (wxQZ::EventManager::M_instance)
+        wxQZ::EventManager::M_instance->Disconnect(this);
+}
+
+bool PnlElemProperties::ShownElementRemoved() const
+{
+    if (m_file && !ABCDFileManager::Get().Contains(m_file))
+        return true;
+    return m_file && m_elem && !m_file->IsValidChild(m_elem);
+}
+
+ABCDFile* PnlElemProperties::GetFile() const
+{
+    return ABCDFileManager::Get().Contains(m_file) ? m_file : nullptr;
+}
+
+ABCD::Element* PnlElemProperties::GetElement() const
+{
+    return m_elem && GetFile() && m_file->IsValidChild(m_elem) ? m_elem : nullptr;
+}
+
+void PnlElemProperties::Forget()
+{
+    m_file = nullptr;
+    m_elem = nullptr;
+}
+
+ABCD::Element* PnlElemProperties::Target() const
+{
+    return m_elem ? m_elem : m_file;
+}
+
+void PnlElemProperties::SetElement(ABCDFile* file, ABCD::Element* element, bool force)
+{
+    if (ShownElementRemoved())
+        Forget();
+    if (file && element && !file->IsValidChild(element))
+        element = nullptr;
+    if (file == m_file && element == m_elem && !force)
+        return;
+    m_notebook->Freeze();
+    Clear(true);
+    m_file = file;
+    m_elem = file ? element : nullptr;
+    Build();
+    m_notebook->Thaw();
+}
+
+void PnlElemProperties::Build()
+{
+    const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    const int captionWidth = static_cast<int>(settings.getInt("/layout/PnlElemProperties/captionWidth", 200));
+    const int valueWidth = static_cast<int>(settings.getInt("/layout/PnlElemProperties/valueWidth", 100));
+    if (m_file) {
+        PropertiesLayoutBuilder properties(m_properties, captionWidth, valueWidth);
+        properties.setEventHandler(this);
+        properties.setChangeHandler(wxEventHandler(PnlElemProperties::OnChange));
+        properties.setBrowseHandler(wxEventHandler(PnlElemProperties::OnSelectFile));
+        properties.setChoiceHandler(wxEventHandler(PnlElemProperties::OnCommit));
+        properties.setActionHandler(wxEventHandler(PnlElemProperties::OnActionBtn));
+        properties.layout(m_file, m_elem);
+        m_nameLabel = properties.getNameLabel();
+        m_controls = properties.getControls();
+        if (m_elem) {
+            InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties.getY());
+            info.setEventHandler(this, wxEventHandler(PnlElemProperties::OnWavelengthChanged));
+            info.layout(m_elem);
+            m_infoControls = info.getControls();
+            BuildCondition(valueWidth);
+        }
+    }
+    m_propList->Rebuild(m_file);
+    RefreshValues();
+}
+
+void PnlElemProperties::BuildCondition(int valueWidth)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_condition->GetSizer()->Add(row, 0, wxEXPAND, 0);
+    row->Add(new wxStaticText(m_condition, wxID_ANY, _("Select: ")), 0, wxALL, 5);
+    auto* field = new wxTextCtrl(m_condition, wxID_ANY, GetParameter("condition"), wxPoint(5, 5),
+        wxSize(valueWidth, 21), wxTE_PROCESS_ENTER);
+    row->Add(field, 1, wxALL, 5);
+    field->Bind(wxEVT_KILL_FOCUS, &PnlElemProperties::OnChange, this);
+    field->Bind(wxEVT_TEXT_ENTER, &PnlElemProperties::OnChange, this);
+    // Element layouts may list "condition" among their editors as well; the field of
+    // this page then stands beside that one under a name of its own, so an edit in
+    // either is applied.
+    m_controls[m_controls.count("condition") ? wxString("condition ") : wxString("condition")] = field;
+    m_condition->Layout();
+}
+
+void PnlElemProperties::Clear(bool apply)
+{
+    if (apply && m_file)
+        Apply();
+    m_nameLabel = nullptr;
+    Forget();
+    m_properties->Scroll(0, 0);
+    m_properties->DestroyChildren();
+    m_condition->GetSizer()->Clear(true);
+    m_condition->Layout();
+    m_controls.clear();
+    m_infoControls.clear();
+}
+
+namespace {
+
+// The parameter an entry of the control map edits: the condition page's field may stand
+// under "condition " beside the properties page's editor of "condition".
+wxString ParameterOf(const wxString& key)
+{
+    return key.Strip(wxString::trailing);
+}
+
+} // namespace
+
+bool PnlElemProperties::Apply()
+{
+    if (!m_file || ShownElementRemoved())
+        return false;
+    std::map<wxString, wxString> shown;
+    for (const auto& [key, window] : m_controls) {
+        const wxString name = ParameterOf(key);
+        wxString text;
+        if (const auto* edit = dynamic_cast<const wxTextCtrl*>(window))
+            text = edit->GetValue();
+        else if (name == "spectrum" || dynamic_cast<const wxButton*>(window))
+            continue;
+        else if (const auto* combo = dynamic_cast<const wxComboBox*>(window))
+            text = combo->GetValue();
+        else {
+            LogError(wxString::Format(_("PnlElemProperties::Apply: unknown control for parameter '%s'"), name));
+            continue;
+        }
+        // Of two editors of one parameter the one the user changed wins.
+        if (!shown.count(name) || text != GetParameter(name))
+            shown[name] = text;
+    }
+    const std::vector<ParameterChange> changes
+        = CollectParameterChanges(shown, [this](const wxString& name) { return GetParameter(name); });
+    if (changes.empty())
+        return false;
+    ABCD::Element& target = *Target();
+    ParameterChangeCommand::Submit(new CMD_ParameterChanged(m_file, m_elem ? m_elem->GetId() : 0, changes));
+    ParameterChangeCommand::Write(target, changes, true);
+    return true;
+}
+
+wxString PnlElemProperties::GetParameter(const wxString& name) const
+{
+    const ABCD::Element* source = Target();
+    std::string value;
+    if (!source || !source->GetParameter(name.utf8_string(), value, false)) {
+        WXQZ_TRACE("PnlElemProperties::GetParameter: parameter '%s' has no value", name);
+        return wxString();
+    }
+    return wxString::FromUTF8(value);
+}
+
+wxString PnlElemProperties::GetParameterOfWindow(const wxWindow* window) const
+{
+    for (; window; window = window->GetParent())
+        for (const auto& [key, editor] : m_controls)
+            if (editor == window)
+                return ParameterOf(key);
+    return wxString();
+}
+
+void PnlElemProperties::RefreshValues()
+{
+    if (ShownElementRemoved()) {
+        // Never touch what left the document: show the document itself, or nothing
+        // when it is gone.
+        ABCDFile* file = ABCDFileManager::Get().Contains(m_file) ? m_file : nullptr;
+        Forget();
+        SetElement(file, nullptr, true);
+        return;
+    }
+    Freeze();
+    if (m_nameLabel && m_elem)
+        m_nameLabel->SetLabel(wxString::FromUTF8(m_elem->GetName()));
+    m_propList->RefreshValues();
+    for (const auto& [key, window] : m_controls) {
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
+            edit->ChangeValue(GetParameter(ParameterOf(key)));
+        else if (auto* combo = dynamic_cast<wxComboBox*>(window))
+            combo->SetValue(GetParameter(ParameterOf(key)));
+    }
+    UpdateToolTips();
+    UpdateErrorTips();
+    UpdateInfo();
+    Thaw();
+}
+
+void PnlElemProperties::UpdateToolTips()
+{
+    if (!m_elem)
+        return;
+    for (const auto& [key, window] : m_controls) {
+        const wxString tip = wxString::FromUTF8(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
+        if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
+            qz->SetToolTip(tip);
+        else if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
+            edit->wxWindow::SetToolTip(tip);
+    }
+}
+
+void PnlElemProperties::UpdateErrorTips()
+{
+    if (!m_elem)
+        return;
+    for (const auto& [key, window] : m_controls) {
+        const wxString name = ParameterOf(key);
+        const wxString errors = wxString::FromUTF8(m_elem->GetErrors(name.utf8_string()));
+        if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
+            qz->SetErrorTip(errors);
+        else if (!errors.empty())
+            LogError(wxString::Format(_("Parameter: %s: %s"), name, errors));
+    }
+}
+
+void PnlElemProperties::UpdateInfo()
+{
+    if (!m_elem || m_infoControls.empty())
+        return;
+    const auto found = m_infoControls.find("wavelength");
+    auto* field = found == m_infoControls.end() ? nullptr : dynamic_cast<wxTextCtrl*>(found->second);
+    if (!field)
+        return;
+    wxString text = field->GetValue();
+    if (text.empty()) {
+        field->ChangeValue(m_wavelength);
+        text = m_wavelength;
+    }
+    double nanometres = 0;
+    if (!text.ToCDouble(&nanometres))
+        return;
+    m_wavelength = text;
+    ABCD::ElementInfoEvaluator evaluator(*m_elem);
+    evaluator.computeVariables(nanometres * 1e-9);
+    for (const auto& [formula, window] : m_infoControls)
+        if (auto* label = dynamic_cast<wxStaticText*>(window))
+            label->SetLabel(wxgChart::FormatNumber("%.6g", evaluator.evaluateFormula(formula.utf8_string())));
+}
+
+void PnlElemProperties::OnElementSelect(ABCDElementEvent& event)
+{
+    SetElement(event.GetFile(), event.GetElement(), false);
+    event.Skip();
+}
+
+void PnlElemProperties::OnFileModified(wxCommandEvent& event)
+{
+    event.Skip();
+    const int flags = event.GetInt();
+    if ((flags & ABCD::Element::TreeChanged) && m_file
+        && ABCDFileManager::Get().GetName(m_file) == event.GetString()) {
+        if (ShownElementRemoved())
+            RefreshValues();
+        else
+            m_propList->Rebuild(m_file);
+    }
+    if (flags == ABCD::Element::ParameterChanged)
+        RefreshValues();
+}
+
+void PnlElemProperties::OnFileClosed(wxCommandEvent& event)
+{
+    event.Skip();
+    if (m_file && !ABCDFileManager::Get().Contains(m_file)) {
+        Forget();
+        SetElement(nullptr, nullptr, true);
+    }
+}
+
+void PnlElemProperties::OnChange(wxEvent& event)
+{
+    Apply();
+    event.Skip();
+}
+
+void PnlElemProperties::OnCommit(wxEvent&)
+{
+    Apply();
+}
+
+void PnlElemProperties::OnSelectFile(wxEvent& event)
+{
+    auto* button = dynamic_cast<wxButton*>(event.GetEventObject());
+    auto* edit = button ? static_cast<wxTextCtrl*>(button->GetClientData()) : nullptr;
+    if (!edit)
+        return;
+    const wxString current = edit->GetValue();
+    wxQZ::FileQuestion question;
+    question.parent = this;
+    question.title = _("Select file ...");
+    question.folder = wxFileName(current).GetPath();
+    question.name = current;
+    question.flags = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    const wxString path = wxQZ::AskFile(question);
+    if (path.empty())
+        return;
+    edit->SetValue(path);
+    Apply();
+}
+
+void PnlElemProperties::OnActionBtn(wxEvent& event)
+{
+    if (!m_elem)
+        return;
+    const wxObject* button = event.GetEventObject();
+    for (const auto& [key, window] : m_controls) {
+        if (window != button)
+            continue;
+        m_elem->PerformAction(ParameterOf(key).utf8_string());
+        // The button is inside its own click handler: rebuild once that is over. The
+        // editors' values predate the action and are discarded.
+        CallAfter([this] {
+            if (ShownElementRemoved())
+                Forget();
+            ABCDFile* file = m_file;
+            ABCD::Element* element = m_elem;
+            m_notebook->Freeze();
+            Clear(false);
+            m_file = file;
+            m_elem = element;
+            Build();
+            m_notebook->Thaw();
+        });
+        return;
+    }
+}
+
+void PnlElemProperties::OnWavelengthChanged(wxEvent& event)
+{
+    UpdateInfo();
+    event.Skip();
+}

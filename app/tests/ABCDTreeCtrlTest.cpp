@@ -1,0 +1,163 @@
+#include "FilePanelTestSupport.h"
+#include "edit/CMD_InsertElements.h"
+#include "edit/CMD_RemoveElements.h"
+#include "edit/ElementDataInfo.h"
+#include "file/ABCDEvents.h"
+
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <gtest/gtest.h>
+#include <wx/cmdproc.h>
+#include <wx/aui/auibook.h>
+#include <wx/textctrl.h>
+
+using filetest::FilePanelTest;
+using filetest::Items;
+using filetest::ItemOf;
+using filetest::Named;
+using filetest::SampleTree;
+using filetest::Structure;
+
+namespace {
+
+std::vector<std::string> Selections(std::vector<std::string> lines)
+{
+    std::vector<std::string> selections;
+    for (std::string& line : lines)
+        if (line.compare(0, 7, "SELECT ") == 0)
+            selections.push_back(line);
+    return selections;
+}
+
+} // namespace
+
+TEST_F(FilePanelTest, TopMostElementsLeavesOutElementsWhoseAncestorIsListed)
+{
+    ABCDFile* a = Document("a.abcd");
+    ABCD::Element* group = Named(*a, "G");
+    ABCD::Element* inner = Named(*a, "E");
+    ABCD::Element* leaf = Named(*a, "G1");
+    ABCD::Element* other = Named(*a, "S1");
+    using List = std::vector<ABCD::Element*>;
+    EXPECT_EQ(TopMostElements({ leaf, other, group }), (List { other, group }));
+    EXPECT_EQ(TopMostElements({ inner, leaf }), (List { inner, leaf }));
+    EXPECT_EQ(TopMostElements({ group, inner }), (List { group }));
+    EXPECT_EQ(TopMostElements({}), List {});
+}
+
+TEST(DropsBefore, UpperHalfAndMiddleLineGoBefore)
+{
+    const wxRect line(0, 20, 100, 17);
+    EXPECT_TRUE(DropsBefore(20, line));
+    EXPECT_TRUE(DropsBefore(28, line)); // the middle line: 20 + 17 / 2
+    EXPECT_FALSE(DropsBefore(29, line));
+    EXPECT_FALSE(DropsBefore(36, line));
+}
+
+TEST_F(FilePanelTest, TreeShowsTheDocumentWithNamesAndIcons)
+{
+    ABCDTreeCtrl* tree = TreeOf("a.abcd");
+    EXPECT_EQ(Items(*tree), "S1 S2 G(G1 E G2) S3");
+    const wxTreeItemId group = ItemOf(*tree, Named(*Document("a.abcd"), "G"));
+    ASSERT_TRUE(group.IsOk());
+    const int groupImage = ABCD::ElementManager::Get().GetImageId(Named(*Document("a.abcd"), "G")->GetConstructor());
+    EXPECT_EQ(tree->GetItemImage(group), groupImage);
+    EXPECT_EQ(tree->GetImageList(), ABCD::ElementManager::Get().GetImageList());
+}
+
+TEST_F(FilePanelTest, RebuildKeepsCollapsedGroupsSelectionAndFocus)
+{
+    ABCDTreeCtrl* tree = TreeOf("a.abcd");
+    ABCDFile* a = Document("a.abcd");
+    tree->Collapse(ItemOf(*tree, Named(*a, "G")));
+    Select("a.abcd", { "S3", "S1" });
+    ASSERT_EQ(Items(*tree), "S1* S2 G-(G1 E G2) S3*^");
+
+    // A new group elsewhere comes expanded, selected as the insertion asks; the old one
+    // stays collapsed.
+    ABCDFile* b = Document("b.abcd");
+    Named(*b, "G")->SetName("H");
+    ElementDataInfo copy;
+    copy.SetFile(b);
+    copy.SetElements({ Named(*b, "H") });
+    ASSERT_TRUE(manager().PushCommand(new CMD_InsertElements(copy, a, Named(*a, "S2"), true)));
+    EXPECT_EQ(Items(*tree), "S1 H*^(G1 E G2) S2 G-(G1 E G2) S3");
+    Select("a.abcd", { "S3", "S1" });
+    ASSERT_TRUE(panel->Reload(wxString::FromUTF8(Path("a.abcd"))));
+    EXPECT_EQ(Items(*tree), "S1* H(G1 E G2) S2 G-(G1 E G2) S3*^");
+
+    // With the focused element gone, the last reselected item takes the focus.
+    History("a.abcd")->Undo();
+    Select("a.abcd", { "S2", "S1", "S3" });
+    tree->SetFocusedItem(ItemOf(*tree, Named(*a, "S2")));
+    ASSERT_TRUE(manager().PushCommand(new CMD_RemoveElements({ Named(*a, "S2") }, a)));
+    EXPECT_EQ(Items(*tree), "S1* G-(G1 E G2) S3*^");
+}
+
+TEST_F(FilePanelTest, HiddenGroupIsALeaf)
+{
+    auto* group = dynamic_cast<ABCD::Group*>(Named(*Document("a.abcd"), "G"));
+    ASSERT_NE(group, nullptr);
+    group->SetHidden(true);
+    EXPECT_EQ(Items(*TreeOf("a.abcd")), "S1 S2 G S3");
+}
+
+TEST_F(FilePanelTest, SelectionChangesInABurstAreAnnouncedOnce)
+{
+    ABCDTreeCtrl* tree = TreeOf("a.abcd");
+    ABCDFile* a = Document("a.abcd");
+    for (const char* name : { "S1", "S2", "G", "S3", "G1" }) {
+        tree->UnselectAll();
+        tree->SelectItem(ItemOf(*tree, Named(*a, name)));
+    }
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !Selections(events->lines).empty(); }));
+    // Nothing more comes after the one announcement.
+    EXPECT_FALSE(rtest::PumpUntil([&] { return Selections(events->lines).size() > 1; }, 300));
+    EXPECT_EQ(Selections(events->Take()), (std::vector<std::string> { "SELECT 5" }));
+
+    panel->SelectAll();
+    EXPECT_EQ(Items(*tree), "S1*^ S2* G*(G1* E* G2*) S3*");
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !Selections(events->lines).empty(); }));
+    EXPECT_FALSE(rtest::PumpUntil([&] { return Selections(events->lines).size() > 1; }, 300));
+    EXPECT_EQ(Selections(events->Take()), (std::vector<std::string> { "SELECT 2" }));
+}
+
+TEST_F(FilePanelTest, RenameInPlaceRenamesTheElementAndRefusesAnEmptyName)
+{
+    ABCDTreeCtrl* tree = TreeOf("a.abcd");
+    ABCDFile* a = Document("a.abcd");
+    ABCD::Element* s2 = Named(*a, "S2");
+    const wxTreeItemId item = ItemOf(*tree, s2);
+    auto rename = [&](const wxString& text) {
+        tree->SetFocusedItem(item);
+        panel->EditFocusedLabel();
+        wxTextCtrl* edit = tree->GetEditControl();
+        ASSERT_NE(edit, nullptr);
+        edit->SetValue(text);
+        tree->EndEditLabel(item, false);
+        rtest::PumpQueued();
+    };
+
+    rename("");
+    EXPECT_EQ(s2->GetName(), "S2");
+    EXPECT_EQ(tree->GetItemText(item), "S2");
+
+    rename(wxString::FromUTF8("\xc3\x98-Spiegel"));
+    EXPECT_EQ(s2->GetName(), "\xc3\x98-Spiegel");
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)).utf8_string(), "\xc3\x98-Spiegel");
+    EXPECT_EQ(panel->GetNotebook()->GetPageText(panel->GetNotebook()->GetSelection()), "a [*]");
+
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    wxString path = wxString::FromUTF8(Path("a.abcd"));
+    ASSERT_TRUE(manager().Close(path, ABCDFileManager::CLOSE_FORCE));
+    ASSERT_EQ(TreeOf("a.abcd"), nullptr);
+    ASSERT_TRUE(manager().Load(path, true));
+    ABCD::Element* loaded = Named(*Document("a.abcd"), "\xc3\x98-Spiegel");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetId(), 3U);
+    const wxTreeItemId shown = ItemOf(*TreeOf("a.abcd"), loaded);
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_EQ(TreeOf("a.abcd")->GetItemText(shown).utf8_string(), "\xc3\x98-Spiegel");
+}

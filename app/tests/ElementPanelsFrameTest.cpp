@@ -1,0 +1,202 @@
+// The element panels inside the program's frame: where they dock and the frame's actions
+// that use them.
+#include "LayoutTestSupport.h"
+#include "MainFrame.h"
+#include "PanelTestSupport.h"
+#include "ResonaraApp.h"
+#include "TestSettings.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/ElementDataObject.h"
+#include "UI/ElementDropTarget.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/PnlElemProperties.h"
+#include "UI/PnlElements.h"
+#include "UI/rListCtrl.h"
+
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/cmdproc.h>
+#include <wxQZ/Action.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/TextCtrl.h>
+
+using paneltest::ElementPanelTest;
+
+namespace {
+
+wxQZ::ActionManager& Actions()
+{
+    return wxQZ::ActionManager::Get();
+}
+
+const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
+                           "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n";
+
+} // namespace
+
+class ElementPanelsFrameTest : public ElementPanelTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseTestSettings();
+        ResonaraApp::InstallFileHandlers();
+    }
+
+    void SetUp() override
+    {
+        ElementPanelTest::SetUp();
+        main = new wxABCDFrame(nullptr);
+        main->SetSize(1200, 850);
+        main->Show();
+        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+    }
+
+    wxQZ::TextCtrl* Editor(const wxString& name) const
+    {
+        return dynamic_cast<wxQZ::TextCtrl*>(main->GetPropertiesPanel()->GetControls().at(name));
+    }
+
+    bool Focus(wxWindow* window)
+    {
+        window->SetFocus();
+        return rtest::PumpUntil([window] {
+            const wxWindow* focus = wxWindow::FindFocus();
+            return focus && (focus == window || focus->GetParent() == window);
+        });
+    }
+
+    wxABCDFrame* main = nullptr;
+};
+
+TEST_F(ElementPanelsFrameTest, ThePaletteDocksLeftAndThePropertiesOnTop)
+{
+    wxAuiManager& docking = main->GetDockingManager();
+    const wxAuiPaneInfo& palette = docking.GetPane("Elements");
+    ASSERT_TRUE(palette.IsOk());
+    EXPECT_EQ(palette.window, main->GetElementsPanel());
+    EXPECT_EQ(palette.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(palette.dock_row, 1);
+    EXPECT_EQ(palette.caption, "Elements");
+    const wxAuiPaneInfo& properties = docking.GetPane("ElemProperties");
+    ASSERT_TRUE(properties.IsOk());
+    EXPECT_EQ(properties.window, main->GetPropertiesPanel());
+    EXPECT_EQ(properties.dock_direction, wxAUI_DOCK_TOP);
+    EXPECT_EQ(properties.caption, "Element properties");
+    EXPECT_TRUE(Actions().GetAction("ShowElements"));
+    EXPECT_TRUE(Actions().GetAction("ShowElemProperties"));
+}
+
+TEST_F(ElementPanelsFrameTest, AddElementsNeedsTheFocusedPaletteWithASelection)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    PnlElements* palette = main->GetElementsPanel();
+    wxAuiNotebook* pages = palette->GetNotebook();
+    for (size_t page = 0; page < pages->GetPageCount(); ++page)
+        if (pages->GetPageText(page) == "Basic")
+            pages->SetSelection(page);
+    rListCtrl* list = palette->GetActiveList();
+    ASSERT_TRUE(Focus(list));
+    main->UpdateActions();
+    EXPECT_FALSE(Actions().GetAction("AddElements")->IsEnabled());
+    EXPECT_TRUE(Actions().GetAction("SelectAllElements")->IsEnabled());
+    Actions().Call("SelectAllElements");
+    const int count = list->GetItemCount();
+    EXPECT_EQ(palette->GetSelectedCount(), count);
+    main->UpdateActions();
+    ASSERT_TRUE(Actions().GetAction("AddElements")->IsEnabled());
+    Actions().Call("AddElements");
+    ASSERT_EQ(file->elements().size(), 2u + count);
+    EXPECT_EQ((*std::next(file->elements().begin(), 2))->GetConstructor()->GetId(), "Elem_ThinLens");
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
+}
+
+TEST_F(ElementPanelsFrameTest, TheFrameFollowsTheSelectionAndUndoCommitsTheFieldFirst)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    Select(file, file->FindElementById(3));
+    EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), file->FindElementById(3));
+    ASSERT_TRUE(Focus(Editor("L")));
+    Editor("L")->wxTextCtrl::ChangeValue("250");
+    Actions().Call("EditUndo");
+    // What was typed became a step of its own, and that step is what was undone.
+    EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "500");
+    EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), file->FindElementById(3));
+    EXPECT_EQ(Editor("L")->GetValue(), "500");
+    Actions().Call("EditRedo");
+    EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "250");
+    EXPECT_EQ(Editor("L")->GetValue(), "250");
+}
+
+TEST_F(ElementPanelsFrameTest, TheGroupSetUpTakesTheShownGroupAndIsAStepOfItsDocument)
+{
+    ABCDFile* a = Load("a.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G\"><vars><double name=\"d\" default=\"3\"/></vars></elem>\n");
+    ABCDFile* b = Load("b.abcd", Spaces); // active
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    EXPECT_TRUE(rtest::DialogScript::Get().SeenDialogs().empty());
+
+    Select(a, a->FindElementById(2));
+    rtest::DialogScript::Get().Push(wxID_OK);
+    main->OnSetupGroup(event);
+    EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 1u);
+    ASSERT_EQ(History(a).GetCommands().size(), 1u);
+    EXPECT_EQ(History(a).GetCurrentCommand()->GetName(), "setup group");
+    EXPECT_TRUE(History(b).GetCommands().empty());
+    EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), a->FindElementById(2));
+}
+
+TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)
+{
+    ABCDFile* a = Load("a.abcd", Spaces);
+    ABCDFile* b = Load("b.abcd", Spaces);
+    ASSERT_TRUE(manager().Activate(wxString::FromUTF8(Path("a.abcd"))));
+    PnlElements* palette = main->GetElementsPanel();
+    auto* paletteTarget = dynamic_cast<Elements_ElementDropTarget*>(palette->GetActiveList()->GetDropTarget());
+    ASSERT_TRUE(paletteTarget);
+
+    // Two placeholders of the palette, as its drag writes them, dropped below B's items.
+    class Placeholder : public ABCD::Element {
+    public:
+        using ABCD::Element::Element;
+        bool Apply(ABCD::Beam&) override { return false; }
+    };
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    Placeholder lens(types.FindConstructor("Elem_ThinLens"));
+    Placeholder space(types.FindConstructor("Elem_Space"));
+    ElementDataObject writer;
+    writer.GetInfo().SetFile(nullptr);
+    writer.GetInfo().SetElements({ &lens, &space });
+    writer.GetInfo().sourceKind = 1;
+    ABCDTreeCtrl* tree = main->GetFilePanel()->GetTree(wxString::FromUTF8(Path("b.abcd")));
+    ASSERT_TRUE(tree);
+    auto* treeTarget = static_cast<ElementDropTarget*>(tree->GetDropTarget());
+    std::vector<char> bytes(writer.GetDataSize());
+    ASSERT_TRUE(writer.GetDataHere(bytes.data()));
+    ASSERT_TRUE(treeTarget->GetElementData().SetData(bytes.size(), bytes.data()));
+    EXPECT_EQ(treeTarget->Drop(10, tree->GetClientSize().y - 5, wxDragCopy), wxDragCopy);
+    ASSERT_EQ(b->elements().size(), 4u);
+    EXPECT_EQ((*std::next(b->elements().begin(), 2))->GetConstructor()->GetId(), "Elem_ThinLens");
+    EXPECT_EQ(Parameter(b->elements().back(), "L"), "1000");
+    EXPECT_EQ(History(b).GetCommands().size(), 1u);
+    EXPECT_TRUE(History(a).GetCommands().empty());
+
+    // A document element dropped on a palette page: the drop answers "moved to the
+    // palette", so the writer removes it; the palette stays as it was.
+    ElementDataObject fromTree;
+    fromTree.GetInfo().SetFile(a);
+    fromTree.GetInfo().SetElements({ a->FindElementById(2) });
+    fromTree.GetInfo().sourceKind = 2;
+    const int entries = palette->GetActiveList()->GetItemCount();
+    bytes.assign(fromTree.GetDataSize(), 0);
+    ASSERT_TRUE(fromTree.GetDataHere(bytes.data()));
+    ASSERT_TRUE(paletteTarget->GetElementData().SetData(bytes.size(), bytes.data()));
+    paletteTarget->Drop(5, 5, wxDragMove);
+    EXPECT_EQ(fromTree.GetInfo().targetKind, 1);
+    EXPECT_EQ(fromTree.GetInfo().result, 2);
+    EXPECT_EQ(palette->GetActiveList()->GetItemCount(), entries);
+}

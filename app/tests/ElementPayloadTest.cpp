@@ -1,0 +1,72 @@
+#include "UI/ElementPayload.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ElementPayload Sample()
+{
+    ElementPayload payload;
+    payload.process = 4242;
+    payload.runToken = 0x0123456789abcdefULL;
+    payload.recordSerial = 7;
+    payload.fileSerial = 3;
+    payload.ids = { 2, 5, 0xffffffffU };
+    payload.sourceKind = 2;
+    payload.targetKind = 0;
+    payload.result = 1;
+    payload.xml = "<elements><elem typeid=\"Elem_Space\" id=\"2\" name=\"\xc3\x98-Spiegel\"/></elements>";
+    return payload;
+}
+
+} // namespace
+
+TEST(ElementPayload, ReadsBackWhatWasWritten)
+{
+    for (ElementPayload payload : { Sample(), ElementPayload() }) {
+        const std::string bytes = EncodeElementPayload(payload);
+        ElementPayload read;
+        ASSERT_TRUE(DecodeElementPayload(bytes.data(), bytes.size(), read));
+        EXPECT_EQ(read, payload);
+    }
+}
+
+TEST(ElementPayload, IntegersAreLittleEndianAfterMagicAndVersion)
+{
+    const std::string bytes = EncodeElementPayload(Sample());
+    EXPECT_EQ(bytes.substr(0, 4), "RSEL");
+    EXPECT_EQ(bytes.substr(4, 4), std::string("\x01\0\0\0", 4));
+    // The process id 4242 = 0x1092.
+    EXPECT_EQ(bytes.substr(8, 8), std::string("\x92\x10\0\0\0\0\0\0", 8));
+}
+
+TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayload)
+{
+    const std::string good = EncodeElementPayload(Sample());
+    std::string wrongMagic = good;
+    wrongMagic[0] = 'X';
+    std::string otherVersion = good;
+    otherVersion[4] = 2;
+    // The id count claims far more ids than there are bytes.
+    std::string hugeCount = good;
+    hugeCount.replace(40, 4, std::string("\xff\xff\xff\x7f", 4));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "empty", std::string() },
+        { "magic only", good.substr(0, 4) },
+        { "cut in the header", good.substr(0, 20) },
+        { "cut in the XML", good.substr(0, good.size() - 1) },
+        { "one byte more", good + "x" },
+        { "wrong magic", wrongMagic },
+        { "other version", otherVersion },
+        { "huge id count", hugeCount },
+    };
+    for (const auto& c : cases) {
+        ElementPayload read;
+        EXPECT_FALSE(DecodeElementPayload(c.bytes.data(), c.bytes.size(), read)) << c.what;
+    }
+    ElementPayload read;
+    EXPECT_FALSE(DecodeElementPayload(nullptr, 0, read));
+}

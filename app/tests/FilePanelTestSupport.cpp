@@ -1,0 +1,143 @@
+#include "FilePanelTestSupport.h"
+
+#include "TestSettings.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <wx/sizer.h>
+
+namespace filetest {
+
+const char* const SampleElements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\"/>\n"
+                                   "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
+                                   "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
+                                   "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
+                                   "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
+                                   "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
+                                   "</elem>\n"
+                                   "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
+const char* const SampleTree = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
+
+std::string Structure(const ABCD::Group& group)
+{
+    std::string text;
+    for (const ABCD::Element* element : group.elements()) {
+        if (!text.empty())
+            text += " ";
+        text += element->GetName() + ":" + std::to_string(element->GetId());
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+            text += "(" + Structure(*inner) + ")";
+    }
+    return text;
+}
+
+namespace {
+
+std::string ItemsBelow(const ABCDTreeCtrl& tree, const wxTreeItemId& parent)
+{
+    std::string text;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie)) {
+        if (!text.empty())
+            text += " ";
+        text += tree.GetItemText(item).utf8_string();
+        if (tree.IsSelected(item))
+            text += "*";
+        if (tree.GetFocusedItem() == item)
+            text += "^";
+        if (tree.ItemHasChildren(item)) {
+            if (!tree.IsExpanded(item))
+                text += "-";
+            text += "(" + ItemsBelow(tree, item) + ")";
+        }
+    }
+    return text;
+}
+
+wxTreeItemId Find(const ABCDTreeCtrl& tree, const wxTreeItemId& parent, const ABCD::Element* element)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie)) {
+        if (tree.GetElement(item) == element)
+            return item;
+        const wxTreeItemId inner = Find(tree, item, element);
+        if (inner.IsOk())
+            return inner;
+    }
+    return wxTreeItemId();
+}
+
+} // namespace
+
+std::string Items(const ABCDTreeCtrl& tree)
+{
+    const wxTreeItemId root = tree.GetRootItem();
+    return root.IsOk() ? ItemsBelow(tree, root) : std::string();
+}
+
+ABCD::Element* Named(ABCD::Group& group, const std::string& name)
+{
+    for (ABCD::Element* element : group.elements()) {
+        if (element->GetName() == name)
+            return element;
+        if (auto* inner = dynamic_cast<ABCD::Group*>(element))
+            if (ABCD::Element* found = Named(*inner, name))
+                return found;
+    }
+    return nullptr;
+}
+
+wxTreeItemId ItemOf(const ABCDTreeCtrl& tree, const ABCD::Element* element)
+{
+    const wxTreeItemId root = tree.GetRootItem();
+    return root.IsOk() ? Find(tree, root, element) : wxTreeItemId();
+}
+
+void FilePanelTest::SetUpTestSuite()
+{
+    UseTestSettings();
+}
+
+void FilePanelTest::SetUp()
+{
+    FileManagerTest::SetUp();
+    frame = new wxFrame(nullptr, wxID_ANY, "file panel", wxDefaultPosition, wxSize(300, 400));
+    panel = new PnlABCDFile(frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(panel, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    for (const char* file : { "b.abcd", "a.abcd" }) {
+        wxString name = wxString::FromUTF8(WriteSetup(file, SampleElements));
+        ASSERT_TRUE(manager().Load(name, true));
+    }
+    frame->Layout();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return TreeOf("a.abcd")->IsShownOnScreen(); }));
+    events->Take();
+}
+
+void FilePanelTest::TearDown()
+{
+    manager().CloseAll(true);
+    frame->Destroy();
+    FileManagerTest::TearDown();
+}
+
+void FilePanelTest::Select(const std::string& file, std::initializer_list<const char*> names)
+{
+    ABCDTreeCtrl* tree = TreeOf(file);
+    tree->UnselectAll();
+    ABCDFile* document = Document(file);
+    std::vector<wxTreeItemId> items;
+    for (const char* name : names)
+        items.push_back(ItemOf(*tree, Named(*document, name)));
+    // The toolkit's tree focuses each item it selects; the first is selected last.
+    for (size_t i = items.size(); i-- > 0;)
+        tree->SelectItem(items[i], true);
+    if (!items.empty())
+        tree->SetFocusedItem(items.front());
+}
+
+} // namespace filetest

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FileManagerTestSupport.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/PnlABCDFile.h"
+
+#include <string>
+#include <wx/frame.h>
+
+namespace ABCD {
+class Group;
+}
+
+namespace filetest {
+
+// S1 S2 G(G1 E() G2) S3, with ids 2 to 8.
+extern const char* const SampleElements;
+extern const char* const SampleTree;
+
+// The tree of a group as "name:id" in order, children of groups in brackets.
+std::string Structure(const ABCD::Group& group);
+// The items of a tree as their labels in order, children in brackets; selected items
+// marked with "*", the focused one with "^", collapsed ones with "-".
+std::string Items(const ABCDTreeCtrl& tree);
+// The first element named `name`, depth first; null when none.
+ABCD::Element* Named(ABCD::Group& group, const std::string& name);
+// The item of the element; invalid when none.
+wxTreeItemId ItemOf(const ABCDTreeCtrl& tree, const ABCD::Element* element);
+
+// A file panel in a frame on screen, and the documents "a.abcd" and "b.abcd" with the
+// sample elements, both loaded, "a.abcd" active.
+class FilePanelTest : public FileManagerTest {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    ABCDFile* Document(const std::string& file) { return manager().GetFile(wxString::FromUTF8(Path(file))); }
+    ABCDTreeCtrl* TreeOf(const std::string& file) const { return panel->GetTree(wxString::FromUTF8(Path(file))); }
+    wxCommandProcessor* History(const std::string& file)
+    {
+        return manager().GetCommandProcessor(wxString::FromUTF8(Path(file)));
+    }
+    // Selects exactly the named elements of the document's tree, the first focused.
+    void Select(const std::string& file, std::initializer_list<const char*> names);
+
+    wxFrame* frame = nullptr;
+    PnlABCDFile* panel = nullptr;
+};
+
+} // namespace filetest

@@ -1,0 +1,285 @@
+#include "FilePanelTestSupport.h"
+#include "MainFrame.h"
+#include "ResonaraApp.h"
+#include "TestSettings.h"
+#include "UI/ElementDataObject.h"
+#include "UI/ElementPayload.h"
+#include "edit/CMD_InsertElements.h"
+
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/cmdproc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wxQZ/Action.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/LogNotebook.h>
+
+using filetest::FileManagerTest;
+using filetest::Items;
+using filetest::ItemOf;
+using filetest::Named;
+using filetest::SampleElements;
+using filetest::SampleTree;
+using filetest::Structure;
+
+namespace {
+
+wxQZ::ActionManager& Actions()
+{
+    return wxQZ::ActionManager::Get();
+}
+
+} // namespace
+
+// The program's frame on screen with "b.abcd" and "a.abcd" (active) loaded.
+class FrameElementCommandsTest : public FileManagerTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseTestSettings();
+        ResonaraApp::InstallFileHandlers();
+    }
+
+    void SetUp() override
+    {
+        FileManagerTest::SetUp();
+        frame = new wxABCDFrame(nullptr);
+        frame->Show();
+        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+        for (const char* file : { "b.abcd", "a.abcd" })
+            ASSERT_TRUE(Load(file));
+        events->Take();
+    }
+
+    void TearDown() override
+    {
+        manager().CloseAll(true);
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+        frame->Destroy();
+        FileManagerTest::TearDown();
+    }
+
+    bool Load(const std::string& file)
+    {
+        wxString name = wxString::FromUTF8(WriteSetup(file, SampleElements));
+        return manager().Load(name, true);
+    }
+    void Activate(const std::string& file) { manager().Activate(wxString::FromUTF8(Path(file))); }
+    ABCDFile* Document(const std::string& file) { return manager().GetFile(wxString::FromUTF8(Path(file))); }
+    ABCDTreeCtrl* Tree(const std::string& file)
+    {
+        return frame->GetFilePanel()->GetTree(wxString::FromUTF8(Path(file)));
+    }
+    wxCommandProcessor* History(const std::string& file)
+    {
+        return manager().GetCommandProcessor(wxString::FromUTF8(Path(file)));
+    }
+    // Selects the named elements of the document's tree; the first one, or `focus`, is
+    // focused.
+    void Select(const std::string& file, std::initializer_list<const char*> names, const char* focus = nullptr)
+    {
+        ABCDTreeCtrl* tree = Tree(file);
+        tree->UnselectAll();
+        for (const char* name : names)
+            tree->SelectItem(ItemOf(*tree, Named(*Document(file), name)), true);
+        const char* focused = focus ? focus : *names.begin();
+        tree->SetFocusedItem(ItemOf(*tree, Named(*Document(file), focused)));
+        tree->SetFocus();
+    }
+    void Call(const char* action) { Actions().Call(action); }
+
+    wxABCDFrame* frame = nullptr;
+};
+
+TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgainAndAgain)
+{
+    Select("a.abcd", { "S1", "S2" }, "S1");
+    Call("CopyElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+    Select("a.abcd", { "S3" });
+    Call("PasteElements");
+    Call("PasteElements");
+    // The first paste selects its last element, in front of which the second goes.
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S1:9 S1:11 S2:12 S2:10 S3:8");
+    History("a.abcd")->Undo();
+    History("a.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+TEST_F(FrameElementCommandsTest, CutAndPasteInOneDocumentIsOneMove)
+{
+    Select("a.abcd", { "S1" });
+    Call("CutElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+    EXPECT_FALSE(History("a.abcd")->CanUndo());
+    Select("a.abcd", { "S3" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S2:3 G:4(G1:5 E:6() G2:7) S1:2 S3:8");
+    EXPECT_EQ(History("a.abcd")->GetCommands().size(), 1U);
+    History("a.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+TEST_F(FrameElementCommandsTest, CutInOneDocumentAndPasteInAnotherMovesWithUndoInEach)
+{
+    Activate("b.abcd");
+    Select("b.abcd", { "G", "G1" }, "G");
+    Call("CutElements");
+    Activate("a.abcd");
+    Select("a.abcd", { "S2" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 G:9(G1:10 E:11() G2:12) S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(Structure(*Document("b.abcd")), "S1:2 S2:3 S3:8");
+
+    // The same cut again: its elements are no longer where they were cut.
+    Call("PasteElements");
+    EXPECT_EQ(History("a.abcd")->GetCommands().size(), 1U);
+    EXPECT_EQ(Structure(*Document("b.abcd")), "S1:2 S2:3 S3:8");
+
+    History("a.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+    History("b.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+}
+
+TEST_F(FrameElementCommandsTest, CopyOfAClosedDocumentOrOfRemovedElementsPastesNothing)
+{
+    Activate("b.abcd");
+    Select("b.abcd", { "S1" });
+    Call("CopyElements");
+    ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("b.abcd")), 0));
+    Activate("a.abcd");
+    Select("a.abcd", { "S2" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+
+    // A new element after the removal of the copied one is not taken for it.
+    Select("a.abcd", { "S3" });
+    Call("CopyElements");
+    Call("RemoveElements");
+    ABCDFile* a = Document("a.abcd");
+    ASSERT_TRUE(manager().PushCommand(
+        new CMD_InsertElements({ ABCD::ElementManager::Get().FindConstructor("Elem_Space") }, a, nullptr, true)));
+    const std::string before = Structure(*a);
+    Select("a.abcd", { "S1" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*a), before);
+}
+
+TEST_F(FrameElementCommandsTest, APayloadOfAnotherProcessPastesCopies)
+{
+    ElementDataObject foreign;
+    foreign.GetInfo().SetFile(Document("b.abcd"));
+    foreign.GetInfo().SetElements({ Named(*Document("b.abcd"), "S2") });
+    foreign.GetInfo().sourceKind = 2;
+    foreign.GetInfo().result = 2;
+    ElementPayload payload = foreign.MakePayload();
+    payload.process += 1;
+    const std::string bytes = EncodeElementPayload(payload);
+    auto* data = new wxCustomDataObject(ElementDataFormat());
+    data->SetData(bytes.size(), bytes.data());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+
+    Select("a.abcd", { "S1" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S2:9 S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+    EXPECT_FALSE(History("b.abcd")->CanUndo());
+}
+
+TEST_F(FrameElementCommandsTest, RemoveAnnouncesNoSelectionFirst)
+{
+    Select("a.abcd", { "S2", "G", "G2" }, "S2");
+    events->Take();
+    Call("RemoveElements");
+    const std::vector<std::string> seen = events->Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "SELECT 0");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S3:8");
+    History("a.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+TEST_F(FrameElementCommandsTest, GroupingIsOneUndoStepOfTheTopMostSelection)
+{
+    Select("a.abcd", { "S1", "S2", "G", "G1" }, "S1");
+    Call("GroupElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "Group:9(S1:2 S2:3 G:4(G1:5 E:6() G2:7)) S3:8");
+    EXPECT_EQ(History("a.abcd")->GetCommands().size(), 1U);
+    EXPECT_EQ(History("a.abcd")->GetCurrentCommand()->GetName(), "group elements");
+    History("a.abcd")->Undo();
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+TEST_F(FrameElementCommandsTest, GroupingToACavityAddsACavityBeamUnlessOneIsSelected)
+{
+    Select("a.abcd", { "S2", "S3" });
+    Call("GroupElementsToCavity");
+    ABCDFile* a = Document("a.abcd");
+    EXPECT_EQ(Structure(*a), "S1:2 Cavity:9(CavityBeam:10 S2:3 S3:8) G:4(G1:5 E:6() G2:7)");
+    EXPECT_EQ(History("a.abcd")->GetCurrentCommand()->GetName(), "group elements to cavity");
+
+    Select("a.abcd", { "Cavity" });
+    Call("GroupElementsToCavity");
+    EXPECT_EQ(Structure(*a), "S1:2 Cavity:11(Cavity:9(CavityBeam:10 S2:3 S3:8)) G:4(G1:5 E:6() G2:7)");
+}
+
+TEST_F(FrameElementCommandsTest, CopyAndCutNeedTheFocusedTreeWithASelection)
+{
+    auto enabled = [&](const char* name) {
+        frame->UpdateActions();
+        return Actions().GetAction(name)->IsEnabled();
+    };
+    ABCDTreeCtrl* tree = Tree("a.abcd");
+    tree->UnselectAll();
+    tree->SetFocus();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == tree; }));
+    EXPECT_FALSE(enabled("CopyElements"));
+    Select("a.abcd", { "S1" });
+    EXPECT_TRUE(enabled("CopyElements"));
+    EXPECT_TRUE(enabled("CutElements"));
+    frame->GetLogNotebook()->SetFocus();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() != tree; }));
+    EXPECT_FALSE(enabled("CopyElements"));
+    EXPECT_FALSE(enabled("CutElements"));
+}
+
+TEST_F(FrameElementCommandsTest, SelectAllAndRenameActOnTheFocusedTree)
+{
+    ABCDTreeCtrl* tree = Tree("a.abcd");
+    Select("a.abcd", { "S2" });
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == tree; }));
+    Call("SelectAllElements");
+    EXPECT_EQ(Items(*tree), "S1*^ S2* G*(G1* E* G2*) S3*");
+
+    Call("RenameElement");
+    ASSERT_NE(tree->GetEditControl(), nullptr);
+    tree->GetEditControl()->SetValue("First");
+    tree->EndEditLabel(tree->GetFocusedItem(), false);
+    EXPECT_EQ(Named(*Document("a.abcd"), "First")->GetId(), 2U);
+}
+
+TEST_F(FrameElementCommandsTest, ContextHelpOverTheTreeShowsTheSelectedElementsPage)
+{
+    Select("a.abcd", { "G" });
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == Tree("a.abcd"); }));
+    Call("HelpContext");
+    wxHtmlHelpController& help = frame->GetHelp();
+    ASSERT_NE(help.GetHelpWindow(), nullptr);
+    EXPECT_TRUE(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("group.html"));
+
+    Tree("a.abcd")->UnselectAll();
+    Tree("a.abcd")->SetFocus();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == Tree("a.abcd"); }));
+    Call("HelpContext");
+    EXPECT_TRUE(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("file_panel.html"));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FileManagerTestSupport.h"
+
+#include <string>
+#include <wx/frame.h>
+
+class ABCDFile;
+class wxCommandProcessor;
+namespace ABCD {
+class Element;
+}
+namespace wxQZ {
+class TextCtrl;
+}
+
+namespace paneltest {
+
+// Open documents with the shipped element layouts and materials, and a shown frame to
+// hold the panel under test.
+class ElementPanelTest : public filetest::FileManagerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads a set-up with those top-level element nodes and makes it active.
+    ABCDFile* Load(const std::string& name, const std::string& elements);
+    wxCommandProcessor& History(ABCDFile* file);
+    // Announces the element as the one the user works on, as the element trees do.
+    static void Select(ABCDFile* file, ABCD::Element* element);
+    // What the user types into the field, committed with Return.
+    static void Type(wxQZ::TextCtrl* field, const wxString& text);
+    static std::string Parameter(const ABCD::Element* element, const std::string& name);
+
+    wxFrame* frame = nullptr;
+};
+
+} // namespace paneltest

@@ -1,0 +1,120 @@
+#include "FilePanelTestSupport.h"
+#include "file/ABCDEvents.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wxQZ/EventManager.h>
+
+using filetest::FilePanelTest;
+using filetest::Items;
+using filetest::Named;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::vector<std::string> Titles(wxAuiNotebook& notebook)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < notebook.GetPageCount(); ++i)
+        titles.push_back(notebook.GetPageText(i).utf8_string()
+            + (static_cast<int>(i) == notebook.GetSelection() ? "<" : ""));
+    return titles;
+}
+
+void Announce(ABCDFile* file, ABCD::Element* element)
+{
+    ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
+    event.file = file;
+    event.element = element;
+    wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
+}
+
+} // namespace
+
+TEST_F(FilePanelTest, APagePerDocumentTitledWithItsBaseName)
+{
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "a<" }));
+    EXPECT_EQ(panel->GetActiveTree(), TreeOf("a.abcd"));
+    EXPECT_EQ(manager().GetFileData("PnlABCDFile"), TreeOf("a.abcd"));
+
+    // Announcing the same document again adds nothing.
+    wxCommandEvent again(wxEVT_ABCDFILE_OPENED);
+    again.SetString(wxString::FromUTF8(Path("a.abcd")));
+    panel->OnFile_Opened(again);
+    EXPECT_EQ(notebook.GetPageCount(), 2U);
+}
+
+TEST_F(FilePanelTest, TitlesShowUnsavedChangesAndFollowSaveAs)
+{
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    Named(*Document("a.abcd"), "S1")->SetName("T1");
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "a [*]<" }));
+    EXPECT_EQ(Items(*TreeOf("a.abcd")), "T1 S2 G(G1 E G2) S3");
+
+    wxString saved = wxString::FromUTF8(Path("a.abcd"));
+    ASSERT_TRUE(manager().Save(saved, true, wxString::FromUTF8(Path("renamed.abcd"))));
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "renamed<" }));
+    ABCDTreeCtrl* tree = TreeOf("renamed.abcd");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(TreeOf("a.abcd"), nullptr);
+    Named(*Document("renamed.abcd"), "S2")->SetName("T2");
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "renamed [*]<" }));
+    EXPECT_EQ(Items(*tree), "T1 T2 G(G1 E G2) S3");
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "renamed<" }));
+}
+
+TEST_F(FilePanelTest, ATabSwitchBecomesAnActivation)
+{
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    notebook.SetSelection(0);
+    EXPECT_EQ(manager().GetActiveName().utf8_string(), Path("b.abcd"));
+    EXPECT_EQ(Titles(notebook), (Lines { "b<", "a" }));
+    EXPECT_EQ(panel->GetActiveTree(), TreeOf("b.abcd"));
+    const Lines seen = events->Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "ACTIVATED 1 b.abcd"), seen.end());
+    // The other panels learn the newly active document's selection.
+    EXPECT_EQ(seen.back(), "SELECT 0");
+}
+
+TEST_F(FilePanelTest, ClosingAModifiedTabAsksAndCancelKeepsIt)
+{
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    Named(*Document("a.abcd"), "S1")->SetName("T1");
+    auto closeTab = [&] {
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, notebook.GetId());
+        close.SetSelection(1);
+        close.SetEventObject(&notebook);
+        notebook.GetEventHandler()->ProcessEvent(close);
+    };
+    events->Take();
+    closeTab();
+    ASSERT_EQ(answers->shown.size(), 1U);
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "a [*]<" }));
+
+    answers->Answer(wxNO);
+    closeTab();
+    EXPECT_EQ(Titles(notebook), (Lines { "b<" }));
+    const Lines seen = events->Take();
+    const auto noSelection = std::find(seen.begin(), seen.end(), "SELECT 0");
+    const auto closed = std::find(seen.begin(), seen.end(), "CLOSED a.abcd");
+    ASSERT_NE(closed, seen.end());
+    EXPECT_LT(noSelection, closed);
+}
+
+TEST_F(FilePanelTest, MirrorsSelectionsOfTheActiveDocumentOnly)
+{
+    ABCDTreeCtrl* a = TreeOf("a.abcd");
+    ABCDTreeCtrl* b = TreeOf("b.abcd");
+    Announce(Document("b.abcd"), Named(*Document("b.abcd"), "G1"));
+    EXPECT_EQ(Items(*b), "S1 S2 G(G1 E G2) S3");
+    EXPECT_EQ(Items(*a), "S1 S2 G(G1 E G2) S3");
+
+    Announce(Document("a.abcd"), Named(*Document("a.abcd"), "G1"));
+    EXPECT_EQ(Items(*a), "S1 S2 G(G1*^ E G2) S3");
+    Announce(Document("a.abcd"), nullptr);
+    EXPECT_EQ(Items(*a), "S1 S2 G(G1 E G2) S3");
+}

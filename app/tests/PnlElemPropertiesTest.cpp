@@ -1,0 +1,229 @@
+#include "UI/PnlElemProperties.h"
+
+#include "LayoutTestSupport.h"
+#include "PanelTestSupport.h"
+#include "UI/PnlElemPropList.h"
+#include "edit/CMD_RemoveElements.h"
+
+#include <ResonaraModel/ABCDFile.h>
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/cmdproc.h>
+#include <wx/stattext.h>
+#include <wxQZ/UI/TextCtrl.h>
+
+using paneltest::ElementPanelTest;
+
+namespace {
+
+const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
+                           "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n";
+
+} // namespace
+
+class PnlElemPropertiesTest : public ElementPanelTest {
+protected:
+    void SetUp() override
+    {
+        ElementPanelTest::SetUp();
+        panel = new PnlElemProperties(frame);
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->GetSizer()->Add(panel, 1, wxEXPAND);
+        frame->Layout();
+    }
+
+    wxQZ::TextCtrl* Editor(const wxString& name) const
+    {
+        const auto& controls = panel->GetControls();
+        const auto found = controls.find(name);
+        return found == controls.end() ? nullptr : dynamic_cast<wxQZ::TextCtrl*>(found->second);
+    }
+
+    wxString Info(const wxString& formula) const
+    {
+        const auto& info = panel->GetInfoControls();
+        const auto found = info.find(formula);
+        auto* label = found == info.end() ? nullptr : dynamic_cast<wxStaticText*>(found->second);
+        return label ? label->GetLabel() : wxString("(none)");
+    }
+
+    PnlElemProperties* panel = nullptr;
+};
+
+TEST_F(PnlElemPropertiesTest, TheSameElementAgainKeepsTheEditorsAndForceRebuildsThem)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    ABCD::Element* s1 = file->FindElementById(2);
+    Select(file, s1);
+    wxQZ::TextCtrl* editor = Editor("L");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetValue(), "1000");
+    bool destroyed = false;
+    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = event.GetEventObject() == editor;
+        event.Skip();
+    });
+    Select(file, s1);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(Editor("L"), editor);
+    panel->SetElement(file, s1, true);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Editor("L")->GetValue(), "1000");
+}
+
+TEST_F(PnlElemPropertiesTest, EachCommittedEditIsOneUndoStep)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    ABCD::Element* s1 = file->FindElementById(2);
+    Select(file, s1);
+    wxCommandProcessor& history = History(file);
+
+    // Typing alone changes nothing; Return commits.
+    Editor("L")->wxTextCtrl::ChangeValue("25");
+    Editor("L")->wxTextCtrl::ChangeValue("250");
+    EXPECT_EQ(Parameter(s1, "L"), "1000");
+    layouttest::PressKey(Editor("L"), WXK_RETURN);
+    EXPECT_EQ(Parameter(s1, "L"), "250");
+    EXPECT_EQ(history.GetCommands().size(), 1u);
+    EXPECT_EQ(history.GetCurrentCommand()->GetName(), "change parameter");
+
+    // The same text again is no step; a stepping key is one.
+    Type(Editor("L"), "250");
+    EXPECT_EQ(history.GetCommands().size(), 1u);
+    Editor("L")->SetInsertionPoint(1);
+    layouttest::PressKey(Editor("L"), WXK_UP);
+    EXPECT_EQ(Parameter(s1, "L"), "350");
+    EXPECT_EQ(history.GetCommands().size(), 2u);
+
+    ASSERT_TRUE(history.Undo());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Parameter(s1, "L"), "1000");
+    EXPECT_EQ(Editor("L")->GetValue(), "1000");
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(Editor("L")->GetValue(), "250");
+}
+
+TEST_F(PnlElemPropertiesTest, APendingEditGoesToThePreviousElementAndItsOwnDocument)
+{
+    ABCDFile* a = Load("a.abcd", Spaces);
+    ABCDFile* b = Load("b.abcd", Spaces);
+    Select(a, a->FindElementById(2));
+    Editor("L")->wxTextCtrl::ChangeValue("333");
+    ASSERT_TRUE(manager().Activate(wxString::FromUTF8(Path("b.abcd"))));
+    Select(b, b->FindElementById(3));
+    EXPECT_EQ(Parameter(a->FindElementById(2), "L"), "333");
+    EXPECT_EQ(Parameter(b->FindElementById(2), "L"), "1000");
+    EXPECT_EQ(History(a).GetCommands().size(), 1u);
+    EXPECT_TRUE(History(b).GetCommands().empty());
+
+    // With A gone, B's history holds nothing of A's.
+    ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("a.abcd")), ABCDFileManager::CLOSE_FORCE));
+    EXPECT_FALSE(History(b).CanUndo());
+    Type(Editor("L"), "7");
+    ASSERT_TRUE(History(b).Undo());
+    EXPECT_EQ(Parameter(b->FindElementById(3), "L"), "500");
+}
+
+TEST_F(PnlElemPropertiesTest, OnlyChangedValuesRefreshTheEditors)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    ABCD::Element* s1 = file->FindElementById(2);
+    Select(file, s1);
+    s1->SetParameter("L", "42");
+    for (const int flags : { 2, 3 }) {
+        manager().SetModified(file, flags);
+        EXPECT_EQ(Editor("L")->GetValue(), "1000") << flags;
+    }
+    manager().SetModified(file, 1);
+    EXPECT_EQ(Editor("L")->GetValue(), "42");
+}
+
+TEST_F(PnlElemPropertiesTest, TheDocumentShownAloneHasItsOwnEditorsOnly)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    Select(file, nullptr);
+    EXPECT_EQ(panel->GetFile(), file);
+    ASSERT_EQ(panel->GetControls().size(), 1u);
+    EXPECT_TRUE(Editor("description"));
+    EXPECT_TRUE(panel->GetInfoControls().empty());
+    EXPECT_TRUE(panel->GetNotebook()->GetPage(1)->GetChildren().empty());
+    Type(Editor("description"), wxString::FromUTF8("Spiegel \xC2\xB5"));
+    std::string description;
+    file->GetParameter("description", description, false);
+    EXPECT_EQ(description, "Spiegel \xC2\xB5");
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
+}
+
+TEST_F(PnlElemPropertiesTest, ThinLensInformationIsItsFocalLengthAtTheTypedWavelength)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_ThinLens\" id=\"2\" name=\"L1\" R1=\"1000\" R2=\"-1000\" material=\"Fused Silica\"/>\n"
+        "<elem typeid=\"Elem_ThinLens\" id=\"3\" name=\"L2\" R1=\"500\" R2=\"-500\" material=\"Fused Silica\"/>\n");
+    Select(file, file->FindElementById(2));
+    // Lens maker's equation 1/f = (n - 1)(1/R1 - 1/R2) with n(800 nm) = 1.453317 from
+    // Malitson's Sellmeier fit of fused silica: f = 1102.98 mm (tests/data/thin_lens_focal.py).
+    double f = 0;
+    ASSERT_TRUE(Info("-1000/Cs").ToCDouble(&f)) << Info("-1000/Cs");
+    EXPECT_NEAR(f, 1102.98, 0.01);
+
+    // At 1064 nm, n = 1.449631: f = 1112.02 mm; the next element keeps the wavelength.
+    Type(dynamic_cast<wxQZ::TextCtrl*>(panel->GetInfoControls().at("wavelength")), "1064");
+    ASSERT_TRUE(Info("-1000/Cs").ToCDouble(&f));
+    EXPECT_NEAR(f, 1112.02, 0.01);
+    Select(file, file->FindElementById(3));
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(panel->GetInfoControls().at("wavelength"))->GetValue(), "1064");
+    ASSERT_TRUE(Info("-1000/Cs").ToCDouble(&f));
+    EXPECT_NEAR(f, 556.01, 0.01);
+}
+
+TEST_F(PnlElemPropertiesTest, AnActionButtonRunsTheElementsActionAndShowsItsResult)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Plate\" id=\"2\" name=\"P\" alpha=\"0\" length=\"1\" index=\"1.5\"/>\n");
+    Select(file, file->FindElementById(2));
+    auto* button = dynamic_cast<wxButton*>(panel->GetControls().at("Brewster"));
+    ASSERT_TRUE(button);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    // Brewster's angle atan(1.5) = 56.3099 degrees.
+    double alpha = 0;
+    ASSERT_TRUE(rtest::PumpUntil([&] {
+        wxQZ::TextCtrl* editor = Editor("alpha");
+        return editor && editor->GetValue().ToCDouble(&alpha) && alpha > 1;
+    }));
+    EXPECT_NEAR(alpha, 56.3099, 1e-3);
+    EXPECT_EQ(Parameter(file->FindElementById(2), "index"), "1.5");
+}
+
+TEST_F(PnlElemPropertiesTest, TheParameterOfAWindowIsThatOfItsNearestEditor)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    EXPECT_EQ(panel->GetParameterOfWindow(frame), "");
+    Select(file, file->FindElementById(2));
+    EXPECT_EQ(panel->GetParameterOfWindow(Editor("L")), "L");
+    // The field of the "Condition" page stands beside the editor of the same name.
+    wxWindow* conditionPage = panel->GetNotebook()->GetPage(1);
+    ASSERT_FALSE(conditionPage->GetChildren().empty());
+    EXPECT_EQ(panel->GetParameterOfWindow(conditionPage->GetChildren().back()), "condition");
+    EXPECT_EQ(panel->GetParameterOfWindow(panel->GetPropertiesPage()), "");
+    EXPECT_EQ(panel->GetParameterOfWindow(frame), "");
+}
+
+TEST_F(PnlElemPropertiesTest, ARemovedElementIsNeverTouchedAndTheDocumentIsShown)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    Select(file, file->FindElementById(3));
+    ASSERT_EQ(panel->GetPropList()->GetRows().size(), 2u);
+    Editor("L")->wxTextCtrl::ChangeValue("77");
+    ASSERT_TRUE(manager().PushCommand(new CMD_RemoveElements({ file->FindElementById(3) }, file), wxString()));
+    EXPECT_EQ(panel->GetFile(), file);
+    EXPECT_EQ(panel->GetElement(), nullptr);
+    EXPECT_EQ(panel->GetPropList()->GetRows().size(), 1u);
+    // A later value change anywhere refreshes what is shown now.
+    manager().SetModified(file, 1);
+    ASSERT_TRUE(History(file).Undo());
+    EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "500");
+    EXPECT_EQ(panel->GetPropList()->GetRows().size(), 2u);
+}

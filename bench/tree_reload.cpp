@@ -1,0 +1,117 @@
+// Rebuilding the element tree of a 5000-element document (groups three deep) with every
+// element selected, which keeps the selection, the focus and the collapsed groups, against
+// appending the same items to the same tree without any of that bookkeeping. The rebuild
+// should stay within twice the plain appending. Needs a display (xvfb-run).
+#include "UI/ABCDTreeCtrl.h"
+#include "file/ABCDFileManager.h"
+
+#include <ResonaraElements/StandardElements.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+namespace {
+
+constexpr int Elements = 5000;
+
+// Ten top-level groups of ten groups of ten groups of four spaces each: 10 + 100 + 1000
+// groups and 4000 spaces, 5110 elements; the last few spaces are left out to make 5000.
+void Fill(ABCDFile& file)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    int count = 0;
+    auto add = [&](const char* type, ABCD::Group* parent) -> ABCD::Element* {
+        if (count == Elements)
+            return nullptr;
+        ++count;
+        ABCD::Element* element = registry.Construct(type);
+        file.InsertElement(element, parent, nullptr);
+        return element;
+    };
+    for (int i = 0; i < 10; ++i) {
+        auto* outer = static_cast<ABCD::Group*>(add("Group", nullptr));
+        for (int j = 0; outer && j < 10; ++j) {
+            auto* middle = static_cast<ABCD::Group*>(add("Group", outer));
+            for (int k = 0; middle && k < 10; ++k) {
+                auto* inner = static_cast<ABCD::Group*>(add("Group", middle));
+                for (int l = 0; inner && l < 4; ++l)
+                    add("Elem_Space", inner);
+            }
+        }
+    }
+}
+
+void AppendItems(ABCDTreeCtrl& tree, const wxTreeItemId& parent, const ABCD::Group& group)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    for (ABCD::Element* element : group.elements()) {
+        const int image = registry.GetImageId(element->GetConstructor());
+        const wxTreeItemId item = tree.AppendItem(parent, wxString::FromUTF8(element->GetName()), image, image,
+            new ABCDTreeCtrl::TreeItemData(element));
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+            AppendItems(tree, item, *inner);
+    }
+}
+
+struct Fixture {
+    Fixture()
+        : frame(new wxFrame(nullptr, wxID_ANY, "tree"))
+        , tree(new ABCDTreeCtrl(frame, &file))
+    {
+        file.New();
+        Fill(file);
+        tree->Reload();
+    }
+    ~Fixture() { frame->Destroy(); }
+
+    ABCDFile file;
+    wxFrame* frame;
+    ABCDTreeCtrl* tree;
+};
+
+void ReloadAllSelected(benchmark::State& state)
+{
+    Fixture fixture;
+    bool focusFirst = true;
+    fixture.tree->SelectAllItems(fixture.tree->GetRootItem(), true, focusFirst);
+    for (auto _ : state)
+        fixture.tree->Reload();
+    state.SetItemsProcessed(state.iterations() * Elements);
+}
+
+void AppendAnchor(benchmark::State& state)
+{
+    Fixture fixture;
+    ABCDTreeCtrl& tree = *fixture.tree;
+    for (auto _ : state) {
+        tree.Freeze();
+        tree.DeleteAllItems();
+        AppendItems(tree, tree.AddRoot("/"), fixture.file);
+        tree.Thaw();
+    }
+    state.SetItemsProcessed(state.iterations() * Elements);
+}
+
+BENCHMARK(ReloadAllSelected)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendAnchor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = { argv[0], nullptr };
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 1;
+    ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

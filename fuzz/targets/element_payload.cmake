@@ -1,0 +1,1 @@
+resonara_add_fuzz_target(element_payload LINKS ResonaraCore)
