@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wxQZ/Config.h>
 
 namespace {
 
@@ -73,11 +74,13 @@ struct Fixture {
     ABCDTreeCtrl* tree;
 };
 
-void ReloadAllSelected(benchmark::State& state)
+// With state.range(0) every element is selected; without, nothing is.
+void Reload(benchmark::State& state)
 {
     Fixture fixture;
     bool focusFirst = true;
-    fixture.tree->SelectAllItems(fixture.tree->GetRootItem(), true, focusFirst);
+    if (state.range(0))
+        fixture.tree->SelectAllItems(fixture.tree->GetRootItem(), true, focusFirst);
     for (auto _ : state)
         fixture.tree->Reload();
     state.SetItemsProcessed(state.iterations() * Elements);
@@ -96,7 +99,7 @@ void AppendAnchor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Elements);
 }
 
-BENCHMARK(ReloadAllSelected)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reload)->ArgName("selected")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     char* wxArgv[] = { argv[0], nullptr };
     if (!wxEntryStart(wxArgc, wxArgv))
         return 1;
+    wxQZ::Config::Load(nullptr);
     ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

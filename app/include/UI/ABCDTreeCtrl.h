@@ -75,6 +75,18 @@ public:
 
 private:
     struct Rebuild;
+    // Selection changes made while it lives lead to one announcement at its end.
+    class BulkSelection {
+    public:
+        explicit BulkSelection(ABCDTreeCtrl& tree);
+        ~BulkSelection();
+        BulkSelection(const BulkSelection&) = delete;
+        BulkSelection& operator=(const BulkSelection&) = delete;
+
+    private:
+        ABCDTreeCtrl& m_tree;
+    };
+
     void AppendElementItems(Rebuild& context, const wxTreeItemId& parent, const ABCD::Group& group);
 
     ABCDFile* m_file;

@@ -17,6 +17,7 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/textctrl.h>
+#include <wx/wupdlock.h>
 #include <wxQZ/EventManager.h>
 #include <wxQZ/Log/Log.h>
 
@@ -134,7 +135,8 @@ void ABCDTreeCtrl::Reload()
         m_pendingSelection = 0;
     }
 
-    Freeze();
+    const wxWindowUpdateLocker frozen(this);
+    const BulkSelection bulk(*this);
     DeleteAllItems();
     const wxTreeItemId root = AddRoot("/");
     if (m_file->IsOpen()) {
@@ -144,7 +146,6 @@ void ABCDTreeCtrl::Reload()
         if (focus.IsOk())
             SetFocusedItem(focus);
     }
-    Thaw();
 }
 
 void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& parent, const ABCD::Group& group)
@@ -188,19 +189,29 @@ void ABCDTreeCtrl::SelectAllElements()
     const wxTreeItemId root = GetRootItem();
     if (!root.IsOk())
         return;
-    // The single changes only mark that something changed; one event afterwards makes
-    // the one announcement.
-    m_selectionChanged = false;
-    Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
-    Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, this);
+    BulkSelection bulk(*this);
     UnselectAll();
     bool focusFirst = true;
     SelectAllItems(root, true, focusFirst);
-    Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, this);
-    Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
-    if (m_selectionChanged) {
-        wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, this, GetFocusedItem());
-        ProcessWindowEvent(changed);
+}
+
+ABCDTreeCtrl::BulkSelection::BulkSelection(ABCDTreeCtrl& tree)
+    : m_tree(tree)
+{
+    // The single changes only mark that something changed; one event at the end makes
+    // the one announcement.
+    m_tree.m_selectionChanged = false;
+    m_tree.Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, &m_tree);
+    m_tree.Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, &m_tree);
+}
+
+ABCDTreeCtrl::BulkSelection::~BulkSelection()
+{
+    m_tree.Unbind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelectionChanged, &m_tree);
+    m_tree.Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, &m_tree);
+    if (m_tree.m_selectionChanged) {
+        wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, &m_tree, m_tree.GetFocusedItem());
+        m_tree.ProcessWindowEvent(changed);
     }
 }
 

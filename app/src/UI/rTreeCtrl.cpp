@@ -44,6 +44,10 @@ public:
     }
     void SetExpanded(const Item& item, bool expanded)
     {
+        // Items without children and items already in the state have nothing to change;
+        // asking the toolkit anyway costs two events per item.
+        if (!m_tree.ItemHasChildren(item) || m_tree.IsExpanded(item) == expanded)
+            return;
         if (expanded)
             m_tree.Expand(item);
         else
