@@ -82,12 +82,13 @@ std::vector<pid_t> ReportViewers()
     return viewers;
 }
 
-// Whether a top-level window of the display carries this title.
+// Whether a window of the display has a title that begins with this one (the main
+// window's title goes on with its active document).
 bool WindowTitled(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        const bool same = title == name;
+        const bool same = std::string(name).rfind(title, 0) == 0;
         XFree(name);
         if (same)
             return true;

@@ -143,9 +143,12 @@ TEST_F(FirstInstanceTest, APeerMayOnlyOpenFilesAndMakeNewOnes)
 
     ASSERT_TRUE(
         RunPeer("[OPEN(\"" + Path("relative.abcd") + "\")][open(\"" + Path("relative.abcd") + "\")][NEW()]"));
+    // New documents are numbered through the whole process.
+    const std::string created = manager().GetActiveName().AfterLast('/').utf8_string();
+    EXPECT_EQ(created.rfind("New", 0), 0u) << created;
     EXPECT_EQ(events->Take(),
-        (Lines { "OPENED relative.abcd", "ACTIVATED 0 kept.abcd", "ACTIVATED 1 relative.abcd", "OPENED New1",
-            "ACTIVATED 0 relative.abcd", "ACTIVATED 1 New1" }));
+        (Lines { "OPENED relative.abcd", "ACTIVATED 0 kept.abcd", "ACTIVATED 1 relative.abcd",
+            "OPENED " + created, "ACTIVATED 0 relative.abcd", "ACTIVATED 1 " + created }));
 }
 
 // The program's own command line may do everything: close with the question, close all
