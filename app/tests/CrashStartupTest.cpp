@@ -1,4 +1,4 @@
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "rtest/WxTest.h"
 
 #include <X11/Xlib.h>
@@ -82,12 +82,13 @@ std::vector<pid_t> ReportViewers()
     return viewers;
 }
 
-// Whether a top-level window of the display carries this title.
+// Whether a window of the display has a title that begins with this one (the main
+// window's title goes on with its active document).
 bool WindowTitled(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        const bool same = title == name;
+        const bool same = std::string(name).rfind(title, 0) == 0;
         XFree(name);
         if (same)
             return true;
@@ -165,7 +166,7 @@ TEST_F(CrashReportViewerTest, ShowsTheReportAndSavesACopy)
     script.Push(wxID_YES);
     script.Push([&copy](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
 
-    EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
+    EXPECT_TRUE(wxABCDApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
         std::to_string(older.size() + 1), std::to_string(report.size() + 1) })));
 
     const std::string product = BlockValue("ProductName");
@@ -196,7 +197,7 @@ TEST_F(CrashReportViewerTest, ALengthBeyondTheFileShowsTheReportToItsEnd)
         script.Push(wxID_YES);
         script.Push([&copy](wxDialog& d) { return rtest::ChooseFile(dynamic_cast<wxFileDialog&>(d), copy); });
 
-        EXPECT_TRUE(ResonaraApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
+        EXPECT_TRUE(wxABCDApp::ShowCrashReport(Args({ wxQZ::CrashHandler::ShowReportOption, reportFile,
             std::to_string(older.size() + 1), length })));
 
         EXPECT_EQ(rtest::ReadFile(copy), report + "\n");
@@ -209,7 +210,7 @@ TEST_F(CrashReportViewerTest, AnOrdinaryStartShowsNoReport)
     const std::string option = wxQZ::CrashHandler::ShowReportOption;
     for (const wxArrayString& args :
         { Args({}), Args({ "set-up.abcd" }), Args({ option, "Resonara.RPT", "0" }) })
-        EXPECT_FALSE(ResonaraApp::ShowCrashReport(args)) << args.size();
+        EXPECT_FALSE(wxABCDApp::ShowCrashReport(args)) << args.size();
     EXPECT_TRUE(rtest::DialogScript::Get().SeenDialogs().empty());
 }
 
@@ -237,7 +238,7 @@ TEST(CrashStartup, AFaultLeavesAReportAndTellsTheUser)
         return Catches(pid, { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP });
     })) << "the program never installed its crash handler";
     // The fault comes once the program's window is up and it waits for the user.
-    const std::string title = ResonaraApp::MainTitle().utf8_string();
+    const std::string title = wxABCDApp::MainTitle().utf8_string();
     ASSERT_TRUE(
         WaitFor([display, &title] { return WindowTitled(display, DefaultRootWindow(display), title); }));
     ASSERT_TRUE(StopWhileWaiting(pid));

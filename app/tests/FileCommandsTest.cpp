@@ -1,6 +1,6 @@
 #include "FileManagerTestSupport.h"
 #include "MainFrame.h"
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "TestSettings.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -37,7 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         UseTestSettings();
-        ResonaraApp::InstallFileHandlers();
+        wxABCDApp::InstallFileHandlers();
     }
 
     void SetUp() override

@@ -1,6 +1,6 @@
 #include "help/HelpTopics.h"
 
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "TestSettings.h"
 
 #include <ResonaraElements/StandardElements.h>
@@ -83,7 +83,7 @@ TEST(HelpTopics, ElementTypeKeywordsInLookUpOrder)
 TEST(HelpTopics, BookIndexKnowsEveryElementType)
 {
     UseTestSettings();
-    ResonaraApp::InstallFileHandlers();
+    wxABCDApp::InstallFileHandlers();
     wxHtmlHelpData book;
     ASSERT_TRUE(book.AddBook(wxFileName(RESONARA_DATA_DIR "/Resonara.htb").GetFullPath()));
     const wxHtmlHelpDataItems& index = book.GetIndexArray();

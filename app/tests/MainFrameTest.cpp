@@ -1,6 +1,6 @@
 #include "MainFrame.h"
 
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
@@ -44,7 +44,7 @@ protected:
     static void SetUpTestSuite()
     {
         UseTestSettings();
-        ResonaraApp::InstallFileHandlers();
+        wxABCDApp::InstallFileHandlers();
     }
 
     void SetUp() override

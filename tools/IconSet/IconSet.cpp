@@ -1,12 +1,15 @@
-// Draws the program's icon set and writes it as a zip archive of PNG pictures:
-//   IconSet <output.zip>
+// Draws the program's icon set and writes it as a zip archive of PNG pictures, and the
+// program's own icon as one PNG file per size, "<prefix>-<size>.png":
+//   IconSet <output.zip> <prefix> <size>...
 // Action icons are 24 pixels square, element icons 32 (the size of the element image
 // list); "logo" and "llogo" show a resonator with its mode.
 
 #include "IconShapes.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,12 +127,38 @@ std::vector<Icon> AllIcons()
     return icons;
 }
 
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    const wxString partial = wxString::FromUTF8(path + ".part");
+    wxFFileOutputStream file(partial, "wb");
+    if (!file.IsOk() || !file.WriteAll(bytes.data(), bytes.size()) || !file.Close())
+        return false;
+    return wxRenameFile(partial, wxString::FromUTF8(path), true);
+}
+
+bool WriteProgramIcons(const std::string& prefix, const std::vector<int>& sizes)
+{
+    for (int size : sizes) {
+        std::string png;
+        const std::string path = prefix + "-" + std::to_string(size) + ".png";
+        if (!RenderPng({ path, size, size, iconset::ProgramIcon }, png) || !WriteFile(path, png)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.zip>\n", argv[0]);
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (argc < 4
+        || std::any_of(sizes.begin(), sizes.end(), [](int size) { return size <= 0 || size > 1024; })) {
+        std::fprintf(stderr, "usage: %s <output.zip> <program icon prefix> <size>...\n", argv[0]);
         return 2;
     }
     const wxString target = wxString::FromUTF8(argv[1]);
@@ -161,5 +190,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
-    return 0;
+    return WriteProgramIcons(argv[2], sizes) ? 0 : 1;
 }

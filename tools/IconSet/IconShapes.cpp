@@ -677,4 +677,16 @@ void Logo(cairo_t* cr)
     Mirror(cr, 25, 8, 6.5, 1.6, -1, true);
 }
 
+void ProgramIcon(cairo_t* cr)
+{
+    // A dark tile that stays visible on light and dark desktops, with the logo's
+    // resonator centred on it.
+    RoundedRect(cr, 1, 1, 30, 30, 6);
+    FillAndStroke(cr, Ink, Ink, 1);
+    cairo_save(cr);
+    cairo_translate(cr, 0, 8);
+    Logo(cr);
+    cairo_restore(cr);
+}
+
 } // namespace iconset

@@ -55,5 +55,7 @@ void BeamBlock(cairo_t* cr);
 
 // A resonator with its mode, for the logo pane (any width, half as high).
 void Logo(cairo_t* cr);
+// The program's own icon: the logo's resonator on a square tile.
+void ProgramIcon(cairo_t* cr);
 
 } // namespace iconset

@@ -305,6 +305,15 @@ bool DDEManager::CreateServer(const wxString& service, const wxString& topic)
     return installed;
 }
 
+wxString DDEManager::PrivateFolder(const wxString& service)
+{
+    const std::string path = DDESocketPath(service.utf8_string());
+    std::string reason;
+    if (path.empty() || !MakePrivateSocketFolder(path, reason))
+        return wxString();
+    return wxString::FromUTF8(path.substr(0, path.rfind('/') + 1));
+}
+
 bool DDEManager::RegisterServerTopic(const wxString& topic, DDEServerConnectionConstructor* constructor)
 {
     if (!m_server) {

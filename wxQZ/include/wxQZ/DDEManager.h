@@ -156,6 +156,11 @@ public:
     void DeleteConnection(wxConnectionBase* connection);
     void Clear();
 
+    // The folder, private to the user, that holds the channel of `service`, ending with
+    // '/'; made when it is missing. Empty when the service names no folder or the folder
+    // is not the user's alone.
+    static wxString PrivateFolder(const wxString& service);
+
     const wxString& GetService() const { return m_service; }
     const wxString& GetTopic() const { return m_topic; }
 

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "remote/DDECommandHandler.h"
+
+#include <memory>
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/iconbndl.h>
+
+class wxSingleInstanceChecker;
+
+namespace wxQZ {
+class DDE_Event;
+}
+
+// The program: one instance per user and build. The first start shows the main window
+// and carries out its command line as remote-control commands; a later start hands its
+// files and commands to the running instance and ends.
+//
+// Command line:  Resonara [-dde <commands>] [-ddeonly] [file ...]
+//   -dde, --dde          remote-control commands, e.g. "[new()]"
+//   -ddeonly, --ddeonly  carry out the commands without showing the program
+class wxABCDApp : public wxApp {
+public:
+    wxABCDApp();
+    ~wxABCDApp() override;
+    wxABCDApp(const wxABCDApp&) = delete;
+    wxABCDApp& operator=(const wxABCDApp&) = delete;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
+
+    // The exit status of the process: `toolkitCode` unless the start ended on purpose
+    // without its window (a hand-over, "ddeonly"), which sets its own.
+    static int ExitStatus(int toolkitCode);
+
+    // The main window's title: product name and two-part version.
+    static wxString MainTitle();
+
+    // The remote-control service and the single-instance lock of this user and build.
+    static wxString InstanceName();
+
+    // The program's icon at every size drawn beside the program.
+    static wxIconBundle ProgramIcons();
+
+    // A crashed Resonara starts the program once more, with the crash handler's report
+    // option, to tell the user and offer a copy of the report. With that option in
+    // `args` (the program first) the report is shown and true returned: such a start
+    // shows nothing else and ends.
+    static bool ShowCrashReport(const wxArrayString& args);
+
+    // The readers the program's files need: PNG pictures for the icon set, zip archives
+    // for the help book. Once per process.
+    static void InstallFileHandlers();
+
+private:
+    struct CommandLine {
+        wxArrayString files;
+        wxString dde;
+        bool hasDde = false;
+        bool ddeOnly = false;
+    };
+
+    // Describes the program's entries on the toolkit's parser.
+    static void SetupCommandLine(wxCmdLineParser& parser);
+    bool IsFirstInstance();
+    // Hands the command line to the running instance; false when something of it could
+    // not be delivered, which the user is told.
+    bool HandOverCommandLine();
+    void ExecuteCommandLine();
+    // Carries out the "dde" option without a window; false when a command failed.
+    bool ExecuteOnly();
+    // Ends a start that shows no window, with the given success.
+    bool EndEarly(bool succeeded);
+    void OnDDEExecute(wxQZ::DDE_Event& event);
+
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    CommandLine m_commandLine;
+    DDECommandHandler m_commands;
+};
+
+wxDECLARE_APP(wxABCDApp);

@@ -1,0 +1,297 @@
+#include "wxABCDApp.h"
+
+#include "MainFrame.h"
+#include "file/ABCDFileManager.h"
+#include "remote/RemoteCommands.h"
+
+#include <ResonaraElements/StandardElements.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <clocale>
+#include <cstdio>
+#include <wx/cmdline.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/snglinst.h>
+#include <wx/stdpaths.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+#include <wxQZ/ActionManager.h>
+#include <wxQZ/AppInfo.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/DDEManager.h>
+#include <wxQZ/Debug/CrashHandler.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/MasterManager.h>
+#include <wxQZ/Plugins/PlugInManager.h>
+#include <wxQZ/Prompt.h>
+
+namespace {
+
+const char* const TOPIC = "control";
+const char* const DEFAULT_COMMANDS = "[new()]";
+constexpr long PAUSE_MS = 100;
+
+// Set when a start ends without its window; the entry point returns it.
+int g_earlyExitStatus = -1;
+
+wxQZ::AppInfo& Identity()
+{
+    return wxQZ::Manager<wxQZ::AppInfo>::Get();
+}
+
+wxQZ::DDEManager& Remote()
+{
+    return wxQZ::Manager<wxQZ::DDEManager>::Get();
+}
+
+// Numbers are written and read alike in every language, while file names and texts
+// keep every character the environment's encoding can name.
+void SetNumberLocale()
+{
+    const std::string characters = CharacterLocale(std::setlocale(LC_CTYPE, nullptr));
+    wxSetlocale(LC_ALL, "C");
+    if (!std::setlocale(LC_CTYPE, characters.c_str()))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Sends the command to the running instance, waiting for its server up to the
+// settings' time-out: a first instance that is still starting has none yet.
+bool Deliver(const wxString& command)
+{
+    wxQZ::DDEManager& remote = Remote();
+    const wxString program = wxStandardPaths::Get().GetExecutablePath();
+    const long timeout = wxQZ::Manager<wxQZ::Config>::Get().getInt("/DDE/timeout", 10000);
+    wxStopWatch watch;
+    for (;;) {
+        if (remote.Execute(program, wxABCDApp::InstanceName(), TOPIC, command, false))
+            return true;
+        remote.Clear();
+        if (watch.Time() >= timeout)
+            return false;
+        wxMilliSleep(PAUSE_MS);
+    }
+}
+
+void TellUser(const wxString& message)
+{
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
+    wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_ERROR);
+}
+
+} // namespace
+
+wxABCDApp::wxABCDApp()
+{
+    wxSetAssertHandler(nullptr);
+}
+
+wxABCDApp::~wxABCDApp() = default;
+
+int wxABCDApp::ExitStatus(int toolkitCode)
+{
+    return g_earlyExitStatus >= 0 ? g_earlyExitStatus : toolkitCode;
+}
+
+wxString wxABCDApp::MainTitle()
+{
+    return Identity().getNameAndVersion(2, false);
+}
+
+wxString wxABCDApp::InstanceName()
+{
+    return ::InstanceName(Identity().getName(), BuildDate(), wxGetUserId());
+}
+
+wxIconBundle wxABCDApp::ProgramIcons()
+{
+    wxIconBundle icons;
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    wxString file;
+    const wxString pattern = folder + "/" + Identity().getName() + "-*.png";
+    for (file = wxFindFirstFile(pattern, wxFILE); !file.empty(); file = wxFindNextFile())
+        icons.AddIcon(file, wxBITMAP_TYPE_PNG);
+    return icons;
+}
+
+bool wxABCDApp::ShowCrashReport(const wxArrayString& args)
+{
+    if (args.size() != 5 || args[1] != wxQZ::CrashHandler::ShowReportOption)
+        return false;
+    unsigned long long offset = 0, length = 0;
+    if (args[3].ToULongLong(&offset) && args[4].ToULongLong(&length))
+        wxQZ::CrashHandler::ShowReportFromFile(args[2].utf8_string(), offset, length);
+    return true;
+}
+
+void wxABCDApp::InstallFileHandlers()
+{
+    wxInitAllImageHandlers();
+    if (!wxFileSystem::HasHandlerForPath("book.htb#zip:index.html"))
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+}
+
+void wxABCDApp::SetupCommandLine(wxCmdLineParser& parser)
+{
+    // Both spellings, "-dde" and "--dde", are understood.
+    parser.AddOption("dde", "dde", _("dde command"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+    parser.AddSwitch("ddeonly", "ddeonly", _("do not start the application"), wxCMD_LINE_PARAM_OPTIONAL);
+    parser.AddParam(
+        _("filename"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+void wxABCDApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    SetupCommandLine(parser);
+    // The locale follows the parser's taking of the arguments and comes before their
+    // parsing.
+    SetNumberLocale();
+}
+
+bool wxABCDApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    CommandLine line;
+    line.hasDde = parser.Found("dde", &line.dde);
+    line.ddeOnly = parser.Found("ddeonly");
+    for (size_t i = 0; i < parser.GetParamCount(); ++i)
+        line.files.push_back(parser.GetParam(i));
+    m_commandLine = line;
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool wxABCDApp::OnCmdLineError(wxCmdLineParser& parser)
+{
+    // A faulty command line does not stop the start: what the parser took is used.
+    OnCmdLineParsed(parser);
+    return true;
+}
+
+bool wxABCDApp::OnInit()
+{
+    // The report viewer of a crash runs without a handler of its own: a crash while
+    // showing a report must not start yet another viewer.
+    if (ShowCrashReport(argv.GetArguments()))
+        return false;
+    // First of all, so that a fault anywhere in the start-up leaves a report.
+    wxQZ::CrashHandler::Install();
+    // Parses the command line through the hooks above.
+    if (!wxApp::OnInit())
+        return false;
+    if (!IsFirstInstance())
+        return EndEarly(HandOverCommandLine());
+    wxQZ::Config::Load(nullptr);
+    Remote().CreateServer(InstanceName(), TOPIC);
+    Remote().Bind(wxQZ::wxEVT_DDE_SERVER_EXECUTE, &wxABCDApp::OnDDEExecute, this);
+    InstallFileHandlers();
+    if (m_commandLine.ddeOnly)
+        return EndEarly(ExecuteOnly());
+
+    wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterEventHandler(this);
+    ABCDFileManager& files = ABCDFileManager::Get();
+    ABCD::StandardElements::registerAllElements(files.GetFileProvider());
+    wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    ABCD::ElementManager& elements = ABCD::ElementManager::Get();
+    elements.LoadLayout(settings.getFilename("/elements/layouts", wxString("layouts.xml")).utf8_string());
+    elements.LoadComponents(
+        settings.getFilename("/elements/components", wxString("components.xml")).utf8_string());
+    auto* frame = new wxABCDFrame(nullptr);
+    frame->SetIcons(ProgramIcons());
+    SetTopWindow(frame);
+    wxQZ::PlugInManager& plugIns = wxQZ::Manager<wxQZ::PlugInManager>::Get();
+    plugIns.m_parent = frame;
+    if (!plugIns.LoadPlugIns(true))
+        wxQZ::Log::Get().Message(
+            wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, wxGetTranslation("Loading of plugins failed!"));
+    ExecuteCommandLine();
+    frame->Show(true);
+    return true;
+}
+
+bool wxABCDApp::EndEarly(bool succeeded)
+{
+    g_earlyExitStatus = succeeded ? 0 : 1;
+    OnExit();
+    return false;
+}
+
+bool wxABCDApp::IsFirstInstance()
+{
+    const wxString name = InstanceName();
+    m_checker = std::make_unique<wxSingleInstanceChecker>();
+    // The lock lies beside the remote-control channel, in the user's private folder.
+    m_checker->Create(name, wxQZ::DDEManager::PrivateFolder(name));
+    return !m_checker->IsAnotherRunning();
+}
+
+bool wxABCDApp::HandOverCommandLine()
+{
+    bool delivered = true;
+    wxString handOver;
+    if (m_commandLine.hasDde) {
+        const SplitCommands split = SplitHandOver(m_commandLine.dde);
+        if (!split.warning.empty()) {
+            TellUser(split.warning);
+            delivered = false;
+        }
+        for (const wxQZ::DDECommand& command : split.own)
+            delivered = DDECommandHandler::RunAssociation(FindRemoteCommand(command.name)) && delivered;
+        handOver = split.handOver;
+    }
+    wxArrayString lost;
+    const wxString folder = wxGetCwd();
+    for (const wxString& file : m_commandLine.files) {
+        const wxString absolute = AbsoluteFileName(file, folder);
+        if (!Deliver(OpenFileCommand(absolute)))
+            lost.push_back(absolute);
+    }
+    if (!lost.empty()) {
+        TellUser(wxString::Format(_("%s could not hand these files to the running instance:\n%s"),
+            Identity().getName(), wxJoin(lost, '\n', 0)));
+        delivered = false;
+    }
+    if (!handOver.empty() && !Deliver(handOver)) {
+        TellUser(wxString::Format(
+            _("%s could not hand the commands %s to the running instance."), Identity().getName(), handOver));
+        delivered = false;
+    }
+    return delivered;
+}
+
+void wxABCDApp::ExecuteCommandLine()
+{
+    wxQZ::DDEManager& remote = Remote();
+    const wxString folder = wxGetCwd();
+    for (const wxString& file : m_commandLine.files)
+        remote.ServerExecute(OpenFileCommand(AbsoluteFileName(file, folder)).wc_str());
+    if (m_commandLine.hasDde)
+        remote.ServerExecute(m_commandLine.dde.wc_str());
+    // The file type is associated only when the user asks for it.
+    if (m_commandLine.files.empty())
+        remote.ServerExecute(wxString(DEFAULT_COMMANDS).wc_str());
+}
+
+bool wxABCDApp::ExecuteOnly()
+{
+    if (!m_commandLine.hasDde)
+        return true;
+    Remote().ServerExecute(m_commandLine.dde.wc_str());
+    while (HasPendingEvents())
+        ProcessPendingEvents();
+    return m_commands.Failures() == 0;
+}
+
+void wxABCDApp::OnDDEExecute(wxQZ::DDE_Event& event)
+{
+    m_commands.OnDDEExecute(event);
+}
+
+int wxABCDApp::OnExit()
+{
+    wxQZ::MasterManager::ShutDown();
+    m_checker.reset();
+    return wxApp::OnExit();
+}

@@ -1,0 +1,145 @@
+#include "ProgramProcess.h"
+#include "rtest/WxTest.h"
+#include "wxABCDApp.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/snglinst.h>
+#include <wxQZ/AppInfo.h>
+
+using programtest::PrivateHome;
+using programtest::ProgramProcess;
+
+namespace {
+
+const std::string kSetup = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\">\n"
+                           "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n</ABCDFile>\n";
+
+std::string Title(const std::string& document)
+{
+    return wxABCDApp::MainTitle().utf8_string() + " - " + document;
+}
+
+// Each test has a home of its own, so no instance of another test is met.
+class StartupTest : public rtest::WxTest {
+protected:
+    void SetUp() override
+    {
+        rtest::WxTest::SetUp();
+        m_home = rtest::MakeTempDir("home");
+        environment = PrivateHome(m_home);
+    }
+
+    std::string Folder(const std::string& name) const
+    {
+        const std::string folder = m_home + "/" + name;
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    std::string MimeAppsList() const { return m_home + "/.config/mimeapps.list"; }
+
+    std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& args, const std::string& folder)
+    {
+        return std::make_unique<ProgramProcess>(RESONARA_PROGRAM, args, folder, environment);
+    }
+    int Run(const std::vector<std::string>& args, const std::string& folder)
+    {
+        return Start(args, folder)->WaitForExit();
+    }
+
+    std::vector<std::string> environment;
+    std::string m_home;
+};
+
+std::function<bool(const std::string&)> TitleIs(const std::string& expected)
+{
+    return [expected](const std::string& title) { return title == expected; };
+}
+
+} // namespace
+
+// Later starts hand their files to the running instance from any folder, and a
+// "ddeonly" start associates the file type while it runs. Once it has quit, the next
+// start is the first again.
+TEST_F(StartupTest, OneInstanceTakesTheFilesOfEveryLaterStart)
+{
+    const std::string first = Folder("first"), other = Folder("other");
+    for (const std::string& file : { first + "/a.abcd", first + "/b.abcd", other + "/c.abcd" })
+        ASSERT_TRUE(rtest::WriteFile(file, kSetup));
+    auto running = Start({ "a.abcd" }, first);
+    ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(first + "/a.abcd"))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+
+    EXPECT_EQ(Run({ "c.abcd" }, other), 0);
+    EXPECT_TRUE(running->WaitForWindow(TitleIs(Title(other + "/c.abcd"))))
+        << testing::PrintToString(running->WindowTitles());
+
+    EXPECT_EQ(Run({ "--ddeonly", "--dde", "[AssociateFileExt()]" }, other), 0);
+    EXPECT_NE(rtest::ReadFile(MimeAppsList()).find("application/x-resonara.abcd="), std::string::npos);
+
+    ASSERT_TRUE(running->CloseWindow(Title(other + "/c.abcd")));
+    ASSERT_EQ(running->WaitForExit(), 0) << running->Errors();
+
+    auto again = Start({ "a.abcd", "b.abcd" }, first);
+    EXPECT_TRUE(again->WaitForWindow(TitleIs(Title(first + "/b.abcd"))))
+        << testing::PrintToString(again->WindowTitles()) << again->Errors();
+}
+
+// A plain start makes a new document and leaves the desktop's defaults alone; the
+// option's commands come before it.
+TEST_F(StartupTest, TheDdeOptionRunsBeforeTheDefaultNewDocument)
+{
+    const std::string folder = Folder("start");
+    auto running = Start({ "-dde", "[new()]" }, folder);
+    EXPECT_TRUE(running->WaitForWindow(TitleIs(Title(folder + "/New2 [*]"))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    EXPECT_FALSE(std::filesystem::exists(MimeAppsList()));
+}
+
+TEST_F(StartupTest, DdeOnlyShowsNothingAndEnds)
+{
+    const std::string folder = Folder("start");
+    EXPECT_EQ(Run({ "--ddeonly" }, folder), 0);
+    EXPECT_EQ(Run({ "--ddeonly", "--dde", "[AssociateFileExt()]" }, folder), 0);
+    EXPECT_NE(rtest::ReadFile(MimeAppsList()).find("application/x-resonara.abcd="), std::string::npos);
+}
+
+// With a German environment a name with accents and a comma opens, and the saved file
+// keeps its decimal points.
+TEST_F(StartupTest, ANonAsciiNameOpensAndNumbersKeepTheirPoint)
+{
+    const std::string folder = Folder("start");
+    const std::string file = folder + "/Résonateur 1,5.abcd";
+    ASSERT_TRUE(rtest::WriteFile(file, kSetup));
+    environment.push_back("LANG=de_DE.UTF-8");
+    environment.push_back("LC_ALL=");
+    auto running = Start({ "--dde", "[FileSave()]", "Résonateur 1,5.abcd" }, folder);
+    ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(file))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    std::string saved;
+    EXPECT_TRUE(rtest::PumpUntil([&] { return (saved = rtest::ReadFile(file)) != kSetup; }, 10000));
+    EXPECT_NE(saved.find("0.125"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("0,125"), std::string::npos) << saved;
+}
+
+// A second start that finds no server of the running instance within the time-out
+// tells the user which file it could not hand over, and fails.
+TEST_F(StartupTest, AFileThatCannotBeHandedOverIsReported)
+{
+    const std::string folder = Folder("start");
+    const wxString name = wxABCDApp::InstanceName();
+    const std::string lockFolder = m_home + "/run/" + name.utf8_string();
+    std::filesystem::create_directories(lockFolder);
+    ::chmod(lockFolder.c_str(), 0700);
+    wxSingleInstanceChecker lock;
+    ASSERT_TRUE(lock.Create(name, wxString::FromUTF8(lockFolder)));
+
+    auto second = Start({ "lost.abcd" }, folder);
+    const std::string caption = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    ASSERT_TRUE(second->WaitForWindow([&](const std::string& t) { return t == caption; }, 30000))
+        << second->Errors();
+    EXPECT_NE(second->Errors().find(folder + "/lost.abcd"), std::string::npos) << second->Errors();
+    ASSERT_TRUE(second->CloseWindow(caption));
+    EXPECT_EQ(second->WaitForExit(), 1);
+}
