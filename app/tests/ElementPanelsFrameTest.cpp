@@ -3,7 +3,7 @@
 #include "LayoutTestSupport.h"
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/ElementDataObject.h"
@@ -43,7 +43,7 @@ protected:
     static void SetUpTestSuite()
     {
         UseTestSettings();
-        ResonaraApp::InstallFileHandlers();
+        wxABCDApp::InstallFileHandlers();
     }
 
     void SetUp() override

@@ -1,6 +1,6 @@
 #include "FilePanelTestSupport.h"
 #include "MainFrame.h"
-#include "ResonaraApp.h"
+#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
@@ -41,7 +41,7 @@ protected:
     static void SetUpTestSuite()
     {
         UseTestSettings();
-        ResonaraApp::InstallFileHandlers();
+        wxABCDApp::InstallFileHandlers();
     }
 
     void SetUp() override
