@@ -120,8 +120,9 @@ void FilePanelTest::SetUp()
 
 void FilePanelTest::TearDown()
 {
-    manager().CloseAll(true);
+    // The panel goes before the documents: a forced close announces nothing.
     frame->Destroy();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
     FileManagerTest::TearDown();
 }
 

@@ -57,12 +57,14 @@ protected:
 
     void TearDown() override
     {
-        manager().CloseAll(true);
         if (wxTheClipboard->Open()) {
             wxTheClipboard->Clear();
             wxTheClipboard->Close();
         }
+        // The panels go before the documents: a forced close announces nothing, so a
+        // panel still on screen would paint elements that are gone.
         frame->Destroy();
+        ASSERT_TRUE(rtest::PumpUntil([&] { return !wxTopLevelWindows.Find(frame); }));
         FileManagerTest::TearDown();
     }
 
