@@ -1,10 +1,11 @@
 #include "FilePanelTestSupport.h"
 #include "MainFrame.h"
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
 #include "edit/CMD_InsertElements.h"
+#include "rtest/ClipboardLock.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
@@ -38,6 +39,8 @@ wxQZ::ActionManager& Actions()
 // The program's frame on screen with "b.abcd" and "a.abcd" (active) loaded.
 class FrameElementCommandsTest : public FileManagerTest {
 protected:
+    rtest::ClipboardLock clipboard;
+
     static void SetUpTestSuite()
     {
         UseTestSettings();

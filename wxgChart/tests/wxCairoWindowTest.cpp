@@ -1,5 +1,6 @@
 #include "wxgChart/wxCairoWindow.h"
 
+#include "rtest/ClipboardLock.h"
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST_F(CairoWindowTest, PaintToDcCopiesIntoTheContext)
 
 TEST_F(CairoWindowTest, CopyToClipboardRendersAtTheWindowSize)
 {
+    rtest::ClipboardLock clipboard;
     ASSERT_TRUE(window->CopyToClipboard(0, 0));
     const wxSize size = window->GetSize();
     EXPECT_EQ(image.told, std::make_pair(double(size.x), double(size.y)));
