@@ -88,6 +88,12 @@ TEST_F(ElementPanelsFrameTest, ThePaletteDocksLeftAndThePropertiesOnTop)
     EXPECT_EQ(properties.caption, "Element properties");
     EXPECT_TRUE(Actions().GetAction("ShowElements"));
     EXPECT_TRUE(Actions().GetAction("ShowElemProperties"));
+    // A first start shows every pane beside the plot, with room to work in.
+    for (const char* name : { "Elements", "ABCDFile", "ElemProperties", "Plot" }) {
+        wxWindow* pane = docking.GetPane(name).window;
+        EXPECT_TRUE(docking.GetPane(name).IsShown()) << name;
+        EXPECT_TRUE(rtest::PumpUntil([pane] { return pane->IsShownOnScreen() && pane->GetSize().y > 40; })) << name << " " << pane->GetSize().x << "x" << pane->GetSize().y;
+    }
 }
 
 TEST_F(ElementPanelsFrameTest, AddElementsNeedsTheFocusedPaletteWithASelection)

@@ -211,8 +211,10 @@ TEST_F(MainFrameTest, UpdatePassesBeginWithTheFirstShowAndFollowThePanes)
         });
     });
     UpdateUI(*frame);
-    EXPECT_FALSE(ActionManager::Get().IsChecked("ShowLog"));
     EXPECT_EQ(frame->order, std::vector<std::string> { "derived" });
+    // Before the first pass the actions already tick the panes shown.
+    EXPECT_TRUE(ActionManager::Get().IsChecked("ShowLog"));
+    EXPECT_TRUE(ActionManager::Get().IsChecked("ShowPlot"));
 
     frame->Show();
     ASSERT_TRUE(PumpUntil([frame] { return frame->IsReady(); }));
@@ -231,6 +233,20 @@ TEST_F(MainFrameTest, UpdatePassesBeginWithTheFirstShowAndFollowThePanes)
     UpdateUI(*frame);
     EXPECT_FALSE(ActionManager::Get().IsChecked("tbFile"));
     EXPECT_TRUE(ActionManager::Get().IsChecked("tbMyTools"));
+}
+
+TEST_F(MainFrameTest, APaneShownBeforeTheFirstPassLeavesTheOtherPanesShown)
+{
+    Load();
+    TestFrame* frame = MakeFrame();
+    // As the program does when a warning arrives during its start: the log pane's action
+    // is ticked and called before the frame has had an update pass.
+    ActionManager::Get().Check("ShowLog", true);
+    wxCommandEvent command;
+    ActionManager::Get().GetAction("ShowLog")->Call(command);
+    EXPECT_TRUE(frame->IsPaneShown(frame->log));
+    EXPECT_TRUE(frame->IsPaneShown(frame->plot));
+    EXPECT_TRUE(frame->m_auiManager.GetPane(frame->FindToolbar("File")).IsShown());
 }
 
 TEST_F(MainFrameTest, MessagesOfTheStartWaitForTheFirstShow)

@@ -132,6 +132,7 @@ bool wxMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title,
         const wxString layout = settings.getString(SettingsPath("perspective"), wxString());
         if (!layout.empty())
             m_auiManager.LoadPerspective(layout, true);
+        CheckAsShown();
     }
     m_auiManager.Update();
     // A loaded layout may carry sizes of toolbars that have changed since.
@@ -164,13 +165,18 @@ void wxMainFrame::OnUpdateUI(wxUpdateUIEvent&)
     if (!m_uiReady)
         return;
     m_uiReady = false;
+    CheckAsShown();
+    ActionManager::Get().UpdateUI();
+    m_uiReady = true;
+    OnUpdateEnabled();
+}
+
+void wxMainFrame::CheckAsShown()
+{
     ActionManager& actions = ActionManager::Get();
     for (const Entries* entries : { &m_panes, &m_toolbars })
         for (const auto& entry : *entries)
             actions.Check(entry.second, m_auiManager.GetPane(entry.first).IsShown());
-    actions.UpdateUI();
-    m_uiReady = true;
-    OnUpdateEnabled();
 }
 
 wxString wxMainFrame::RegisterShowAction(
@@ -186,6 +192,10 @@ wxString wxMainFrame::RegisterShowAction(
         action = actions.RegisterAction(unique, label, this, static_cast<Action::Method>(method));
     }
     action->Checkable(true);
+    // Panes and toolbars are shown when they are added. A show action called before the
+    // first update pass (the log pane shown for a warning at start-up) applies every
+    // action's tick, so an unticked one would hide its pane.
+    actions.Check(unique, true);
     return unique;
 }
 
@@ -391,6 +401,7 @@ bool wxMainFrame::SetPerspective(const wxString& name, bool restoreOnly)
     const wxString layout = settings.getString(node + "/perspective", wxString());
     if (!layout.empty())
         m_auiManager.LoadPerspective(layout, true);
+    CheckAsShown();
     if (!m_profilePaths.empty())
         RestoreProfile(node);
     SendPerspectiveChanged(name);

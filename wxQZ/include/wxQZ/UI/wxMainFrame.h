@@ -130,6 +130,8 @@ private:
         const wxString& name, const wxString& label, void (wxMainFrame::*method)(wxCommandEvent&));
     // Shows each pane of the entries whose action is checked and hides the others.
     void ShowAsChecked(const Entries& entries);
+    // Ticks the show action of every shown pane and toolbar and unticks the others.
+    void CheckAsShown();
     void SendPerspectiveChanged(const wxString& name);
     wxString SettingsPath(const wxString& key) const { return m_configPath + key; }
 
