@@ -82,6 +82,13 @@ public:
     virtual bool GetPreferedXRange(double& min, double& max, bool log);
     virtual bool GetPreferedYRange(double xFrom, double xTo, double& min, double& max, bool log);
 
+    // The finite range of x, or with alongY of y for the points with xFrom <= x <= xTo, over the
+    // points a scale shows (only positive values on a logarithmic one); NaN without such points.
+    // The points are scanned once per data change: the result is kept until ForgetScannedRange.
+    void ScannedRange(bool alongY, bool log, double xFrom, double xTo, double& lo, double& hi);
+    // The points changed: the next ScannedRange scans them again.
+    void ForgetScannedRange();
+
     wxString& Title() { return m_title; }
     wxString GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
@@ -105,6 +112,18 @@ protected:
     wxgAxisLayer* m_yaxis;
     wxgLineStyle m_lineStyle;
     wxgSymbol m_symbol;
+
+private:
+    // One kept scan per direction.
+    struct Scan {
+        bool valid = false;
+        bool log = false;
+        double xFrom = 0;
+        double xTo = 0;
+        double lo = 0;
+        double hi = 0;
+    };
+    Scan m_scans[2];
 };
 
 } // namespace wxgChart
