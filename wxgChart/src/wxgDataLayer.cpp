@@ -52,15 +52,6 @@ void LinesPaintMerger::startMerge(double y)
         m_runMaxY = y;
 }
 
-void LinesPaintMerger::continueMerge(double y)
-{
-    m_runY = y;
-    if (y < m_runMinY)
-        m_runMinY = y;
-    if (y > m_runMaxY)
-        m_runMaxY = y;
-}
-
 void LinesPaintMerger::finishMerge(wxgPathSink& sink)
 {
     if (m_runMinY < m_lastY && m_runMinY < m_runY)
@@ -77,7 +68,7 @@ void LinesPaintMerger::continueWithNoMerge(wxgPathSink& sink, double x, double y
     m_lastY = y;
 }
 
-void LinesPaintMerger::drawLineOrMerge(wxgPathSink& sink, double x, double y)
+void LinesPaintMerger::drawLineOrStartMerge(wxgPathSink& sink, double x, double y)
 {
     if (!m_merging) {
         trySetMerging(x);
@@ -85,10 +76,6 @@ void LinesPaintMerger::drawLineOrMerge(wxgPathSink& sink, double x, double y)
             startMerge(y);
         else
             continueWithNoMerge(sink, x, y);
-        return;
-    }
-    if (std::fabs(x - m_lastX) <= m_tolerance) {
-        continueMerge(y);
         return;
     }
     finishMerge(sink);
