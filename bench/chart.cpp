@@ -1,5 +1,6 @@
 // Painting one curve into a 1920 x 1080 picture through the chart (axes, layout, thinning of the
-// polyline), against stroking the same points with plain cairo calls.
+// polyline), after new data and after a new size, against stroking the same points with plain
+// cairo calls.
 #include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
@@ -62,6 +63,24 @@ void ChartPaint(benchmark::State& state)
         // A fresh layout each time, as after new data.
         chart.Invalidate();
         benchmark::DoNotOptimize(wxgChart::RenderToImage(&chart, *wxWHITE, target));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Painting again at a new size, as while the window is resized: a fresh layout on data that
+// did not change.
+void ChartRedraw(benchmark::State& state)
+{
+    const auto points = MakePoints(state.range(0));
+    wxgChart::wxgChartImage chart;
+    chart.DoAddLayer(new Curve(&points));
+    wxImage targets[] = { wxImage(Width, Height, false), wxImage(Width, Height - 1, false) };
+    // The data were scanned once when they came.
+    wxgChart::RenderToImage(&chart, *wxWHITE, targets[1]);
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wxgChart::RenderToImage(&chart, *wxWHITE, targets[next]));
+        next = 1 - next;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -135,6 +154,7 @@ void ReducedCairo(benchmark::State& state)
 }
 
 BENCHMARK(ChartPaint)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartRedraw)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCairo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReducedCairo)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 

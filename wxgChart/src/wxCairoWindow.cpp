@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(wxCairoWindow, wxWindow) EVT_PAINT(wxCairoWindow::OnPaint) E
         wxCairoWindow::wxCairoWindow()
     : m_image(nullptr)
     , m_ownsImage(false)
+    , m_surface(nullptr, cairo_surface_destroy)
 {
 }
 
@@ -33,6 +34,7 @@ wxCairoWindow::wxCairoWindow(
     wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, int style, const wxString& name)
     : m_image(nullptr)
     , m_ownsImage(false)
+    , m_surface(nullptr, cairo_surface_destroy)
 {
     Create(parent, id, pos, size, style, name);
 }
@@ -74,24 +76,44 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
         return;
     // One finished rendering at the screen's pixel density, then a single copy to the window.
     const double scale = GetContentScaleFactor();
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(size.x * scale)),
-            static_cast<int>(std::ceil(size.y * scale))),
-        cairo_surface_destroy);
-    cairo_surface_set_device_scale(surface.get(), scale, scale);
-    cairo_t* cr = cairo_create(surface.get());
+    cairo_surface_t* surface = PaintSurface(
+        static_cast<int>(std::ceil(size.x * scale)), static_cast<int>(std::ceil(size.y * scale)), scale);
+    if (!surface)
+        return;
+    cairo_t* cr = cairo_create(surface);
     wxgChart::SetSourceColour(cr, GetBackgroundColour());
     if (m_image)
         m_image->OnPaint(cr, size.x, size.y);
     cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
+    cairo_surface_flush(surface);
 
     cairo_save(target);
     cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, surface.get(), 0, 0);
+    cairo_set_source_surface(target, surface, 0, 0);
     cairo_rectangle(target, 0, 0, size.x, size.y);
     cairo_fill(target);
     cairo_restore(target);
+}
+
+cairo_surface_t* wxCairoWindow::PaintSurface(int width, int height, double scale)
+{
+    if (m_surface && cairo_image_surface_get_width(m_surface.get()) == width
+        && cairo_image_surface_get_height(m_surface.get()) == height) {
+        // The image gets the same blank start as on a new surface.
+        cairo_surface_set_device_scale(m_surface.get(), 1, 1);
+        cairo_t* cr = cairo_create(m_surface.get());
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    } else {
+        m_surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS) {
+            m_surface.reset();
+            return nullptr;
+        }
+    }
+    cairo_surface_set_device_scale(m_surface.get(), scale, scale);
+    return m_surface.get();
 }
 
 void wxCairoWindow::OnSize(wxSizeEvent& event)

@@ -167,12 +167,22 @@ void wxgAxisLayer::GetAutoRange(double& min, double& max) const
 
 bool wxgAxisLayer::IsValueNaN(double v) const
 {
-    return std::isnan(v) || (m_logScale && v <= 0);
+    return BaseMapping().IsValueNaN(v);
 }
 
 bool wxgAxisLayer::InRange(double v) const
 {
-    return m_rangeMin <= v && v <= m_rangeMax;
+    return BaseMapping().InRange(v);
+}
+
+wxgAxisMapping wxgAxisLayer::BaseMapping() const
+{
+    wxgAxisMapping mapping;
+    mapping.log = m_logScale;
+    mapping.span = m_scaleMax - m_scaleMin;
+    mapping.rangeMin = m_rangeMin;
+    mapping.rangeMax = m_rangeMax;
+    return mapping;
 }
 
 double wxgAxisLayer::CeilToMultiple(double v, double step)
@@ -247,11 +257,6 @@ void wxgAxisLayer::assignAutoRangeFromLogIndependentRange(double lo, double hi)
     m_rangeMax = FromScale(hi);
 }
 
-double wxgAxisLayer::ToScale(double v) const
-{
-    return m_logScale ? std::log10(v) : v;
-}
-
 double wxgAxisLayer::FromScale(double s) const
 {
     return m_logScale ? std::pow(10.0, s) : s;
@@ -323,17 +328,7 @@ void wxgAxisLayer::DetermineRange(
             Merge(lo, hi, min, max);
             continue;
         }
-        lo = hi = NaN;
-        layer->RewindData();
-        double x = NaN, y = NaN;
-        while (layer->GetNextData(x, y)) {
-            const double v = alongY ? y : x;
-            const bool counts = std::isfinite(x) && std::isfinite(y) && (!m_logScale || v > 0)
-                && (!alongY || (xFrom <= x && x <= xTo));
-            if (counts)
-                Merge(v, v, lo, hi);
-            x = y = NaN;
-        }
+        layer->ScannedRange(alongY, m_logScale, xFrom, xTo, lo, hi);
         Merge(lo, hi, min, max);
     }
 }
@@ -535,10 +530,13 @@ double wxgXAxisLayer::TickSign() const
     return (m_alignment & (StackTop | AtCurrentTop)) ? -1 : 1;
 }
 
-double wxgXAxisLayer::ToCoord(double v) const
+wxgAxisMapping wxgXAxisLayer::GetMapping() const
 {
-    const double d = m_scaleMax - m_scaleMin;
-    return d == 0 ? NaN : m_x + (ToScale(v) - m_scaleMin) / d * m_width;
+    wxgAxisMapping mapping = BaseMapping();
+    mapping.origin = m_x;
+    mapping.ref = m_scaleMin;
+    mapping.extent = m_width;
+    return mapping;
 }
 
 double wxgXAxisLayer::ToValue(double coord) const
@@ -563,10 +561,14 @@ double wxgYAxisLayer::TickSign() const
     return (m_alignment & (StackLeft | AtLeftBorder)) ? -1 : 1;
 }
 
-double wxgYAxisLayer::ToCoord(double v) const
+wxgAxisMapping wxgYAxisLayer::GetMapping() const
 {
-    const double d = m_scaleMax - m_scaleMin;
-    return d == 0 ? NaN : m_y + (m_scaleMax - ToScale(v)) / d * m_height;
+    wxgAxisMapping mapping = BaseMapping();
+    mapping.flipped = true;
+    mapping.origin = m_y;
+    mapping.ref = m_scaleMax;
+    mapping.extent = m_height;
+    return mapping;
 }
 
 double wxgYAxisLayer::ToValue(double coord) const

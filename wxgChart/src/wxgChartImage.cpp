@@ -240,6 +240,13 @@ void wxgChartImage::ClearAll()
     m_insertAt = 0;
 }
 
+void wxgChartImage::Invalidate()
+{
+    m_laidOutHeight = 0;
+    for (DataInfo& info : m_data)
+        info.layer->ForgetScannedRange();
+}
+
 void wxgChartImage::GetPlotArea(double* x, double* y, double* w, double* h) const
 {
     if (x)

@@ -52,15 +52,6 @@ void LinesPaintMerger::startMerge(double y)
         m_runMaxY = y;
 }
 
-void LinesPaintMerger::continueMerge(double y)
-{
-    m_runY = y;
-    if (y < m_runMinY)
-        m_runMinY = y;
-    if (y > m_runMaxY)
-        m_runMaxY = y;
-}
-
 void LinesPaintMerger::finishMerge(wxgPathSink& sink)
 {
     if (m_runMinY < m_lastY && m_runMinY < m_runY)
@@ -77,7 +68,7 @@ void LinesPaintMerger::continueWithNoMerge(wxgPathSink& sink, double x, double y
     m_lastY = y;
 }
 
-void LinesPaintMerger::drawLineOrMerge(wxgPathSink& sink, double x, double y)
+void LinesPaintMerger::drawLineOrStartMerge(wxgPathSink& sink, double x, double y)
 {
     if (!m_merging) {
         trySetMerging(x);
@@ -85,10 +76,6 @@ void LinesPaintMerger::drawLineOrMerge(wxgPathSink& sink, double x, double y)
             startMerge(y);
         else
             continueWithNoMerge(sink, x, y);
-        return;
-    }
-    if (std::fabs(x - m_lastX) <= m_tolerance) {
-        continueMerge(y);
         return;
     }
     finishMerge(sink);
@@ -160,12 +147,58 @@ bool wxgDataLayer::GetPreferedYRange(double, double, double& min, double& max, b
     return true;
 }
 
+namespace {
+
+// Equal numbers, or both NaN (an unbound x axis).
+bool SameBound(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+void Widen(double v, double& lo, double& hi)
+{
+    if (std::isnan(lo) || v < lo)
+        lo = v;
+    if (std::isnan(hi) || v > hi)
+        hi = v;
+}
+
+} // namespace
+
+void wxgDataLayer::ScannedRange(bool alongY, bool log, double xFrom, double xTo, double& lo, double& hi)
+{
+    Scan& scan = m_scans[alongY ? 1 : 0];
+    if (!(scan.valid && scan.log == log
+            && (!alongY || (SameBound(scan.xFrom, xFrom) && SameBound(scan.xTo, xTo))))) {
+        double min = NaN, max = NaN;
+        RewindData();
+        double x = NaN, y = NaN;
+        while (GetNextData(x, y)) {
+            const double v = alongY ? y : x;
+            if (std::isfinite(x) && std::isfinite(y) && (!log || v > 0)
+                && (!alongY || (xFrom <= x && x <= xTo)))
+                Widen(v, min, max);
+            x = y = NaN;
+        }
+        scan = Scan { true, log, xFrom, xTo, min, max };
+    }
+    lo = scan.lo;
+    hi = scan.hi;
+}
+
+void wxgDataLayer::ForgetScannedRange()
+{
+    m_scans[0].valid = m_scans[1].valid = false;
+}
+
 void wxgDataLayer::TracePolyline(wxgPathSink& sink)
 {
     // Off: after a gap nothing is known; Up: a previous point is known but not drawn to;
     // Down: the path runs through the visible range.
     enum class Pen { Off, Up, Down };
     LinesPaintMerger merger(m_lineStyle.m_width * 0.25);
+    const wxgAxisMapping xmap = m_xaxis->GetMapping();
+    const wxgAxisMapping ymap = m_yaxis->GetMapping();
     RewindData();
     double prevX = NaN;
     double prevY = NaN;
@@ -173,7 +206,7 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
     double x = 0;
     double y = 0;
     while (GetNextData(x, y)) {
-        if (m_xaxis->IsValueNaN(x) || m_yaxis->IsValueNaN(y)) {
+        if (xmap.IsValueNaN(x) || ymap.IsValueNaN(y)) {
             pen = Pen::Off;
             continue;
         }
@@ -183,17 +216,17 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
             pen = Pen::Up;
             continue;
         }
-        if (m_xaxis->InRange(x) && m_yaxis->InRange(y)) {
+        if (xmap.InRange(x) && ymap.InRange(y)) {
             if (pen == Pen::Up) {
-                merger.moveTo(sink, m_xaxis->ToCoord(prevX), m_yaxis->ToCoord(prevY));
+                merger.moveTo(sink, xmap.ToCoord(prevX), ymap.ToCoord(prevY));
                 pen = Pen::Down;
             }
-            merger.drawLineOrMerge(sink, m_xaxis->ToCoord(x), m_yaxis->ToCoord(y));
+            merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
             continue;
         }
         // Leaving the range: the segment to the first point outside is drawn and clipped.
         if (pen == Pen::Down)
-            merger.drawLineOrMerge(sink, m_xaxis->ToCoord(x), m_yaxis->ToCoord(y));
+            merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
         prevX = x;
         prevY = y;
         pen = Pen::Up;
@@ -204,12 +237,14 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
 
 void wxgDataLayer::TraceSymbols(wxgPathSink& sink)
 {
+    const wxgAxisMapping xmap = m_xaxis->GetMapping();
+    const wxgAxisMapping ymap = m_yaxis->GetMapping();
     RewindData();
     double x = 0;
     double y = 0;
     while (GetNextData(x, y)) {
-        if (!m_xaxis->IsValueNaN(x) && !m_yaxis->IsValueNaN(y))
-            m_symbol.Draw(sink, m_xaxis->ToCoord(x), m_yaxis->ToCoord(y));
+        if (!xmap.IsValueNaN(x) && !ymap.IsValueNaN(y))
+            m_symbol.Draw(sink, xmap.ToCoord(x), ymap.ToCoord(y));
     }
 }
 

@@ -91,9 +91,9 @@ private:
 // A curve of fixed points that counts how often it is scanned.
 class PointsLayer : public wxgChart::wxgDataLayer {
 public:
-    explicit PointsLayer(std::vector<std::pair<double, double>> points, const wxString& title = wxString())
+    explicit PointsLayer(std::vector<std::pair<double, double>> data, const wxString& title = wxString())
         : wxgDataLayer(title)
-        , m_points(std::move(points))
+        , points(std::move(data))
     {
     }
     void RewindData() override
@@ -103,20 +103,20 @@ public:
     }
     bool GetNextData(double& x, double& y) override
     {
-        if (m_next >= m_points.size())
+        if (m_next >= points.size())
             return false;
-        x = m_points[m_next].first;
-        y = m_points[m_next].second;
+        x = points[m_next].first;
+        y = points[m_next].second;
         ++m_next;
         return true;
     }
     void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
 
+    std::vector<std::pair<double, double>> points;
     int rewinds = 0;
     int paints = 0;
 
 private:
-    std::vector<std::pair<double, double>> m_points;
     size_t m_next = 0;
 };
 

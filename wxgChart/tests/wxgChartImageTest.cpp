@@ -164,22 +164,44 @@ TEST(ChartImage, UserBoundsOnBothSidesSkipTheScan)
     EXPECT_EQ(max, 2);
 }
 
-TEST(ChartImage, LayoutIsRedoneOnlyForNewSizesOrAfterInvalidate)
+TEST(ChartImage, NewSizesLayOutAgainButOnlyInvalidateScansTheDataAgain)
 {
     wxgChartImage image;
     auto* data = new PointsLayer({ { 1, 1 }, { 2, 2 } });
     image.DoAddLayer(data);
     Paint(image, 300, 200);
     const int scans = data->rewinds;
+    EXPECT_EQ(scans, 2);
     Paint(image, 300, 200);
     EXPECT_EQ(data->rewinds, scans);
     EXPECT_EQ(data->paints, 2);
-    Paint(image, 301, 200);
-    EXPECT_GT(data->rewinds, scans);
-    const int after = data->rewinds;
+    const double width = RectOf(image.GetXAxis(0)).w;
+    Paint(image, 351, 200);
+    EXPECT_EQ(RectOf(image.GetXAxis(0)).w, width + 51);
+    EXPECT_EQ(data->rewinds, scans);
     image.Invalidate();
-    Paint(image, 301, 200);
-    EXPECT_GT(data->rewinds, after);
+    Paint(image, 351, 200);
+    EXPECT_EQ(data->rewinds, 2 * scans);
+}
+
+TEST(ChartImage, NewDataShowsAfterInvalidateEvenWithoutANewSize)
+{
+    wxgChartImage image;
+    auto* data = new PointsLayer({ { 1, 1 }, { 2, 2 } });
+    image.DoAddLayer(data);
+    Paint(image, 300, 200);
+    data->points = { { 1, 1 }, { 30, 5 }, { 35, 6 } };
+    image.Invalidate();
+    Paint(image, 300, 200);
+    double min = 0, max = 0;
+    image.GetXAxis(0)->GetAutoRange(min, max);
+    EXPECT_GE(max, 30);
+    // A changed x range asks for the y range of the points inside it, without an Invalidate.
+    image.GetXAxis(0)->SetRange(20, 40);
+    Paint(image, 320, 200);
+    image.GetYAxis(0)->GetAutoRange(min, max);
+    EXPECT_LE(min, 5);
+    EXPECT_GT(min, 1);
 }
 
 TEST(ChartImage, RemovingAnAxisTakesItsDataLayersAlong)

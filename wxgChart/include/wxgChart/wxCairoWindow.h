@@ -3,6 +3,7 @@
 #include "wxgChart/Export.h"
 #include "wxgChart/wxCairoImage.h"
 
+#include <memory>
 #include <wx/dc.h>
 #include <wx/image.h>
 #include <wx/window.h>
@@ -42,6 +43,10 @@ protected:
     bool m_ownsImage;
 
 private:
+    // The surface of the last on-screen paint, cleared and used again while the size holds.
+    cairo_surface_t* PaintSurface(int width, int height, double scale);
+
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> m_surface;
     // The size dialog; false when cancelled.
     bool AskSize(double& width, double& height);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wxgChart/Export.h"
+#include "wxgChart/wxgAxisMapping.h"
 #include "wxgChart/wxgLabel.h"
 #include "wxgChart/wxgLayer.h"
 #include "wxgChart/wxgLineStyle.h"
@@ -72,11 +73,13 @@ public:
     // NaN, or not positive on a logarithmic axis: such values cannot be shown and mark gaps.
     bool IsValueNaN(double v) const;
     bool InRange(double v) const;
+    // The mapping of values to pixels as laid out now.
+    virtual wxgAxisMapping GetMapping() const = 0;
 
     // Final range and ticks from the data range (a, b), keeping the user's bounds where set.
     virtual void ComputeRange(double a, double b);
 
-    virtual double ToCoord(double v) const = 0;
+    double ToCoord(double v) const { return GetMapping().ToCoord(v); }
     virtual double ToValue(double coord) const = 0;
     // Pixels per scale unit.
     virtual double GetDiscretization() const = 0;
@@ -121,8 +124,9 @@ protected:
         double& inc, double lo, double hi, bool outLow, bool outHigh) const;
     void extendLogIndependentRangeTo(double lo, double hi, bool setLow, bool setHigh);
     void assignAutoRangeFromLogIndependentRange(double lo, double hi);
-    // Position of a value on the linear scale used for mapping, and back.
-    double ToScale(double v) const;
+    // The scale and range part of the mapping, shared by both directions.
+    wxgAxisMapping BaseMapping() const;
+    // The value at a position of the linear scale used for mapping.
     double FromScale(double s) const;
 
     // One scan serves both directions: along x, or along y within each layer's visible x range.
@@ -161,7 +165,7 @@ class WXGCHART_API wxgXAxisLayer : public wxgAxisLayer {
 public:
     explicit wxgXAxisLayer(const wxString& label = wxString(), bool top = false);
 
-    double ToCoord(double v) const override;
+    wxgAxisMapping GetMapping() const override;
     double ToValue(double coord) const override;
     double GetDiscretization() const override;
 
@@ -175,7 +179,7 @@ class WXGCHART_API wxgYAxisLayer : public wxgAxisLayer {
 public:
     explicit wxgYAxisLayer(const wxString& label = wxString(), bool right = false);
 
-    double ToCoord(double v) const override;
+    wxgAxisMapping GetMapping() const override;
     double ToValue(double coord) const override;
     double GetDiscretization() const override;
 

@@ -70,8 +70,9 @@ public:
     void SetBorder(double border) { m_border = border; }
     double GetBorder() const { return m_border; }
 
-    // The next OnPaint lays out again and recomputes every axis range.
-    void Invalidate() { m_laidOutHeight = 0; }
+    // The data or the set-up changed: the next OnPaint lays out again, scanning the data anew.
+    // A new size alone lays out again with the ranges of the last scan.
+    void Invalidate();
     void GetPlotArea(double* x, double* y, double* w, double* h) const;
 
     // Data range of one axis; 0 to 1 (1 to 10 on a logarithmic axis) without usable data.

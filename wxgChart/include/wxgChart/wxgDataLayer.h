@@ -6,6 +6,7 @@
 #include "wxgChart/wxgSymbol.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <stdexcept>
 
 namespace wxgChart {
@@ -30,7 +31,15 @@ public:
 
     // Starts a new piece at (x, y), closing an open run first.
     void moveTo(wxgPathSink& sink, double x, double y);
-    void drawLineOrMerge(wxgPathSink& sink, double x, double y);
+    void drawLineOrMerge(wxgPathSink& sink, double x, double y)
+    {
+        // Most points of a dense curve only widen the open run: that path stays inline.
+        if (m_merging && std::fabs(x - m_lastX) <= m_tolerance) {
+            continueMerge(y);
+            return;
+        }
+        drawLineOrStartMerge(sink, x, y);
+    }
     void drawLineOrMerge(cairo_t* cr, double x, double y);
     // Draws an open run; afterwards nothing merges with what came before.
     void finish(wxgPathSink& sink);
@@ -38,11 +47,21 @@ public:
 
     void trySetMerging(double x);
     void startMerge(double y);
-    void continueMerge(double y);
+    void continueMerge(double y)
+    {
+        m_runY = y;
+        if (y < m_runMinY)
+            m_runMinY = y;
+        if (y > m_runMaxY)
+            m_runMaxY = y;
+    }
     void finishMerge(wxgPathSink& sink);
     void continueWithNoMerge(wxgPathSink& sink, double x, double y);
 
 private:
+    // drawLineOrMerge for a point that does not continue an open run.
+    void drawLineOrStartMerge(wxgPathSink& sink, double x, double y);
+
     double m_tolerance;
     bool m_merging;
     double m_lastX;
@@ -82,6 +101,13 @@ public:
     virtual bool GetPreferedXRange(double& min, double& max, bool log);
     virtual bool GetPreferedYRange(double xFrom, double xTo, double& min, double& max, bool log);
 
+    // The finite range of x, or with alongY of y for the points with xFrom <= x <= xTo, over the
+    // points a scale shows (only positive values on a logarithmic one); NaN without such points.
+    // The points are scanned once per data change: the result is kept until ForgetScannedRange.
+    void ScannedRange(bool alongY, bool log, double xFrom, double xTo, double& lo, double& hi);
+    // The points changed: the next ScannedRange scans them again.
+    void ForgetScannedRange();
+
     wxString& Title() { return m_title; }
     wxString GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
@@ -105,6 +131,18 @@ protected:
     wxgAxisLayer* m_yaxis;
     wxgLineStyle m_lineStyle;
     wxgSymbol m_symbol;
+
+private:
+    // One kept scan per direction.
+    struct Scan {
+        bool valid = false;
+        bool log = false;
+        double xFrom = 0;
+        double xTo = 0;
+        double lo = 0;
+        double hi = 0;
+    };
+    Scan m_scans[2];
 };
 
 } // namespace wxgChart
