@@ -10,6 +10,8 @@
 #include "UI/plot/ABCDPlotCurve.h"
 #include "UI/plot/ABCDPlotWindow.h"
 
+#include "GuiMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <memory>
@@ -193,17 +195,6 @@ BENCHMARK(PointerMotion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Windows need the GUI toolkit itself, not only its base.
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = { argv[0], nullptr };
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    wxTheApp->CallOnInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    thePlot.reset();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunWithToolkit(
+        argc, argv, [] { wxTheApp->CallOnInit(); }, [] { thePlot.reset(); });
 }

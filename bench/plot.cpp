@@ -4,6 +4,8 @@
 #include "wxQZ/Plot/PlotCurve.h"
 #include "wxQZ/Plot/PlotWindow.h"
 
+#include "GuiMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
@@ -88,15 +90,5 @@ BENCHMARK(DrawLinesAnchor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Device contexts and window fonts need the GUI toolkit itself, not only its base.
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = { argv[0], nullptr };
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunWithToolkit(argc, argv);
 }

@@ -12,6 +12,8 @@
 #include "UI/sweep/PnlLoopParam.h"
 #include "UI/sweep/SweepSteps.h"
 
+#include "GuiMain.h"
+
 #include <benchmark/benchmark.h>
 #include <sstream>
 #include <string>
@@ -132,16 +134,7 @@ BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = { argv[0], nullptr };
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
     // The panel reads its settings; a file in the temporary folder keeps the user's alone.
-    wxQZ::Config::Load(wxFileName::CreateTempFileName("sweep-bench"), nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunWithToolkit(
+        argc, argv, [] { wxQZ::Config::Load(wxFileName::CreateTempFileName("sweep-bench"), nullptr); });
 }

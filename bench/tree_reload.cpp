@@ -9,6 +9,8 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include "GuiMain.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -106,16 +108,8 @@ BENCHMARK(AppendAnchor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = { argv[0], nullptr };
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    wxQZ::Config::Load(nullptr);
-    ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return bench::RunWithToolkit(argc, argv, [] {
+        wxQZ::Config::Load(nullptr);
+        ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
+    });
 }
