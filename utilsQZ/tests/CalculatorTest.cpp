@@ -256,3 +256,47 @@ TEST_F(Calculator, ConstantsWorkedOutAtCompilationGiveTheSameBits)
     // An operation that fails on its constants still fails when evaluated, with its message.
     EXPECT_EQ(EvaluationError("i % 2 + pi"), "invalid operation '%' to a Complex number");
 }
+
+// Built-in functions are called straight from the code; on real values they give the bits
+// of the math library's own functions, and the same bits as the table's entries.
+TEST_F(Calculator, BuiltinFunctionsGiveTheBitsOfTheMathLibrary)
+{
+    const double L = 0.1, alpha = 30.0, index = 1.45, x = 0.7, y = -2.5;
+    variables.Set("$L", L);
+    variables.Set("$alpha", alpha);
+    variables.Set("$index", index);
+    variables.Set("x", x);
+    variables.Set("y", y);
+    const double pi = 3.141592653589793;
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        { "$L/cos(asin(sin($alpha*pi/180)/$index))",
+            L / std::cos(std::asin(std::sin(alpha * pi / 180) / index)) },
+        { "sqrt(x*x + y*y)", std::sqrt(x * x + y * y) },
+        { "sin(y) + cos(y)", std::sin(y) + std::cos(y) },
+        { "exp(x) - log(x)", std::exp(x) - std::log(x) },
+        { "acos(x) * atan(y)", std::acos(x) * std::atan(y) },
+        { "atan2(y, x)", std::atan2(y, x) },
+        { "floor(y) + ceil(x)", std::floor(y) + std::ceil(x) },
+        { "erf(x)", std::erf(x) },
+        { "sqrt(x) * exp(y)", std::sqrt(x) * std::exp(y) },
+    };
+    OpaqueBuiltins opaque;
+    Eval::Calculator throughTheTable(&opaque);
+    for (const Case& c : cases) {
+        const Complex direct = Value(c.text);
+        EXPECT_TRUE(SameBits(direct, Complex(c.value, direct.imag())))
+            << c.text << " gives " << direct.real() << " instead of " << c.value;
+        EXPECT_EQ(direct.imag(), 0.0) << c.text;
+        Eval::Formula table(&throughTheTable, c.text, &variables);
+        ASSERT_TRUE(table.Prepare() && table.Evaluate()) << c.text;
+        EXPECT_TRUE(SameBits(direct, table.GetResult())) << c.text;
+    }
+    // Complex arguments of the real functions fail as the table's entries do.
+    variables.Set("z", Complex(0.5, 1.0));
+    EXPECT_EQ(EvaluationError("asin(z)"), "calculator function call 76(1): ");
+    EXPECT_EQ(EvaluationError("atan2(x, z)"), "calculator function call 79(2): ");
+    EXPECT_EQ(EvaluationError("atan2(z, x)"), "calculator function call 79(2): ");
+}

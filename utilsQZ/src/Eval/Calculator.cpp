@@ -20,6 +20,10 @@ namespace Eval {
 namespace {
 
 using Complex = std::complex<double>;
+using Complex1 = Complex (*)(const Complex&);
+using Complex2 = Complex (*)(const Complex&, const Complex&);
+using Real1 = double (*)(double);
+using Real2 = double (*)(double, double);
 
 // Formulas of ordinary depth run on a stack inside the evaluator's own frame.
 constexpr int LocalStackDepth = 32;
@@ -126,7 +130,19 @@ enum Operation : unsigned char {
     OpAnd,
     OpBitOr,
     OpBitAnd,
+    OpComplex1,
+    OpComplex2,
+    OpReal1,
+    OpReal2,
 };
+
+// Built-in functions called straight from the code: the call's id and argument count
+// (for messages) followed by the function's address. Only the code that runs has them.
+constexpr unsigned char Complex1Code = 'f';
+constexpr unsigned char Complex2Code = 'F';
+constexpr unsigned char Real1Code = 'r';
+constexpr unsigned char Real2Code = 'R';
+constexpr size_t CallFields = 2 * sizeof(std::int16_t);
 
 constexpr std::array<unsigned char, 256> Operations = [] {
     std::array<unsigned char, 256> table {};
@@ -151,8 +167,20 @@ constexpr std::array<unsigned char, 256> Operations = [] {
     table['A'] = OpAnd;
     table['|'] = OpBitOr;
     table['&'] = OpBitAnd;
+    table[Complex1Code] = OpComplex1;
+    table[Complex2Code] = OpComplex2;
+    table[Real1Code] = OpReal1;
+    table[Real2Code] = OpReal2;
     return table;
 }();
+
+// The message of a built-in real function given a complex argument, as the table gives it.
+void BuiltinFailed(const unsigned char* fields, Callback* calculatorCallback, Error& error)
+{
+    error.SetMessage("calculator function call %d(%d): %s", Read<std::int16_t>(fields),
+        Read<std::int16_t>(fields + sizeof(std::int16_t)),
+        calculatorCallback ? calculatorCallback->GetError().GetMessage() : "no callback");
+}
 
 // The stack machine. The topmost value lives in (re, im), the values below it on the
 // stack, which starts with one unused slot for the empty top. Writes the value, and the
@@ -198,6 +226,44 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
             const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
             re = parts[0];
             im = parts[1];
+            continue;
+        }
+        case OpComplex1: {
+            const auto f = Read<Complex1>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            const Complex r = f(Complex(re, im));
+            re = r.real();
+            im = r.imag();
+            continue;
+        }
+        case OpComplex2: {
+            const auto f = Read<Complex2>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            --below;
+            const Complex r = f(*below, Complex(re, im));
+            re = r.real();
+            im = r.imag();
+            continue;
+        }
+        case OpReal1: {
+            if (!(im == 0.0)) {
+                BuiltinFailed(pc, calculatorCallback, error);
+                break;
+            }
+            const auto f = Read<Real1>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            re = f(re);
+            continue;
+        }
+        case OpReal2: {
+            --below;
+            if (!(below->imag() == 0.0 && im == 0.0)) {
+                BuiltinFailed(pc, calculatorCallback, error);
+                break;
+            }
+            const auto f = Read<Real2>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            re = f(below->real(), re);
             continue;
         }
         case OpNegate:
@@ -284,14 +350,45 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
     }
 }
 
-// The value of a built-in constant, when the call is one.
-bool ConstantValue(Callback* callback, int id, int argc, Complex& value)
+// The entry of the built-in table that a calculator call names, if the callback is one.
+Function* Builtin(Callback* callback, int id)
 {
     auto* builtins = dynamic_cast<DefaultCallback*>(callback);
-    if (!builtins || argc != 0 || id < 0 || static_cast<size_t>(id) >= builtins->m_functions.size())
-        return false;
-    auto* constant = dynamic_cast<Function0*>(builtins->m_functions[static_cast<size_t>(id)]);
-    return constant && constant->Execute(0, nullptr, value);
+    if (!builtins || id < 0 || static_cast<size_t>(id) >= builtins->m_functions.size())
+        return nullptr;
+    return builtins->m_functions[static_cast<size_t>(id)];
+}
+
+// The value of a built-in constant, when the call is one.
+bool ConstantValue(Function* builtin, int argc, Complex& value)
+{
+    auto* constant = dynamic_cast<Function0*>(builtin);
+    return argc == 0 && constant && constant->Execute(0, nullptr, value);
+}
+
+// The code byte and address that call a built-in function of one or two arguments
+// directly, the very function its entry would call; false for every other entry.
+using Address = std::array<unsigned char, sizeof(Real1)>;
+bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& address)
+{
+    auto take = [&](unsigned char c, auto f) {
+        static_assert(sizeof f == sizeof address, "function addresses all have one size");
+        code = c;
+        std::memcpy(address.data(), &f, sizeof f);
+        return f != nullptr;
+    };
+    if (argc == 1) {
+        if (auto* f = dynamic_cast<Function1<Complex1>*>(builtin))
+            return take(Complex1Code, f->GetFunction());
+        if (auto* f = dynamic_cast<Function1R<Real1>*>(builtin))
+            return take(Real1Code, f->GetFunction());
+    } else if (argc == 2) {
+        if (auto* f = dynamic_cast<Function2<Complex2>*>(builtin))
+            return take(Complex2Code, f->GetFunction());
+        if (auto* f = dynamic_cast<Function2R<Real2>*>(builtin))
+            return take(Real2Code, f->GetFunction());
+    }
+    return false;
 }
 
 // Rewrites code so that built-in constants are literals and every operation whose
@@ -342,12 +439,20 @@ std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback
                 ? stack[stack.size() - static_cast<size_t>(argc)].start
                 : out.size();
             stack.resize(stack.size() - std::min(stack.size(), static_cast<size_t>(argc)));
+            Function* builtin
+                = Operations[op] == OpCalculatorCall ? Builtin(calculatorCallback, id) : nullptr;
             Complex value;
-            if (Operations[op] == OpCalculatorCall && ConstantValue(calculatorCallback, id, argc, value)) {
+            unsigned char direct = 0;
+            Address address {};
+            if (ConstantValue(builtin, argc, value)) {
                 literal(start, value);
             } else {
-                out.insert(out.end(), code.begin() + static_cast<std::ptrdiff_t>(pc),
+                const bool isDirect = DirectCall(builtin, argc, direct, address);
+                out.push_back(isDirect ? direct : op);
+                out.insert(out.end(), code.begin() + static_cast<std::ptrdiff_t>(pc + 1),
                     code.begin() + static_cast<std::ptrdiff_t>(pc + CallSize));
+                if (isDirect)
+                    out.insert(out.end(), address.begin(), address.end());
                 stack.push_back({ start, false });
             }
             pc += CallSize;

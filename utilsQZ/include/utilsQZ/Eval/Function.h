@@ -112,6 +112,9 @@ public:
         return true;
     }
 
+    // The operation itself, for callers that skip the table.
+    const F& GetFunction() const { return m_f; }
+
 private:
     F m_f;
 };
@@ -134,6 +137,9 @@ public:
         return true;
     }
 
+    // The operation itself, for callers that skip the table.
+    const F& GetFunction() const { return m_f; }
+
 private:
     F m_f;
 };
@@ -153,6 +159,9 @@ public:
         result = m_f(args[0], args[1]);
         return true;
     }
+
+    // The operation itself, for callers that skip the table.
+    const F& GetFunction() const { return m_f; }
 
 private:
     F m_f;
@@ -175,6 +184,9 @@ public:
         result = std::complex<double>(m_f(args[0].real(), args[1].real()), 0.0);
         return true;
     }
+
+    // The operation itself, for callers that skip the table.
+    const F& GetFunction() const { return m_f; }
 
 private:
     F m_f;
