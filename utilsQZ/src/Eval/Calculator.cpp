@@ -174,24 +174,68 @@ constexpr std::array<unsigned char, 256> Operations = [] {
     return table;
 }();
 
-// The message of a built-in real function given a complex argument, as the table gives it.
-void BuiltinFailed(const unsigned char* fields, Callback* calculatorCallback, Error& error)
+// What a run reads besides its code, stack and top value, kept together so that the
+// machine's loop holds little more than those in registers.
+struct Context {
+    Callback* formulaCallback;
+    Callback* calculatorCallback;
+    const CallbackData* data;
+    Error& error;
+};
+
+// The message of a call that failed: 'c' calls the formula's callback, everything
+// else the calculator's. `fields` points to the call's id and argument count.
+void CallFailed(unsigned char code, const unsigned char* fields, const char* reason, Error& error)
 {
-    error.SetMessage("calculator function call %d(%d): %s", Read<std::int16_t>(fields),
-        Read<std::int16_t>(fields + sizeof(std::int16_t)),
-        calculatorCallback ? calculatorCallback->GetError().GetMessage() : "no callback");
+    const int id = Read<std::int16_t>(fields);
+    const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
+    if (code == 'c')
+        error.SetMessage("formula function call %d(%d): %s", id, argc, reason);
+    else
+        error.SetMessage("calculator function call %d(%d): %s", id, argc, reason);
+}
+
+// The message of a built-in real function given a complex argument, as the table gives it.
+void BuiltinFailed(const unsigned char* fields, const Context& context)
+{
+    CallFailed('C', fields,
+        context.calculatorCallback ? context.calculatorCallback->GetError().GetMessage() : "no callback",
+        context.error);
+}
+
+// Calls a callback's entry on the top argc values, the top (re, im) among them. Gives
+// where the stack then ends, or null on failure.
+Complex* CallEntry(unsigned char code, const unsigned char* fields, const Context& context, Complex* below,
+    double re, double im, Complex& result)
+{
+    const int id = Read<std::int16_t>(fields);
+    const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
+    // The top joins the others so that the arguments lie together.
+    Store(below++, re, im);
+    Complex* args = below - argc;
+    const bool own = code == 'c';
+    Callback* callback = own ? context.formulaCallback : context.calculatorCallback;
+    if (!callback) {
+        CallFailed(code, fields, "no callback", context.error);
+        return nullptr;
+    }
+    if (!callback->GetFunctionResult(id, argc, args, result, own ? context.data : nullptr)) {
+        CallFailed(code, fields, callback->GetError().GetMessage(), context.error);
+        return nullptr;
+    }
+    return args;
 }
 
 // The stack machine. The topmost value lives in (re, im), the values below it on the
 // stack, which starts with one unused slot for the empty top. Writes the value, and the
-// message only on failure, so that a successful run touches no text.
-bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calculatorCallback,
-    const CallbackData* data, Complex* stack, Complex& value, Error& error)
+// message only on failure, so that a successful run touches no text. A binary operator
+// takes a from below the top and b from the top.
+bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Complex& value)
 {
     Complex* below = stack; // one past the topmost value kept in memory
     double re = 0.0, im = 0.0;
     for (;;) {
-        unsigned char code = *pc++;
+        const unsigned char code = *pc++;
         switch (Operations[code]) {
         case OpEnd:
             value = Complex(re, im);
@@ -204,24 +248,11 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
             continue;
         case OpFormulaCall:
         case OpCalculatorCall: {
-            int id = Read<std::int16_t>(pc);
-            int argc = Read<std::int16_t>(pc + sizeof(std::int16_t));
-            pc += 2 * sizeof(std::int16_t);
-            // The top joins the others so that the arguments lie together.
-            Store(below++, re, im);
-            Complex* args = below - argc;
-            bool own = code == 'c';
-            Callback* callback = own ? formulaCallback : calculatorCallback;
             Complex result(0.0, 0.0);
-            if (!callback || !callback->GetFunctionResult(id, argc, args, result, own ? data : nullptr)) {
-                const char* reason = callback ? callback->GetError().GetMessage() : "no callback";
-                if (own)
-                    error.SetMessage("formula function call %d(%d): %s", id, argc, reason);
-                else
-                    error.SetMessage("calculator function call %d(%d): %s", id, argc, reason);
+            below = CallEntry(code, pc, context, below, re, im, result);
+            if (!below)
                 break;
-            }
-            below = args;
+            pc += CallFields;
             // Read in two halves, which forward from however the callback stored them.
             const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
             re = parts[0];
@@ -247,7 +278,7 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
         }
         case OpReal1: {
             if (!(im == 0.0)) {
-                BuiltinFailed(pc, calculatorCallback, error);
+                BuiltinFailed(pc, context);
                 break;
             }
             const auto f = Read<Real1>(pc + CallFields);
@@ -258,7 +289,7 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
         case OpReal2: {
             --below;
             if (!(below->imag() == 0.0 && im == 0.0)) {
-                BuiltinFailed(pc, calculatorCallback, error);
+                BuiltinFailed(pc, context);
                 break;
             }
             const auto f = Read<Real2>(pc + CallFields);
@@ -270,79 +301,89 @@ bool RunCode(const unsigned char* pc, Callback* formulaCallback, Callback* calcu
             re = -re;
             im = -im;
             continue;
-        case OpUnknown:
-            error.SetMessage("unknown operation '%c'", static_cast<char>(code));
-            break;
-        default: {
-            // A binary operator: a is the value below the top, b the top.
+        case OpAdd:
+            --below;
+            re = below->real() + re;
+            im = below->imag() + im;
+            continue;
+        case OpSubtract:
+            --below;
+            re = below->real() - re;
+            im = below->imag() - im;
+            continue;
+        case OpMultiply: {
+            --below;
+            const Complex r = Complex(below->real(), below->imag()) * Complex(re, im);
+            re = r.real();
+            im = r.imag();
+            continue;
+        }
+        case OpDivide: {
             --below;
             const double ar = below->real(), ai = below->imag();
-            const double br = re, bi = im;
-            switch (Operations[code]) {
-            case OpAdd:
-                re = ar + br;
-                im = ai + bi;
-                continue;
-            case OpSubtract:
-                re = ar - br;
-                im = ai - bi;
-                continue;
-            case OpMultiply: {
-                Complex r = Complex(ar, ai) * Complex(br, bi);
+            // A finite non-zero real divisor divides each part; the library's general
+            // quotient is slower and rounds twice.
+            if (im == 0.0 && re != 0.0 && std::isfinite(re)) {
+                const double divisor = re;
+                re = ar / divisor;
+                im = ai / divisor;
+            } else {
+                const Complex r = Complex(ar, ai) / Complex(re, im);
                 re = r.real();
                 im = r.imag();
-                continue;
             }
-            case OpDivide: {
-                // A finite non-zero real divisor divides each part; the library's general
-                // quotient is slower and rounds twice.
-                Complex r = bi == 0.0 && br != 0.0 && std::isfinite(br) ? Complex(ar / br, ai / br)
-                                                                        : Complex(ar, ai) / Complex(br, bi);
-                re = r.real();
-                im = r.imag();
-                continue;
-            }
-            case OpPower: {
-                Complex r = Power(Complex(ar, ai), Complex(br, bi));
-                re = r.real();
-                im = r.imag();
-                continue;
-            }
-            case OpEqual:
-                re = ar == br && ai == bi ? 1.0 : 0.0;
-                im = 0.0;
-                continue;
-            case OpNotEqual:
-                re = ar == br && ai == bi ? 0.0 : 1.0;
-                im = 0.0;
-                continue;
-            case OpRealOnly:
-                if (ai != 0.0 || bi != 0.0) {
-                    error.SetMessage("invalid operation '%s' to a Complex number", RealOperatorText(code));
-                    break;
-                }
-                re = RealOperation(code, ar, br);
-                im = 0.0;
-                continue;
-            case OpOr:
-                re = !IsZero(ar, ai) || !IsZero(br, bi) ? 1.0 : 0.0;
-                im = 0.0;
-                continue;
-            case OpAnd:
-                re = IsZero(ar, ai) || IsZero(br, bi) ? 0.0 : 1.0;
-                im = 0.0;
-                continue;
-            case OpBitOr:
-                re = static_cast<double>(ToInt32(ar) | ToInt32(br));
-                im = 0.0;
-                continue;
-            default:
-                re = static_cast<double>(ToInt32(ar) & ToInt32(br));
-                im = 0.0;
-                continue;
-            }
-            break;
+            continue;
         }
+        case OpPower: {
+            --below;
+            const Complex r = Power(Complex(below->real(), below->imag()), Complex(re, im));
+            re = r.real();
+            im = r.imag();
+            continue;
+        }
+        case OpEqual:
+            --below;
+            re = below->real() == re && below->imag() == im ? 1.0 : 0.0;
+            im = 0.0;
+            continue;
+        case OpNotEqual:
+            --below;
+            re = below->real() == re && below->imag() == im ? 0.0 : 1.0;
+            im = 0.0;
+            continue;
+        case OpRealOnly:
+            --below;
+            if (below->imag() != 0.0 || im != 0.0) {
+                context.error.SetMessage(
+                    "invalid operation '%s' to a Complex number", RealOperatorText(code));
+                break;
+            }
+            re = RealOperation(code, below->real(), re);
+            im = 0.0;
+            continue;
+        case OpOr:
+            --below;
+            re = !IsZero(below->real(), below->imag()) || !IsZero(re, im) ? 1.0 : 0.0;
+            im = 0.0;
+            continue;
+        case OpAnd:
+            --below;
+            re = IsZero(below->real(), below->imag()) || IsZero(re, im) ? 0.0 : 1.0;
+            im = 0.0;
+            continue;
+        case OpBitOr:
+            --below;
+            re = static_cast<double>(ToInt32(below->real()) | ToInt32(re));
+            im = 0.0;
+            continue;
+        case OpBitAnd:
+            --below;
+            re = static_cast<double>(ToInt32(below->real()) & ToInt32(re));
+            im = 0.0;
+            continue;
+        default:
+            context.error.SetMessage("unknown operation '%c'", static_cast<char>(code));
+            break;
         }
         // Only failures leave the switch.
         value = 0.0;
@@ -421,7 +462,7 @@ std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback
         piece.push_back(0);
         Complex slots[4];
         Error error;
-        return RunCode(piece.data(), nullptr, nullptr, nullptr, slots, value, error);
+        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, value);
     };
     for (size_t pc = 0; pc < code.size() && code[pc] != 0;) {
         const unsigned char op = code[pc];
@@ -543,11 +584,12 @@ bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& 
             LocalStack() { }
             Complex values[LocalStackDepth];
         } local;
-        return RunCode(
-            formula.m_run.data(), formula.m_callback, m_callback, data, local.values, value, error);
+        return RunCode(formula.m_run.data(), Context { formula.m_callback, m_callback, data, error },
+            local.values, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
-    return RunCode(formula.m_run.data(), formula.m_callback, m_callback, data, large.data(), value, error);
+    return RunCode(
+        formula.m_run.data(), Context { formula.m_callback, m_callback, data, error }, large.data(), value);
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
