@@ -103,6 +103,12 @@ std::string Element::Expand(const std::string& text)
 
 Element::NumericResult Element::Evaluate(const std::string& name, const std::string& text)
 {
+    NumericResult number;
+    // Most parameters are plain numbers: they read as their formula would, uncompiled.
+    if (Eval::ReadRealNumber(text, number.value)) {
+        number.ok = true;
+        return number;
+    }
     ReadingScope reading(m_reading, name);
     Eval::Calculator calculator(&Builtins());
     VariableResolverCallback resolver(this);

@@ -4,7 +4,9 @@
 #include "utilsQZ/Eval/Function.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 using namespace testing_eval;
@@ -212,4 +214,27 @@ TEST_F(Formula, MessagesAreBoundedAndValidUtf8)
     Eval::Formula name(&calculator, "pi#%s%n");
     EXPECT_FALSE(name.Prepare());
     EXPECT_STREQ(name.GetError().GetMessage(), "Position 2: extra characters '#%s%n'");
+}
+
+// A text that is one number gives, uncompiled, the bits its formula gives; any other
+// text is left to the formula.
+TEST_F(Formula, PlainNumbersReadAsTheirFormulas)
+{
+    const char* numbers[] = { "10", "1000", "-0", "+2.5", "1.45", "0.1", ".5", "7.", "1e-3",
+        "-6.02214179e+23", "1E3", "123456789012345678901234567890", "0.000000000000000000001",
+        "3.14159265358979323846", "1e400", "-1e-400", "1e" };
+    for (const char* text : numbers) {
+        double value = NAN;
+        EXPECT_TRUE(Eval::ReadRealNumber(text, value)) << text;
+        const Complex formula = Value(text);
+        EXPECT_EQ(std::memcmp(&value, &formula, sizeof value), 0)
+            << text << " reads as " << value << ", its formula gives " << formula.real();
+    }
+    const char* others[]
+        = { "", "-", "x", "2i", "1+1", " 1", "1 ", "- 1", "1.5.3", "e3", "--1", "pi", "1e3x" };
+    for (const char* text : others) {
+        double value = 42.0;
+        EXPECT_FALSE(Eval::ReadRealNumber(text, value)) << text;
+        EXPECT_EQ(value, 42.0) << text;
+    }
 }

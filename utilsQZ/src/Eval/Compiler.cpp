@@ -203,7 +203,7 @@ bool Compiler::Token()
         c = m_source->GetCh();
     }
     if (IsDigit(c) || c == '.') {
-        double value = ReadNumber();
+        double value = ReadNumber(m_source);
         if (m_operators.back().code == Negate.code) {
             value = -value;
             m_operators.pop_back();
@@ -249,46 +249,46 @@ bool Compiler::Token()
 // Each digit string is accumulated exactly in 64 bits. Integer digits beyond that scale
 // the value, fraction digits beyond it are too small to matter, and an exponent is
 // capped where the power of ten is infinite or zero anyway.
-double Compiler::ReadNumber()
+double Compiler::ReadNumber(Source* source)
 {
     std::int64_t integer = 0;
     int extraDigits = 0;
-    while (IsDigit(m_source->GetCh())) {
-        if (!Accumulate(integer, m_source->GetCh()) && extraDigits < 100000)
+    while (IsDigit(source->GetCh())) {
+        if (!Accumulate(integer, source->GetCh()) && extraDigits < 100000)
             ++extraDigits;
-        m_source->NextCh();
+        source->NextCh();
     }
     double value = static_cast<double>(integer);
     if (extraDigits > 0)
         value *= std::pow(10.0, extraDigits);
-    if (m_source->GetCh() == '.') {
-        m_source->NextCh();
+    if (source->GetCh() == '.') {
+        source->NextCh();
         std::int64_t fraction = 0;
         std::int64_t count = 0;
-        while (IsDigit(m_source->GetCh())) {
-            if (Accumulate(fraction, m_source->GetCh()))
+        while (IsDigit(source->GetCh())) {
+            if (Accumulate(fraction, source->GetCh()))
                 ++count;
-            m_source->NextCh();
+            source->NextCh();
         }
         if (fraction != 0)
             value = std::pow(10.0, -static_cast<double>(count)) * static_cast<double>(fraction) + value;
     }
-    char c = m_source->GetCh();
+    char c = source->GetCh();
     if (c == 'e' || c == 'E') {
-        m_source->NextCh();
-        SkipBlanks();
+        source->NextCh();
+        SkipBlanks(source);
         bool negative = false;
-        c = m_source->GetCh();
+        c = source->GetCh();
         if (c == '-' || c == '+') {
             negative = c == '-';
-            m_source->NextCh();
-            SkipBlanks();
+            source->NextCh();
+            SkipBlanks(source);
         }
         std::int64_t exponent = 0;
-        while (IsDigit(m_source->GetCh())) {
+        while (IsDigit(source->GetCh())) {
             if (exponent < 100000)
-                exponent = exponent * 10 + (m_source->GetCh() - '0');
-            m_source->NextCh();
+                exponent = exponent * 10 + (source->GetCh() - '0');
+            source->NextCh();
         }
         if (negative)
             exponent = -exponent;
@@ -350,8 +350,13 @@ bool Compiler::IsNameChar(char c) const
 
 void Compiler::SkipBlanks()
 {
-    while (IsBlank(m_source->GetCh()))
-        m_source->NextCh();
+    SkipBlanks(m_source);
+}
+
+void Compiler::SkipBlanks(Source* source)
+{
+    while (IsBlank(source->GetCh()))
+        source->NextCh();
 }
 
 void Compiler::PushOperator(const calcOp& op)
@@ -412,6 +417,22 @@ bool Compiler::Fail(const char* message)
 {
     m_error.SetMessage("%s", message);
     return false;
+}
+
+bool ReadRealNumber(const std::string& text, double& value)
+{
+    StringSource source(text.c_str());
+    const char sign = source.GetCh();
+    if (sign == '-' || sign == '+')
+        source.NextCh();
+    if (!IsDigit(source.GetCh()) && source.GetCh() != '.')
+        return false;
+    const double number = Compiler::ReadNumber(&source);
+    if (source.IsOk())
+        return false;
+    // A formula negates the literal itself.
+    value = sign == '-' ? -number : number;
+    return true;
 }
 
 } // namespace Eval

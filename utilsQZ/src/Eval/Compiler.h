@@ -37,15 +37,18 @@ public:
     // Compiles one operand with its optional sign.
     bool Token();
 
+    // Reads the digits, fraction and exponent of a number literal from the source.
+    static double ReadNumber(Source* source);
+
     const std::vector<unsigned char>& GetCode() const { return m_code; }
     int GetStackDepth() const { return m_maxDepth; }
     const Error& GetError() const { return m_error; }
 
 private:
     void SkipBlanks();
+    static void SkipBlanks(Source* source);
     bool ReadOperator(calcOp& op);
     bool Conditional();
-    double ReadNumber();
     bool ReadArguments(int& argc);
     bool Resolve(const std::string& name, int argc);
     bool IsNameChar(char c) const;

@@ -77,4 +77,9 @@ private:
     std::complex<double> m_result;
 };
 
+// Gives the value that a formula of the text would give when the text is one real number
+// and nothing else (an optional sign, digits, fraction and exponent), without compiling;
+// false for every other text.
+UTILSQZ_API bool ReadRealNumber(const std::string& text, double& value);
+
 } // namespace Eval
