@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr size_t MaxSourceLength = 256;
+
 // The tables a source may name, written once into the private folder, which becomes the
 // working directory so that the names resolve there.
 void PrepareFolder()
@@ -31,13 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool prepared = (PrepareFolder(), true);
     (void)prepared;
+    // An equation is evaluated once per row, so its time grows with its length times the
+    // rows; the sources here are short, and long formulas have a target of their own.
+    if (size > MaxSourceLength)
+        return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Only names inside the folder: equations read no file and may divide.
     if (text.empty() || (text[0] != '=' && text.find('/') != std::string::npos))
         return 0;
 
-    // Equations may ask for up to a million rows, which is slow but bounded: each text
-    // is loaded once as a spectrum and once as a GDD table.
+    // Each text is loaded once as a spectrum and once as a GDD table.
     Pulse pulse;
     pulse.SetupFrequency(0.005, 512);
     const std::string spectrum = pulse.LoadSpectrum(text.c_str(), 0, 0);

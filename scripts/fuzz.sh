@@ -14,10 +14,18 @@ for t in $targets; do
 done
 # Fonts and the toolkit's libraries keep caches to the end of the process.
 export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Seconds one input may take. Generated data may reach ten million values, a second's
+# work for the program that takes over ten under the sanitizers.
+timeout_of() {
+  case $1 in
+    data_ranges) echo 30 ;;
+    *) echo 10 ;;
+  esac
+}
 for t in $targets; do
   work=$build/fuzz-corpus/$t
   mkdir -p "$work"
   echo "== fuzzing $t for ${seconds}s"
-  (cd "$build" && "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+  (cd "$build" && "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(timeout_of "$t")" \
       "$work" "$root/fuzz/corpus/$t")
 done

@@ -63,6 +63,10 @@ TEST(DataEqCallback, Failures)
         { "[3:0]$1", "range '[3:0]' has no values" },
         { "[0:1e9]", "range '0:1e9' has more than 1000000 values" },
         { "[0:1000][0:1000]", "the ranges give more than 1000000 rows" },
+        // Refused before the third range is read.
+        { "[1:999999][1:999999][1:999999][1:999999]", "the ranges give more than 1000000 rows" },
+        // Refused before a single row is made: a million rows of eleven columns.
+        { "[1:1000000]$1:$1:$1:$1:$1:$1:$1:$1:$1:$1", "the ranges and equations give more than 10000000 values" },
         { "[1:2]$1/(2-$1)*unknown", nullptr },
     };
     for (const Case& c : cases) {
@@ -81,6 +85,33 @@ TEST(DataEqCallback, Failures)
     // Huge numbers after the dollar sign do not overflow.
     EXPECT_EQ(self.GetFunctionID("$99999999999", 0), -1);
     EXPECT_EQ(self.GetFunctionID("$1", 1), -1);
+}
+
+TEST(DataEqCallback, ValuesStopAtTheLimit)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    // Rows times columns, ranges and equations alike.
+    const Case cases[] = {
+        { "[1:6]", "" },
+        { "[1:3]$1", "" },
+        { "[1:3][1:1]", "" },
+        { "[1:7]", "the ranges and equations give more than 6 values" },
+        { "[1:3]$1:$1", "the ranges and equations give more than 6 values" },
+        { "[1:2][1:2]", "the ranges and equations give more than 6 values" },
+    };
+    for (const Case& c : cases) {
+        DataEqCallback loader;
+        loader.m_maxValues = 6;
+        Set set;
+        EXPECT_EQ(loader.LoadFromEq(set, c.text, nullptr).GetText(), c.message) << c.text;
+        if (*c.message) {
+            for (std::size_t column = 0; column < set.size(); ++column)
+                EXPECT_TRUE(set[column]->m_values.empty()) << c.text;
+        }
+    }
 }
 
 TEST(DataEqCallback, EvaluationFailureKeepsTheRowsDone)

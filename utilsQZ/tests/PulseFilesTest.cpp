@@ -169,6 +169,33 @@ TEST(PulseFiles, FailuresReportAndChangeNothing)
     EXPECT_EQ(fine.m_field[3], C(1));
 }
 
+TEST(PulseFiles, EquationTablesStopAtAHundredThousandValues)
+{
+    const std::string tooMany = "the ranges and equations give more than 100000 values";
+    struct Case {
+        const char* source;
+        std::string message;
+    };
+    // Rows times columns: frequency and GDD, or with a third column.
+    const Case cases[] = {
+        { "=[1:50000]40", "" },
+        { "=[1:33333]40:0", "" },
+        { "=[1:50001]40", tooMany },
+        { "=[1:33334]40:0", tooMany },
+        { "=[1:1000][1:100]40", tooMany },
+        { "=[1:999999][1:999999][1:999999]", tooMany },
+    };
+    for (const Case& c : cases) {
+        Pulse pulse = Flat(0.01, 128);
+        EXPECT_EQ(pulse.LoadGDD(c.source, -1), c.message) << c.source;
+        if (c.message.empty())
+            continue;
+        EXPECT_EQ(pulse.LoadSpectrum(c.source, 0, 0), c.message) << c.source;
+        EXPECT_EQ(pulse.size(), 128) << c.source;
+        EXPECT_EQ(pulse.m_field[5], C(1)) << c.source;
+    }
+}
+
 TEST(PulseFiles, SourcesOfThreeKinds)
 {
     const std::string flat = Fixtures + "flat.txt";

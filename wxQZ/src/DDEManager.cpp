@@ -98,9 +98,7 @@ private:
             return;
         (*it)->Unbind(wxEVT_DESTROY, &ModalWatch::OnDestroy, this);
         m_open.erase(it);
-        if (m_open.empty())
-            for (size_t i = 0; i < m_manager.m_queue.size(); ++i)
-                m_manager.CallAfter(&DDEManager::DeliverNext);
+        m_manager.Resume();
     }
 
     DDEManager& m_manager;
@@ -348,11 +346,36 @@ void DDEManager::Post(const wxString& text, bool remote)
         Warn(list.warning);
 }
 
+DDEManager::Hold::Hold(DDEManager& manager)
+    : m_manager(manager)
+{
+    ++m_manager.m_holds;
+}
+
+DDEManager::Hold::~Hold()
+{
+    --m_manager.m_holds;
+    m_manager.Resume();
+}
+
+bool DDEManager::IsHeld() const
+{
+    return m_modal->IsOpen() || m_holds > 0;
+}
+
+void DDEManager::Resume()
+{
+    if (IsHeld())
+        return;
+    for (size_t i = 0; i < m_queue.size(); ++i)
+        CallAfter(&DDEManager::DeliverNext);
+}
+
 void DDEManager::DeliverNext()
 {
-    // A command must not run inside the question of a modal dialog; the dialog's end
-    // brings the delivery back.
-    if (m_modal->IsOpen() || m_queue.empty())
+    // A command must not run inside the question of a modal dialog or under a hold; the
+    // end of the last of them brings the delivery back.
+    if (IsHeld() || m_queue.empty())
         return;
     std::unique_ptr<DDE_Event> event = std::move(m_queue.front());
     m_queue.pop_front();

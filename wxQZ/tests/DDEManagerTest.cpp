@@ -274,6 +274,34 @@ TEST_F(DDEManagerTest, ACommandWaitsWhileAModalDialogIsOpen)
     EXPECT_EQ(m_received[1].name, "second");
 }
 
+TEST_F(DDEManagerTest, CommandsWaitWhileHeldAndFollowInOrderAfterTheLastHold)
+{
+    Serve();
+    {
+        const DDEManager::Hold hold(Manager());
+        const HelperRun run = Send("[new()][open(\"/x.abcd\")]");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Manager().ServerExecute(L"[third()]");
+        // Neither a nested hold nor a dialog that ends under the hold lets them through.
+        { const DDEManager::Hold nested(Manager()); }
+        rtest::DialogScript::Get().Push([](wxDialog&) { return wxID_YES; });
+        {
+            wxMessageDialog question(nullptr, "Save the changes?", "Question", wxYES_NO);
+            EXPECT_EQ(question.ShowModal(), wxID_YES);
+        }
+        rtest::PumpQueued();
+        rtest::PumpQueued();
+        EXPECT_TRUE(m_received.empty());
+    }
+    ASSERT_TRUE(rtest::PumpUntil([&] { return m_received.size() == 3; }));
+    EXPECT_EQ(m_received[0].name, "new");
+    EXPECT_TRUE(m_received[0].remote);
+    EXPECT_EQ(m_received[1].name, "open");
+    EXPECT_EQ(m_received[1].args, std::vector<std::string> { "/x.abcd" });
+    EXPECT_EQ(m_received[2].name, "third");
+    EXPECT_FALSE(m_received[2].remote);
+}
+
 TEST_F(DDEManagerTest, ServerRefusesASecondServerAnEmptyServiceAndTopicsWithoutFactory)
 {
     EXPECT_FALSE(Manager().CreateServer("", "control"));

@@ -108,6 +108,10 @@ Eval::Error DataEqCallback::LoadFromEq(Set& set, const char* text, Eval::Calcula
             return Eval::Error("%s", m_ranges.back().m_message.c_str());
         if (m_ranges.back().m_values.empty())
             return Eval::Error("range '[%s]' has no values", range.c_str());
+        // Each range may hold a million values of its own: stop before the next is made.
+        const Eval::Error size = CheckSize(m_ranges.size() + m_equations.size());
+        if (!size.IsEmpty())
+            return size;
         pos = close == std::string::npos ? all.size() : close + 1;
     }
     m_params.clear();
@@ -138,8 +142,10 @@ Eval::Error DataEqCallback::LoadFromEq(Set& set, const char* text, Eval::Calcula
     set.Resize(static_cast<unsigned>(ranges + equations));
     if (ranges + equations == 0)
         return Eval::Error("no data");
-    if (!Start())
-        return Eval::Error("the ranges give more than %lld rows", MaxPasses);
+    const Eval::Error size = CheckSize(ranges + equations);
+    if (!size.IsEmpty())
+        return size;
+    Start();
     if (m_total == 0)
         return Eval::Error("range is infinity");
     do {
@@ -153,6 +159,21 @@ Eval::Error DataEqCallback::LoadFromEq(Set& set, const char* text, Eval::Calcula
             set[ranges + j]->m_values.push_back(equation.GetResult().real());
         }
     } while (Next());
+    return Eval::Error();
+}
+
+Eval::Error DataEqCallback::CheckSize(std::size_t columns) const
+{
+    long long rows = 1;
+    for (const LoopParamDList& range : m_ranges) {
+        rows *= std::max<long long>(static_cast<long long>(range.m_values.size()), 1);
+        if (rows > MaxPasses)
+            return Eval::Error("the ranges give more than %lld rows", MaxPasses);
+    }
+    // Every column costs its own evaluation and storage: many equations over the most
+    // rows would fill the memory.
+    if (rows * static_cast<long long>(columns) > m_maxValues)
+        return Eval::Error("the ranges and equations give more than %lld values", m_maxValues);
     return Eval::Error();
 }
 

@@ -113,6 +113,7 @@ Eval::Error LoadFileGP(const char* source, Data::Set& set)
         Eval::DefaultCallback builtins;
         Eval::Calculator calculator(&builtins);
         Data::DataEqCallback equations;
+        equations.m_maxValues = Pulse::MaxEquationValues;
         return equations.LoadFromEq(set, source + 1, &calculator);
     }
     if (source[0] == '[')

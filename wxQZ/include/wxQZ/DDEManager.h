@@ -117,9 +117,24 @@ public:
 // strings to the services of other processes.
 //
 // Commands are delivered one per turn of the event loop, in order, and never while a
-// modal dialog or message box is open: those wait until it has closed.
+// modal dialog or message box is open or a Hold lives: those wait until it has closed
+// or the last hold has ended.
 class WXQZ_API DDEManager : public wxEvtHandler, public Manager<DDEManager> {
 public:
+    // Holds the delivery of commands while it lives, for code that runs a loop of events
+    // of its own, such as a drag and drop, during which a command must not change what
+    // the loop works on. Holds nest.
+    class WXQZ_API Hold {
+    public:
+        explicit Hold(DDEManager& manager);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        DDEManager& m_manager;
+    };
+
     struct tDDE {
         wxString host;
         wxString service;
@@ -171,6 +186,9 @@ private:
     friend class DefaultDDEServerConnection;
 
     void Post(const wxString& text, bool remote);
+    bool IsHeld() const;
+    // Brings the waiting commands back to delivery unless they are still held.
+    void Resume();
     void DeliverNext();
     bool StartHost(const wxString& host, tDDE& record);
 
@@ -181,6 +199,7 @@ private:
     DDEList m_connections;
     std::deque<std::unique_ptr<DDE_Event>> m_queue;
     std::unique_ptr<ModalWatch> m_modal;
+    int m_holds = 0;
 };
 
 } // namespace wxQZ

@@ -56,11 +56,16 @@ public:
 // R + 1 .. R + E the equations, each of which may name the ranges and earlier equations.
 class UTILSQZ_API DataEqCallback : public Eval::Callback, public BaseLoop {
 public:
+    // The most values (rows times columns) one text generates unless a caller sets less:
+    // a million rows of ten columns.
+    static constexpr long long MaxValues = 10000000;
+
     DataEqCallback();
     ~DataEqCallback() override;
 
     // Fills set from text; the message is empty on success. Ranges and equations of a
-    // second call join those of the first.
+    // second call join those of the first. More rows than MaxPasses or more values than
+    // m_maxValues are refused before the first row is made.
     Eval::Error LoadFromEq(Set& set, const char* text, Eval::Calculator* calculator);
 
     int GetFunctionID(const std::string& name, int argc) override;
@@ -69,8 +74,13 @@ public:
 
     std::vector<LoopParamDList> m_ranges;
     std::vector<std::unique_ptr<Eval::Formula>> m_equations;
+    long long m_maxValues = MaxValues;
 
 private:
+    // The rows of the ranges read so far against MaxPasses, and rows times columns
+    // against m_maxValues; the message is empty when both fit.
+    Eval::Error CheckSize(std::size_t columns) const;
+
     // Built-in names for calls without a calculator.
     std::unique_ptr<Eval::DefaultCallback> m_ownDefaults;
     std::unique_ptr<Eval::Calculator> m_ownCalculator;

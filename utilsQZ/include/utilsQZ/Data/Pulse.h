@@ -20,6 +20,10 @@ class UTILSQZ_API Pulse {
 public:
     enum State { NoField = 0, FrequencyField = 1, TimeField = 2 };
     static constexpr long MaxSize = 1L << FFT::MaxOrder;
+    // The most values (rows times columns) a table made by equations may hold: a spectrum
+    // or GDD curve is a few thousand rows, and a typing slip in a range must not keep the
+    // program busy with millions.
+    static constexpr long long MaxEquationValues = 100000;
 
     Pulse();
     Pulse(Pulse&& other) noexcept;
@@ -74,8 +78,8 @@ public:
     // f0, or at the spectral centroid when f0 lies off the grid; magnitudes stay and any
     // earlier phase is replaced. The source is a column file name, "[f1:f2:...]file" for
     // columns computed by formulas of the file's columns $1, $2, ..., or "=" followed by
-    // ranges and equations. Returns the message, empty on success; on failure the pulse
-    // is unchanged.
+    // ranges and equations (at most MaxEquationValues values). Returns the message, empty
+    // on success; on failure the pulse is unchanged.
     std::string LoadGDD(const char* source, double f0);
     // Replaces the field by the spectrum of a table of wavelength (nm), intensity over
     // wavelength and an optional phase (rad), read from a source as for LoadGDD. With
