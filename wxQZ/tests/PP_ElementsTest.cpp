@@ -8,7 +8,8 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
+#include <string>
+#include <wx/textctrl.h>
 
 using namespace wxQZ;
 
@@ -100,11 +101,19 @@ TEST_F(PP_ElementsTest, TypedKeysTurnTheFieldLightRedAndBack)
     PP_String* n = FindElement<PP_String>(panel, "/n");
     n->GetTextCtrl()->SetFocus();
     ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == n->GetTextCtrl(); }));
-    wxUIActionSimulator keys;
-    keys.Text("12x");
+    // Keys go to the field itself: input injected through the display would land in
+    // whichever window of the test programs running beside this one has the focus.
+    const auto press = [&](int code) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = code;
+        key.m_uniChar = static_cast<wxChar>(code);
+        n->GetTextCtrl()->EmulateKeyPress(key);
+    };
+    for (char c : std::string("12x"))
+        press(c);
     EXPECT_TRUE(rtest::PumpUntil([&] { return n->GetTextCtrl()->GetValue() == "12x"; }));
     EXPECT_TRUE(IsLightRed(n));
-    keys.Char(WXK_BACK);
+    press(WXK_BACK);
     EXPECT_TRUE(rtest::PumpUntil([&] { return n->GetTextCtrl()->GetValue() == "12"; }));
     EXPECT_FALSE(IsLightRed(n));
 }
