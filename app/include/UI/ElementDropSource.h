@@ -17,7 +17,7 @@ wxImage ElementIconStrip(const std::vector<ABCD::Element*>& elements);
 // Drags elements: the toolkit's drag of the data object, showing the icon strip of the
 // dragged elements next to the pointer. The toolkit draws the strip itself as the drag
 // icon, because a picture drawn over the whole screen by the program cannot be shown on
-// every desktop.
+// every desktop. Commands of the remote control wait while the drag runs.
 class ElementDropSource : public wxDropSource {
 public:
     ElementDropSource(ElementDataObject& data, wxWindow* window);

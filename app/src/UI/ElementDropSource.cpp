@@ -6,6 +6,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <algorithm>
 #include <wx/icon.h>
+#include <wxQZ/DDEManager.h>
 
 namespace {
 
@@ -68,5 +69,9 @@ wxDragResult ElementDropSource::DoDragDrop(int flags)
         for (const wxDragResult result : { wxDragCopy, wxDragMove, wxDragNone })
             SetIcon(result, icon);
     }
+    // The drag runs its own loop of events; a command from another process arriving
+    // meanwhile could close the document the elements are dragged from, so it waits
+    // until the drop.
+    const wxQZ::DDEManager::Hold hold(wxQZ::Manager<wxQZ::DDEManager>::Get());
     return wxDropSource::DoDragDrop(flags);
 }
