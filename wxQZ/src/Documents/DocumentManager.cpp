@@ -86,7 +86,7 @@ const std::vector<std::shared_ptr<IDocumentClass>>& DocumentManager::documentCla
 std::shared_ptr<IDocumentClass> DocumentManager::findDocumentClass(const std::type_info& type) const
 {
     for (const std::shared_ptr<IDocumentClass>& documentClass : m_impl->m_documentClasses)
-        if (documentClass && typeid(*documentClass) == type)
+        if (const IDocumentClass* known = documentClass.get(); known && typeid(*known) == type)
             return documentClass;
     return nullptr;
 }
