@@ -87,8 +87,12 @@ TEST_F(ElementDropSourceTest, CommandsArrivingDuringADragFollowAfterTheDrop)
     wxUIActionSimulator mouse;
     mouse.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(40, 40));
     // The icon of an earlier failed drag slides back to where that drag began and may
-    // still lie over this spot.
-    ASSERT_TRUE(rtest::PumpUntil([] { return TitleUnderPointer() == Title; }));
+    // still lie over this spot, and windows of test programs running beside this one may
+    // cover it: the frame comes back on top until the server sees it under the pointer.
+    ASSERT_TRUE(rtest::PumpUntil([&] {
+        frame->Raise();
+        return TitleUnderPointer() == Title;
+    }));
     mouse.MouseDown();
     const bool dropped = rtest::PumpUntil([&] { return dragRan && !during.IsRunning(); });
     if (ticks < 4)
