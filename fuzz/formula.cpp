@@ -1,5 +1,6 @@
 // Formula texts come from users and from set-up files: compiling and evaluating any
-// text must end with a value or a message.
+// text must end with a value or a message, and a text read as a plain number must give
+// the bits its formula gives.
 #include "utilsQZ/Eval/Formula.h"
 
 #include "utilsQZ/Eval/Calculator.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -46,8 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text(reinterpret_cast<const char*>(data), size);
 
     Eval::Formula formula(&calculator, text, &variables);
-    if (formula.Prepare())
-        formula.Evaluate(nullptr);
+    const bool evaluated = formula.Prepare() && formula.Evaluate(nullptr);
+
+    double number = 0.0;
+    if (Eval::ReadRealNumber(text, number)) {
+        const double value = formula.GetResult().real();
+        if (!evaluated || formula.GetResult().imag() != 0.0
+            || std::memcmp(&number, &value, sizeof value) != 0)
+            __builtin_trap();
+    }
 
     Eval::StringSource source(text.c_str());
     Eval::Formula parsed(&calculator, std::string(), &variables);

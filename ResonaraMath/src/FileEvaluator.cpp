@@ -80,12 +80,14 @@ void FileEvaluator::Impl::Plot(Element* element, double angle)
 
 void FileEvaluator::Impl::DoApply(unsigned index)
 {
-    if ((GetHidden() & Merged) || index >= m_traces.size())
+    // Runs once per record: the beam's state is read directly, not through the calls
+    // into the model library that its other users make.
+    if ((m_hidden & Merged) || index >= m_traces.size() || index >= m_beams.size())
         return;
-    Params const& p = Get(index);
+    Params const& p = m_beams[index];
     BeamInfo sagittal;
     BeamInfo tangential;
-    m_calculator.assignZ(sagittal, GetZ());
+    m_calculator.assignZ(sagittal, m_z);
     tangential.z = sagittal.z;
     m_calculator.tryComputeProperties(sagittal, p.q_s, p.wavelength * p.M2_s, p.index);
     m_calculator.tryComputeProperties(tangential, p.q_t, p.wavelength * p.M2_t, p.index);
