@@ -1,7 +1,9 @@
 // Rebuilding the element tree of a 5000-element document (groups three deep) with every
 // element selected, which keeps the selection, the focus and the collapsed groups, against
-// appending the same items to the same tree without any of that bookkeeping. The rebuild
-// should stay within twice the plain appending. Needs a display (xvfb-run).
+// appending the same items to the same tree and opening the groups, as the rebuilt tree shows
+// them, without any of that bookkeeping. The rebuild should stay within twice the plain
+// appending. Needs a display (xvfb-run).
+#include "GuiMain.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "file/ABCDFileManager.h"
 
@@ -9,8 +11,6 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
-#include "GuiMain.h"
-
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -53,10 +53,15 @@ void AppendItems(ABCDTreeCtrl& tree, const wxTreeItemId& parent, const ABCD::Gro
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     for (ABCD::Element* element : group.elements()) {
         const int image = registry.GetImageId(element->GetConstructor());
-        const wxTreeItemId item = tree.AppendItem(parent, wxString::FromUTF8(element->GetName()), image, image,
-            new ABCDTreeCtrl::TreeItemData(element));
-        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+        const wxTreeItemId item = tree.AppendItem(parent, wxString::FromUTF8(element->GetName()), image,
+            image, new ABCDTreeCtrl::TreeItemData(element));
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element)) {
             AppendItems(tree, item, *inner);
+            // Open, as the rebuilt tree shows its groups: the tree measures the label of every
+            // row it shows, which is most of the cost of showing 5000 new rows.
+            if (tree.ItemHasChildren(item))
+                tree.Expand(item);
+        }
     }
 }
 

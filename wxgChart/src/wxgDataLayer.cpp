@@ -1,5 +1,7 @@
 #include "wxgChart/wxgDataLayer.h"
 
+#include "ColumnRun.h"
+#include "PointBlocks.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgPathSink.h"
@@ -149,46 +151,114 @@ bool wxgDataLayer::GetPreferedYRange(double, double, double& min, double& max, b
 
 namespace {
 
-// Equal numbers, or both NaN (an unbound x axis).
-bool SameBound(double a, double b)
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// Bounds start at +Inf and -Inf; a range [vlo, vhi] lowers lo or raises hi, the first of equal
+// bounds stays.
+void Join(double vlo, double vhi, double& lo, double& hi)
 {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    lo = vlo < lo ? vlo : lo;
+    hi = vhi > hi ? vhi : hi;
 }
 
 void Widen(double v, double& lo, double& hi)
 {
-    if (std::isnan(lo) || v < lo)
-        lo = v;
-    if (std::isnan(hi) || v > hi)
-        hi = v;
+    Join(v, v, lo, hi);
+}
+
+void WidenIfPositive(double v, double& lo, double& hi)
+{
+    const bool positive = v > 0;
+    lo = positive && v < lo ? v : lo;
+    hi = positive && v > hi ? v : hi;
+}
+
+// Bounds that saw no value become NaN.
+void Settle(double& lo, double& hi)
+{
+    if (lo > hi)
+        lo = hi = std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
 
+wxgDataLayer::Summary wxgDataLayer::SummarizeBlock(const double* x, const double* y, int n)
+{
+    Summary s { true, Inf, -Inf, Inf, -Inf, Inf, -Inf, Inf, -Inf };
+    for (int i = 0; i < n; ++i) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) {
+            Widen(x[i], s.xLo, s.xHi);
+            WidenIfPositive(x[i], s.xPosLo, s.xPosHi);
+            Widen(y[i], s.yLo, s.yHi);
+            WidenIfPositive(y[i], s.yPosLo, s.yPosHi);
+        }
+    }
+    return s;
+}
+
+void wxgDataLayer::Summarize()
+{
+    // Block by block: the ranges of a block stay in registers while its points are read.
+    Summary s { true, Inf, -Inf, Inf, -Inf, Inf, -Inf, Inf, -Inf };
+    PointBlocks points(*this, PointBlocks::Unset::Gap);
+    while (const int n = points.Next()) {
+        const Summary b = SummarizeBlock(points.x, points.y, n);
+        Join(b.xLo, b.xHi, s.xLo, s.xHi);
+        Join(b.xPosLo, b.xPosHi, s.xPosLo, s.xPosHi);
+        Join(b.yLo, b.yHi, s.yLo, s.yHi);
+        Join(b.yPosLo, b.yPosHi, s.yPosLo, s.yPosHi);
+    }
+    Settle(s.xLo, s.xHi);
+    Settle(s.xPosLo, s.xPosHi);
+    Settle(s.yLo, s.yHi);
+    Settle(s.yPosLo, s.yPosHi);
+    m_summary = s;
+}
+
+void wxgDataLayer::ScanWindow(bool log, double xFrom, double xTo)
+{
+    double lo = Inf, hi = -Inf;
+    PointBlocks points(*this, PointBlocks::Unset::Gap);
+    while (const int n = points.Next()) {
+        for (int i = 0; i < n; ++i) {
+            const double x = points.x[i];
+            const double y = points.y[i];
+            if (std::isfinite(x) && std::isfinite(y) && (!log || y > 0) && xFrom <= x && x <= xTo)
+                Widen(y, lo, hi);
+        }
+    }
+    Settle(lo, hi);
+    m_window = WindowScan { true, log, xFrom, xTo, lo, hi };
+}
+
 void wxgDataLayer::ScannedRange(bool alongY, bool log, double xFrom, double xTo, double& lo, double& hi)
 {
-    Scan& scan = m_scans[alongY ? 1 : 0];
-    if (!(scan.valid && scan.log == log
-            && (!alongY || (SameBound(scan.xFrom, xFrom) && SameBound(scan.xTo, xTo))))) {
-        double min = NaN, max = NaN;
-        RewindData();
-        double x = NaN, y = NaN;
-        while (GetNextData(x, y)) {
-            const double v = alongY ? y : x;
-            if (std::isfinite(x) && std::isfinite(y) && (!log || v > 0)
-                && (!alongY || (xFrom <= x && x <= xTo)))
-                Widen(v, min, max);
-            x = y = NaN;
-        }
-        scan = Scan { true, log, xFrom, xTo, min, max };
+    lo = hi = NaN;
+    if (alongY && (std::isnan(xFrom) || std::isnan(xTo)))
+        return; // no x counts against an unbound window
+    if (!m_summary.valid)
+        Summarize();
+    const Summary& s = m_summary;
+    if (!alongY) {
+        lo = log ? s.xPosLo : s.xLo;
+        hi = log ? s.xPosHi : s.xHi;
+        return;
     }
-    lo = scan.lo;
-    hi = scan.hi;
+    // A window that holds every point (or no points at all) changes nothing.
+    if (std::isnan(s.xLo) || (xFrom <= s.xLo && s.xHi <= xTo)) {
+        lo = log ? s.yPosLo : s.yLo;
+        hi = log ? s.yPosHi : s.yHi;
+        return;
+    }
+    if (!(m_window.valid && m_window.log == log && m_window.xFrom == xFrom && m_window.xTo == xTo))
+        ScanWindow(log, xFrom, xTo);
+    lo = m_window.lo;
+    hi = m_window.hi;
 }
 
 void wxgDataLayer::ForgetScannedRange()
 {
-    m_scans[0].valid = m_scans[1].valid = false;
+    m_summary.valid = m_window.valid = false;
 }
 
 void wxgDataLayer::TracePolyline(wxgPathSink& sink)
@@ -196,41 +266,53 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
     // Off: after a gap nothing is known; Up: a previous point is known but not drawn to;
     // Down: the path runs through the visible range.
     enum class Pen { Off, Up, Down };
-    LinesPaintMerger merger(m_lineStyle.m_width * 0.25);
+    const double tolerance = m_lineStyle.m_width * 0.25;
+    LinesPaintMerger merger(tolerance);
     const wxgAxisMapping xmap = m_xaxis->GetMapping();
     const wxgAxisMapping ymap = m_yaxis->GetMapping();
-    RewindData();
+    ColumnRun run(xmap, ymap, tolerance);
     double prevX = NaN;
     double prevY = NaN;
     Pen pen = Pen::Off;
-    double x = 0;
-    double y = 0;
-    while (GetNextData(x, y)) {
-        if (xmap.IsValueNaN(x) || ymap.IsValueNaN(y)) {
-            pen = Pen::Off;
-            continue;
-        }
-        if (pen == Pen::Off) {
+    PointBlocks points(*this, PointBlocks::Unset::RepeatLast);
+    while (const int n = points.Next()) {
+        for (int i = 0; i < n; ++i) {
+            if (pen == Pen::Down && run.Ready(merger)) {
+                i = run.Gather(points.x, points.y, i, n);
+                if (i == n)
+                    break;
+            }
+            run.Flush(merger);
+            const double x = points.x[i];
+            const double y = points.y[i];
+            if (xmap.IsValueNaN(x) || ymap.IsValueNaN(y)) {
+                pen = Pen::Off;
+                continue;
+            }
+            if (pen == Pen::Off) {
+                prevX = x;
+                prevY = y;
+                pen = Pen::Up;
+                continue;
+            }
+            if (xmap.InRange(x) && ymap.InRange(y)) {
+                if (pen == Pen::Up) {
+                    merger.moveTo(sink, xmap.ToCoord(prevX), ymap.ToCoord(prevY));
+                    pen = Pen::Down;
+                }
+                merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
+                run.Track(merger, x);
+                continue;
+            }
+            // Leaving the range: the segment to the first point outside is drawn and clipped.
+            if (pen == Pen::Down)
+                merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
             prevX = x;
             prevY = y;
             pen = Pen::Up;
-            continue;
         }
-        if (xmap.InRange(x) && ymap.InRange(y)) {
-            if (pen == Pen::Up) {
-                merger.moveTo(sink, xmap.ToCoord(prevX), ymap.ToCoord(prevY));
-                pen = Pen::Down;
-            }
-            merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
-            continue;
-        }
-        // Leaving the range: the segment to the first point outside is drawn and clipped.
-        if (pen == Pen::Down)
-            merger.drawLineOrMerge(sink, xmap.ToCoord(x), ymap.ToCoord(y));
-        prevX = x;
-        prevY = y;
-        pen = Pen::Up;
     }
+    run.Flush(merger);
     merger.finish(sink);
     sink.Stroke();
 }
@@ -239,12 +321,14 @@ void wxgDataLayer::TraceSymbols(wxgPathSink& sink)
 {
     const wxgAxisMapping xmap = m_xaxis->GetMapping();
     const wxgAxisMapping ymap = m_yaxis->GetMapping();
-    RewindData();
-    double x = 0;
-    double y = 0;
-    while (GetNextData(x, y)) {
-        if (!xmap.IsValueNaN(x) && !ymap.IsValueNaN(y))
-            m_symbol.Draw(sink, xmap.ToCoord(x), ymap.ToCoord(y));
+    PointBlocks points(*this, PointBlocks::Unset::RepeatLast);
+    while (const int n = points.Next()) {
+        for (int i = 0; i < n; ++i) {
+            const double x = points.x[i];
+            const double y = points.y[i];
+            if (!xmap.IsValueNaN(x) && !ymap.IsValueNaN(y))
+                m_symbol.Draw(sink, xmap.ToCoord(x), ymap.ToCoord(y));
+        }
     }
 }
 

@@ -157,7 +157,7 @@ TEST(ChartImage, UserBoundsOnBothSidesSkipTheScan)
     image.GetXAxis(0)->SetRange(-5, NaN);
     image.Invalidate();
     Paint(image, 300, 200);
-    EXPECT_EQ(data->rewinds, 3);
+    EXPECT_EQ(data->rewinds, 2); // one scan for both axes
     double min = 0, max = 0;
     image.GetXAxis(0)->GetAutoRange(min, max);
     EXPECT_EQ(min, -5);
@@ -171,7 +171,7 @@ TEST(ChartImage, NewSizesLayOutAgainButOnlyInvalidateScansTheDataAgain)
     image.DoAddLayer(data);
     Paint(image, 300, 200);
     const int scans = data->rewinds;
-    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(scans, 1); // one scan finds the ranges of both axes
     Paint(image, 300, 200);
     EXPECT_EQ(data->rewinds, scans);
     EXPECT_EQ(data->paints, 2);

@@ -134,6 +134,70 @@ TEST(DataLayerPolyline, DenseCurveIsThinnedToColumnExtremes)
         (Calls { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" }));
 }
 
+TEST(DataLayerPolyline, DenseCurveDrawsWhatMergingEveryMappedPointDraws)
+{
+    // 200 points per pixel, jumping up and down; the reference maps every point and hands it
+    // to the merger one by one.
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 20000; ++i)
+        points.push_back({ i * 10.0 / 20000, 5 + 4.9 * std::sin(i * 0.37) * std::cos(i * 0.0011) });
+    MappedChart chart(points);
+    const wxgAxisMapping xmap = chart.x->GetMapping();
+    const wxgAxisMapping ymap = chart.y->GetMapping();
+    RecordingSink reference;
+    LinesPaintMerger merger(2 * 0.25);
+    merger.moveTo(reference, xmap.ToCoord(points[0].first), ymap.ToCoord(points[0].second));
+    for (size_t i = 1; i < points.size(); ++i)
+        merger.drawLineOrMerge(reference, xmap.ToCoord(points[i].first), ymap.ToCoord(points[i].second));
+    merger.finish(reference);
+    reference.Stroke();
+    const Calls drawn = chart.Polyline();
+    EXPECT_GT(drawn.size(), 200u);
+    EXPECT_EQ(drawn, reference.calls);
+}
+
+TEST(DataLayerRange, OneScanServesBothDirectionsAndOnlyANarrowerWindowScansAgain)
+{
+    // Counted points (x and y numbers): (-2, 5), (0.5, -4), (4, 0.25).
+    PointsLayer layer({ { -2, 5 }, { NaN, 100 }, { 3, INFINITY }, { 0.5, -4 }, { 4, 0.25 }, { 1, NaN } });
+    struct Case {
+        const char* what;
+        bool alongY;
+        bool log;
+        double from, to;
+        double lo, hi;
+        int rewinds;
+    };
+    const Case cases[] = {
+        { "x", false, false, NaN, NaN, -2, 4, 1 },
+        { "positive x", false, true, NaN, NaN, 0.5, 4, 1 },
+        { "y, window holds every point", true, false, -2, 4, -4, 5, 1 },
+        { "positive y, window holds every point", true, true, -10, 10, 0.25, 5, 1 },
+        { "y inside 0..10", true, false, 0, 10, -4, 0.25, 2 },
+        { "the same window again", true, false, 0, 10, -4, 0.25, 2 },
+        { "positive y inside 0..10", true, true, 0, 10, 0.25, 0.25, 3 },
+        { "a window without points", true, false, 5, 6, NaN, NaN, 4 },
+        { "an unbound window", true, false, NaN, 10, NaN, NaN, 4 },
+    };
+    for (const Case& c : cases) {
+        double lo = 0, hi = 0;
+        layer.ScannedRange(c.alongY, c.log, c.from, c.to, lo, hi);
+        if (std::isnan(c.lo)) {
+            EXPECT_TRUE(std::isnan(lo) && std::isnan(hi)) << c.what;
+        } else {
+            EXPECT_EQ(lo, c.lo) << c.what;
+            EXPECT_EQ(hi, c.hi) << c.what;
+        }
+        EXPECT_EQ(layer.rewinds, c.rewinds) << c.what;
+    }
+    layer.points = { { 7, 8 } };
+    layer.ForgetScannedRange();
+    double lo = 0, hi = 0;
+    layer.ScannedRange(true, false, 0, 10, lo, hi);
+    EXPECT_EQ(lo, 8);
+    EXPECT_EQ(layer.rewinds, 5);
+}
+
 TEST(DataLayerPaint, SymbolsOnlyAndLinesOnly)
 {
     // Red curve from (2, 5) to (8, 5) on a 220 x 140 chart.

@@ -34,7 +34,7 @@ public:
     void drawLineOrMerge(wxgPathSink& sink, double x, double y)
     {
         // Most points of a dense curve only widen the open run: that path stays inline.
-        if (m_merging && std::fabs(x - m_lastX) <= m_tolerance) {
+        if (Merges(x)) {
             continueMerge(y);
             return;
         }
@@ -44,6 +44,12 @@ public:
     // Draws an open run; afterwards nothing merges with what came before.
     void finish(wxgPathSink& sink);
     void finish(cairo_t* cr);
+
+    // Whether a point at x would only widen the open run.
+    bool Merges(double x) const { return m_merging && std::fabs(x - m_lastX) <= m_tolerance; }
+    bool IsMerging() const { return m_merging; }
+    // The x of the last drawn point, where an open run is drawn.
+    double LastX() const { return m_lastX; }
 
     void trySetMerging(double x);
     void startMerge(double y);
@@ -103,7 +109,8 @@ public:
 
     // The finite range of x, or with alongY of y for the points with xFrom <= x <= xTo, over the
     // points a scale shows (only positive values on a logarithmic one); NaN without such points.
-    // The points are scanned once per data change: the result is kept until ForgetScannedRange.
+    // The points are scanned once per data change for both directions; only a y window that
+    // leaves points out asks for a scan of its own. Results are kept until ForgetScannedRange.
     void ScannedRange(bool alongY, bool log, double xFrom, double xTo, double& lo, double& hi);
     // The points changed: the next ScannedRange scans them again.
     void ForgetScannedRange();
@@ -133,8 +140,15 @@ protected:
     wxgSymbol m_symbol;
 
 private:
-    // One kept scan per direction.
-    struct Scan {
+    // The ranges of the points whose x and y are both numbers, from one scan: all of them and
+    // only the positive values, for x and for y.
+    struct Summary {
+        bool valid = false;
+        double xLo = 0, xHi = 0, xPosLo = 0, xPosHi = 0;
+        double yLo = 0, yHi = 0, yPosLo = 0, yPosHi = 0;
+    };
+    // The y range of the points inside an x window that leaves some out.
+    struct WindowScan {
         bool valid = false;
         bool log = false;
         double xFrom = 0;
@@ -142,7 +156,12 @@ private:
         double lo = 0;
         double hi = 0;
     };
-    Scan m_scans[2];
+    void Summarize();
+    static Summary SummarizeBlock(const double* x, const double* y, int n);
+    void ScanWindow(bool log, double xFrom, double xTo);
+
+    Summary m_summary;
+    WindowScan m_window;
 };
 
 } // namespace wxgChart
