@@ -93,6 +93,8 @@ public:
     void OnPasteElements(wxCommandEvent& event);
     void OnGroupElements(wxCommandEvent& event);
     void OnGroupElementsToCavity(wxCommandEvent& event);
+    // The sweep dialog on the parameter whose field has the focus, with the selection.
+    void OnLoopParameter(wxCommandEvent& event);
 
 private:
     void RegisterActions();
@@ -105,6 +107,8 @@ private:
     void InitHelp();
     // The keywords that context help tries for the focused window, best first.
     std::vector<wxString> ContextHelpKeywords() const;
+    // What was typed into the focused parameter field becomes its step.
+    void CommitFocusedField();
     // Undo or redo in the active document with the properties panel detached meanwhile;
     // a field's pending edit is committed first.
     void UndoOrRedo(bool undo);

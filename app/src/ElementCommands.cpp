@@ -5,6 +5,8 @@
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
+#include "UI/sweep/DlgLoopParam.h"
+#include "UI/sweep/PnlLoopParam.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/CMD_MoveElements.h"
 #include "edit/CMD_RemoveElements.h"
@@ -99,12 +101,17 @@ std::vector<ABCD::Element*> wxABCDFrame::SelectedElements() const
     return selection;
 }
 
+void wxABCDFrame::CommitFocusedField()
+{
+    if (auto* field = dynamic_cast<wxQZ::TextCtrl*>(wxWindow::FindFocus()))
+        field->applyValueAndNotify();
+}
+
 void wxABCDFrame::UndoOrRedo(bool undo)
 {
     // Undo and redo in a field act on the document, so what was typed there becomes
     // its own step first.
-    if (auto* field = dynamic_cast<wxQZ::TextCtrl*>(wxWindow::FindFocus()))
-        field->applyValueAndNotify();
+    CommitFocusedField();
     ABCDFile* file = m_pnlProperties ? m_pnlProperties->GetFile() : nullptr;
     ABCD::Element* element = m_pnlProperties ? m_pnlProperties->GetElement() : nullptr;
     if (m_pnlProperties)
@@ -285,4 +292,16 @@ void wxABCDFrame::GroupSelection(const char* type, const wxString& blockName, bo
     ABCDFileManager::Get().PushCommand(new CMD_MoveElements(info, group, false));
     if (withCavityBeam && !ContainsCavityBeam(selection))
         InsertType(*file, "CavityBeam", group, false);
+}
+
+void wxABCDFrame::OnLoopParameter(wxCommandEvent&)
+{
+    // The sweep proposes its range around the value the user sees in the field.
+    CommitFocusedField();
+    const wxString parameter
+        = m_pnlProperties ? m_pnlProperties->GetParameterOfWindow(wxWindow::FindFocus()) : wxString();
+    DlgLoopParam dialog(this, m_pnlProperties, parameter);
+    const std::vector<ABCD::Element*> selection = SelectedElements();
+    dialog.GetPanel()->SetSelectedElements(std::list<ABCD::Element*>(selection.begin(), selection.end()));
+    dialog.ShowModal();
 }

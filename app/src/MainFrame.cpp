@@ -75,7 +75,7 @@ const FrameAction FRAME_ACTIONS[] = {
     { "SetupGroup", wxTRANSLATE("Setup group ..."), &wxABCDFrame::OnSetupGroup },
     { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), &wxABCDFrame::OnGroupElementsToCavity },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
-    { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), nullptr },
+    { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), &wxABCDFrame::OnLoopParameter },
 };
 
 } // namespace
