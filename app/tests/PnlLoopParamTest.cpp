@@ -180,6 +180,28 @@ TEST_F(PnlLoopParamTest, SweptSpaceGivesTheTextbookRadiusAndLeavesTheDocumentAsI
     EXPECT_EQ(events->Take(), std::vector<std::string>()) << "the run announces nothing";
 }
 
+TEST_F(PnlLoopParamTest, AfterASweepTheElementIsAsBeforeAndSavesTheSameFile)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    // "index" without a text of its own: the layout's default is in effect.
+    drift->ClearParameter("index");
+    ASSERT_TRUE(file->SaveToFile(Path("before.abcd")));
+    for (const char* swept : { "index", "L" }) {
+        SCOPED_TRACE(swept);
+        panel->GetStartCtrl()->ChangeValue(wxString());
+        panel->GetStopCtrl()->ChangeValue(wxString());
+        panel->SetTarget(drift, swept);
+        Choose(4);
+        Run();
+        ASSERT_EQ(Curves().size(), 2u);
+        EXPECT_EQ(Parameter(drift, "index"), "<absent>");
+        EXPECT_EQ(Parameter(drift, "L"), "100");
+        ASSERT_TRUE(file->SaveToFile(Path("after.abcd")));
+        EXPECT_EQ(rtest::ReadFile(Path("after.abcd")), rtest::ReadFile(Path("before.abcd")));
+    }
+}
+
 TEST_F(PnlLoopParamTest, RingStabilityOverTheMirrorRadiusLeavesGapsWhereUnstable)
 {
     FM_ABCDFile* file = Load("sweep_ring.abcd");

@@ -2,6 +2,7 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDGroup.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/PlotWindow.h"
@@ -15,7 +16,10 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <tinyxml.h>
+#include <utility>
+#include <vector>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
@@ -64,27 +68,49 @@ bool StillThere(const ABCDFile& file, const ABCD::Element* element)
     return !element || element == &file || file.IsValidChild(element);
 }
 
-// The swept parameter holds step values only while this lives: then it gets its old text
-// back, or loses the attribute again when it had none. The document lock taken before it
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+Attributes AttributesOf(const TiXmlElement& node)
+{
+    Attributes attributes;
+    for (const TiXmlAttribute* a = node.FirstAttribute(); a; a = a->Next())
+        attributes.emplace_back(a->NameTStr(), a->ValueStr());
+    return attributes;
+}
+
+// Gives the node exactly these attributes, in this order; a node that has them already
+// is left alone.
+void SetAttributes(TiXmlElement& node, const Attributes& attributes)
+{
+    if (AttributesOf(node) == attributes)
+        return;
+    while (const TiXmlAttribute* first = node.FirstAttribute())
+        node.RemoveAttribute(first->NameTStr());
+    for (const auto& [name, value] : attributes)
+        node.SetAttribute(name, value);
+}
+
+// The swept element (and, for a group, every element inside it) holds step values only
+// while this lives. Reading parameters writes the defaults of absent ones into the
+// nodes, so afterwards every node gets back exactly the attributes it had: the old text
+// of the swept parameter, and no attribute where there was none, so a layout default
+// applies as before and the saved file is the same. The document lock taken before this
 // goes after it, so the restore is collected with the steps and no change is announced.
 class ParameterRestore {
 public:
-    ParameterRestore(ABCDFile& file, ABCD::Element* element, std::string name)
+    ParameterRestore(ABCDFile& file, ABCD::Element* element)
         : m_file(file)
         , m_element(element)
-        , m_name(std::move(name))
-        , m_had(element->GetParameter(m_name, m_text, false))
     {
+        Remember(element);
     }
     ~ParameterRestore()
     {
         if (!StillThere(m_file, m_element))
             return;
-        if (m_had)
-            m_element->SetParameter(m_name, m_text);
-        else
-            m_element->ClearParameter(m_name);
+        Rewrite();
         m_element->UpdateParameter();
+        Rewrite();
         if (m_element != &m_file)
             m_element->Modify(0);
     }
@@ -92,11 +118,25 @@ public:
     ParameterRestore& operator=(const ParameterRestore&) = delete;
 
 private:
+    void Remember(ABCD::Element* element)
+    {
+        if (const TiXmlElement* node = element->GetParameter())
+            m_nodes.emplace_back(element, AttributesOf(*node));
+        if (const auto* group = dynamic_cast<const ABCD::Group*>(element))
+            for (ABCD::Element* child : group->elements())
+                Remember(child);
+    }
+    void Rewrite()
+    {
+        for (const auto& [element, attributes] : m_nodes)
+            if (StillThere(m_file, element))
+                if (TiXmlElement* node = element->GetParameter())
+                    SetAttributes(*node, attributes);
+    }
+
     ABCDFile& m_file;
     ABCD::Element* m_element;
-    std::string m_name;
-    std::string m_text;
-    bool m_had;
+    std::vector<std::pair<ABCD::Element*, Attributes>> m_nodes;
 };
 
 // The curves of one run: per sub-beam index one curve, or a sagittal and a dashed
@@ -241,7 +281,7 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
         // No one closes the document under the run, and the steps are never announced.
         const ABCDFileManager::RunHold hold(&file);
         const ABCDFile::ScopedLock lock(file);
-        const ParameterRestore restore(file, target, parameter);
+        const ParameterRestore restore(file, target);
         SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
         std::unique_ptr<SweepProgress> progress;
         std::vector<double> values;
