@@ -82,6 +82,26 @@ TEST(PanelPaintingTest, LayoutOfEmptyOrUnmeasurableLabelsEnds)
     EXPECT_EQ(flat[0].pos.x, 50);
 }
 
+TEST(PanelPaintingTest, AListItemsLabelStandsRightOfItsIcon)
+{
+    const ListItemPlacement withIcon = PlaceListItem(wxRect(10, 20, 100, 36), wxSize(32, 32));
+    EXPECT_EQ(withIcon.icon, wxRect(12, 22, 32, 32));
+    EXPECT_EQ(withIcon.label, wxRect(46, 20, 64, 36)) << "two pixels after the icon, to the item's end";
+    EXPECT_FALSE(withIcon.icon.Intersects(withIcon.label));
+
+    const ListItemPlacement plain = PlaceListItem(wxRect(10, 20, 100, 16), wxSize());
+    EXPECT_TRUE(plain.icon.IsEmpty());
+    EXPECT_EQ(plain.label, wxRect(10, 20, 100, 16));
+}
+
+TEST(PanelPaintingTest, ALabelRectangleAsWideAsItsTextKeepsItOnOneLine)
+{
+    // 7 characters 58 pixels wide: in doubles 58 / (58 / 7) comes out just below 7.
+    const std::vector<LabelLine> lines = LayoutItemLabel("Mirror1", wxRect(0, 0, 58, 20), 58, 12, 3);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Mirror1");
+}
+
 TEST(PanelPaintingTest, HintLinesSplitAtLineFeeds)
 {
     const struct {

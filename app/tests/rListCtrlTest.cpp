@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
 
 using rtest::PixelOf;
 
@@ -112,6 +113,40 @@ TEST_F(rListCtrlTest, SelectedLabelIsWhiteOnBlueOthersBlackOnTheBackground)
     EXPECT_GT(Count(image, selected, [](unsigned p) { return p == 0xffffffu; }), 10) << "white text";
     EXPECT_EQ(Count(image, plain, [](unsigned p) { return p == BLUE; }), 0);
     EXPECT_GT(Count(image, plain, Dark), 10) << "black text";
+}
+
+TEST_F(rListCtrlTest, InListModeTheIconStandsLeftOfTheLabelAndCoversNoLetter)
+{
+    constexpr unsigned GREEN = 0x00c000;
+    wxImageList icons(16, 16, false);
+    wxImage square(16, 16);
+    square.SetRGB(wxRect(0, 0, 16, 16), 0, 0xc0, 0);
+    icons.Add(wxBitmap(square));
+    list->Destroy();
+    list = new CountingList(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 220), wxLC_LIST);
+    list->m_gradient = false;
+    list->SetImageList(&icons, wxIMAGE_LIST_NORMAL);
+    list->SetImageList(&icons, wxIMAGE_LIST_SMALL);
+    list->InsertItem(0, "Lens", 0);
+    list->InsertItem(1, "Mirror", 0);
+    Show();
+    for (long item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        wxRect icon, label;
+        ASSERT_TRUE(list->ItemParts(item, wxSize(16, 16), icon, label));
+        EXPECT_FALSE(icon.Intersects(label));
+        EXPECT_TRUE(Rect(item, wxLIST_RECT_BOUNDS).Contains(label));
+        const wxImage image = ScreenWhen([&](const wxImage& i) {
+            return Painted(i) && Count(i, icon, [](unsigned p) { return p == GREEN; }) == 256
+                && Count(i, label, Dark) > 10;
+        });
+        EXPECT_EQ(Count(image, icon, [](unsigned p) { return p == GREEN; }), 256) << "the whole icon";
+        EXPECT_EQ(Count(image, label, [](unsigned p) { return p == GREEN; }), 0) << "no icon over the text";
+        EXPECT_EQ(Count(image, icon, Dark), 0) << "no letter under the icon";
+        EXPECT_GT(Count(image, label, Dark), 10) << "the label is drawn";
+    }
+    list->SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
+    list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
 TEST_F(rListCtrlTest, DropBarStandsBeforeAnItemOrAfterTheLast)

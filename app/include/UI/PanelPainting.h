@@ -60,6 +60,16 @@ struct LabelLine {
 std::vector<LabelLine> LayoutItemLabel(
     const wxString& text, const wxRect& rect, int textWidth, int textHeight, int descent);
 
+// Where an item of a list in "list" mode draws its icon and its label inside the item's
+// bounds: the icon two pixels in from the left edge and centred vertically, the label
+// in the rest of the bounds, two pixels right of the icon (all of the bounds without an
+// icon). The toolkit's own list reports the whole item for either part in this mode.
+struct ListItemPlacement {
+    wxRect icon;
+    wxRect label;
+};
+ListItemPlacement PlaceListItem(const wxRect& bounds, const wxSize& icon);
+
 // Draws the label wrapped and centred in rect, in the current font and text colour.
 void DrawItemLabel(wxDC& dc, const wxString& text, const wxRect& rect);
 

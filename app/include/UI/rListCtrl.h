@@ -37,6 +37,9 @@ public:
     // The background and, while the list holds few items, the hint.
     void PaintBackground(wxDC& dc) override;
     void DrawDropIndex(wxDC& dc);
+    // Where the item's icon (of that size; none for an empty size) and its label are
+    // drawn, in the coordinates of the window that shows the items.
+    bool ItemParts(long item, const wxSize& icon, wxRect& iconRect, wxRect& labelRect) const;
 
     void OnPaint(wxPaintEvent& event);
     void OnItemRightClick(wxListEvent& event);

@@ -107,7 +107,9 @@ std::vector<LabelLine> LayoutItemLabel(
         return placed;
     const double average = static_cast<double>(textWidth) / static_cast<double>(text.length());
     // A label without width (nothing measurable) fits on one line.
-    const double fit = average > 0 ? std::floor(rect.width / average) : static_cast<double>(text.length());
+    // A rectangle exactly as wide as the text must not lose its last character to rounding.
+    const double fit
+        = average > 0 ? std::floor(rect.width / average + 1e-9) : static_cast<double>(text.length());
     const int cpl = static_cast<int>(std::min(fit, static_cast<double>(text.length())));
     const std::vector<wxString> lines = WrapItemLabel(text, cpl);
     const int lineHeight = textHeight + descent;
@@ -119,6 +121,19 @@ std::vector<LabelLine> LayoutItemLabel(
                 rect.x + static_cast<int>(std::floor(free * 0.5)), top + static_cast<int>(j) * lineHeight) });
     }
     return placed;
+}
+
+ListItemPlacement PlaceListItem(const wxRect& bounds, const wxSize& icon)
+{
+    constexpr int inset = 2;
+    ListItemPlacement placement;
+    int labelX = bounds.x;
+    if (icon.x > 0 && icon.y > 0) {
+        placement.icon = wxRect(wxPoint(bounds.x + inset, bounds.y + (bounds.height - icon.y) / 2), icon);
+        labelX = placement.icon.GetRight() + 1 + inset;
+    }
+    placement.label = wxRect(labelX, bounds.y, std::max(bounds.GetRight() + 1 - labelX, 0), bounds.height);
+    return placement;
 }
 
 void DrawItemLabel(wxDC& dc, const wxString& text, const wxRect& rect)

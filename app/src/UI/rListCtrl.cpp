@@ -36,6 +36,22 @@ bool rListCtrl::ItemRect(long item, int code, wxRect& rect) const
     return true;
 }
 
+bool rListCtrl::ItemParts(long item, const wxSize& icon, wxRect& iconRect, wxRect& labelRect) const
+{
+    if (HasFlag(wxLC_LIST) || HasFlag(wxLC_SMALL_ICON)) {
+        wxRect bounds;
+        if (!ItemRect(item, wxLIST_RECT_BOUNDS, bounds))
+            return false;
+        const ListItemPlacement placement = PlaceListItem(bounds, icon);
+        iconRect = placement.icon;
+        labelRect = placement.label;
+        return true;
+    }
+    if (icon.x > 0 && !ItemRect(item, wxLIST_RECT_ICON, iconRect))
+        return false;
+    return ItemRect(item, wxLIST_RECT_LABEL, labelRect);
+}
+
 void rListCtrl::SetDropIndex(long index)
 {
     if (index == m_dropIndex && index != GetItemCount())
@@ -95,16 +111,16 @@ void rListCtrl::OnPaint(wxPaintEvent&)
         item.SetStateMask(wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED | wxLIST_STATE_CUT);
         if (!GetItem(item))
             continue;
-        wxRect rect;
         const int image = item.GetImage();
-        if (icons && image >= 0 && image < icons->GetImageCount() && ItemRect(i, wxLIST_RECT_ICON, rect)) {
-            int w = 0, h = 0;
-            icons->GetSize(image, w, h);
-            icons->Draw(image, dc, rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2,
-                wxIMAGELIST_DRAW_TRANSPARENT);
-        }
-        if (!ItemRect(i, wxLIST_RECT_LABEL, rect))
+        wxSize iconSize;
+        if (icons && image >= 0 && image < icons->GetImageCount())
+            icons->GetSize(image, iconSize.x, iconSize.y);
+        wxRect iconRect, rect;
+        if (!ItemParts(i, iconSize, iconRect, rect))
             continue;
+        if (iconSize.x > 0)
+            icons->Draw(image, dc, iconRect.x + (iconRect.width - iconSize.x) / 2,
+                iconRect.y + (iconRect.height - iconSize.y) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
         const bool selected = (item.GetState() & wxLIST_STATE_SELECTED) != 0;
         if (selected) {
             dc.SetPen((item.GetState() & wxLIST_STATE_FOCUSED) ? focusPen : *wxTRANSPARENT_PEN);
