@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wxQZ/UI/DoubleTextCtrlExtension.h>
 #include <wxQZ/UI/TextCtrl.h>
 
@@ -70,6 +72,15 @@ TEST_F(LayoutBuilderTest, RowsStackInTwoColumnsByTheControlsRealHeights)
     EXPECT_EQ(value->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(builder->getY(), lineY + 10 + value->GetSize().y + 2);
     EXPECT_TRUE(Label("Name:"));
+}
+
+TEST_F(LayoutBuilderTest, AnInfoValueIsWideEnoughForItsWholeBoldText)
+{
+    const wxString type = "Spherical material interface";
+    wxStaticText* value = builder->addInfoRow("Type:", type);
+    wxClientDC dc(value);
+    dc.SetFont(value->GetFont());
+    EXPECT_GE(value->GetSize().x, dc.GetTextExtent(type).x) << "the last letters are not cut";
 }
 
 TEST_F(LayoutBuilderTest, TheMapHoldsValueControlsAndTheLastOfTwinNames)

@@ -142,6 +142,10 @@ wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString&
     new wxStaticText(m_window, wxID_ANY, caption, wxPoint(m_x, m_y), wxDefaultSize, 0);
     auto* text = new wxStaticText(m_window, wxID_ANY, value, wxPoint(valueX(), m_y), wxDefaultSize, 0);
     text->SetFont(text->GetFont().Bold());
+    // The label took its size from the plain font, and the toolkit's best size still
+    // answers for it: measured in bold, the whole text fits.
+    const wxSize best = text->GetBestSize();
+    text->SetSize(std::max(best.x, text->GetTextExtent(value).x), best.y);
     advance(text, 2);
     return text;
 }
