@@ -269,6 +269,25 @@ TEST_F(FileManagerTest, CloseAllAsksEveryQuestionFirstAndACancelKeepsAll)
             "CLOSING a.abcd", "CLOSING b.abcd", "CLOSED a.abcd", "ACTIVATED 0 b.abcd", "CLOSED b.abcd" }));
 }
 
+// A forced close asks nothing and no window can refuse it, but every window that shows a
+// document learns that it is gone: a window still holding it would paint freed memory.
+TEST_F(FileManagerTest, ForcedCloseAllAsksNothingAndTellsTheWindows)
+{
+    WriteSetup("a.abcd");
+    WriteSetup("b.abcd");
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    ASSERT_TRUE(Load(Path("b.abcd")));
+    events->Take();
+    events->vetoClosing = true;
+    EXPECT_TRUE(manager().CloseAll(true));
+    EXPECT_TRUE(answers->shown.empty());
+    EXPECT_EQ(events->Take(), (Lines { "CLOSED a.abcd", "ACTIVATED 0 b.abcd", "CLOSED b.abcd" }));
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("a.abcd"))), nullptr);
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("b.abcd"))), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString());
+}
+
 TEST_F(FileManagerTest, SavingAtTheCloseQuestionGoesOnUnderTheNewName)
 {
     const std::string name = manager().New(true).utf8_string();

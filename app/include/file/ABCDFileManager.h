@@ -125,7 +125,7 @@ public:
     // False for a document open only by reference: the documents that embed it hold it.
     bool Close(const wxString& name, int flags);
     // Closes every document; first every question (a cancel stops it all), then the
-    // closes. Forced: no event, no question.
+    // closes. Forced: no question and no closing event, but the closed events still go out.
     bool CloseAll(bool force);
 
     // Opens a document for a reference (loading it unless open) and counts it; null when

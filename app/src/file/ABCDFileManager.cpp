@@ -532,25 +532,17 @@ bool ABCDFileManager::CloseEntry(wxString& key, int flags)
 
 bool ABCDFileManager::CloseAll(bool force)
 {
-    if (force) {
-        m_active = nullptr;
-        while (!m_files.empty())
-            Delete(&m_files.begin()->second);
-        return true;
-    }
     std::vector<wxString> shown;
     for (const auto& [key, entry] : m_files)
         if (!entry.hidden)
             shown.push_back(key);
-    std::vector<wxString> asked;
-    for (wxString key : shown) {
-        if (!Lookup(key))
-            continue;
-        if (!CloseEntry(key, CLOSE_ASK_ONLY))
-            return false;
-        asked.push_back(key);
-    }
-    for (wxString key : asked)
+    // A forced close asks nothing and cannot be refused, but it still tells the windows
+    // that each document is gone: a window left holding one would paint freed memory.
+    if (!force)
+        for (wxString key : shown)
+            if (Lookup(key) && !CloseEntry(key, CLOSE_ASK_ONLY))
+                return false;
+    for (wxString key : shown)
         if (Lookup(key))
             CloseEntry(key, CLOSE_FORCE);
     // What is left is open by reference only, one reference at a time.
