@@ -48,43 +48,8 @@ std::vector<std::string> Variables(const ABCDFile& file, const std::string& pref
     return values;
 }
 
-class DlgLoopParamTest : public paneltest::ElementPanelTest {
+class DlgLoopParamTest : public paneltest::MainFramePanelTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        UseTestSettings();
-        wxABCDApp::InstallFileHandlers();
-    }
-
-    void SetUp() override
-    {
-        ElementPanelTest::SetUp();
-        main = new wxABCDFrame(nullptr);
-        main->SetSize(1200, 850);
-        main->Show();
-        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
-    }
-
-    // The frame goes before its documents close: a paint of the plot between the two
-    // would draw elements that are gone.
-    void TearDown() override
-    {
-        main->Destroy();
-        EXPECT_TRUE(rtest::PumpUntil([this] {
-            return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), main) == wxTopLevelWindows.end();
-        }));
-        ElementPanelTest::TearDown();
-    }
-
-    bool Focus(wxWindow* window)
-    {
-        window->SetFocus();
-        return rtest::PumpUntil([window] {
-            const wxWindow* focus = wxWindow::FindFocus();
-            return focus && (focus == window || focus->GetParent() == window);
-        });
-    }
-
     // A click on the button as the toolkit reports it. Input through the display would
     // land in whichever window of the test programs running beside this one is in front.
     static void Click(wxWindow* window)
@@ -134,12 +99,6 @@ protected:
         return done;
     }
 
-    wxQZ::TextCtrl* Editor(const wxString& name) const
-    {
-        return dynamic_cast<wxQZ::TextCtrl*>(main->GetPropertiesPanel()->GetControls().at(name));
-    }
-
-    wxABCDFrame* main = nullptr;
 };
 
 } // namespace

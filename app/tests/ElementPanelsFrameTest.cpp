@@ -24,8 +24,6 @@
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
-using paneltest::ElementPanelTest;
-
 namespace {
 
 wxQZ::ActionManager& Actions()
@@ -38,39 +36,7 @@ const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\
 
 } // namespace
 
-class ElementPanelsFrameTest : public ElementPanelTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        UseTestSettings();
-        wxABCDApp::InstallFileHandlers();
-    }
-
-    void SetUp() override
-    {
-        ElementPanelTest::SetUp();
-        main = new wxABCDFrame(nullptr);
-        main->SetSize(1200, 850);
-        main->Show();
-        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
-    }
-
-    wxQZ::TextCtrl* Editor(const wxString& name) const
-    {
-        return dynamic_cast<wxQZ::TextCtrl*>(main->GetPropertiesPanel()->GetControls().at(name));
-    }
-
-    bool Focus(wxWindow* window)
-    {
-        window->SetFocus();
-        return rtest::PumpUntil([window] {
-            const wxWindow* focus = wxWindow::FindFocus();
-            return focus && (focus == window || focus->GetParent() == window);
-        });
-    }
-
-    wxABCDFrame* main = nullptr;
-};
+using ElementPanelsFrameTest = paneltest::MainFramePanelTest;
 
 TEST_F(ElementPanelsFrameTest, ThePaletteDocksLeftAndThePropertiesOnTop)
 {

@@ -1,12 +1,19 @@
 #include "PanelTestSupport.h"
 
 #include "LayoutTestSupport.h"
+#include "MainFrame.h"
+#include "UI/PnlElemProperties.h"
 #include "PlotTestSupport.h"
+#include "TestSettings.h"
 #include "file/ABCDEvents.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <wx/cmdproc.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 namespace paneltest {
@@ -24,6 +31,44 @@ void ElementPanelTest::TearDown()
     frame->Destroy();
     rtest::PumpQueued();
     filetest::FileManagerTest::TearDown();
+}
+
+void MainFramePanelTest::SetUpTestSuite()
+{
+    UseTestSettings();
+    wxABCDApp::InstallFileHandlers();
+}
+
+void MainFramePanelTest::SetUp()
+{
+    ElementPanelTest::SetUp();
+    main = new wxABCDFrame(nullptr);
+    main->SetSize(1200, 850);
+    main->Show();
+    ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+}
+
+void MainFramePanelTest::TearDown()
+{
+    main->Destroy();
+    EXPECT_TRUE(rtest::PumpUntil([this] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), main) == wxTopLevelWindows.end();
+    }));
+    ElementPanelTest::TearDown();
+}
+
+bool MainFramePanelTest::Focus(wxWindow* window)
+{
+    window->SetFocus();
+    return rtest::PumpUntil([window] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == window || focus->GetParent() == window);
+    });
+}
+
+wxQZ::TextCtrl* MainFramePanelTest::Editor(const wxString& name) const
+{
+    return dynamic_cast<wxQZ::TextCtrl*>(main->GetPropertiesPanel()->GetControls().at(name));
 }
 
 ABCDFile* ElementPanelTest::Load(const std::string& name, const std::string& elements)

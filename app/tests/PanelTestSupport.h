@@ -4,8 +4,10 @@
 
 #include <string>
 #include <wx/frame.h>
+#include <wx/string.h>
 
 class ABCDFile;
+class wxABCDFrame;
 class wxCommandProcessor;
 namespace ABCD {
 class Element;
@@ -33,6 +35,21 @@ protected:
     static std::string Parameter(const ABCD::Element* element, const std::string& name);
 
     wxFrame* frame = nullptr;
+};
+
+// The program's own frame over those documents, with its panels and actions.
+class MainFramePanelTest : public ElementPanelTest {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    // The frame goes before its documents close.
+    void TearDown() override;
+    // Gives the window (or the editor it holds) the keyboard focus.
+    static bool Focus(wxWindow* window);
+    // The properties panel's editor of that parameter.
+    wxQZ::TextCtrl* Editor(const wxString& name) const;
+
+    wxABCDFrame* main = nullptr;
 };
 
 } // namespace paneltest
