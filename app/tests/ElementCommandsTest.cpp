@@ -16,30 +16,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// S1 S2 G(G1 E() ) S3, with ids 2 to 8.
-const char* const Elements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\"/>\n"
-                             "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
-                             "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
-                             "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
-                             "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
-                             "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
-                             "</elem>\n"
-                             "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
-const char* const Original = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
-
-// The tree as "name:id" in order, children of groups in brackets.
-std::string Tree(const ABCD::Group& group)
-{
-    std::string text;
-    for (const ABCD::Element* element : group.elements()) {
-        if (!text.empty())
-            text += " ";
-        text += element->GetName() + ":" + std::to_string(element->GetId());
-        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
-            text += "(" + Tree(*inner) + ")";
-    }
-    return text;
-}
+using filetest::SampleElements;
+using filetest::SampleTree;
+using filetest::Structure;
 
 // A type the registry does not know.
 class Unregistered : public ABCD::ElementConstructor {
@@ -55,12 +34,12 @@ protected:
     void SetUp() override
     {
         FileManagerTest::SetUp();
-        WriteSetup("a.abcd", Elements);
+        WriteSetup("a.abcd", SampleElements);
         wxString name = wxString::FromUTF8(Path("a.abcd"));
         ASSERT_TRUE(manager().Load(name, true));
         file = manager().GetFile("");
         history = manager().GetCommandProcessor("");
-        ASSERT_EQ(Tree(*file), Original);
+        ASSERT_EQ(Structure(*file), SampleTree);
         events->Take();
     }
 
@@ -83,14 +62,14 @@ TEST_F(ElementCommandsTest, PastedSiblingsGoInFrontOfTheFocusedElementAndComeBac
 {
     ASSERT_TRUE(Push(new CMD_InsertElements(Record({ 2, 3 }), file, At(8), true)));
     const std::string pasted = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S1:9 S2:10 S3:8";
-    EXPECT_EQ(Tree(*file), pasted);
+    EXPECT_EQ(Structure(*file), pasted);
     EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
     EXPECT_EQ(history->GetCurrentCommand()->GetName(), "insert elements");
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
     EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Tree(*file), pasted);
+    EXPECT_EQ(Structure(*file), pasted);
     EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
 }
 
@@ -114,10 +93,10 @@ TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)
     for (const Case& c : cases) {
         ASSERT_TRUE(Push(new CMD_InsertElements(
             std::list<ABCD::ElementConstructor*> { space }, file, c.dest ? At(c.dest) : nullptr, c.before)));
-        EXPECT_EQ(Tree(*file), c.tree) << c.dest << " " << c.before;
+        EXPECT_EQ(Structure(*file), c.tree) << c.dest << " " << c.before;
         EXPECT_EQ(history->GetCurrentCommand()->GetName(), "paste elements");
         ASSERT_TRUE(history->Undo());
-        ASSERT_EQ(Tree(*file), Original);
+        ASSERT_EQ(Structure(*file), SampleTree);
     }
 }
 
@@ -128,30 +107,30 @@ TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkipped)
     auto* insert = new CMD_InsertElements(
         std::list<ABCD::ElementConstructor*> { space, &unknown, space }, file, nullptr, true);
     ASSERT_TRUE(Push(insert));
-    EXPECT_EQ(Tree(*file), std::string(Original) + " Space:9 Space:10");
+    EXPECT_EQ(Structure(*file), std::string(SampleTree) + " Space:9 Space:10");
     EXPECT_EQ(insert->GetInsertedIds(), (std::vector<std::uint32_t> { 9, 10 }));
     ASSERT_TRUE(history->Undo());
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Tree(*file), std::string(Original) + " Space:9 Space:10");
+    EXPECT_EQ(Structure(*file), std::string(SampleTree) + " Space:9 Space:10");
 }
 
 TEST_F(ElementCommandsTest, ARemovedGroupComesBackWithItsDescendantsAndIds)
 {
     ASSERT_TRUE(Push(new CMD_RemoveElements(Record({ 4 }))));
-    EXPECT_EQ(Tree(*file), "S1:2 S2:3 S3:8");
+    EXPECT_EQ(Structure(*file), "S1:2 S2:3 S3:8");
     EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Tree(*file), "S1:2 S2:3 S3:8");
+    EXPECT_EQ(Structure(*file), "S1:2 S2:3 S3:8");
 }
 
 TEST_F(ElementCommandsTest, FirstAndThirdOfThreeComeBackInOrder)
 {
     ASSERT_TRUE(Push(new CMD_RemoveElements(std::list<ABCD::Element*> { At(5), At(7) }, file)));
-    EXPECT_EQ(Tree(*file), "S1:2 S2:3 G:4(E:6()) S3:8");
+    EXPECT_EQ(Structure(*file), "S1:2 S2:3 G:4(E:6()) S3:8");
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
 }
 
 TEST_F(ElementCommandsTest, AnElementGoneBeforeTheRemovalIsNeitherRemovedNorRestored)
@@ -159,34 +138,34 @@ TEST_F(ElementCommandsTest, AnElementGoneBeforeTheRemovalIsNeitherRemovedNorRest
     auto* remove = new CMD_RemoveElements(std::list<ABCD::Element*> { At(2), At(3) }, file);
     file->RemoveElement(At(3));
     ASSERT_TRUE(Push(remove));
-    EXPECT_EQ(Tree(*file), "G:4(G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(Structure(*file), "G:4(G1:5 E:6() G2:7) S3:8");
     // Its neighbour is gone with S2, so S1 comes back at the end of its group.
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), "G:4(G1:5 E:6() G2:7) S3:8 S1:2");
+    EXPECT_EQ(Structure(*file), "G:4(G1:5 E:6() G2:7) S3:8 S1:2");
 }
 
 TEST_F(ElementCommandsTest, AMovedElementReturnsToItsOldIndex)
 {
     ASSERT_TRUE(Push(new CMD_MoveElements(Record({ 5, 7 }), At(2), true)));
-    EXPECT_EQ(Tree(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
+    EXPECT_EQ(Structure(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
     EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Tree(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
+    EXPECT_EQ(Structure(*file), "G1:5 G2:7 S1:2 S2:3 G:4(E:6()) S3:8");
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
 }
 
 TEST_F(ElementCommandsTest, MovingAGroupIntoItselfChangesNothingButIsAStep)
 {
     ASSERT_TRUE(Push(new CMD_MoveElements(Record({ 4 }), At(6), false)));
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
     EXPECT_TRUE(history->CanUndo());
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Tree(*file), Original);
+    EXPECT_EQ(Structure(*file), SampleTree);
 }
 
 TEST_F(ElementCommandsTest, ElementsOfAClosedDocumentAreNotPasted)

@@ -1,10 +1,34 @@
 #include "FileManagerTestSupport.h"
 
 #include <ResonaraElements/StandardElements.h>
+#include <ResonaraModel/ABCDGroup.h>
 #include <filesystem>
 #include <wx/filefn.h>
 
 namespace filetest {
+
+const char* const SampleElements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\"/>\n"
+                                   "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\"/>\n"
+                                   "<elem typeid=\"Group\" id=\"4\" name=\"G\">\n"
+                                   "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"G1\"/>\n"
+                                   "  <elem typeid=\"Group\" id=\"6\" name=\"E\"/>\n"
+                                   "  <elem typeid=\"Elem_Space\" id=\"7\" name=\"G2\"/>\n"
+                                   "</elem>\n"
+                                   "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
+const char* const SampleTree = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
+
+std::string Structure(const ABCD::Group& group)
+{
+    std::string text;
+    for (const ABCD::Element* element : group.elements()) {
+        if (!text.empty())
+            text += " ";
+        text += element->GetName() + ":" + std::to_string(element->GetId());
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+            text += "(" + Structure(*inner) + ")";
+    }
+    return text;
+}
 
 ScriptedAnswers::ScriptedAnswers()
 {

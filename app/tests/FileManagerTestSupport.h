@@ -10,7 +10,19 @@
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/Prompt.h>
 
+namespace ABCD {
+class Group;
+}
+
 namespace filetest {
+
+// S1 S2 G(G1 E() G2) S3, with ids 2 to 8.
+extern const char* const SampleElements;
+extern const char* const SampleTree;
+
+// The tree of a group as "name:id" in order, children of groups in brackets.
+std::string Structure(const ABCD::Group& group);
+
 
 // Answers the message boxes and file questions of the program from queues and keeps
 // what was asked. An empty queue cancels.

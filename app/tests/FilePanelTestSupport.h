@@ -13,12 +13,6 @@ class Group;
 
 namespace filetest {
 
-// S1 S2 G(G1 E() G2) S3, with ids 2 to 8.
-extern const char* const SampleElements;
-extern const char* const SampleTree;
-
-// The tree of a group as "name:id" in order, children of groups in brackets.
-std::string Structure(const ABCD::Group& group);
 // The items of a tree as their labels in order, children in brackets; selected items
 // marked with "*", the focused one with "^", collapsed ones with "-".
 std::string Items(const ABCDTreeCtrl& tree);
