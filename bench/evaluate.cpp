@@ -142,16 +142,24 @@ void TimePerRecord(benchmark::State& state, Run run)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_Evaluate(benchmark::State& state)
+// The set-up of the benchmark's arguments (wavelengths, records) built into file; false,
+// with the benchmark skipped, when it does not build.
+bool BuildFor(benchmark::State& state, ABCDFile& file)
 {
     EnsureTypes();
     const int wavelengths = static_cast<int>(state.range(0));
     const int steps = StepsFor(static_cast<int>(state.range(1)));
+    if (Build(file, SetupDocument(wavelengths, steps)))
+        return true;
+    state.SkipWithError("the set-up did not build");
+    return false;
+}
+
+void BM_Evaluate(benchmark::State& state)
+{
     ABCDFile file;
-    if (!Build(file, SetupDocument(wavelengths, steps))) {
-        state.SkipWithError("the set-up did not build");
+    if (!BuildFor(state, file))
         return;
-    }
     auto run = [&file] {
         ABCD::FileEvaluator evaluator(file);
         evaluator.evaluate();
@@ -403,14 +411,9 @@ double Median(std::vector<double> values)
 // iteration so that both see the same load; times are medians per record.
 void BM_EvaluateVsFullRecord(benchmark::State& state)
 {
-    EnsureTypes();
-    const int wavelengths = static_cast<int>(state.range(0));
-    const int steps = StepsFor(static_cast<int>(state.range(1)));
     ABCDFile file;
-    if (!Build(file, SetupDocument(wavelengths, steps))) {
-        state.SkipWithError("the set-up did not build");
+    if (!BuildFor(state, file))
         return;
-    }
     ScriptBeam script;
     file.Apply(script);
     const std::vector<size_t> capacities = Capacities(script.events);
