@@ -6,6 +6,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartWindow.h>
 

@@ -7,6 +7,7 @@
 #include <ResonaraModel/ABCDGroup.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/cmdproc.h>
 #include <wx/stattext.h>

@@ -61,6 +61,7 @@ public:
     // The first entry of that element and parameter (the element's own entry for an empty
     // parameter); when none: the empty entry if there is one, else the selection stays.
     void Select(ABCD::Element* element, const wxString& parameter);
+    using wxOwnerDrawnComboBox::Select;
     ABCD::Element* GetSelectedElement() const;
     wxString GetSelectedParameter() const;
     void Clear() override;

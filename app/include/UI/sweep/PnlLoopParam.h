@@ -58,6 +58,7 @@ public:
     // (null: none); with "auto select", an element that names a default sweep parameter
     // gets it chosen with a range around its value.
     void Update(ABCDFile* file, ABCD::Element* element = nullptr);
+    using wxPanel::Update;
     // The elements the user selected, for "use selected elements only".
     void SetSelectedElements(const std::list<ABCD::Element*>& elements);
 
