@@ -19,20 +19,28 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 
-// A damped oscillation: many points per pixel column for the large counts.
-std::vector<std::pair<double, double>> MakePoints(long n)
+// A damped oscillation: many points per pixel column for the large counts. The values lie in
+// two arrays, as a plot of measured or computed data holds them.
+struct Points {
+    std::vector<double> x;
+    std::vector<double> y;
+    size_t size() const { return x.size(); }
+};
+
+Points MakePoints(long n)
 {
-    std::vector<std::pair<double, double>> points(n);
+    Points points { std::vector<double>(n), std::vector<double>(n) };
     for (long i = 0; i < n; ++i) {
-        const double x = 10.0 * i / (n - 1);
-        points[i] = { x, std::exp(-0.2 * x) * std::sin(40 * x) };
+        points.x[i] = 10.0 * i / (n - 1);
+        points.y[i] = std::exp(-0.2 * points.x[i]) * std::sin(40 * points.x[i]);
     }
     return points;
 }
 
-class Curve : public wxgChart::wxgDataLayer {
+// A curve that hands out its points one by one only.
+class PointByPointCurve : public wxgChart::wxgDataLayer {
 public:
-    explicit Curve(const std::vector<std::pair<double, double>>* points)
+    explicit PointByPointCurve(const Points* points)
         : wxgDataLayer("curve")
         , m_points(points)
     {
@@ -42,22 +50,47 @@ public:
     {
         if (m_next >= m_points->size())
             return false;
-        x = (*m_points)[m_next].first;
-        y = (*m_points)[m_next].second;
+        x = m_points->x[m_next];
+        y = m_points->y[m_next];
         ++m_next;
         return true;
     }
 
+protected:
+    const Points* m_points;
+
 private:
-    const std::vector<std::pair<double, double>>* m_points;
     size_t m_next = 0;
 };
 
-void ChartPaint(benchmark::State& state)
+// The same curve lending its arrays to the chart.
+class Curve : public PointByPointCurve {
+public:
+    using PointByPointCurve::PointByPointCurve;
+    bool GetDataSpan(wxgChart::wxgPointSpan& span) const override
+    {
+        span = { m_points->x.data(), m_points->y.data(), static_cast<long>(m_points->size()) };
+        return true;
+    }
+};
+
+// The chart's picture of the points, as RGB bytes.
+template<class Layer>
+std::vector<unsigned char> Picture(const Points& points)
+{
+    wxgChart::wxgChartImage chart;
+    chart.DoAddLayer(new Layer(&points));
+    wxImage target(Width, Height, false);
+    wxgChart::RenderToImage(&chart, *wxWHITE, target);
+    return std::vector<unsigned char>(target.GetData(), target.GetData() + Width * Height * 3);
+}
+
+template<class Layer>
+void PaintNewData(benchmark::State& state)
 {
     const auto points = MakePoints(state.range(0));
     wxgChart::wxgChartImage chart;
-    chart.DoAddLayer(new Curve(&points));
+    chart.DoAddLayer(new Layer(&points));
     wxImage target(Width, Height, false);
     for (auto _ : state) {
         // A fresh layout each time, as after new data.
@@ -65,6 +98,22 @@ void ChartPaint(benchmark::State& state)
         benchmark::DoNotOptimize(wxgChart::RenderToImage(&chart, *wxWHITE, target));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Painting new data lent as arrays; the picture must be the one of the points read one by one.
+void ChartPaint(benchmark::State& state)
+{
+    const auto points = MakePoints(state.range(0));
+    if (Picture<Curve>(points) != Picture<PointByPointCurve>(points)) {
+        state.SkipWithError("lent and single points paint different pictures");
+        return;
+    }
+    PaintNewData<Curve>(state);
+}
+
+void ChartPaintPointByPoint(benchmark::State& state)
+{
+    PaintNewData<PointByPointCurve>(state);
 }
 
 // Painting again at a new size, as while the window is resized: a fresh layout on data that
@@ -95,9 +144,9 @@ void PlainCairo(benchmark::State& state)
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_line_width(cr, 2);
-        for (const auto& p : points)
+        for (size_t i = 0; i < points.size(); ++i)
             cairo_line_to(
-                cr, 40 + p.first / 10 * (Width - 80), Height / 2.0 - p.second * (Height / 2.0 - 40));
+                cr, 40 + points.x[i] / 10 * (Width - 80), Height / 2.0 - points.y[i] * (Height / 2.0 - 40));
         cairo_stroke(cr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
@@ -116,8 +165,7 @@ struct Scale {
 // Plain cairo again, with the simplest reduction a hand-written plot makes: at most four
 // points per pixel column (the first, the lowest, the highest and the last), which draws
 // the same line at this width.
-void PaintReduced(
-    cairo_surface_t* surface, const std::vector<std::pair<double, double>>& points, Scale sx, Scale sy)
+void PaintReduced(cairo_surface_t* surface, const Points& points, Scale sx, Scale sy)
 {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -134,9 +182,9 @@ void PaintReduced(
         cairo_line_to(cr, x, high);
         cairo_line_to(cr, x, last);
     };
-    for (const auto& p : points) {
-        const double px = sx(p.first);
-        const double py = sy(p.second);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double px = sx(points.x[i]);
+        const double py = sy(points.y[i]);
         const long c = static_cast<long>(px);
         if (c != column) {
             flush();
@@ -185,12 +233,12 @@ void ReducedCairoNewData(benchmark::State& state)
     const auto points = MakePoints(state.range(0));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
     for (auto _ : state) {
-        double xlo = points[0].first, xhi = xlo, ylo = points[0].second, yhi = ylo;
-        for (const auto& p : points) {
-            xlo = std::min(xlo, p.first);
-            xhi = std::max(xhi, p.first);
-            ylo = std::min(ylo, p.second);
-            yhi = std::max(yhi, p.second);
+        double xlo = points.x[0], xhi = xlo, ylo = points.y[0], yhi = ylo;
+        for (size_t i = 0; i < points.size(); ++i) {
+            xlo = std::min(xlo, points.x[i]);
+            xhi = std::max(xhi, points.x[i]);
+            ylo = std::min(ylo, points.y[i]);
+            yhi = std::max(yhi, points.y[i]);
         }
         PaintReduced(surface, points, ScaleOf(xlo, xhi, KnownX.origin, KnownX.extent),
             ScaleOf(ylo, yhi, KnownY.origin, KnownY.extent));
@@ -200,6 +248,7 @@ void ReducedCairoNewData(benchmark::State& state)
 }
 
 BENCHMARK(ChartPaint)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartPaintPointByPoint)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChartRedraw)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCairo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReducedCairo)->RangeMultiplier(10)->Range(1000, 10000000)->Unit(benchmark::kMillisecond);

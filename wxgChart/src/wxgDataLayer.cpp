@@ -117,6 +117,11 @@ wxgDataLayer::wxgDataLayer(const wxString& title)
 
 wxgDataLayer::~wxgDataLayer() = default;
 
+bool wxgDataLayer::GetDataSpan(wxgPointSpan&) const
+{
+    return false;
+}
+
 bool wxgDataLayer::HasIndexedDataAccess() const
 {
     return false;

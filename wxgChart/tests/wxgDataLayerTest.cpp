@@ -65,6 +65,67 @@ struct MappedChart {
     Curve* curve;
 };
 
+// The points of a Curve lent as two arrays as well; counts the points still read one by one.
+class LentCurve : public Curve {
+public:
+    explicit LentCurve(const std::vector<std::pair<double, double>>& data)
+        : Curve(data)
+    {
+        for (const auto& p : data) {
+            xs.push_back(p.first);
+            ys.push_back(p.second);
+        }
+    }
+    bool GetDataSpan(wxgPointSpan& span) const override
+    {
+        span = { xs.data(), ys.data(), static_cast<long>(xs.size()) };
+        return true;
+    }
+    bool GetNextData(double& x, double& y) override
+    {
+        ++readOneByOne;
+        return Curve::GetNextData(x, y);
+    }
+
+    std::vector<double> xs;
+    std::vector<double> ys;
+    int readOneByOne = 0;
+};
+
+// What a curve shows on a chart with automatic axes: the pixels, the polyline and the ranges
+// its scan finds.
+struct Shown {
+    std::vector<unsigned> pixels;
+    Calls polyline;
+    std::vector<double> ranges;
+};
+
+Shown Show(wxgChartImage& image, Curve* curve, bool logY)
+{
+    image.DoAddLayer(curve);
+    curve->LineStyle().SetColor(*wxRED);
+    curve->GetYAxis()->SetLogScale(logY);
+    charttest::Canvas canvas(220, 140);
+    canvas.PaintImage(image);
+    Shown shown;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 220; ++x)
+            shown.pixels.push_back(canvas.Pixel(x, y));
+    RecordingSink sink;
+    curve->TracePolyline(sink);
+    shown.polyline = sink.calls;
+    for (const bool log : { false, true }) {
+        for (const auto& window :
+            { std::make_pair(NaN, NaN), std::make_pair(-1e9, 1e9), std::make_pair(2.0, 3.0) }) {
+            double lo = 0, hi = 0;
+            curve->ScannedRange(!std::isnan(window.first), log, window.first, window.second, lo, hi);
+            shown.ranges.push_back(lo);
+            shown.ranges.push_back(hi);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST(LinesPaintMerger, PointsInOneColumnBecomeOneVerticalRun)
@@ -265,4 +326,43 @@ TEST(DataLayer, IndexedAccessIsRefusedWithATypedException)
     }
     EXPECT_THROW(layer.GetX(0), wxgNoIndexedAccess);
     EXPECT_THROW(layer.GetY(0), std::logic_error);
+}
+
+TEST(DataLayerSpan, LentPointsShowWhatPointsReadOneByOneShow)
+{
+    // A dense curve with a gap, an infinite value, points outside y > 0 and a stretch that
+    // leaves the window 2..3 (in x).
+    std::vector<std::pair<double, double>> dense;
+    for (int i = 0; i < 5000; ++i)
+        dense.push_back({ i * 10.0 / 5000, 5 + 4.9 * std::sin(i * 0.37) * std::cos(i * 0.0011) });
+    dense[1000].second = NaN;
+    dense[2000].first = INFINITY;
+    dense[3000].second = -3;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        bool logY;
+    };
+    const std::vector<Case> cases {
+        { "no points", {}, false },
+        { "one point", { { 2.5, 3 } }, false },
+        { "dense curve", dense, false },
+        { "dense curve on a log axis", dense, true },
+    };
+    for (const Case& c : cases) {
+        wxgChartImage lentImage, oneByOneImage;
+        auto* lent = new LentCurve(c.points);
+        const Shown fromArrays = Show(lentImage, lent, c.logY);
+        const Shown oneByOne = Show(oneByOneImage, new Curve(c.points), c.logY);
+        EXPECT_EQ(lent->readOneByOne, 0) << c.what;
+        EXPECT_EQ(lent->rewinds, 0) << c.what;
+        EXPECT_EQ(oneByOne.polyline.size() > 100, c.points.size() > 100) << c.what;
+        EXPECT_TRUE(fromArrays.pixels == oneByOne.pixels) << c.what;
+        EXPECT_EQ(fromArrays.polyline, oneByOne.polyline) << c.what;
+        EXPECT_EQ(fromArrays.ranges.size(), oneByOne.ranges.size());
+        for (size_t i = 0; i < fromArrays.ranges.size(); ++i) {
+            const double a = fromArrays.ranges[i], b = oneByOne.ranges[i];
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c.what << " range " << i;
+        }
+    }
 }

@@ -77,6 +77,13 @@ private:
     double m_runMaxY;
 };
 
+// Points a layer holds in memory: point i is (x[i], y[i]) for 0 <= i < count.
+struct wxgPointSpan {
+    const double* x = nullptr;
+    const double* y = nullptr;
+    long count = 0;
+};
+
 // The way a chart gets its data: a layer that hands out its points one by one when asked and
 // is plotted against one x axis and one y axis. The chart image binds the axes.
 class WXGCHART_API wxgDataLayer : public wxgLayer {
@@ -95,6 +102,11 @@ public:
     virtual void RewindData() = 0;
     // Stores the next point and returns true, or returns false at the end (and keeps doing so).
     virtual bool GetNextData(double& x, double& y) = 0;
+    // Returns true and sets span when the points lie in two arrays; the chart then reads them
+    // there without a call per point, which is most of the cost of painting millions of new
+    // points. The arrays hold the same points GetNextData hands out and stay valid until the
+    // data change. The default returns false: the points are read one by one.
+    virtual bool GetDataSpan(wxgPointSpan& span) const;
 
     virtual bool HasIndexedDataAccess() const;
     // Random access; the defaults throw wxgNoIndexedAccess ("No directly accessible!").
