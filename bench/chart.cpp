@@ -86,9 +86,8 @@ std::vector<unsigned char> Picture(const Points& points)
 }
 
 template<class Layer>
-void PaintNewData(benchmark::State& state)
+void PaintNewData(benchmark::State& state, const Points& points)
 {
-    const auto points = MakePoints(state.range(0));
     wxgChart::wxgChartImage chart;
     chart.DoAddLayer(new Layer(&points));
     wxImage target(Width, Height, false);
@@ -108,12 +107,12 @@ void ChartPaint(benchmark::State& state)
         state.SkipWithError("lent and single points paint different pictures");
         return;
     }
-    PaintNewData<Curve>(state);
+    PaintNewData<Curve>(state, points);
 }
 
 void ChartPaintPointByPoint(benchmark::State& state)
 {
-    PaintNewData<PointByPointCurve>(state);
+    PaintNewData<PointByPointCurve>(state, MakePoints(state.range(0)));
 }
 
 // Painting again at a new size, as while the window is resized: a fresh layout on data that
