@@ -9,6 +9,9 @@
 #include <cmath>
 #include <limits>
 #include <wx/debug.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace wxgChart {
 
@@ -171,7 +174,7 @@ void Widen(double v, double& lo, double& hi)
     Join(v, v, lo, hi);
 }
 
-void WidenIfPositive(double v, double& lo, double& hi)
+[[maybe_unused]] void WidenIfPositive(double v, double& lo, double& hi)
 {
     const bool positive = v > 0;
     lo = positive && v < lo ? v : lo;
@@ -187,6 +190,43 @@ void Settle(double& lo, double& hi)
 
 } // namespace
 
+#if defined(__SSE2__)
+wxgDataLayer::Summary wxgDataLayer::SummarizeBlock(const double* x, const double* y, int n)
+{
+    // x and y of a point side by side in one register, each lane in the order of the points,
+    // so that equal bounds (0 and -0) keep the first as the plain loop does. A point that
+    // does not count becomes NaN, which the minimum and maximum instructions pass over when
+    // it is their first operand: no branch, and half the instructions of the plain loop.
+    const __m128d zero = _mm_setzero_pd();
+    __m128d lo = _mm_set1_pd(Inf);
+    __m128d hi = _mm_set1_pd(-Inf);
+    __m128d posLo = _mm_set1_pd(Inf);
+    for (int i = 0; i < n; ++i) {
+        const __m128d v = _mm_set_pd(y[i], x[i]);
+        // 0 for a finite value, NaN otherwise; the sum of both lanes is NaN unless both count.
+        const __m128d d = _mm_sub_pd(v, v);
+        const __m128d gap = _mm_add_pd(d, _mm_shuffle_pd(d, d, 1));
+        // v - 0 is v, -0 included.
+        const __m128d counted = _mm_sub_pd(v, gap);
+        lo = _mm_min_pd(counted, lo);
+        hi = _mm_max_pd(counted, hi);
+        const __m128d positive = _mm_or_pd(counted, _mm_cmple_pd(counted, zero));
+        posLo = _mm_min_pd(positive, posLo);
+    }
+    Summary s;
+    s.valid = true;
+    _mm_storel_pd(&s.xLo, lo);
+    _mm_storeh_pd(&s.yLo, lo);
+    _mm_storel_pd(&s.xHi, hi);
+    _mm_storeh_pd(&s.yHi, hi);
+    _mm_storel_pd(&s.xPosLo, posLo);
+    _mm_storeh_pd(&s.yPosLo, posLo);
+    // The highest positive value is the highest value when that is positive.
+    s.xPosHi = s.xHi > 0 ? s.xHi : -Inf;
+    s.yPosHi = s.yHi > 0 ? s.yHi : -Inf;
+    return s;
+}
+#else
 wxgDataLayer::Summary wxgDataLayer::SummarizeBlock(const double* x, const double* y, int n)
 {
     Summary s { true, Inf, -Inf, Inf, -Inf, Inf, -Inf, Inf, -Inf };
@@ -200,6 +240,7 @@ wxgDataLayer::Summary wxgDataLayer::SummarizeBlock(const double* x, const double
     }
     return s;
 }
+#endif
 
 void wxgDataLayer::Summarize()
 {

@@ -259,6 +259,26 @@ TEST(DataLayerRange, OneScanServesBothDirectionsAndOnlyANarrowerWindowScansAgain
     EXPECT_EQ(layer.rewinds, 5);
 }
 
+TEST(DataLayerRange, OfZeroAndMinusZeroTheFirstSeenIsTheBound)
+{
+    for (const double zero : { 0.0, -0.0 }) {
+        // x: 0 and -0 in turn (both bounds); y: 1, then the zeros (the lower bound).
+        PointsLayer layer({ { zero, 1 }, { -zero, 1 }, { zero, zero }, { -zero, -zero } });
+        double lo = 1, hi = 1;
+        layer.ScannedRange(false, false, NaN, NaN, lo, hi);
+        EXPECT_TRUE(lo == 0 && hi == 0);
+        EXPECT_EQ(std::signbit(lo), std::signbit(zero));
+        EXPECT_EQ(std::signbit(hi), std::signbit(zero));
+        layer.ScannedRange(true, false, -1, 1, lo, hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(std::signbit(lo), std::signbit(zero));
+        EXPECT_EQ(hi, 1);
+        // No zero is positive.
+        layer.ScannedRange(false, true, NaN, NaN, lo, hi);
+        EXPECT_TRUE(std::isnan(lo) && std::isnan(hi));
+    }
+}
+
 TEST(DataLayerPaint, SymbolsOnlyAndLinesOnly)
 {
     // Red curve from (2, 5) to (8, 5) on a 220 x 140 chart.
