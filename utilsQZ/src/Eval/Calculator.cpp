@@ -1,6 +1,7 @@
 #include "utilsQZ/Eval/Calculator.h"
 
 #include "Eval/Compiler.h"
+#include "Eval/RealAxis.h"
 #include "utilsQZ/Eval/Builtins.h"
 #include "utilsQZ/Eval/Callback.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
@@ -36,20 +37,31 @@ std::int32_t ToInt32(double x)
     return INT32_MIN;
 }
 
-// a ^ b: a real base to a real integer exponent is computed exactly in the reals,
-// keeping the sign of a negative base for odd exponents; everything else is the
-// complex power.
+// a ^ b for real a and b when b is an integer: computed exactly in the reals, keeping
+// the sign of a negative base for odd exponents. False for every other exponent.
+bool IntegerPower(double a, double b, double& value)
+{
+    if (!(b > -2147483649.0 && b < 2147483648.0))
+        return false;
+    const std::int32_t n = static_cast<std::int32_t>(b);
+    if (n == 0 || !(std::fabs((b - n) / n) <= 0x1p-52))
+        return false;
+    if (n == 1) {
+        value = a;
+        return true;
+    }
+    const double magnitude = n == 2 ? a * a : std::pow(std::fabs(a), b);
+    value = (n & 1) != 0 && a < 0.0 ? -magnitude : magnitude;
+    return true;
+}
+
+// a ^ b: a real base to a real integer exponent is real; everything else is the complex
+// power.
 Complex Power(const Complex& a, const Complex& b)
 {
-    if (b.imag() == 0.0 && a.imag() == 0.0 && b.real() > -2147483649.0 && b.real() < 2147483648.0) {
-        std::int32_t n = static_cast<std::int32_t>(b.real());
-        if (n != 0 && std::fabs((b.real() - n) / n) <= 0x1p-52) {
-            if (n == 1)
-                return Complex(a.real(), 0.0);
-            double magnitude = n == 2 ? a.real() * a.real() : std::pow(std::fabs(a.real()), b.real());
-            return Complex((n & 1) != 0 && a.real() < 0.0 ? -magnitude : magnitude, 0.0);
-        }
-    }
+    double value;
+    if (b.imag() == 0.0 && a.imag() == 0.0 && IntegerPower(a.real(), b.real(), value))
+        return Complex(value, 0.0);
     return ::Eval::Eval::pow(a, b);
 }
 
@@ -134,15 +146,26 @@ enum Operation : unsigned char {
     OpComplex2,
     OpReal1,
     OpReal2,
+    OpSin,
+    OpCos,
+    OpExp,
+    OpSqrt,
 };
 
 // Built-in functions called straight from the code: the call's id and argument count
 // (for messages) followed by the function's address. Only the code that runs has them.
-constexpr unsigned char Complex1Code = 'f';
+constexpr unsigned char AnyComplex1Code = 'f';
 constexpr unsigned char Complex2Code = 'F';
 constexpr unsigned char Real1Code = 'r';
 constexpr unsigned char Real2Code = 'R';
 constexpr size_t CallFields = 2 * sizeof(std::int16_t);
+// Built-in complex functions of one argument that have a real-axis form: called like
+// the others over complex numbers, and in their real form on the real axis.
+constexpr unsigned char SinCode = 's';
+constexpr unsigned char CosCode = 'k';
+constexpr unsigned char ExpCode = 'e';
+constexpr unsigned char SqrtCode = 'q';
+constexpr size_t Complex1Fields = CallFields + sizeof(Complex1);
 
 constexpr std::array<unsigned char, 256> Operations = [] {
     std::array<unsigned char, 256> table {};
@@ -167,10 +190,14 @@ constexpr std::array<unsigned char, 256> Operations = [] {
     table['A'] = OpAnd;
     table['|'] = OpBitOr;
     table['&'] = OpBitAnd;
-    table[Complex1Code] = OpComplex1;
+    table[AnyComplex1Code] = OpComplex1;
     table[Complex2Code] = OpComplex2;
     table[Real1Code] = OpReal1;
     table[Real2Code] = OpReal2;
+    table[SinCode] = OpSin;
+    table[CosCode] = OpCos;
+    table[ExpCode] = OpExp;
+    table[SqrtCode] = OpSqrt;
     return table;
 }();
 
@@ -203,37 +230,45 @@ void BuiltinFailed(const unsigned char* fields, const Context& context)
         context.error);
 }
 
+// Calls a callback's entry on the argc values at args (the call's id and argument count
+// are at `fields`). False, with the message, on failure.
+inline bool Call(
+    unsigned char code, const unsigned char* fields, const Context& context, Complex* args, Complex& result)
+{
+    const int id = Read<std::int16_t>(fields);
+    const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
+    const bool own = code == 'c';
+    Callback* callback = own ? context.formulaCallback : context.calculatorCallback;
+    if (!callback) {
+        CallFailed(code, fields, "no callback", context.error);
+        return false;
+    }
+    if (!callback->GetFunctionResult(id, argc, args, result, own ? context.data : nullptr)) {
+        CallFailed(code, fields, callback->GetError().GetMessage(), context.error);
+        return false;
+    }
+    return true;
+}
+
 // Calls a callback's entry on the top argc values, the top (re, im) among them. Gives
 // where the stack then ends, or null on failure.
 Complex* CallEntry(unsigned char code, const unsigned char* fields, const Context& context, Complex* below,
     double re, double im, Complex& result)
 {
-    const int id = Read<std::int16_t>(fields);
     const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
     // The top joins the others so that the arguments lie together.
     Store(below++, re, im);
     Complex* args = below - argc;
-    const bool own = code == 'c';
-    Callback* callback = own ? context.formulaCallback : context.calculatorCallback;
-    if (!callback) {
-        CallFailed(code, fields, "no callback", context.error);
-        return nullptr;
-    }
-    if (!callback->GetFunctionResult(id, argc, args, result, own ? context.data : nullptr)) {
-        CallFailed(code, fields, callback->GetError().GetMessage(), context.error);
-        return nullptr;
-    }
-    return args;
+    return Call(code, fields, context, args, result) ? args : nullptr;
 }
 
 // The stack machine. The topmost value lives in (re, im), the values below it on the
 // stack, which starts with one unused slot for the empty top. Writes the value, and the
 // message only on failure, so that a successful run touches no text. A binary operator
-// takes a from below the top and b from the top.
-bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Complex& value)
+// takes a from below the top and b from the top. Runs from any point of the code, given
+// the state there.
+bool RunCode(const unsigned char* pc, const Context& context, Complex* below, double re, double im, Complex& value)
 {
-    Complex* below = stack; // one past the topmost value kept in memory
-    double re = 0.0, im = 0.0;
     for (;;) {
         const unsigned char code = *pc++;
         switch (Operations[code]) {
@@ -259,9 +294,13 @@ bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Co
             im = parts[1];
             continue;
         }
-        case OpComplex1: {
+        case OpComplex1:
+        case OpSin:
+        case OpCos:
+        case OpExp:
+        case OpSqrt: {
             const auto f = Read<Complex1>(pc + CallFields);
-            pc += CallFields + sizeof f;
+            pc += Complex1Fields;
             const Complex r = f(Complex(re, im));
             re = r.real();
             im = r.imag();
@@ -391,6 +430,153 @@ bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Co
     }
 }
 
+// Pushes a value in two halves: on the real axis the stack is written a part at a time,
+// the way the operations there read it.
+inline void Push(Complex*& below, double re, double im)
+{
+    below->real(re);
+    below->imag(im);
+    ++below;
+}
+
+// The machine of RunCode for values on the real axis: every imaginary part is a zero, of
+// the sign the complex run gives it, and every operation gives the very bits of the
+// complex run with less work, the built-ins with real-axis forms in those forms. An
+// operation whose value could leave the axis, or that is rare enough not to matter, is
+// left to the complex run, which takes over the state unchanged before it; a call whose
+// value lies off the axis hands over after it. Calls with arguments hand over too.
+__attribute__((optimize("no-tree-slp-vectorize"))) bool RunOnAxis(const unsigned char* pc, const Context& context, Complex* below, Complex& value)
+{
+    double re = 0.0, im = 0.0;
+    for (;;) {
+        const unsigned char* const at = pc;
+        const unsigned char code = *pc++;
+        switch (static_cast<Operation>(Operations[code])) {
+        case OpEnd:
+            value = Complex(re, im);
+            return true;
+        case OpLiteral: {
+            const double literalIm = Read<double>(pc + sizeof(double));
+            if (!(literalIm == 0.0))
+                break;
+            Push(below, re, im);
+            re = Read<double>(pc);
+            im = literalIm;
+            pc += 2 * sizeof(double);
+            continue;
+        }
+        case OpFormulaCall:
+        case OpCalculatorCall: {
+            if (Read<std::int16_t>(pc + sizeof(std::int16_t)) != 0)
+                break;
+            Push(below, re, im);
+            Complex result(0.0, 0.0);
+            if (!Call(code, pc, context, below, result)) {
+                value = 0.0;
+                return false;
+            }
+            pc += CallFields;
+            const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
+            re = parts[0];
+            im = parts[1];
+            if (!(im == 0.0))
+                return RunCode(pc, context, below, re, im, value);
+            continue;
+        }
+        case OpSin:
+            if (!RealAxis::Sin(re, im))
+                break;
+            pc += Complex1Fields;
+            continue;
+        case OpCos:
+            if (!RealAxis::Cos(re, im))
+                break;
+            pc += Complex1Fields;
+            continue;
+        case OpExp:
+            if (!RealAxis::Exp(re, im))
+                break;
+            pc += Complex1Fields;
+            continue;
+        case OpSqrt:
+            if (!RealAxis::Sqrt(re, im))
+                break;
+            pc += Complex1Fields;
+            continue;
+        case OpReal1: {
+            const auto f = Read<Real1>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            re = f(re);
+            continue;
+        }
+        case OpReal2: {
+            const auto f = Read<Real2>(pc + CallFields);
+            pc += CallFields + sizeof f;
+            --below;
+            re = f(below->real(), re);
+            continue;
+        }
+        case OpNegate:
+            re = -re;
+            im = -im;
+            continue;
+        case OpAdd:
+            --below;
+            re = below->real() + re;
+            im = below->imag() + im;
+            continue;
+        case OpSubtract:
+            --below;
+            re = below->real() - re;
+            im = below->imag() - im;
+            continue;
+        case OpMultiply: {
+            // The parts of the complex product; the library's help is needed only where
+            // both are NaN, and then the imaginary part is no zero either.
+            const double ar = below[-1].real(), ai = below[-1].imag();
+            const double productIm = ar * im + ai * re;
+            if (!(productIm == 0.0))
+                break;
+            --below;
+            re = ar * re - ai * im;
+            im = productIm;
+            continue;
+        }
+        case OpDivide:
+            if (!(re != 0.0 && std::isfinite(re)))
+                break;
+            --below;
+            // A zero over a finite non-zero divisor is the zero of their product, which
+            // keeps the divider, whose latency the quotient waits for, free for it.
+            im = below->imag() * re;
+            re = below->real() / re;
+            continue;
+        case OpPower: {
+            double power;
+            if (!IntegerPower(below[-1].real(), re, power))
+                break;
+            --below;
+            re = power;
+            im = 0.0;
+            continue;
+        }
+        case OpUnknown:
+        case OpComplex1:
+        case OpComplex2:
+        case OpEqual:
+        case OpNotEqual:
+        case OpRealOnly:
+        case OpOr:
+        case OpAnd:
+        case OpBitOr:
+        case OpBitAnd:
+            break;
+        }
+        // Only operations for the complex run leave the switch.
+        return RunCode(at, context, below, re, im, value);
+    }
+}
+
 // The entry of the built-in table that a calculator call names, if the callback is one.
 Function* Builtin(Callback* callback, int id)
 {
@@ -407,6 +593,24 @@ bool ConstantValue(Function* builtin, int argc, Complex& value)
     return argc == 0 && constant && constant->Execute(0, nullptr, value);
 }
 
+// The code byte of a call of a built-in complex function of one argument: one of its own
+// when the function has a real-axis form.
+unsigned char Complex1Code(Complex1 f)
+{
+    switch (RealAxis::FormOf(f)) {
+    case RealAxis::Form::Sin:
+        return SinCode;
+    case RealAxis::Form::Cos:
+        return CosCode;
+    case RealAxis::Form::Exp:
+        return ExpCode;
+    case RealAxis::Form::Sqrt:
+        return SqrtCode;
+    default:
+        return AnyComplex1Code;
+    }
+}
+
 // The code byte and address that call a built-in function of one or two arguments
 // directly, the very function its entry would call; false for every other entry.
 using Address = std::array<unsigned char, sizeof(Real1)>;
@@ -420,7 +624,7 @@ bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& addre
     };
     if (argc == 1) {
         if (auto* f = dynamic_cast<Function1<Complex1>*>(builtin))
-            return take(Complex1Code, f->GetFunction());
+            return take(Complex1Code(f->GetFunction()), f->GetFunction());
         if (auto* f = dynamic_cast<Function1R<Real1>*>(builtin))
             return take(Real1Code, f->GetFunction());
     } else if (argc == 2) {
@@ -462,7 +666,7 @@ std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback
         piece.push_back(0);
         Complex slots[4];
         Error error;
-        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, value);
+        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, 0.0, 0.0, value);
     };
     for (size_t pc = 0; pc < code.size() && code[pc] != 0;) {
         const unsigned char op = code[pc];
@@ -563,19 +767,28 @@ bool Calculator::Compile(Formula* formula)
 Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
 {
     Outcome outcome;
-    Run(formula, data, outcome.value, outcome.error);
+    Run(formula, data, outcome.value, outcome.error, true);
+    return outcome;
+}
+
+Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* data) const
+{
+    Outcome outcome;
+    Run(formula, data, outcome.value, outcome.error, false);
     return outcome;
 }
 
 // Runs the code on a stack in this frame, or on the heap for formulas deeper than any
 // that users write.
-bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& value, Error& error) const
+bool Calculator::Run(
+    const Formula& formula, const CallbackData* data, Complex& value, Error& error, bool onAxis) const
 {
     if (formula.m_run.empty()) {
         error.SetMessage("error in formula: ");
         value = 0.0;
         return false;
     }
+    const Context context { formula.m_callback, m_callback, data, error };
     // The machine keeps the top value apart but stores it while it calls a callback, so
     // it needs one slot more than the deepest stack of the code.
     if (formula.m_stackDepth < LocalStackDepth) {
@@ -584,17 +797,17 @@ bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& 
             LocalStack() { }
             Complex values[LocalStackDepth];
         } local;
-        return RunCode(formula.m_run.data(), Context { formula.m_callback, m_callback, data, error },
-            local.values, value);
+        if (onAxis)
+            return RunOnAxis(formula.m_run.data(), context, local.values, value);
+        return RunCode(formula.m_run.data(), context, local.values, 0.0, 0.0, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
-    return RunCode(
-        formula.m_run.data(), Context { formula.m_callback, m_callback, data, error }, large.data(), value);
+    return RunCode(formula.m_run.data(), context, large.data(), 0.0, 0.0, value);
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
 {
-    if (Run(*formula, data, formula->m_result, formula->m_error)) {
+    if (Run(*formula, data, formula->m_result, formula->m_error, true)) {
         formula->m_error.Clear();
         m_error.Clear();
         return true;
