@@ -439,142 +439,346 @@ inline void Push(Complex*& below, double re, double im)
     ++below;
 }
 
-// The machine of RunCode for values on the real axis: every imaginary part is a zero, of
-// the sign the complex run gives it, and every operation gives the very bits of the
-// complex run with less work, the built-ins with real-axis forms in those forms. An
-// operation whose value could leave the axis, or that is rare enough not to matter, is
-// left to the complex run, which takes over the state unchanged before it; a call whose
-// value lies off the axis hands over after it. Calls with arguments hand over too.
-__attribute__((optimize("no-tree-slp-vectorize"))) bool RunOnAxis(const unsigned char* pc, const Context& context, Complex* below, Complex& value)
+// a + b, a - b, a * b and a / b for a and b on the real axis, b in (re, im), with the bits
+// of the complex run; false, with (re, im) unchanged, where that run must do it.
+inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, double& im)
 {
-    double re = 0.0, im = 0.0;
-    for (;;) {
-        const unsigned char* const at = pc;
-        const unsigned char code = *pc++;
-        switch (static_cast<Operation>(Operations[code])) {
-        case OpEnd:
-            value = Complex(re, im);
-            return true;
+    switch (op) {
+    case '+':
+        re = ar + re;
+        im = ai + im;
+        return true;
+    case '-':
+        re = ar - re;
+        im = ai - im;
+        return true;
+    case '*': {
+        // The parts of the complex product; the library's help is needed only where
+        // both are NaN, and then the imaginary part is no zero either.
+        const double productIm = ar * im + ai * re;
+        if (!(productIm == 0.0))
+            return false;
+        re = ar * re - ai * im;
+        im = productIm;
+        return true;
+    }
+    case '/':
+        if (!(re != 0.0 && std::isfinite(re)))
+            return false;
+        // A zero over a finite non-zero divisor is the zero of their product, which
+        // keeps the divider, whose latency the quotient waits for, free for it.
+        im = ai * re;
+        re = ar / re;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The run on the real axis goes through steps translated once from the code: each step
+// holds its handler, the sign of a literal's zero imaginary part or whose callback a call
+// asks, where its code begins, and its operand, so that a step needs no decoding. A
+// literal or a call followed by an arithmetic operator becomes one step that works on
+// the top value without going through the stack, the commonest steps of formulas done
+// at once. The handlers of arithmetic come in the order + - * /.
+enum AxisHandler : unsigned char {
+    AxisEnd,
+    AxisLiteral,
+    AxisLiteralArithmetic,
+    AxisCall = AxisLiteralArithmetic + 4,
+    AxisCallArithmetic,
+    AxisSin = AxisCallArithmetic + 4,
+    AxisCos,
+    AxisExp,
+    AxisSqrt,
+    AxisReal1,
+    AxisReal2,
+    AxisNegate,
+    AxisBinary,
+    AxisPower = AxisBinary + 4,
+    AxisLeave,
+};
+
+constexpr size_t StepSize = 16;
+constexpr size_t StepFlag = 1;
+constexpr size_t StepCode = 4;
+constexpr size_t StepOperand = 8;
+constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
+constexpr size_t CallSize = 1 + CallFields;
+
+// The place of an arithmetic operator among its handlers, or -1.
+int ArithmeticIndex(unsigned char code)
+{
+    switch (code) {
+    case '+':
+        return 0;
+    case '-':
+        return 1;
+    case '*':
+        return 2;
+    case '/':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The steps of code, ending with the first one that the complex run must do or the end.
+std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
+{
+    std::vector<unsigned char> steps;
+    auto add = [&](int handler, size_t at, bool flag, const void* operand, size_t size) {
+        const size_t start = steps.size();
+        steps.resize(start + StepSize);
+        unsigned char* step = &steps[start];
+        step[0] = static_cast<unsigned char>(handler);
+        step[StepFlag] = flag ? 1 : 0;
+        const std::uint32_t offset = static_cast<std::uint32_t>(at);
+        std::memcpy(step + StepCode, &offset, sizeof offset);
+        std::memcpy(step + StepOperand, operand, size);
+    };
+    // A step that works the following arithmetic operator in, when there is one.
+    auto fused = [&](int plain, int arithmetic, size_t& at, size_t size, bool flag, const void* operand,
+                     size_t operandSize) {
+        const int index = ArithmeticIndex(code[at + size]);
+        add(index < 0 ? plain : arithmetic + index, at, flag, operand, operandSize);
+        at += size + (index < 0 ? 0 : 1);
+    };
+    for (size_t at = 0;;) {
+        const unsigned char op = code[at];
+        switch (Operations[op]) {
         case OpLiteral: {
-            const double literalIm = Read<double>(pc + sizeof(double));
+            const double literalRe = Read<double>(&code[at + 1]);
+            const double literalIm = Read<double>(&code[at + 1 + sizeof(double)]);
             if (!(literalIm == 0.0))
                 break;
-            Push(below, re, im);
-            re = Read<double>(pc);
-            im = literalIm;
-            pc += 2 * sizeof(double);
+            fused(AxisLiteral, AxisLiteralArithmetic, at, LiteralSize, std::signbit(literalIm), &literalRe,
+                sizeof literalRe);
             continue;
         }
         case OpFormulaCall:
         case OpCalculatorCall: {
-            if (Read<std::int16_t>(pc + sizeof(std::int16_t)) != 0)
+            const std::int16_t id = Read<std::int16_t>(&code[at + 1]);
+            if (Read<std::int16_t>(&code[at + 1 + sizeof(std::int16_t)]) != 0)
                 break;
-            Push(below, re, im);
-            Complex result(0.0, 0.0);
-            if (!Call(code, pc, context, below, result)) {
-                value = 0.0;
-                return false;
-            }
-            pc += CallFields;
-            const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
-            re = parts[0];
-            im = parts[1];
-            if (!(im == 0.0))
-                return RunCode(pc, context, below, re, im, value);
+            fused(AxisCall, AxisCallArithmetic, at, CallSize, op == 'c', &id, sizeof id);
             continue;
         }
         case OpSin:
-            if (!RealAxis::Sin(re, im))
-                break;
-            pc += Complex1Fields;
-            continue;
         case OpCos:
-            if (!RealAxis::Cos(re, im))
-                break;
-            pc += Complex1Fields;
-            continue;
         case OpExp:
-            if (!RealAxis::Exp(re, im))
-                break;
-            pc += Complex1Fields;
-            continue;
         case OpSqrt:
-            if (!RealAxis::Sqrt(re, im))
-                break;
-            pc += Complex1Fields;
+            add(AxisSin + (Operations[op] - OpSin), at, false, nullptr, 0);
+            at += 1 + Complex1Fields;
             continue;
-        case OpReal1: {
-            const auto f = Read<Real1>(pc + CallFields);
-            pc += CallFields + sizeof f;
-            re = f(re);
+        case OpReal1:
+        case OpReal2:
+            add(Operations[op] == OpReal1 ? AxisReal1 : AxisReal2, at, false, &code[at + 1 + CallFields],
+                sizeof(Real1));
+            at += 1 + CallFields + sizeof(Real1);
             continue;
-        }
-        case OpReal2: {
-            const auto f = Read<Real2>(pc + CallFields);
-            pc += CallFields + sizeof f;
-            --below;
-            re = f(below->real(), re);
-            continue;
-        }
         case OpNegate:
-            re = -re;
-            im = -im;
+        case OpPower:
+            add(Operations[op] == OpNegate ? AxisNegate : AxisPower, at, false, nullptr, 0);
+            ++at;
             continue;
         case OpAdd:
-            --below;
-            re = below->real() + re;
-            im = below->imag() + im;
-            continue;
         case OpSubtract:
-            --below;
-            re = below->real() - re;
-            im = below->imag() - im;
-            continue;
-        case OpMultiply: {
-            // The parts of the complex product; the library's help is needed only where
-            // both are NaN, and then the imaginary part is no zero either.
-            const double ar = below[-1].real(), ai = below[-1].imag();
-            const double productIm = ar * im + ai * re;
-            if (!(productIm == 0.0))
-                break;
-            --below;
-            re = ar * re - ai * im;
-            im = productIm;
-            continue;
-        }
+        case OpMultiply:
         case OpDivide:
-            if (!(re != 0.0 && std::isfinite(re)))
-                break;
-            --below;
-            // A zero over a finite non-zero divisor is the zero of their product, which
-            // keeps the divider, whose latency the quotient waits for, free for it.
-            im = below->imag() * re;
-            re = below->real() / re;
+            add(AxisBinary + ArithmeticIndex(op), at, false, nullptr, 0);
+            ++at;
             continue;
-        case OpPower: {
-            double power;
-            if (!IntegerPower(below[-1].real(), re, power))
-                break;
-            --below;
-            re = power;
-            im = 0.0;
-            continue;
-        }
-        case OpUnknown:
-        case OpComplex1:
-        case OpComplex2:
-        case OpEqual:
-        case OpNotEqual:
-        case OpRealOnly:
-        case OpOr:
-        case OpAnd:
-        case OpBitOr:
-        case OpBitAnd:
+        case OpEnd:
+            add(AxisEnd, at, false, nullptr, 0);
+            return steps;
+        default:
             break;
         }
-        // Only operations for the complex run leave the switch.
-        return RunCode(at, context, below, re, im, value);
+        add(AxisLeave, at, false, nullptr, 0);
+        return steps;
     }
+}
+
+// How a call of a step went.
+enum class CallOutcome { Failed, OffAxis, OnAxis };
+
+// The machine of RunCode for values on the real axis: every imaginary part is a zero, of
+// the sign the complex run gives it, and every step gives the very bits of the complex
+// run with less work, the built-ins with real-axis forms in those forms. A step whose
+// value could leave the axis hands the state, unchanged, to the complex run before it;
+// a call whose value lies off the axis hands over after it. Each step jumps straight to
+// the next one's handler. Vectorising the two parts together would cost more in packing
+// than it saves.
+__attribute__((optimize("no-tree-slp-vectorize"))) bool RunOnAxis(
+    const unsigned char* step, const unsigned char* code, const Context& context, Complex* below, Complex& value)
+{
+    static const void* const handlers[] = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply,
+        &&literalDivide, &&call, &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp,
+        &&sqrt, &&real1, &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
+    static_assert(sizeof handlers / sizeof *handlers == AxisLeave + 1, "a handler for every step");
+    double re = 0.0, im = 0.0;
+    double operandRe, operandIm;
+    CallOutcome outcome;
+    const auto at = [&] { return code + Read<std::uint32_t>(step + StepCode); };
+    const auto literal = [&] {
+        operandRe = Read<double>(step + StepOperand);
+        operandIm = step[StepFlag] ? -0.0 : 0.0;
+    };
+    // Calls the entry of a call step into the operand.
+    const auto call = [&] {
+        const bool own = step[StepFlag] != 0;
+        Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
+        Complex result(0.0, 0.0);
+        if (!callback
+            || !callback->GetFunctionResult(
+                Read<std::int16_t>(step + StepOperand), 0, below, result, own ? context.data : nullptr)) {
+            const unsigned char* const entry = at();
+            CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback", context.error);
+            return CallOutcome::Failed;
+        }
+        const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
+        operandRe = parts[0];
+        operandIm = parts[1];
+        return operandIm == 0.0 ? CallOutcome::OnAxis : CallOutcome::OffAxis;
+    };
+#define RESONARA_NEXT_STEP                                                                                   \
+    do {                                                                                                     \
+        step += StepSize;                                                                                    \
+        goto* handlers[*step];                                                                               \
+    } while (false)
+    // A literal or a call's value worked into the top with an arithmetic operator; where
+    // that needs the complex run, a literal hands over before its step and a call's value
+    // after the call.
+#define RESONARA_INTO_TOP(op, offAxis)                                                                       \
+    do {                                                                                                     \
+        if (AxisArithmetic(op, re, im, operandRe, operandIm)) {                                              \
+            re = operandRe;                                                                                  \
+            im = operandIm;                                                                                  \
+            RESONARA_NEXT_STEP;                                                                              \
+        }                                                                                                    \
+        goto offAxis;                                                                                        \
+    } while (false)
+    goto* handlers[*step];
+end:
+    value = Complex(re, im);
+    return true;
+literal:
+    Push(below, re, im);
+    literal();
+    re = operandRe;
+    im = operandIm;
+    RESONARA_NEXT_STEP;
+literalAdd:
+    literal();
+    RESONARA_INTO_TOP('+', leave);
+literalSubtract:
+    literal();
+    RESONARA_INTO_TOP('-', leave);
+literalMultiply:
+    literal();
+    RESONARA_INTO_TOP('*', leave);
+literalDivide:
+    literal();
+    RESONARA_INTO_TOP('/', leave);
+call:
+    outcome = call();
+    if (outcome != CallOutcome::OnAxis)
+        goto callNotOnAxis;
+    Push(below, re, im);
+    re = operandRe;
+    im = operandIm;
+    RESONARA_NEXT_STEP;
+callAdd:
+    outcome = call();
+    if (outcome != CallOutcome::OnAxis)
+        goto callNotOnAxis;
+    RESONARA_INTO_TOP('+', callOffAxis);
+callSubtract:
+    outcome = call();
+    if (outcome != CallOutcome::OnAxis)
+        goto callNotOnAxis;
+    RESONARA_INTO_TOP('-', callOffAxis);
+callMultiply:
+    outcome = call();
+    if (outcome != CallOutcome::OnAxis)
+        goto callNotOnAxis;
+    RESONARA_INTO_TOP('*', callOffAxis);
+callDivide:
+    outcome = call();
+    if (outcome != CallOutcome::OnAxis)
+        goto callNotOnAxis;
+    RESONARA_INTO_TOP('/', callOffAxis);
+sin:
+    if (!RealAxis::Sin(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+cos:
+    if (!RealAxis::Cos(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+exp:
+    if (!RealAxis::Exp(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+sqrt:
+    if (!RealAxis::Sqrt(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+real1:
+    re = Read<Real1>(step + StepOperand)(re);
+    RESONARA_NEXT_STEP;
+real2:
+    --below;
+    re = Read<Real2>(step + StepOperand)(below->real(), re);
+    RESONARA_NEXT_STEP;
+negate:
+    re = -re;
+    im = -im;
+    RESONARA_NEXT_STEP;
+add:
+    if (!AxisArithmetic('+', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+subtract:
+    if (!AxisArithmetic('-', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+multiply:
+    if (!AxisArithmetic('*', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+divide:
+    if (!AxisArithmetic('/', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+power: {
+    double power;
+    if (!IntegerPower(below[-1].real(), re, power))
+        goto leave;
+    --below;
+    re = power;
+    im = 0.0;
+    RESONARA_NEXT_STEP;
+}
+callNotOnAxis:
+    if (outcome == CallOutcome::Failed)
+        goto failed;
+    goto callOffAxis;
+callOffAxis:
+    Push(below, re, im);
+    return RunCode(at() + CallSize, context, below, operandRe, operandIm, value);
+failed:
+    value = 0.0;
+    return false;
+leave:
+    return RunCode(at(), context, below, re, im, value);
+#undef RESONARA_INTO_TOP
+#undef RESONARA_NEXT_STEP
 }
 
 // The entry of the built-in table that a calculator call names, if the callback is one.
@@ -642,8 +846,6 @@ bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& addre
 // and fail when evaluated, as before.
 std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback* calculatorCallback)
 {
-    constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
-    constexpr size_t CallSize = 1 + 2 * sizeof(std::int16_t);
     std::vector<unsigned char> out;
     out.reserve(code.size());
     // Where each value on the stack begins in the output, and whether it is one literal.
@@ -735,6 +937,7 @@ bool Calculator::Compile(Source* source, Formula* formula)
         formula->m_code.assign(code.begin(), code.end());
         formula->m_code.push_back(0);
         formula->m_run = Fold(formula->m_code, m_callback);
+        formula->m_steps = AxisSteps(formula->m_run);
         // Folding only takes values off the stack: the depth found stays enough.
         formula->m_stackDepth = compiler.GetStackDepth();
         return true;
@@ -798,7 +1001,7 @@ bool Calculator::Run(
             Complex values[LocalStackDepth];
         } local;
         if (onAxis)
-            return RunOnAxis(formula.m_run.data(), context, local.values, value);
+            return RunOnAxis(formula.m_steps.data(), formula.m_run.data(), context, local.values, value);
         return RunCode(formula.m_run.data(), context, local.values, 0.0, 0.0, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
