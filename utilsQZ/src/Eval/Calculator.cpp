@@ -608,9 +608,8 @@ enum class CallOutcome { Failed, OffAxis, OnAxis };
 // run with less work, the built-ins with real-axis forms in those forms. A step whose
 // value could leave the axis hands the state, unchanged, to the complex run before it;
 // a call whose value lies off the axis hands over after it. Each step jumps straight to
-// the next one's handler. Vectorising the two parts together would cost more in packing
-// than it saves.
-__attribute__((optimize("no-tree-slp-vectorize"))) bool RunOnAxis(
+// the next one's handler.
+bool RunOnAxis(
     const unsigned char* step, const unsigned char* code, const Context& context, Complex* below, Complex& value)
 {
     static const void* const handlers[] = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply,
@@ -967,23 +966,9 @@ bool Calculator::Compile(Formula* formula)
     return false;
 }
 
-Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
-{
-    Outcome outcome;
-    Run(formula, data, outcome.value, outcome.error, true);
-    return outcome;
-}
-
-Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* data) const
-{
-    Outcome outcome;
-    Run(formula, data, outcome.value, outcome.error, false);
-    return outcome;
-}
-
 // Runs the code on a stack in this frame, or on the heap for formulas deeper than any
 // that users write.
-bool Calculator::Run(
+inline __attribute__((always_inline)) bool Calculator::Run(
     const Formula& formula, const CallbackData* data, Complex& value, Error& error, bool onAxis) const
 {
     if (formula.m_run.empty()) {
@@ -1006,6 +991,20 @@ bool Calculator::Run(
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
     return RunCode(formula.m_run.data(), context, large.data(), 0.0, 0.0, value);
+}
+
+Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
+{
+    Outcome outcome;
+    Run(formula, data, outcome.value, outcome.error, true);
+    return outcome;
+}
+
+Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* data) const
+{
+    Outcome outcome;
+    Run(formula, data, outcome.value, outcome.error, false);
+    return outcome;
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)

@@ -224,41 +224,6 @@ Complex Tanh(const Complex& z)
     return std::tanh(z);
 }
 
-double Asin(double x)
-{
-    return std::asin(x);
-}
-
-double Acos(double x)
-{
-    return std::acos(x);
-}
-
-double Atan(double x)
-{
-    return std::atan(x);
-}
-
-double Atan2(double x, double y)
-{
-    return std::atan2(x, y);
-}
-
-double Ceil(double x)
-{
-    return std::ceil(x);
-}
-
-double Floor(double x)
-{
-    return std::floor(x);
-}
-
-double Erf(double x)
-{
-    return std::erf(x);
-}
-
 } // namespace
 
 namespace RealAxis {
@@ -358,13 +323,13 @@ DefaultCallback::DefaultCallback()
         new Function1<C1>("sqrt", Sqrt),
         new Function1<C1>("tan", Tan),
         new Function1<C1>("tanh", Tanh),
-        new Function1R<R1>("asin", Asin),
-        new Function1R<R1>("acos", Acos),
-        new Function1R<R1>("atan", Atan),
-        new Function2R<R2>("atan2", Atan2),
-        new Function1R<R1>("ceil", Ceil),
-        new Function1R<R1>("floor", Floor),
-        new Function1R<R1>("erf", Erf),
+        new Function1R<R1>("asin", ::asin),
+        new Function1R<R1>("acos", ::acos),
+        new Function1R<R1>("atan", ::atan),
+        new Function2R<R2>("atan2", ::atan2),
+        new Function1R<R1>("ceil", ::ceil),
+        new Function1R<R1>("floor", ::floor),
+        new Function1R<R1>("erf", ::erf),
         new Function1<C1>("isnan", Eval::isnan),
         new Function2<C2>("setnan", Eval::setnan),
     };
