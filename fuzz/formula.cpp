@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Eval::Calculator& machine = calculator;
         const Random generator = Random::random;
         const Eval::Outcome real = Drawing(generator, [&] { return machine.Evaluate(formula, nullptr); });
-        const Eval::Outcome complex = Drawing(generator, [&] { return machine.EvaluateComplex(formula, nullptr); });
+        const Eval::Outcome complex
+            = Drawing(generator, [&] { return machine.EvaluateComplex(formula, nullptr); });
         if (std::memcmp(&real.value, &complex.value, sizeof real.value) != 0
             || real.error.GetText() != complex.error.GetText())
             __builtin_trap();

@@ -308,8 +308,8 @@ namespace {
 // infinities, NaN, and complex values and real values with a negative zero imaginary
 // part, which keep a run off the real axis from the start.
 const Complex AxisInputs[] = { 0.0, -0.0, 5e-324, -5e-324, 1e-310, 1e-300, -1e-300, 1e-8, 0.5, -0.5, 0.999999,
-    1.0, -1.0, 1.000001, 1.5699999, 1.57, -1.57, 1.5700001, 2.0, -2.0, 3.1399999, 3.14, -3.14, 3.1400001, 10.0,
-    -10.0, 700.0, 710.0, -745.0, -750.0, 1e300, -1e300, INFINITY, -INFINITY, NAN, Complex(0.5, 1.0),
+    1.0, -1.0, 1.000001, 1.5699999, 1.57, -1.57, 1.5700001, 2.0, -2.0, 3.1399999, 3.14, -3.14, 3.1400001,
+    10.0, -10.0, 700.0, 710.0, -745.0, -750.0, 1e300, -1e300, INFINITY, -INFINITY, NAN, Complex(0.5, 1.0),
     Complex(-2.0, 0.5), Complex(2.0, -0.0), Complex(-0.0, -0.0), Complex(INFINITY, 0.0) };
 
 } // namespace
@@ -319,11 +319,12 @@ const Complex AxisInputs[] = { 0.0, -0.0, 5e-324, -5e-324, 1e-310, 1e-300, -1e-3
 TEST_F(Calculator, RealRunsGiveTheBitsOfComplexRuns)
 {
     const char* texts[] = { "x", "-x", "x + y", "x - y", "-x - -y", "x * y", "-x * y", "x * -y * x", "x / y",
-        "-x / y", "y / x", "x ^ y", "x ^ 2", "x ^ 3", "x ^ -1", "x ^ 0.5", "sin(x)", "cos(x)", "exp(x)", "sqrt(x)",
-        "sin(-x)", "cos(-x)", "sqrt(-x)", "log(x)", "asin(x)", "acos(y)", "atan2(x, y)", "floor(x) * ceil(y)",
-        "abs(x) - y", "real(x) * imag(y)", "conj(x) / y", "polar(x, y)", "sin(x) * cos(y)", "cos(x) / sin(y)",
-        "exp(-x * x / y)", "x < y", "x == y", "x && y", "x | 3", "x % y", "$L / cos(asin(sin(x * pi / 180) / y))",
-        "sqrt(x ^ 2 * (1 + (y / 2) ^ 2))", "2 * x + 1 - i * y", "cos(x) * i", "1 / (x - y)" };
+        "-x / y", "y / x", "x ^ y", "x ^ 2", "x ^ 3", "x ^ -1", "x ^ 0.5", "sin(x)", "cos(x)", "exp(x)",
+        "sqrt(x)", "sin(-x)", "cos(-x)", "sqrt(-x)", "log(x)", "asin(x)", "acos(y)", "atan2(x, y)",
+        "floor(x) * ceil(y)", "abs(x) - y", "real(x) * imag(y)", "conj(x) / y", "polar(x, y)",
+        "sin(x) * cos(y)", "cos(x) / sin(y)", "exp(-x * x / y)", "x < y", "x == y", "x && y", "x | 3",
+        "x % y", "$L / cos(asin(sin(x * pi / 180) / y))", "sqrt(x ^ 2 * (1 + (y / 2) ^ 2))",
+        "2 * x + 1 - i * y", "cos(x) * i", "1 / (x - y)" };
     variables.Set("$L", 0.1);
     variables.Set("x", 0.0);
     variables.Set("y", 0.0);
@@ -334,7 +335,8 @@ TEST_F(Calculator, RealRunsGiveTheBitsOfComplexRuns)
             for (const Complex& y : AxisInputs) {
                 variables.Set("x", x);
                 variables.Set("y", y);
-                const Eval::Outcome real = static_cast<const Eval::Calculator&>(calculator).Evaluate(formula, nullptr);
+                const Eval::Outcome real
+                    = static_cast<const Eval::Calculator&>(calculator).Evaluate(formula, nullptr);
                 const Eval::Outcome complex = calculator.EvaluateComplex(formula, nullptr);
                 EXPECT_TRUE(SameBits(real.value, complex.value))
                     << text << " at x = " << x << ", y = " << y << ": " << real.value << " against "

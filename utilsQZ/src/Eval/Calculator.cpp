@@ -267,7 +267,8 @@ Complex* CallEntry(unsigned char code, const unsigned char* fields, const Contex
 // message only on failure, so that a successful run touches no text. A binary operator
 // takes a from below the top and b from the top. Runs from any point of the code, given
 // the state there.
-bool RunCode(const unsigned char* pc, const Context& context, Complex* below, double re, double im, Complex& value)
+bool RunCode(
+    const unsigned char* pc, const Context& context, Complex* below, double re, double im, Complex& value)
 {
     for (;;) {
         const unsigned char code = *pc++;
@@ -439,6 +440,15 @@ inline void Push(Complex*& below, double re, double im)
     ++below;
 }
 
+// Whether x is finite and not zero, from its bits: one comparison where the test of each
+// would take several.
+inline bool IsFiniteNonZero(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7FFFFFFFFFFFFFFFull) - 1 < 0x7FEFFFFFFFFFFFFFull;
+}
+
 // a + b, a - b, a * b and a / b for a and b on the real axis, b in (re, im), with the bits
 // of the complex run; false, with (re, im) unchanged, where that run must do it.
 inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, double& im)
@@ -463,7 +473,7 @@ inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, d
         return true;
     }
     case '/':
-        if (!(re != 0.0 && std::isfinite(re)))
+        if (!IsFiniteNonZero(re))
             return false;
         // A zero over a finite non-zero divisor is the zero of their product, which
         // keeps the divider, whose latency the quotient waits for, free for it.
@@ -535,7 +545,8 @@ std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
         step[StepFlag] = flag ? 1 : 0;
         const std::uint32_t offset = static_cast<std::uint32_t>(at);
         std::memcpy(step + StepCode, &offset, sizeof offset);
-        std::memcpy(step + StepOperand, operand, size);
+        if (operand)
+            std::memcpy(step + StepOperand, operand, size);
     };
     // A step that works the following arithmetic operator in, when there is one.
     auto fused = [&](int plain, int arithmetic, size_t& at, size_t size, bool flag, const void* operand,
@@ -609,12 +620,13 @@ enum class CallOutcome { Failed, OffAxis, OnAxis };
 // value could leave the axis hands the state, unchanged, to the complex run before it;
 // a call whose value lies off the axis hands over after it. Each step jumps straight to
 // the next one's handler.
-bool RunOnAxis(
-    const unsigned char* step, const unsigned char* code, const Context& context, Complex* below, Complex& value)
+bool RunOnAxis(const unsigned char* step, const unsigned char* code, const Context& context, Complex* below,
+    Complex& value)
 {
-    static const void* const handlers[] = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply,
-        &&literalDivide, &&call, &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp,
-        &&sqrt, &&real1, &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
+    static const void* const handlers[]
+        = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply, &&literalDivide, &&call,
+              &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp, &&sqrt, &&real1,
+              &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
     static_assert(sizeof handlers / sizeof *handlers == AxisLeave + 1, "a handler for every step");
     double re = 0.0, im = 0.0;
     double operandRe, operandIm;
@@ -633,7 +645,8 @@ bool RunOnAxis(
             || !callback->GetFunctionResult(
                 Read<std::int16_t>(step + StepOperand), 0, below, result, own ? context.data : nullptr)) {
             const unsigned char* const entry = at();
-            CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback", context.error);
+            CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback",
+                context.error);
             return CallOutcome::Failed;
         }
         const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
@@ -755,7 +768,7 @@ divide:
         goto leave;
     --below;
     RESONARA_NEXT_STEP;
-power: {
+power : {
     double power;
     if (!IntegerPower(below[-1].real(), re, power))
         goto leave;
@@ -967,7 +980,7 @@ bool Calculator::Compile(Formula* formula)
 }
 
 // Runs the code on a stack in this frame, or on the heap for formulas deeper than any
-// that users write.
+// that users write, which run over complex numbers throughout.
 inline __attribute__((always_inline)) bool Calculator::Run(
     const Formula& formula, const CallbackData* data, Complex& value, Error& error, bool onAxis) const
 {
