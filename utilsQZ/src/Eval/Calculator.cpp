@@ -640,7 +640,8 @@ bool RunOnAxis(const unsigned char* step, const unsigned char* code, const Conte
     const auto call = [&] {
         const bool own = step[StepFlag] != 0;
         Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
-        Complex result(0.0, 0.0);
+        Complex result;
+        Store(&result, 0.0, 0.0);
         if (!callback
             || !callback->GetFunctionResult(
                 Read<std::int16_t>(step + StepOperand), 0, below, result, own ? context.data : nullptr)) {
