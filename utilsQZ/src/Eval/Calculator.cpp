@@ -611,18 +611,45 @@ std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
     }
 }
 
+// The end of a run through a formula: the formula's message and the calculator's are
+// empty after a success and the same after a failure.
+inline bool Finished(bool ok, Error& error, Error* calculatorError)
+{
+    if (calculatorError) {
+        if (ok) {
+            error.Clear();
+            calculatorError->Clear();
+        } else {
+            *calculatorError = error;
+        }
+    }
+    return ok;
+}
+
 // How a call of a step went.
 enum class CallOutcome { Failed, OffAxis, OnAxis };
+
+} // namespace
 
 // The machine of RunCode for values on the real axis: every imaginary part is a zero, of
 // the sign the complex run gives it, and every step gives the very bits of the complex
 // run with less work, the built-ins with real-axis forms in those forms. A step whose
 // value could leave the axis hands the state, unchanged, to the complex run before it;
 // a call whose value lies off the axis hands over after it. Each step jumps straight to
-// the next one's handler.
-bool RunOnAxis(const unsigned char* step, const unsigned char* code, const Context& context, Complex* below,
-    Complex& value)
+// the next one's handler. Given the calculator's message, the run ends as an evaluation
+// through a formula does, so that such an evaluation is this one call.
+bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Complex& value, Error& error,
+    Error* calculatorError) const
 {
+    const Context context { formula.m_callback, m_callback, data, error };
+    const unsigned char* step = formula.m_steps.data();
+    const unsigned char* const code = formula.m_run.data();
+    // Left uninitialised: every slot is written before it is read.
+    union LocalStack {
+        LocalStack() { }
+        Complex values[LocalStackDepth];
+    } local;
+    Complex* below = local.values;
     static const void* const handlers[]
         = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply, &&literalDivide, &&call,
               &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp, &&sqrt, &&real1,
@@ -675,7 +702,7 @@ bool RunOnAxis(const unsigned char* step, const unsigned char* code, const Conte
     goto* handlers[*step];
 end:
     value = Complex(re, im);
-    return true;
+    return Finished(true, error, calculatorError);
 literal:
     Push(below, re, im);
     literal();
@@ -784,15 +811,18 @@ callNotOnAxis:
     goto callOffAxis;
 callOffAxis:
     Push(below, re, im);
-    return RunCode(at() + CallSize, context, below, operandRe, operandIm, value);
+    return Finished(
+        RunCode(at() + CallSize, context, below, operandRe, operandIm, value), error, calculatorError);
 failed:
     value = 0.0;
-    return false;
+    return Finished(false, error, calculatorError);
 leave:
-    return RunCode(at(), context, below, re, im, value);
+    return Finished(RunCode(at(), context, below, re, im, value), error, calculatorError);
 #undef RESONARA_INTO_TOP
 #undef RESONARA_NEXT_STEP
 }
+
+namespace {
 
 // The entry of the built-in table that a calculator call names, if the callback is one.
 Function* Builtin(Callback* callback, int id)
@@ -982,7 +1012,7 @@ bool Calculator::Compile(Formula* formula)
 
 // Runs the code on a stack in this frame, or on the heap for formulas deeper than any
 // that users write, which run over complex numbers throughout.
-inline __attribute__((always_inline)) bool Calculator::Run(
+bool Calculator::Run(
     const Formula& formula, const CallbackData* data, Complex& value, Error& error, bool onAxis) const
 {
     if (formula.m_run.empty()) {
@@ -1000,7 +1030,7 @@ inline __attribute__((always_inline)) bool Calculator::Run(
             Complex values[LocalStackDepth];
         } local;
         if (onAxis)
-            return RunOnAxis(formula.m_steps.data(), formula.m_run.data(), context, local.values, value);
+            return RunOnAxis(formula, data, value, error, nullptr);
         return RunCode(formula.m_run.data(), context, local.values, 0.0, 0.0, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
@@ -1023,13 +1053,16 @@ Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* 
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
 {
-    if (Run(*formula, data, formula->m_result, formula->m_error, true)) {
-        formula->m_error.Clear();
-        m_error.Clear();
-        return true;
-    }
-    m_error = formula->m_error;
-    return false;
+    if (!formula->m_steps.empty() && formula->m_stackDepth < LocalStackDepth)
+        return RunOnAxis(*formula, data, formula->m_result, formula->m_error, &m_error);
+    return EvaluateOtherwise(formula, data);
+}
+
+// Kept out of Evaluate, whose common path then needs no registers of its own.
+__attribute__((noinline)) bool Calculator::EvaluateOtherwise(Formula* formula, const CallbackData* data)
+{
+    return Finished(
+        Run(*formula, data, formula->m_result, formula->m_error, false), formula->m_error, &m_error);
 }
 
 } // namespace Eval

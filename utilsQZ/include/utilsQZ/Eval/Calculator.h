@@ -50,6 +50,10 @@ public:
 private:
     bool Run(const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error,
         bool onAxis) const;
+    // Evaluates formulas without code and formulas too deep for the run on real numbers.
+    bool EvaluateOtherwise(Formula* formula, const CallbackData* data);
+    bool RunOnAxis(const Formula& formula, const CallbackData* data, std::complex<double>& value,
+        Error& error, Error* calculatorError) const;
 
     Error m_error;
     Callback* m_callback;
