@@ -626,9 +626,6 @@ inline bool Finished(bool ok, Error& error, Error* calculatorError)
     return ok;
 }
 
-// How a call of a step went.
-enum class CallOutcome { Failed, OffAxis, OnAxis };
-
 } // namespace
 
 // The machine of RunCode for values on the real axis: every imaginary part is a zero, of
@@ -657,13 +654,13 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
     static_assert(sizeof handlers / sizeof *handlers == AxisLeave + 1, "a handler for every step");
     double re = 0.0, im = 0.0;
     double operandRe, operandIm;
-    CallOutcome outcome;
     const auto at = [&] { return code + Read<std::uint32_t>(step + StepCode); };
     const auto literal = [&] {
         operandRe = Read<double>(step + StepOperand);
         operandIm = step[StepFlag] ? -0.0 : 0.0;
     };
-    // Calls the entry of a call step into the operand.
+    // Calls the entry of a call step into the operand; false, with the message, when the
+    // callback fails.
     const auto call = [&] {
         const bool own = step[StepFlag] != 0;
         Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
@@ -675,12 +672,12 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
             const unsigned char* const entry = at();
             CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback",
                 context.error);
-            return CallOutcome::Failed;
+            return false;
         }
         const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
         operandRe = parts[0];
         operandIm = parts[1];
-        return operandIm == 0.0 ? CallOutcome::OnAxis : CallOutcome::OffAxis;
+        return true;
     };
 #define RESONARA_NEXT_STEP                                                                                   \
     do {                                                                                                     \
@@ -688,11 +685,11 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
         goto* handlers[*step];                                                                               \
     } while (false)
     // A literal or a call's value worked into the top with an arithmetic operator; where
-    // that needs the complex run, a literal hands over before its step and a call's value
-    // after the call.
+    // the value or the result lies off the axis (a literal's value never does), a literal
+    // hands over to the complex run before its step and a call's value after the call.
 #define RESONARA_INTO_TOP(op, offAxis)                                                                       \
     do {                                                                                                     \
-        if (AxisArithmetic(op, re, im, operandRe, operandIm)) {                                              \
+        if (operandIm == 0.0 && AxisArithmetic(op, re, im, operandRe, operandIm)) {                          \
             re = operandRe;                                                                                  \
             im = operandIm;                                                                                  \
             RESONARA_NEXT_STEP;                                                                              \
@@ -722,32 +719,29 @@ literalDivide:
     literal();
     RESONARA_INTO_TOP('/', leave);
 call:
-    outcome = call();
-    if (outcome != CallOutcome::OnAxis)
-        goto callNotOnAxis;
+    if (!call())
+        goto failed;
+    if (!(operandIm == 0.0))
+        goto callOffAxis;
     Push(below, re, im);
     re = operandRe;
     im = operandIm;
     RESONARA_NEXT_STEP;
 callAdd:
-    outcome = call();
-    if (outcome != CallOutcome::OnAxis)
-        goto callNotOnAxis;
+    if (!call())
+        goto failed;
     RESONARA_INTO_TOP('+', callOffAxis);
 callSubtract:
-    outcome = call();
-    if (outcome != CallOutcome::OnAxis)
-        goto callNotOnAxis;
+    if (!call())
+        goto failed;
     RESONARA_INTO_TOP('-', callOffAxis);
 callMultiply:
-    outcome = call();
-    if (outcome != CallOutcome::OnAxis)
-        goto callNotOnAxis;
+    if (!call())
+        goto failed;
     RESONARA_INTO_TOP('*', callOffAxis);
 callDivide:
-    outcome = call();
-    if (outcome != CallOutcome::OnAxis)
-        goto callNotOnAxis;
+    if (!call())
+        goto failed;
     RESONARA_INTO_TOP('/', callOffAxis);
 sin:
     if (!RealAxis::Sin(re, im))
@@ -805,10 +799,6 @@ power : {
     im = 0.0;
     RESONARA_NEXT_STEP;
 }
-callNotOnAxis:
-    if (outcome == CallOutcome::Failed)
-        goto failed;
-    goto callOffAxis;
 callOffAxis:
     Push(below, re, im);
     return Finished(
