@@ -300,3 +300,71 @@ TEST_F(Calculator, BuiltinFunctionsGiveTheBitsOfTheMathLibrary)
     EXPECT_EQ(EvaluationError("atan2(x, z)"), "calculator function call 79(2): ");
     EXPECT_EQ(EvaluationError("atan2(z, x)"), "calculator function call 79(2): ");
 }
+
+namespace {
+
+// Values across the domains of the operations and the real-axis forms: signed zeros,
+// subnormal and huge numbers, both sides of the bounds of the sine and cosine forms,
+// infinities, NaN, and complex values and real values with a negative zero imaginary
+// part, which keep a run off the real axis from the start.
+const Complex AxisInputs[] = { 0.0, -0.0, 5e-324, -5e-324, 1e-310, 1e-300, -1e-300, 1e-8, 0.5, -0.5, 0.999999,
+    1.0, -1.0, 1.000001, 1.5699999, 1.57, -1.57, 1.5700001, 2.0, -2.0, 3.1399999, 3.14, -3.14, 3.1400001,
+    10.0, -10.0, 700.0, 710.0, -745.0, -750.0, 1e300, -1e300, INFINITY, -INFINITY, NAN, Complex(0.5, 1.0),
+    Complex(-2.0, 0.5), Complex(2.0, -0.0), Complex(-0.0, -0.0), Complex(INFINITY, 0.0) };
+
+} // namespace
+
+// While every value of a run is real the machine works on real numbers; it must give the
+// bits, signed zeros included, and the messages of the same code run over complex numbers.
+TEST_F(Calculator, RealRunsGiveTheBitsOfComplexRuns)
+{
+    const char* texts[] = { "x", "-x", "x + y", "x - y", "-x - -y", "x * y", "-x * y", "x * -y * x", "x / y",
+        "-x / y", "y / x", "x ^ y", "x ^ 2", "x ^ 3", "x ^ -1", "x ^ 0.5", "sin(x)", "cos(x)", "exp(x)",
+        "sqrt(x)", "sin(-x)", "cos(-x)", "sqrt(-x)", "log(x)", "asin(x)", "acos(y)", "atan2(x, y)",
+        "floor(x) * ceil(y)", "abs(x) - y", "real(x) * imag(y)", "conj(x) / y", "polar(x, y)",
+        "sin(x) * cos(y)", "cos(x) / sin(y)", "exp(-x * x / y)", "x < y", "x == y", "x && y", "x | 3",
+        "x % y", "$L / cos(asin(sin(x * pi / 180) / y))", "sqrt(x ^ 2 * (1 + (y / 2) ^ 2))",
+        "2 * x + 1 - i * y", "cos(x) * i", "1 / (x - y)" };
+    variables.Set("$L", 0.1);
+    variables.Set("x", 0.0);
+    variables.Set("y", 0.0);
+    for (const char* text : texts) {
+        Eval::Formula formula(&calculator, text, &variables);
+        ASSERT_TRUE(formula.Prepare()) << text;
+        for (const Complex& x : AxisInputs)
+            for (const Complex& y : AxisInputs) {
+                variables.Set("x", x);
+                variables.Set("y", y);
+                const Eval::Outcome real
+                    = static_cast<const Eval::Calculator&>(calculator).Evaluate(formula, nullptr);
+                const Eval::Outcome complex = calculator.EvaluateComplex(formula, nullptr);
+                EXPECT_TRUE(SameBits(real.value, complex.value))
+                    << text << " at x = " << x << ", y = " << y << ": " << real.value << " against "
+                    << complex.value;
+                EXPECT_STREQ(real.error.GetMessage(), complex.error.GetMessage()) << text;
+            }
+    }
+}
+
+// Where a value leaves the real axis the run goes on over complex numbers, with the
+// answers of the complex functions.
+TEST_F(Calculator, RunsLeavingTheRealAxisGiveComplexAnswers)
+{
+    variables.Set("x", 4.0);
+    variables.Set("z", Complex(3.0, 4.0));
+    EXPECT_EQ(Value("sqrt(-x)"), Complex(0.0, 2.0));
+    EXPECT_EQ(Value("1 + sqrt(-1) * x"), Complex(1.0, 4.0));
+    EXPECT_EQ(Value("x * z"), Complex(12.0, 16.0));
+    EXPECT_EQ(Value("abs(z) + x"), Complex(9.0, 0.0));
+    EXPECT_EQ(Value("x / (z - 3)"), Complex(0.0, -1.0));
+    // Negation makes the zero imaginary part negative, which puts -4 below the cut of
+    // the logarithm; a difference leaves it above.
+    EXPECT_EQ(Value("log(-x)"), Complex(std::log(4.0), -M_PI));
+    EXPECT_EQ(Value("log(0 - x)"), Complex(std::log(4.0), M_PI));
+    // The real functions stay real: outside their domain they give NaN, as over complex
+    // numbers, and a complex argument fails with the table's message.
+    EXPECT_TRUE(std::isnan(Value("asin(2)").real()));
+    EXPECT_TRUE(std::isnan(Value("acos(x)").real()));
+    EXPECT_EQ(EvaluationError("x + asin(z)"), "calculator function call 76(1): ");
+    EXPECT_EQ(EvaluationError("x < z"), "invalid operation '<' to a Complex number");
+}

@@ -188,7 +188,9 @@ TEST_F(DefaultCallback, ComplexFunctions)
 
 TEST_F(DefaultCallback, RealArgumentsGiveWhatTheComplexLibraryGives)
 {
-    // The complex functions of the C++ library, signed zeros of the parts included.
+    // The complex functions of the C++ library, signed zeros of the parts included. Real
+    // arguments run in the real forms of the functions, on both sides of the ranges where
+    // those forms hold.
     auto same = [](Complex a, Complex b) {
         auto part = [](double x, double y) {
             return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
@@ -196,7 +198,9 @@ TEST_F(DefaultCallback, RealArgumentsGiveWhatTheComplexLibraryGives)
         return part(a.real(), b.real()) && part(a.imag(), b.imag());
     };
     const double values[]
-        = { 0.5, -0.5, 1.5, 1.6, 3.0, 3.2, 4.0, -4.0, -2.0, 100.0, 1e300, 0.0, -0.0, INFINITY, -INFINITY };
+        = { 0.5, -0.5, 1.5, 1.6, 3.0, 3.2, 4.0, -4.0, -2.0, 100.0, 1e300, 0.0, -0.0, INFINITY, -INFINITY,
+              5e-324, -5e-324, 1e-310, 1e-8, -1e-8, 0.999999, 1.0, -1.0, 1.5699999, 1.57, -1.57, 1.5700001,
+              3.1399999, 3.14, -3.14, 3.1400001, 700.0, 709.7, 710.0, -745.0, -750.0, -1e300, NAN };
     struct Function {
         const char* name;
         Complex (*reference)(const Complex&);

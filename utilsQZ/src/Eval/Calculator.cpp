@@ -1,6 +1,7 @@
 #include "utilsQZ/Eval/Calculator.h"
 
 #include "Eval/Compiler.h"
+#include "Eval/RealAxis.h"
 #include "utilsQZ/Eval/Builtins.h"
 #include "utilsQZ/Eval/Callback.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
@@ -36,20 +37,31 @@ std::int32_t ToInt32(double x)
     return INT32_MIN;
 }
 
-// a ^ b: a real base to a real integer exponent is computed exactly in the reals,
-// keeping the sign of a negative base for odd exponents; everything else is the
-// complex power.
+// a ^ b for real a and b when b is an integer: computed exactly in the reals, keeping
+// the sign of a negative base for odd exponents. False for every other exponent.
+bool IntegerPower(double a, double b, double& value)
+{
+    if (!(b > -2147483649.0 && b < 2147483648.0))
+        return false;
+    const std::int32_t n = static_cast<std::int32_t>(b);
+    if (n == 0 || !(std::fabs((b - n) / n) <= 0x1p-52))
+        return false;
+    if (n == 1) {
+        value = a;
+        return true;
+    }
+    const double magnitude = n == 2 ? a * a : std::pow(std::fabs(a), b);
+    value = (n & 1) != 0 && a < 0.0 ? -magnitude : magnitude;
+    return true;
+}
+
+// a ^ b: a real base to a real integer exponent is real; everything else is the complex
+// power.
 Complex Power(const Complex& a, const Complex& b)
 {
-    if (b.imag() == 0.0 && a.imag() == 0.0 && b.real() > -2147483649.0 && b.real() < 2147483648.0) {
-        std::int32_t n = static_cast<std::int32_t>(b.real());
-        if (n != 0 && std::fabs((b.real() - n) / n) <= 0x1p-52) {
-            if (n == 1)
-                return Complex(a.real(), 0.0);
-            double magnitude = n == 2 ? a.real() * a.real() : std::pow(std::fabs(a.real()), b.real());
-            return Complex((n & 1) != 0 && a.real() < 0.0 ? -magnitude : magnitude, 0.0);
-        }
-    }
+    double value;
+    if (b.imag() == 0.0 && a.imag() == 0.0 && IntegerPower(a.real(), b.real(), value))
+        return Complex(value, 0.0);
     return ::Eval::Eval::pow(a, b);
 }
 
@@ -134,15 +146,26 @@ enum Operation : unsigned char {
     OpComplex2,
     OpReal1,
     OpReal2,
+    OpSin,
+    OpCos,
+    OpExp,
+    OpSqrt,
 };
 
 // Built-in functions called straight from the code: the call's id and argument count
 // (for messages) followed by the function's address. Only the code that runs has them.
-constexpr unsigned char Complex1Code = 'f';
+constexpr unsigned char AnyComplex1Code = 'f';
 constexpr unsigned char Complex2Code = 'F';
 constexpr unsigned char Real1Code = 'r';
 constexpr unsigned char Real2Code = 'R';
 constexpr size_t CallFields = 2 * sizeof(std::int16_t);
+// Built-in complex functions of one argument that have a real-axis form: called like
+// the others over complex numbers, and in their real form on the real axis.
+constexpr unsigned char SinCode = 's';
+constexpr unsigned char CosCode = 'k';
+constexpr unsigned char ExpCode = 'e';
+constexpr unsigned char SqrtCode = 'q';
+constexpr size_t Complex1Fields = CallFields + sizeof(Complex1);
 
 constexpr std::array<unsigned char, 256> Operations = [] {
     std::array<unsigned char, 256> table {};
@@ -167,10 +190,14 @@ constexpr std::array<unsigned char, 256> Operations = [] {
     table['A'] = OpAnd;
     table['|'] = OpBitOr;
     table['&'] = OpBitAnd;
-    table[Complex1Code] = OpComplex1;
+    table[AnyComplex1Code] = OpComplex1;
     table[Complex2Code] = OpComplex2;
     table[Real1Code] = OpReal1;
     table[Real2Code] = OpReal2;
+    table[SinCode] = OpSin;
+    table[CosCode] = OpCos;
+    table[ExpCode] = OpExp;
+    table[SqrtCode] = OpSqrt;
     return table;
 }();
 
@@ -203,37 +230,46 @@ void BuiltinFailed(const unsigned char* fields, const Context& context)
         context.error);
 }
 
+// Calls a callback's entry on the argc values at args (the call's id and argument count
+// are at `fields`). False, with the message, on failure.
+inline bool Call(
+    unsigned char code, const unsigned char* fields, const Context& context, Complex* args, Complex& result)
+{
+    const int id = Read<std::int16_t>(fields);
+    const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
+    const bool own = code == 'c';
+    Callback* callback = own ? context.formulaCallback : context.calculatorCallback;
+    if (!callback) {
+        CallFailed(code, fields, "no callback", context.error);
+        return false;
+    }
+    if (!callback->GetFunctionResult(id, argc, args, result, own ? context.data : nullptr)) {
+        CallFailed(code, fields, callback->GetError().GetMessage(), context.error);
+        return false;
+    }
+    return true;
+}
+
 // Calls a callback's entry on the top argc values, the top (re, im) among them. Gives
 // where the stack then ends, or null on failure.
 Complex* CallEntry(unsigned char code, const unsigned char* fields, const Context& context, Complex* below,
     double re, double im, Complex& result)
 {
-    const int id = Read<std::int16_t>(fields);
     const int argc = Read<std::int16_t>(fields + sizeof(std::int16_t));
     // The top joins the others so that the arguments lie together.
     Store(below++, re, im);
     Complex* args = below - argc;
-    const bool own = code == 'c';
-    Callback* callback = own ? context.formulaCallback : context.calculatorCallback;
-    if (!callback) {
-        CallFailed(code, fields, "no callback", context.error);
-        return nullptr;
-    }
-    if (!callback->GetFunctionResult(id, argc, args, result, own ? context.data : nullptr)) {
-        CallFailed(code, fields, callback->GetError().GetMessage(), context.error);
-        return nullptr;
-    }
-    return args;
+    return Call(code, fields, context, args, result) ? args : nullptr;
 }
 
 // The stack machine. The topmost value lives in (re, im), the values below it on the
 // stack, which starts with one unused slot for the empty top. Writes the value, and the
 // message only on failure, so that a successful run touches no text. A binary operator
-// takes a from below the top and b from the top.
-bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Complex& value)
+// takes a from below the top and b from the top. Runs from any point of the code, given
+// the state there.
+bool RunCode(
+    const unsigned char* pc, const Context& context, Complex* below, double re, double im, Complex& value)
 {
-    Complex* below = stack; // one past the topmost value kept in memory
-    double re = 0.0, im = 0.0;
     for (;;) {
         const unsigned char code = *pc++;
         switch (Operations[code]) {
@@ -259,9 +295,13 @@ bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Co
             im = parts[1];
             continue;
         }
-        case OpComplex1: {
+        case OpComplex1:
+        case OpSin:
+        case OpCos:
+        case OpExp:
+        case OpSqrt: {
             const auto f = Read<Complex1>(pc + CallFields);
-            pc += CallFields + sizeof f;
+            pc += Complex1Fields;
             const Complex r = f(Complex(re, im));
             re = r.real();
             im = r.imag();
@@ -391,6 +431,389 @@ bool RunCode(const unsigned char* pc, const Context& context, Complex* stack, Co
     }
 }
 
+// Pushes a value in two halves: on the real axis the stack is written a part at a time,
+// the way the operations there read it.
+inline void Push(Complex*& below, double re, double im)
+{
+    below->real(re);
+    below->imag(im);
+    ++below;
+}
+
+// Whether x is finite and not zero, from its bits: one comparison where the test of each
+// would take several.
+inline bool IsFiniteNonZero(double x)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7FFFFFFFFFFFFFFFull) - 1 < 0x7FEFFFFFFFFFFFFFull;
+}
+
+// a + b, a - b, a * b and a / b for a and b on the real axis, b in (re, im), with the bits
+// of the complex run; false, with (re, im) unchanged, where that run must do it.
+inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, double& im)
+{
+    switch (op) {
+    case '+':
+        re = ar + re;
+        im = ai + im;
+        return true;
+    case '-':
+        re = ar - re;
+        im = ai - im;
+        return true;
+    case '*': {
+        // The parts of the complex product; the library's help is needed only where
+        // both are NaN, and then the imaginary part is no zero either.
+        const double productIm = ar * im + ai * re;
+        if (!(productIm == 0.0))
+            return false;
+        re = ar * re - ai * im;
+        im = productIm;
+        return true;
+    }
+    case '/':
+        if (!IsFiniteNonZero(re))
+            return false;
+        // A zero over a finite non-zero divisor is the zero of their product, which
+        // keeps the divider, whose latency the quotient waits for, free for it.
+        im = ai * re;
+        re = ar / re;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The run on the real axis goes through steps translated once from the code: each step
+// holds its handler, the sign of a literal's zero imaginary part or whose callback a call
+// asks, where its code begins, and its operand, so that a step needs no decoding. A
+// literal or a call followed by an arithmetic operator becomes one step that works on
+// the top value without going through the stack, the commonest steps of formulas done
+// at once. The handlers of arithmetic come in the order + - * /.
+enum AxisHandler : unsigned char {
+    AxisEnd,
+    AxisLiteral,
+    AxisLiteralArithmetic,
+    AxisCall = AxisLiteralArithmetic + 4,
+    AxisCallArithmetic,
+    AxisSin = AxisCallArithmetic + 4,
+    AxisCos,
+    AxisExp,
+    AxisSqrt,
+    AxisReal1,
+    AxisReal2,
+    AxisNegate,
+    AxisBinary,
+    AxisPower = AxisBinary + 4,
+    AxisLeave,
+};
+
+constexpr size_t StepSize = 16;
+constexpr size_t StepFlag = 1;
+constexpr size_t StepCode = 4;
+constexpr size_t StepOperand = 8;
+constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
+constexpr size_t CallSize = 1 + CallFields;
+
+// The place of an arithmetic operator among its handlers, or -1.
+int ArithmeticIndex(unsigned char code)
+{
+    switch (code) {
+    case '+':
+        return 0;
+    case '-':
+        return 1;
+    case '*':
+        return 2;
+    case '/':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The steps of code, ending with the first one that the complex run must do or the end.
+std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
+{
+    std::vector<unsigned char> steps;
+    auto add = [&](int handler, size_t at, bool flag, const void* operand, size_t size) {
+        const size_t start = steps.size();
+        steps.resize(start + StepSize);
+        unsigned char* step = &steps[start];
+        step[0] = static_cast<unsigned char>(handler);
+        step[StepFlag] = flag ? 1 : 0;
+        const std::uint32_t offset = static_cast<std::uint32_t>(at);
+        std::memcpy(step + StepCode, &offset, sizeof offset);
+        if (operand)
+            std::memcpy(step + StepOperand, operand, size);
+    };
+    // A step that works the following arithmetic operator in, when there is one.
+    auto fused = [&](int plain, int arithmetic, size_t& at, size_t size, bool flag, const void* operand,
+                     size_t operandSize) {
+        const int index = ArithmeticIndex(code[at + size]);
+        add(index < 0 ? plain : arithmetic + index, at, flag, operand, operandSize);
+        at += size + (index < 0 ? 0 : 1);
+    };
+    for (size_t at = 0;;) {
+        const unsigned char op = code[at];
+        switch (Operations[op]) {
+        case OpLiteral: {
+            const double literalRe = Read<double>(&code[at + 1]);
+            const double literalIm = Read<double>(&code[at + 1 + sizeof(double)]);
+            if (!(literalIm == 0.0))
+                break;
+            fused(AxisLiteral, AxisLiteralArithmetic, at, LiteralSize, std::signbit(literalIm), &literalRe,
+                sizeof literalRe);
+            continue;
+        }
+        case OpFormulaCall:
+        case OpCalculatorCall: {
+            const std::int16_t id = Read<std::int16_t>(&code[at + 1]);
+            if (Read<std::int16_t>(&code[at + 1 + sizeof(std::int16_t)]) != 0)
+                break;
+            fused(AxisCall, AxisCallArithmetic, at, CallSize, op == 'c', &id, sizeof id);
+            continue;
+        }
+        case OpSin:
+        case OpCos:
+        case OpExp:
+        case OpSqrt:
+            add(AxisSin + (Operations[op] - OpSin), at, false, nullptr, 0);
+            at += 1 + Complex1Fields;
+            continue;
+        case OpReal1:
+        case OpReal2:
+            add(Operations[op] == OpReal1 ? AxisReal1 : AxisReal2, at, false, &code[at + 1 + CallFields],
+                sizeof(Real1));
+            at += 1 + CallFields + sizeof(Real1);
+            continue;
+        case OpNegate:
+        case OpPower:
+            add(Operations[op] == OpNegate ? AxisNegate : AxisPower, at, false, nullptr, 0);
+            ++at;
+            continue;
+        case OpAdd:
+        case OpSubtract:
+        case OpMultiply:
+        case OpDivide:
+            add(AxisBinary + ArithmeticIndex(op), at, false, nullptr, 0);
+            ++at;
+            continue;
+        case OpEnd:
+            add(AxisEnd, at, false, nullptr, 0);
+            return steps;
+        default:
+            break;
+        }
+        add(AxisLeave, at, false, nullptr, 0);
+        return steps;
+    }
+}
+
+// The end of a run through a formula: the formula's message and the calculator's are
+// empty after a success and the same after a failure.
+inline bool Finished(bool ok, Error& error, Error* calculatorError)
+{
+    if (calculatorError) {
+        if (ok) {
+            error.Clear();
+            calculatorError->Clear();
+        } else {
+            *calculatorError = error;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+// The machine of RunCode for values on the real axis: every imaginary part is a zero, of
+// the sign the complex run gives it, and every step gives the very bits of the complex
+// run with less work, the built-ins with real-axis forms in those forms. A step whose
+// value could leave the axis hands the state, unchanged, to the complex run before it;
+// a call whose value lies off the axis hands over after it. Each step jumps straight to
+// the next one's handler. Given the calculator's message, the run ends as an evaluation
+// through a formula does, so that such an evaluation is this one call.
+bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Complex& value, Error& error,
+    Error* calculatorError) const
+{
+    const Context context { formula.m_callback, m_callback, data, error };
+    const unsigned char* step = formula.m_steps.data();
+    const unsigned char* const code = formula.m_run.data();
+    // Left uninitialised: every slot is written before it is read.
+    union LocalStack {
+        LocalStack() { }
+        Complex values[LocalStackDepth];
+    } local;
+    Complex* below = local.values;
+    static const void* const handlers[]
+        = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply, &&literalDivide, &&call,
+              &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp, &&sqrt, &&real1,
+              &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
+    static_assert(sizeof handlers / sizeof *handlers == AxisLeave + 1, "a handler for every step");
+    double re = 0.0, im = 0.0;
+    double operandRe, operandIm;
+    const auto at = [&] { return code + Read<std::uint32_t>(step + StepCode); };
+    const auto literal = [&] {
+        operandRe = Read<double>(step + StepOperand);
+        operandIm = step[StepFlag] ? -0.0 : 0.0;
+    };
+    // Calls the entry of a call step into the operand; false, with the message, when the
+    // callback fails.
+    const auto call = [&] {
+        const bool own = step[StepFlag] != 0;
+        Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
+        Complex result;
+        Store(&result, 0.0, 0.0);
+        if (!callback
+            || !callback->GetFunctionResult(
+                Read<std::int16_t>(step + StepOperand), 0, below, result, own ? context.data : nullptr)) {
+            const unsigned char* const entry = at();
+            CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback",
+                context.error);
+            return false;
+        }
+        const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
+        operandRe = parts[0];
+        operandIm = parts[1];
+        return true;
+    };
+#define RESONARA_NEXT_STEP                                                                                   \
+    do {                                                                                                     \
+        step += StepSize;                                                                                    \
+        goto* handlers[*step];                                                                               \
+    } while (false)
+    // A literal or a call's value worked into the top with an arithmetic operator; where
+    // the value or the result lies off the axis (a literal's value never does), a literal
+    // hands over to the complex run before its step and a call's value after the call.
+#define RESONARA_INTO_TOP(op, offAxis)                                                                       \
+    do {                                                                                                     \
+        if (operandIm == 0.0 && AxisArithmetic(op, re, im, operandRe, operandIm)) {                          \
+            re = operandRe;                                                                                  \
+            im = operandIm;                                                                                  \
+            RESONARA_NEXT_STEP;                                                                              \
+        }                                                                                                    \
+        goto offAxis;                                                                                        \
+    } while (false)
+    goto* handlers[*step];
+end:
+    value = Complex(re, im);
+    return Finished(true, error, calculatorError);
+literal:
+    Push(below, re, im);
+    literal();
+    re = operandRe;
+    im = operandIm;
+    RESONARA_NEXT_STEP;
+literalAdd:
+    literal();
+    RESONARA_INTO_TOP('+', leave);
+literalSubtract:
+    literal();
+    RESONARA_INTO_TOP('-', leave);
+literalMultiply:
+    literal();
+    RESONARA_INTO_TOP('*', leave);
+literalDivide:
+    literal();
+    RESONARA_INTO_TOP('/', leave);
+call:
+    if (!call())
+        goto failed;
+    if (!(operandIm == 0.0))
+        goto callOffAxis;
+    Push(below, re, im);
+    re = operandRe;
+    im = operandIm;
+    RESONARA_NEXT_STEP;
+callAdd:
+    if (!call())
+        goto failed;
+    RESONARA_INTO_TOP('+', callOffAxis);
+callSubtract:
+    if (!call())
+        goto failed;
+    RESONARA_INTO_TOP('-', callOffAxis);
+callMultiply:
+    if (!call())
+        goto failed;
+    RESONARA_INTO_TOP('*', callOffAxis);
+callDivide:
+    if (!call())
+        goto failed;
+    RESONARA_INTO_TOP('/', callOffAxis);
+sin:
+    if (!RealAxis::Sin(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+cos:
+    if (!RealAxis::Cos(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+exp:
+    if (!RealAxis::Exp(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+sqrt:
+    if (!RealAxis::Sqrt(re, im))
+        goto leave;
+    RESONARA_NEXT_STEP;
+real1:
+    re = Read<Real1>(step + StepOperand)(re);
+    RESONARA_NEXT_STEP;
+real2:
+    --below;
+    re = Read<Real2>(step + StepOperand)(below->real(), re);
+    RESONARA_NEXT_STEP;
+negate:
+    re = -re;
+    im = -im;
+    RESONARA_NEXT_STEP;
+add:
+    if (!AxisArithmetic('+', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+subtract:
+    if (!AxisArithmetic('-', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+multiply:
+    if (!AxisArithmetic('*', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+divide:
+    if (!AxisArithmetic('/', below[-1].real(), below[-1].imag(), re, im))
+        goto leave;
+    --below;
+    RESONARA_NEXT_STEP;
+power : {
+    double power;
+    if (!IntegerPower(below[-1].real(), re, power))
+        goto leave;
+    --below;
+    re = power;
+    im = 0.0;
+    RESONARA_NEXT_STEP;
+}
+callOffAxis:
+    Push(below, re, im);
+    return Finished(
+        RunCode(at() + CallSize, context, below, operandRe, operandIm, value), error, calculatorError);
+failed:
+    value = 0.0;
+    return Finished(false, error, calculatorError);
+leave:
+    return Finished(RunCode(at(), context, below, re, im, value), error, calculatorError);
+#undef RESONARA_INTO_TOP
+#undef RESONARA_NEXT_STEP
+}
+
+namespace {
+
 // The entry of the built-in table that a calculator call names, if the callback is one.
 Function* Builtin(Callback* callback, int id)
 {
@@ -407,6 +830,24 @@ bool ConstantValue(Function* builtin, int argc, Complex& value)
     return argc == 0 && constant && constant->Execute(0, nullptr, value);
 }
 
+// The code byte of a call of a built-in complex function of one argument: one of its own
+// when the function has a real-axis form.
+unsigned char Complex1Code(Complex1 f)
+{
+    switch (RealAxis::FormOf(f)) {
+    case RealAxis::Form::Sin:
+        return SinCode;
+    case RealAxis::Form::Cos:
+        return CosCode;
+    case RealAxis::Form::Exp:
+        return ExpCode;
+    case RealAxis::Form::Sqrt:
+        return SqrtCode;
+    default:
+        return AnyComplex1Code;
+    }
+}
+
 // The code byte and address that call a built-in function of one or two arguments
 // directly, the very function its entry would call; false for every other entry.
 using Address = std::array<unsigned char, sizeof(Real1)>;
@@ -420,7 +861,7 @@ bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& addre
     };
     if (argc == 1) {
         if (auto* f = dynamic_cast<Function1<Complex1>*>(builtin))
-            return take(Complex1Code, f->GetFunction());
+            return take(Complex1Code(f->GetFunction()), f->GetFunction());
         if (auto* f = dynamic_cast<Function1R<Real1>*>(builtin))
             return take(Real1Code, f->GetFunction());
     } else if (argc == 2) {
@@ -438,8 +879,6 @@ bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& addre
 // and fail when evaluated, as before.
 std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback* calculatorCallback)
 {
-    constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
-    constexpr size_t CallSize = 1 + 2 * sizeof(std::int16_t);
     std::vector<unsigned char> out;
     out.reserve(code.size());
     // Where each value on the stack begins in the output, and whether it is one literal.
@@ -462,7 +901,7 @@ std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback
         piece.push_back(0);
         Complex slots[4];
         Error error;
-        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, value);
+        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, 0.0, 0.0, value);
     };
     for (size_t pc = 0; pc < code.size() && code[pc] != 0;) {
         const unsigned char op = code[pc];
@@ -531,6 +970,7 @@ bool Calculator::Compile(Source* source, Formula* formula)
         formula->m_code.assign(code.begin(), code.end());
         formula->m_code.push_back(0);
         formula->m_run = Fold(formula->m_code, m_callback);
+        formula->m_steps = AxisSteps(formula->m_run);
         // Folding only takes values off the stack: the depth found stays enough.
         formula->m_stackDepth = compiler.GetStackDepth();
         return true;
@@ -560,22 +1000,17 @@ bool Calculator::Compile(Formula* formula)
     return false;
 }
 
-Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
-{
-    Outcome outcome;
-    Run(formula, data, outcome.value, outcome.error);
-    return outcome;
-}
-
 // Runs the code on a stack in this frame, or on the heap for formulas deeper than any
-// that users write.
-bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& value, Error& error) const
+// that users write, which run over complex numbers throughout.
+bool Calculator::Run(
+    const Formula& formula, const CallbackData* data, Complex& value, Error& error, bool onAxis) const
 {
     if (formula.m_run.empty()) {
         error.SetMessage("error in formula: ");
         value = 0.0;
         return false;
     }
+    const Context context { formula.m_callback, m_callback, data, error };
     // The machine keeps the top value apart but stores it while it calls a callback, so
     // it needs one slot more than the deepest stack of the code.
     if (formula.m_stackDepth < LocalStackDepth) {
@@ -584,23 +1019,40 @@ bool Calculator::Run(const Formula& formula, const CallbackData* data, Complex& 
             LocalStack() { }
             Complex values[LocalStackDepth];
         } local;
-        return RunCode(formula.m_run.data(), Context { formula.m_callback, m_callback, data, error },
-            local.values, value);
+        if (onAxis)
+            return RunOnAxis(formula, data, value, error, nullptr);
+        return RunCode(formula.m_run.data(), context, local.values, 0.0, 0.0, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
-    return RunCode(
-        formula.m_run.data(), Context { formula.m_callback, m_callback, data, error }, large.data(), value);
+    return RunCode(formula.m_run.data(), context, large.data(), 0.0, 0.0, value);
+}
+
+Outcome Calculator::Evaluate(const Formula& formula, const CallbackData* data) const
+{
+    Outcome outcome;
+    Run(formula, data, outcome.value, outcome.error, true);
+    return outcome;
+}
+
+Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* data) const
+{
+    Outcome outcome;
+    Run(formula, data, outcome.value, outcome.error, false);
+    return outcome;
 }
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
 {
-    if (Run(*formula, data, formula->m_result, formula->m_error)) {
-        formula->m_error.Clear();
-        m_error.Clear();
-        return true;
-    }
-    m_error = formula->m_error;
-    return false;
+    if (!formula->m_steps.empty() && formula->m_stackDepth < LocalStackDepth)
+        return RunOnAxis(*formula, data, formula->m_result, formula->m_error, &m_error);
+    return EvaluateOtherwise(formula, data);
+}
+
+// Kept out of Evaluate, whose common path then needs no registers of its own.
+__attribute__((noinline)) bool Calculator::EvaluateOtherwise(Formula* formula, const CallbackData* data)
+{
+    return Finished(
+        Run(*formula, data, formula->m_result, formula->m_error, false), formula->m_error, &m_error);
 }
 
 } // namespace Eval

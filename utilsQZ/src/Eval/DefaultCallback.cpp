@@ -1,5 +1,6 @@
 #include "utilsQZ/Eval/DefaultCallback.h"
 
+#include "Eval/RealAxis.h"
 #include "utilsQZ/Eval/Builtins.h"
 #include "utilsQZ/Eval/Function.h"
 
@@ -148,15 +149,13 @@ double bessj0(double x)
     return std::sqrt(0.6366197723675814 / ax) * (std::cos(u) * p - z * std::sin(u) * q);
 }
 
-// The real-axis cases of the complex functions take the real function. They give the
-// same parts as the complex formulas with cosh(±0) = 1 and sinh(±0) = ±0, signed zeros
-// included; where the sign of sin x or cos x is known from the range of x, the zero's
-// sign follows without computing the other function.
+// On the real axis the complex functions take their real forms; elsewhere on it the
+// parts follow from the complex formulas with cosh(±0) = 1 and sinh(±0) = ±0.
 Complex Cos(const Complex& z)
 {
     double x = z.real(), y = z.imag();
-    if (y == 0.0 && std::fabs(x) < 3.14)
-        return Complex(std::cos(x), -(std::copysign(0.0, x) * y));
+    if (y == 0.0 && RealAxis::Cos(x, y))
+        return Complex(x, y);
     if (y == 0.0 && std::isfinite(x))
         return Complex(std::cos(x), -(std::sin(x) * y));
     return std::cos(z);
@@ -169,8 +168,9 @@ Complex Cosh(const Complex& z)
 
 Complex Exp(const Complex& z)
 {
-    if (std::isfinite(z.real()) && z.imag() == 0.0)
-        return Complex(std::exp(z.real()), z.imag());
+    double x = z.real(), y = z.imag();
+    if (y == 0.0 && RealAxis::Exp(x, y))
+        return Complex(x, y);
     if (z.real() == 0.0 && std::isfinite(z.imag()))
         return Complex(std::cos(z.imag()), std::sin(z.imag()));
     return std::exp(z);
@@ -190,8 +190,8 @@ Complex Log10(const Complex& z)
 Complex Sin(const Complex& z)
 {
     double x = z.real(), y = z.imag();
-    if (y == 0.0 && std::fabs(x) < 1.57)
-        return Complex(std::sin(x), y);
+    if (y == 0.0 && RealAxis::Sin(x, y))
+        return Complex(x, y);
     if (y == 0.0 && std::isfinite(x))
         return Complex(std::sin(x), std::cos(x) * y);
     return std::sin(z);
@@ -208,8 +208,9 @@ Complex Sqrt(const Complex& z)
 {
     if (z.imag() == 0.0 && z.real() < 0.0)
         return Complex(0.0, std::sqrt(-z.real()));
-    if (z.imag() == 0.0 && z.real() > 0.0)
-        return Complex(std::sqrt(z.real()), z.imag());
+    double x = z.real(), y = z.imag();
+    if (y == 0.0 && RealAxis::Sqrt(x, y))
+        return Complex(x, y);
     return std::sqrt(z);
 }
 
@@ -223,42 +224,24 @@ Complex Tanh(const Complex& z)
     return std::tanh(z);
 }
 
-double Asin(double x)
-{
-    return std::asin(x);
-}
-
-double Acos(double x)
-{
-    return std::acos(x);
-}
-
-double Atan(double x)
-{
-    return std::atan(x);
-}
-
-double Atan2(double x, double y)
-{
-    return std::atan2(x, y);
-}
-
-double Ceil(double x)
-{
-    return std::ceil(x);
-}
-
-double Floor(double x)
-{
-    return std::floor(x);
-}
-
-double Erf(double x)
-{
-    return std::erf(x);
-}
-
 } // namespace
+
+namespace RealAxis {
+
+Form FormOf(Complex (*f)(const Complex&))
+{
+    if (f == &::Eval::Sin)
+        return Form::Sin;
+    if (f == &::Eval::Cos)
+        return Form::Cos;
+    if (f == &::Eval::Exp)
+        return Form::Exp;
+    if (f == &::Eval::Sqrt)
+        return Form::Sqrt;
+    return Form::None;
+}
+
+} // namespace RealAxis
 
 DefaultCallback::DefaultCallback()
 {
@@ -340,13 +323,13 @@ DefaultCallback::DefaultCallback()
         new Function1<C1>("sqrt", Sqrt),
         new Function1<C1>("tan", Tan),
         new Function1<C1>("tanh", Tanh),
-        new Function1R<R1>("asin", Asin),
-        new Function1R<R1>("acos", Acos),
-        new Function1R<R1>("atan", Atan),
-        new Function2R<R2>("atan2", Atan2),
-        new Function1R<R1>("ceil", Ceil),
-        new Function1R<R1>("floor", Floor),
-        new Function1R<R1>("erf", Erf),
+        new Function1R<R1>("asin", ::asin),
+        new Function1R<R1>("acos", ::acos),
+        new Function1R<R1>("atan", ::atan),
+        new Function2R<R2>("atan2", ::atan2),
+        new Function1R<R1>("ceil", ::ceil),
+        new Function1R<R1>("floor", ::floor),
+        new Function1R<R1>("erf", ::erf),
         new Function1<C1>("isnan", Eval::isnan),
         new Function2<C2>("setnan", Eval::setnan),
     };

@@ -36,6 +36,10 @@ public:
     bool Compile(Formula* formula);
     // Runs the code of a compiled formula; changes neither the formula nor the calculator.
     Outcome Evaluate(const Formula& formula, const CallbackData* data) const;
+    // Runs the code over complex numbers throughout, never in the real forms that
+    // Evaluate takes while the values lie on the real axis: the same value and message,
+    // the reference that those forms are checked against.
+    Outcome EvaluateComplex(const Formula& formula, const CallbackData* data) const;
     // Runs the code and stores value and message in the formula and the message here.
     bool Evaluate(Formula* formula, const CallbackData* data);
 
@@ -44,8 +48,12 @@ public:
     const Error& GetError() const { return m_error; }
 
 private:
-    bool Run(
-        const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error) const;
+    bool Run(const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error,
+        bool onAxis) const;
+    // Evaluates formulas without code and formulas too deep for the run on real numbers.
+    bool EvaluateOtherwise(Formula* formula, const CallbackData* data);
+    bool RunOnAxis(const Formula& formula, const CallbackData* data, std::complex<double>& value,
+        Error& error, Error* calculatorError) const;
 
     Error m_error;
     Callback* m_callback;

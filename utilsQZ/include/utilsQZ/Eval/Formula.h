@@ -62,6 +62,7 @@ private:
     {
         m_code.clear();
         m_run.clear();
+        m_steps.clear();
     }
 
     Calculator* m_calculator;
@@ -72,6 +73,9 @@ private:
     // The code as it runs: built-in constants resolved and operations on constants done
     // once at compilation, with the same results.
     std::vector<unsigned char> m_run;
+    // The code as steps of the run on real numbers, up to the first step that needs the
+    // complex run.
+    std::vector<unsigned char> m_steps;
     // The most values the code keeps on the evaluation stack at once.
     int m_stackDepth = 0;
     std::complex<double> m_result;
