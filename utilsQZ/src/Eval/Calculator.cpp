@@ -660,7 +660,8 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
         operandIm = step[StepFlag] ? -0.0 : 0.0;
     };
     // Calls the entry of a call step into the operand; false, with the message, when the
-    // callback fails.
+    // callback fails. It does what Call does from the step's own fields: reading the entry
+    // from the code instead makes variables a third slower.
     const auto call = [&] {
         const bool own = step[StepFlag] != 0;
         Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
@@ -1014,13 +1015,13 @@ bool Calculator::Run(
     // The machine keeps the top value apart but stores it while it calls a callback, so
     // it needs one slot more than the deepest stack of the code.
     if (formula.m_stackDepth < LocalStackDepth) {
+        if (onAxis)
+            return RunOnAxis(formula, data, value, error, nullptr);
         // Left uninitialised: every slot is written before it is read.
         union LocalStack {
             LocalStack() { }
             Complex values[LocalStackDepth];
         } local;
-        if (onAxis)
-            return RunOnAxis(formula, data, value, error, nullptr);
         return RunCode(formula.m_run.data(), context, local.values, 0.0, 0.0, value);
     }
     std::vector<Complex> large(static_cast<size_t>(formula.m_stackDepth) + 1);
