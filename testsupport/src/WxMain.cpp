@@ -4,6 +4,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -66,6 +67,13 @@ int main(int argc, char** argv)
     if (listOnly)
         return RUN_ALL_TESTS();
 
+    // A display server that drops a connection it has just accepted, as an overloaded one
+    // does, makes the next write to it raise SIGPIPE, which would end the process without
+    // a word; ignored while connecting, the failure comes back as an error to retry on.
+    struct sigaction ignorePipe { };
+    struct sigaction previousPipe { };
+    ignorePipe.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignorePipe, &previousPipe);
     if (!WaitForDisplay()) {
         fprintf(stderr, "no display answers (is DISPLAY set?)\n");
         return 1;
@@ -78,6 +86,7 @@ int main(int argc, char** argv)
     wxLog* previousLog = wxLog::SetActiveTarget(new wxLogStderr);
     const bool started = wxEntryStart(wxArgc, wxArgv);
     delete wxLog::SetActiveTarget(previousLog);
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
     if (!started) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         // The private home goes, and the next start makes its own from the real temp folder.
