@@ -242,7 +242,7 @@ TEST_F(Calculator, ConstantsWorkedOutAtCompilationGiveTheSameBits)
     Eval::Calculator unfolded(&opaque);
     variables.Set("x", Complex(0.3, -1.7));
     variables.Set("$alpha", 30.0);
-    const char* texts[] = { "x*pi/180", "$alpha*pi/180", "sin(pi/7)*i", "-(1)", "-i*x", "2**0.5",
+    const char* texts[] = { "pi/180*x", "(2+x)*(pi/180)", "sin(pi/7)*i", "-(1)", "-i*x", "2**0.5",
         "M_PI*180/7 + x", "exp(-i*M_2PI/3)/(1+2i)", "(1+2i)^(1/3)", "1/0", "-(0)", "0*-1", "M_C0 == 1 && x",
         "7 % 3 + M_E", "(2 < 3) | 4", "sqrt(M_SQRT2*M_SQRT2)" };
     for (const char* text : texts) {
@@ -255,6 +255,43 @@ TEST_F(Calculator, ConstantsWorkedOutAtCompilationGiveTheSameBits)
     }
     // An operation that fails on its constants still fails when evaluated, with its message.
     EXPECT_EQ(EvaluationError("i % 2 + pi"), "invalid operation '%' to a Complex number");
+}
+
+// Constant factors after a value are joined into one factor at compilation: degrees
+// become radians with one multiplication. The values chosen are ones where the joined
+// factor rounds differently from the written order; factors whose join overflows or
+// underflows stay apart.
+TEST_F(Calculator, ConstantFactorsAfterAValueAreJoined)
+{
+    const double pi = 3.141592653589793;
+    struct Case {
+        const char* text;
+        double x;
+        double joined;
+        double written;
+    } cases[] = {
+        { "x*pi/180", 3.0, 3.0 * (pi / 180), 3.0 * pi / 180 },
+        { "x*pi/180", 89.0, 89.0 * (pi / 180), 89.0 * pi / 180 },
+        { "x/3/7", 7.0, 7.0 / 21.0, 7.0 / 3 / 7 },
+        { "x/180*pi*2", 3.0, 3.0 / (180 / pi / 2), 3.0 / 180 * pi * 2 },
+        { "x*1e200*1e200", 1e-300, 1e100, 1e100 },
+        { "x*1e-200*1e-200", 1e300, 1e-100, 1e-100 },
+    };
+    for (const Case& c : cases) {
+        variables.Set("x", c.x);
+        const Complex value = Value(c.text);
+        EXPECT_EQ(value.real(), c.joined) << c.text << " at " << c.x;
+        EXPECT_EQ(value.imag(), 0.0) << c.text;
+        // One rounding apart from the written order at most.
+        EXPECT_LE(std::fabs(value.real() - c.written), std::fabs(c.written) * 2.3e-16) << c.text;
+    }
+    // The first two cases are the ones where the order shows.
+    EXPECT_NE(3.0 * (pi / 180), 3.0 * pi / 180);
+    EXPECT_NE(7.0 / 21.0, 7.0 / 3 / 7);
+    // A complex value and a complex factor join as well.
+    variables.Set("x", Complex(0.3, -1.7));
+    const Complex joined = Value("x*i/2");
+    EXPECT_EQ(joined, Complex(0.3, -1.7) * Complex(0.0, 0.5));
 }
 
 // Built-in functions are called straight from the code; on real values they give the bits
@@ -273,7 +310,7 @@ TEST_F(Calculator, BuiltinFunctionsGiveTheBitsOfTheMathLibrary)
         double value;
     } cases[] = {
         { "$L/cos(asin(sin($alpha*pi/180)/$index))",
-            L / std::cos(std::asin(std::sin(alpha * pi / 180) / index)) },
+            L / std::cos(std::asin(std::sin(alpha * (pi / 180)) / index)) },
         { "sqrt(x*x + y*y)", std::sqrt(x * x + y * y) },
         { "sin(y) + cos(y)", std::sin(y) + std::cos(y) },
         { "exp(x) - log(x)", std::exp(x) - std::log(x) },

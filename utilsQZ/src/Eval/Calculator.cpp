@@ -468,7 +468,10 @@ inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, d
         const double productIm = ar * im + ai * re;
         if (!(productIm == 0.0))
             return false;
-        re = ar * re - ai * im;
+        // Taking a zero from a product that is no zero leaves it as it is, NaN included,
+        // so only a zero product waits for the subtraction that gives its sign.
+        const double product = ar * re;
+        re = __builtin_expect(product != 0.0, 1) ? product : product - ai * im;
         im = productIm;
         return true;
     }
@@ -486,18 +489,22 @@ inline bool AxisArithmetic(unsigned char op, double ar, double ai, double& re, d
 }
 
 // The run on the real axis goes through steps translated once from the code: each step
-// holds its handler, the sign of a literal's zero imaginary part or whose callback a call
-// asks, where its code begins, and its operand, so that a step needs no decoding. A
-// literal or a call followed by an arithmetic operator becomes one step that works on
-// the top value without going through the stack, the commonest steps of formulas done
-// at once. The handlers of arithmetic come in the order + - * /.
+// holds the address of its handler, so that going on to the next step is one jump, the
+// sign of a literal's zero imaginary part, where its code begins, and its operand, so
+// that a step needs no decoding. A literal or a call followed by an arithmetic operator
+// becomes one step that works on the top value without going through the stack, the
+// commonest steps of formulas done at once. Calls of the formula's own callback have
+// steps of their own, which need not look up whose callback to ask. The handlers of
+// arithmetic come in the order + - * /.
 enum AxisHandler : unsigned char {
     AxisEnd,
     AxisLiteral,
     AxisLiteralArithmetic,
     AxisCall = AxisLiteralArithmetic + 4,
     AxisCallArithmetic,
-    AxisSin = AxisCallArithmetic + 4,
+    AxisOwnCall = AxisCallArithmetic + 4,
+    AxisOwnCallArithmetic,
+    AxisSin = AxisOwnCallArithmetic + 4,
     AxisCos,
     AxisExp,
     AxisSqrt,
@@ -509,10 +516,15 @@ enum AxisHandler : unsigned char {
     AxisLeave,
 };
 
-constexpr size_t StepSize = 16;
-constexpr size_t StepFlag = 1;
-constexpr size_t StepCode = 4;
+constexpr size_t StepHandler = 0;
 constexpr size_t StepOperand = 8;
+constexpr size_t StepCode = 16;
+constexpr size_t StepFlag = 20;
+constexpr size_t StepSize = 24;
+
+// The addresses of the handlers in the order of AxisHandler, which only the run knows:
+// it gives them out when asked for them with no steps.
+const void* const* AxisHandlerAddresses = nullptr;
 constexpr size_t LiteralSize = 1 + 2 * sizeof(double);
 constexpr size_t CallSize = 1 + CallFields;
 
@@ -541,7 +553,8 @@ std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
         const size_t start = steps.size();
         steps.resize(start + StepSize);
         unsigned char* step = &steps[start];
-        step[0] = static_cast<unsigned char>(handler);
+        const void* const address = AxisHandlerAddresses[handler];
+        std::memcpy(step + StepHandler, &address, sizeof address);
         step[StepFlag] = flag ? 1 : 0;
         const std::uint32_t offset = static_cast<std::uint32_t>(at);
         std::memcpy(step + StepCode, &offset, sizeof offset);
@@ -572,7 +585,9 @@ std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
             const std::int16_t id = Read<std::int16_t>(&code[at + 1]);
             if (Read<std::int16_t>(&code[at + 1 + sizeof(std::int16_t)]) != 0)
                 break;
-            fused(AxisCall, AxisCallArithmetic, at, CallSize, op == 'c', &id, sizeof id);
+            const bool own = op == 'c';
+            fused(own ? AxisOwnCall : AxisCall, own ? AxisOwnCallArithmetic : AxisCallArithmetic, at,
+                CallSize, own, &id, sizeof id);
             continue;
         }
         case OpSin:
@@ -638,7 +653,8 @@ inline bool Finished(bool ok, Error& error, Error* calculatorError)
 bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Complex& value, Error& error,
     Error* calculatorError) const
 {
-    const Context context { formula.m_callback, m_callback, data, error };
+    // Callers run formulas with steps only; a formula that never had any asks for the
+    // addresses of the handlers.
     const unsigned char* step = formula.m_steps.data();
     const unsigned char* const code = formula.m_run.data();
     // Left uninitialised: every slot is written before it is read.
@@ -647,32 +663,39 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
         Complex values[LocalStackDepth];
     } local;
     Complex* below = local.values;
-    static const void* const handlers[]
-        = { &&end, &&literal, &&literalAdd, &&literalSubtract, &&literalMultiply, &&literalDivide, &&call,
-              &&callAdd, &&callSubtract, &&callMultiply, &&callDivide, &&sin, &&cos, &&exp, &&sqrt, &&real1,
-              &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
+    static const void* const handlers[] = { &&end, &&literal, &&literalAdd, &&literalSubtract,
+        &&literalMultiply, &&literalDivide, &&call, &&callAdd, &&callSubtract, &&callMultiply, &&callDivide,
+        &&ownCall, &&ownCallAdd, &&ownCallSubtract, &&ownCallMultiply, &&ownCallDivide, &&sin, &&cos, &&exp,
+        &&sqrt, &&real1, &&real2, &&negate, &&add, &&subtract, &&multiply, &&divide, &&power, &&leave };
     static_assert(sizeof handlers / sizeof *handlers == AxisLeave + 1, "a handler for every step");
+    if (__builtin_expect(!step, 0)) {
+        AxisHandlerAddresses = handlers;
+        return false;
+    }
     double re = 0.0, im = 0.0;
     double operandRe, operandIm;
     const auto at = [&] { return code + Read<std::uint32_t>(step + StepCode); };
     const auto literal = [&] {
         operandRe = Read<double>(step + StepOperand);
-        operandIm = step[StepFlag] ? -0.0 : 0.0;
+        // The zero's sign from the flag's bit, without a branch.
+        const std::uint64_t sign = static_cast<std::uint64_t>(step[StepFlag]) << 63;
+        std::memcpy(&operandIm, &sign, sizeof operandIm);
     };
     // Calls the entry of a call step into the operand; false, with the message, when the
     // callback fails. It does what Call does from the step's own fields: reading the entry
     // from the code instead makes variables a third slower.
-    const auto call = [&] {
-        const bool own = step[StepFlag] != 0;
-        Callback* const callback = own ? context.formulaCallback : context.calculatorCallback;
+    const auto call = [&](Complex* args, auto ownCallback) {
+        constexpr bool own = decltype(ownCallback)::value;
+        Callback* const callback = own ? formula.m_callback : m_callback;
         Complex result;
         Store(&result, 0.0, 0.0);
         if (!callback
             || !callback->GetFunctionResult(
-                Read<std::int16_t>(step + StepOperand), 0, below, result, own ? context.data : nullptr)) {
+                Read<std::int16_t>(step + StepOperand), 0, args, result, own ? data : nullptr)) {
+            // The callback read again: keeping it over the call costs the common path.
+            Callback* const failed = own ? formula.m_callback : m_callback;
             const unsigned char* const entry = at();
-            CallFailed(*entry, entry + 1, callback ? callback->GetError().GetMessage() : "no callback",
-                context.error);
+            CallFailed(*entry, entry + 1, failed ? failed->GetError().GetMessage() : "no callback", error);
             return false;
         }
         const volatile double* parts = reinterpret_cast<const volatile double*>(&result);
@@ -683,21 +706,21 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
 #define RESONARA_NEXT_STEP                                                                                   \
     do {                                                                                                     \
         step += StepSize;                                                                                    \
-        goto* handlers[*step];                                                                               \
+        goto* Read<const void*>(step + StepHandler);                                                         \
     } while (false)
     // A literal or a call's value worked into the top with an arithmetic operator; where
     // the value or the result lies off the axis (a literal's value never does), a literal
     // hands over to the complex run before its step and a call's value after the call.
-#define RESONARA_INTO_TOP(op, offAxis)                                                                       \
+#define RESONARA_INTO_TOP(op, offAxis, literalStep)                                                          \
     do {                                                                                                     \
-        if (operandIm == 0.0 && AxisArithmetic(op, re, im, operandRe, operandIm)) {                          \
+        if ((literalStep || operandIm == 0.0) && AxisArithmetic(op, re, im, operandRe, operandIm)) {         \
             re = operandRe;                                                                                  \
             im = operandIm;                                                                                  \
             RESONARA_NEXT_STEP;                                                                              \
         }                                                                                                    \
         goto offAxis;                                                                                        \
     } while (false)
-    goto* handlers[*step];
+    goto* Read<const void*>(step + StepHandler);
 end:
     value = Complex(re, im);
     return Finished(true, error, calculatorError);
@@ -709,41 +732,40 @@ literal:
     RESONARA_NEXT_STEP;
 literalAdd:
     literal();
-    RESONARA_INTO_TOP('+', leave);
+    RESONARA_INTO_TOP('+', leave, true);
 literalSubtract:
     literal();
-    RESONARA_INTO_TOP('-', leave);
+    RESONARA_INTO_TOP('-', leave, true);
 literalMultiply:
     literal();
-    RESONARA_INTO_TOP('*', leave);
+    RESONARA_INTO_TOP('*', leave, true);
 literalDivide:
     literal();
-    RESONARA_INTO_TOP('/', leave);
-call:
-    if (!call())
-        goto failed;
-    if (!(operandIm == 0.0))
-        goto callOffAxis;
-    Push(below, re, im);
-    re = operandRe;
-    im = operandIm;
-    RESONARA_NEXT_STEP;
-callAdd:
-    if (!call())
-        goto failed;
-    RESONARA_INTO_TOP('+', callOffAxis);
-callSubtract:
-    if (!call())
-        goto failed;
-    RESONARA_INTO_TOP('-', callOffAxis);
-callMultiply:
-    if (!call())
-        goto failed;
-    RESONARA_INTO_TOP('*', callOffAxis);
-callDivide:
-    if (!call())
-        goto failed;
-    RESONARA_INTO_TOP('/', callOffAxis);
+    RESONARA_INTO_TOP('/', leave, true);
+    // The five steps of calls of one callback.
+#define RESONARA_CALL_STEPS(name, own)                                                                       \
+    name:                                                                                                    \
+    /* The top goes below before the call, which then need not keep it. */                                   \
+    Store(below, re, im);                                                                                    \
+    if (!call(below, own))                                                                                   \
+        goto failed;                                                                                         \
+    ++below;                                                                                                 \
+    if (!(operandIm == 0.0))                                                                                 \
+        goto pushedCallOffAxis;                                                                              \
+    re = operandRe;                                                                                          \
+    im = operandIm;                                                                                          \
+    RESONARA_NEXT_STEP;                                                                                      \
+    name##Add : if (!call(below, own)) goto failed;                                                          \
+    RESONARA_INTO_TOP('+', callOffAxis, false);                                                              \
+    name##Subtract : if (!call(below, own)) goto failed;                                                     \
+    RESONARA_INTO_TOP('-', callOffAxis, false);                                                              \
+    name##Multiply : if (!call(below, own)) goto failed;                                                     \
+    RESONARA_INTO_TOP('*', callOffAxis, false);                                                              \
+    name##Divide : if (!call(below, own)) goto failed;                                                       \
+    RESONARA_INTO_TOP('/', callOffAxis, false)
+    RESONARA_CALL_STEPS(call, std::false_type());
+    RESONARA_CALL_STEPS(ownCall, std::true_type());
+#undef RESONARA_CALL_STEPS
 sin:
     if (!RealAxis::Sin(re, im))
         goto leave;
@@ -802,13 +824,17 @@ power : {
 }
 callOffAxis:
     Push(below, re, im);
-    return Finished(
-        RunCode(at() + CallSize, context, below, operandRe, operandIm, value), error, calculatorError);
+pushedCallOffAxis:
+    return Finished(RunCode(at() + CallSize, Context { formula.m_callback, m_callback, data, error }, below,
+                        operandRe, operandIm, value),
+        error, calculatorError);
 failed:
     value = 0.0;
     return Finished(false, error, calculatorError);
 leave:
-    return Finished(RunCode(at(), context, below, re, im, value), error, calculatorError);
+    return Finished(
+        RunCode(at(), Context { formula.m_callback, m_callback, data, error }, below, re, im, value), error,
+        calculatorError);
 #undef RESONARA_INTO_TOP
 #undef RESONARA_NEXT_STEP
 }
@@ -878,31 +904,47 @@ bool DirectCall(Function* builtin, int argc, unsigned char& code, Address& addre
 // operands are all literals is done once, here, by the machine that would do it at each
 // evaluation: the results are bit for bit the same. Operations that fail stay in the code
 // and fail when evaluated, as before.
+// Constant factors that follow one another after a value are joined into one, the way a
+// degree becomes a radian in x*pi/180 = x*(pi/180): x*a*b and x*a/b become x*(a*b) and
+// x*(a/b), x/a*b and x/a/b become x/(a/b) and x/(a*b). There the result may differ from
+// the unjoined one in its last bit, as a different order of rounding gives. Factors whose
+// join is no finite non-zero number stay apart, so that overflow and underflow stay where
+// they were.
 std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback* calculatorCallback)
 {
     std::vector<unsigned char> out;
     out.reserve(code.size());
-    // Where each value on the stack begins in the output, and whether it is one literal.
+    // Where each value on the stack begins in the output, and whether it is one literal;
+    // for a value times or over a literal, where that literal begins and the operator.
     struct Entry {
         size_t start;
         bool literal;
+        size_t factor = 0;
+        unsigned char factorOp = 0;
     };
     std::vector<Entry> stack;
-    auto literal = [&](size_t start, const Complex& value) {
+    auto write = [&](size_t start, const Complex& value) {
         out.resize(start);
         const double parts[2] = { value.real(), value.imag() };
         out.push_back('#');
         out.insert(out.end(), reinterpret_cast<const unsigned char*>(parts),
             reinterpret_cast<const unsigned char*>(parts) + sizeof parts);
+    };
+    auto literal = [&](size_t start, const Complex& value) {
+        write(start, value);
         stack.push_back({ start, true });
     };
-    // Runs `bytes`, the code of the values from `start` on followed by one operation.
-    auto run = [&](size_t start, Complex& value) {
-        std::vector<unsigned char> piece(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
-        piece.push_back(0);
+    // The output from `from` to `to`.
+    auto piece = [&](size_t from, size_t to) {
+        return std::vector<unsigned char>(
+            out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    // Runs code of literals and operations.
+    auto runPiece = [&](std::vector<unsigned char> code, Complex& value) {
+        code.push_back(0);
         Complex slots[4];
         Error error;
-        return RunCode(piece.data(), Context { nullptr, nullptr, nullptr, error }, slots, 0.0, 0.0, value);
+        return RunCode(code.data(), Context { nullptr, nullptr, nullptr, error }, slots, 0.0, 0.0, value);
     };
     for (size_t pc = 0; pc < code.size() && code[pc] != 0;) {
         const unsigned char op = code[pc];
@@ -944,14 +986,37 @@ std::vector<unsigned char> Fold(const std::vector<unsigned char>& code, Callback
         if (stack.size() < operands)
             return code; // not code the compiler makes: left as it is
         const bool constant = stack.back().literal && (operands == 1 || stack[stack.size() - 2].literal);
-        const size_t start = stack[stack.size() - operands].start;
+        const Entry left = stack[stack.size() - operands];
+        const Entry right = stack.back();
+        const size_t start = left.start;
         stack.resize(stack.size() - operands);
         out.push_back(op);
         Complex value;
-        if (constant && run(start, value))
+        const bool factor = (op == '*' || op == '/') && operands == 2 && !left.literal && right.literal;
+        if (constant && runPiece(piece(start, out.size()), value)) {
             literal(start, value);
-        else
+        } else if (factor && left.factorOp) {
+            // The code is value, a, operator, b, op: a and b go through the machine with
+            // the operator that joins them.
+            const size_t a = left.factor;
+            std::vector<unsigned char> join = piece(a, a + LiteralSize);
+            const std::vector<unsigned char> b = piece(right.start, right.start + LiteralSize);
+            join.insert(join.end(), b.begin(), b.end());
+            join.push_back(left.factorOp == op ? '*' : '/');
+            Complex joined;
+            if (runPiece(join, joined) && std::isfinite(joined.real()) && std::isfinite(joined.imag())
+                && joined != 0.0) {
+                write(a, joined);
+                out.push_back(left.factorOp);
+                stack.push_back({ start, false, a, left.factorOp });
+            } else {
+                stack.push_back({ start, false, right.start, op });
+            }
+        } else if (factor) {
+            stack.push_back({ start, false, right.start, op });
+        } else {
             stack.push_back({ start, false });
+        }
         ++pc;
     }
     out.push_back(0);
@@ -971,9 +1036,19 @@ bool Calculator::Compile(Source* source, Formula* formula)
         formula->m_code.assign(code.begin(), code.end());
         formula->m_code.push_back(0);
         formula->m_run = Fold(formula->m_code, m_callback);
-        formula->m_steps = AxisSteps(formula->m_run);
+        static const bool addressesKnown = [this] {
+            Formula none;
+            Complex value;
+            Error error;
+            return !RunOnAxis(none, nullptr, value, error, nullptr) && AxisHandlerAddresses;
+        }();
+        (void)addressesKnown;
         // Folding only takes values off the stack: the depth found stays enough.
         formula->m_stackDepth = compiler.GetStackDepth();
+        // Deeper formulas than the run on real numbers has room for have no steps.
+        formula->m_steps.clear();
+        if (formula->m_stackDepth < LocalStackDepth)
+            formula->m_steps = AxisSteps(formula->m_run);
         return true;
     }
     m_error.SetMessage("Compiler: %s", compiler.GetError().GetMessage());
@@ -1044,7 +1119,7 @@ Outcome Calculator::EvaluateComplex(const Formula& formula, const CallbackData* 
 
 bool Calculator::Evaluate(Formula* formula, const CallbackData* data)
 {
-    if (!formula->m_steps.empty() && formula->m_stackDepth < LocalStackDepth)
+    if (!formula->m_steps.empty())
         return RunOnAxis(*formula, data, formula->m_result, formula->m_error, &m_error);
     return EvaluateOtherwise(formula, data);
 }

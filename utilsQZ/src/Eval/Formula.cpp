@@ -77,6 +77,9 @@ bool Formula::Parse(Source* source)
 
 bool Formula::Evaluate(const CallbackData* data)
 {
+    // Formulas with steps are the common case, which goes to the run directly.
+    if (m_calculator && !m_steps.empty())
+        return m_calculator->RunOnAxis(*this, data, m_result, m_error, &m_calculator->m_error);
     if (!m_calculator) {
         m_error.SetMessage("no calculator");
         return false;

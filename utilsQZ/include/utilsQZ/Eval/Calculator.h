@@ -48,12 +48,15 @@ public:
     const Error& GetError() const { return m_error; }
 
 private:
+    friend class Formula;
+
     bool Run(const Formula& formula, const CallbackData* data, std::complex<double>& value, Error& error,
         bool onAxis) const;
     // Evaluates formulas without code and formulas too deep for the run on real numbers.
     bool EvaluateOtherwise(Formula* formula, const CallbackData* data);
-    bool RunOnAxis(const Formula& formula, const CallbackData* data, std::complex<double>& value,
-        Error& error, Error* calculatorError) const;
+    // The run of formulas with steps on real numbers, the common case of Evaluate.
+    UTILSQZ_LOCAL bool RunOnAxis(const Formula& formula, const CallbackData* data,
+        std::complex<double>& value, Error& error, Error* calculatorError) const;
 
     Error m_error;
     Callback* m_callback;

@@ -74,7 +74,7 @@ private:
     // once at compilation, with the same results.
     std::vector<unsigned char> m_run;
     // The code as steps of the run on real numbers, up to the first step that needs the
-    // complex run.
+    // complex run; none for formulas deeper than that run has room for.
     std::vector<unsigned char> m_steps;
     // The most values the code keeps on the evaluation stack at once.
     int m_stackDepth = 0;
