@@ -195,7 +195,7 @@ TEST_F(ComponentsLayerTest, CavityShowsItsStabilitiesAndWhetherItIsStable)
     const std::vector<std::string> expected = {
         "text 'instable' 255,0,0 275 90 font Arial,30 anchor 220",
         "text 'sag.: 0.50' 0,0,0 384 4 font Sans,12 anchor 480",
-        "text 'tan.: 1.20' 0,0,0 384 16 font Sans,12 anchor 480",
+        "text 'tan.: 1.20' 0,0,0 384 19 font Sans,12 anchor 480",
         "style 1 2 255,0,0",
         "R 134 4 282 32",
         "stroke",
@@ -209,7 +209,7 @@ TEST_F(ComponentsLayerTest, CavityShowsItsStabilitiesAndWhetherItIsStable)
     const std::vector<std::string> stable(plane.begin(), plane.begin() + 5);
     const std::vector<std::string> green = {
         "text 'sag.: 1.00' 0,0,0 384 4 font Sans,12 anchor 480",
-        "text 'tan.: 1.00' 0,0,0 384 16 font Sans,12 anchor 480",
+        "text 'tan.: 1.00' 0,0,0 384 19 font Sans,12 anchor 480",
         "style 1 2 0,160,0",
         "R 134 4 282 32",
         "stroke",

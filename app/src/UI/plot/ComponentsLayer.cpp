@@ -200,9 +200,11 @@ void ComponentsLayer::TraceBracket(
         const int anchor = wxgChart::wxgLayer::AtRightBorder | wxgChart::wxgLayer::AtCurrentTop;
         const wxgChart::wxgLabel sag(StabilityText("sag.:", sagittal), GetFont(), 0, anchor);
         const wxgChart::wxgLabel tan(StabilityText("tan.:", tangential), GetFont(), 0, anchor);
+        // The ink of the first line reaches down to its descenders: a quarter line apart
+        // keeps the second line's digits off them.
         const double h = sink.TextHeight(sag);
         sink.Text(sag, *wxBLACK, right - StripHeight, frame.stripY);
-        sink.Text(tan, *wxBLACK, right - StripHeight, frame.stripY + h);
+        sink.Text(tan, *wxBLACK, right - StripHeight, frame.stripY + h * 1.25);
     }
     sink.SetStyle(bracket);
     sink.Rectangle(left, frame.stripY, right - left, StripHeight);
