@@ -587,7 +587,7 @@ std::vector<unsigned char> AxisSteps(const std::vector<unsigned char>& code)
                 break;
             const bool own = op == 'c';
             fused(own ? AxisOwnCall : AxisCall, own ? AxisOwnCallArithmetic : AxisCallArithmetic, at,
-                CallSize, own, &id, sizeof id);
+                CallSize, false, &id, sizeof id);
             continue;
         }
         case OpSin:
@@ -675,6 +675,12 @@ bool Calculator::RunOnAxis(const Formula& formula, const CallbackData* data, Com
     double re = 0.0, im = 0.0;
     double operandRe, operandIm;
     const auto at = [&] { return code + Read<std::uint32_t>(step + StepCode); };
+    // Hands the state over to the complex run from pc on, with (top, topIm) on top.
+    const auto complexRun = [&](const unsigned char* pc, double top, double topIm) {
+        return Finished(
+            RunCode(pc, Context { formula.m_callback, m_callback, data, error }, below, top, topIm, value),
+            error, calculatorError);
+    };
     const auto literal = [&] {
         operandRe = Read<double>(step + StepOperand);
         // The zero's sign from the flag's bit, without a branch.
@@ -793,26 +799,23 @@ negate:
     re = -re;
     im = -im;
     RESONARA_NEXT_STEP;
+    // An arithmetic operator on the value below the top and the top.
+#define RESONARA_BELOW_AND_TOP(op)                                                                           \
+    do {                                                                                                     \
+        if (!AxisArithmetic(op, below[-1].real(), below[-1].imag(), re, im))                                 \
+            goto leave;                                                                                      \
+        --below;                                                                                             \
+        RESONARA_NEXT_STEP;                                                                                  \
+    } while (false)
 add:
-    if (!AxisArithmetic('+', below[-1].real(), below[-1].imag(), re, im))
-        goto leave;
-    --below;
-    RESONARA_NEXT_STEP;
+    RESONARA_BELOW_AND_TOP('+');
 subtract:
-    if (!AxisArithmetic('-', below[-1].real(), below[-1].imag(), re, im))
-        goto leave;
-    --below;
-    RESONARA_NEXT_STEP;
+    RESONARA_BELOW_AND_TOP('-');
 multiply:
-    if (!AxisArithmetic('*', below[-1].real(), below[-1].imag(), re, im))
-        goto leave;
-    --below;
-    RESONARA_NEXT_STEP;
+    RESONARA_BELOW_AND_TOP('*');
 divide:
-    if (!AxisArithmetic('/', below[-1].real(), below[-1].imag(), re, im))
-        goto leave;
-    --below;
-    RESONARA_NEXT_STEP;
+    RESONARA_BELOW_AND_TOP('/');
+#undef RESONARA_BELOW_AND_TOP
 power : {
     double power;
     if (!IntegerPower(below[-1].real(), re, power))
@@ -825,16 +828,12 @@ power : {
 callOffAxis:
     Push(below, re, im);
 pushedCallOffAxis:
-    return Finished(RunCode(at() + CallSize, Context { formula.m_callback, m_callback, data, error }, below,
-                        operandRe, operandIm, value),
-        error, calculatorError);
+    return complexRun(at() + CallSize, operandRe, operandIm);
 failed:
     value = 0.0;
     return Finished(false, error, calculatorError);
 leave:
-    return Finished(
-        RunCode(at(), Context { formula.m_callback, m_callback, data, error }, below, re, im, value), error,
-        calculatorError);
+    return complexRun(at(), re, im);
 #undef RESONARA_INTO_TOP
 #undef RESONARA_NEXT_STEP
 }
