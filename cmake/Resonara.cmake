@@ -222,7 +222,6 @@ function(resonara_add_tests lib)
     set(labels "")
   endif()
   if(NOT labels)
-    # The checks build of scripts/test.sh builds and runs these under the sanitizers.
     set(labels headless)
   endif()
   if(sources)
@@ -249,6 +248,6 @@ function(resonara_add_link_checks)
     add_test(NAME ${name}.needed
       COMMAND "${CMAKE_COMMAND}" "-DFILE=$<TARGET_FILE:${name}>" "-DALLOWED=${allowed}"
               "-DPROJECT_LIBS=${all}" "-DTOOLKIT=${toolkit}" -P "${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake")
-    set_tests_properties(${name}.needed PROPERTIES LABELS "${name}")
+    set_tests_properties(${name}.needed PROPERTIES LABELS "${name}:headless")
   endforeach()
 endfunction()

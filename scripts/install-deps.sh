@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache binutils
-  libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev libx11-dev
+  libwxgtk3.2-dev libcairo2-dev libtinyxml-dev libjsoncpp-dev libdw-dev libx11-dev libgtk-3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
   libfftw3-dev libssl-dev
   shared-mime-info desktop-file-utils

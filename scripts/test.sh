@@ -35,7 +35,7 @@ if [[ "${RESONARA_CHECKS:-1}" != 0 ]]; then
     --target resonara_headless_tests resonara_fuzz_targets wxgChart ResonaraCore
   # The suppressions cover what the toolkit's libraries keep until exit.
   checks=0
-  LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp" \
     ctest --test-dir "$check" --output-on-failure --parallel "$(nproc)" -L 'headless|fuzz' || checks=$?
   ((status)) || status=$checks
 fi

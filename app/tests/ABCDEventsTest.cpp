@@ -2,6 +2,9 @@
 
 #include "EventRecorder.h"
 
+#include <ResonaraElements/StandardElements.h>
+#include <ResonaraModel/ABCDFile.h>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -17,16 +20,64 @@ TEST(ABCDEventsTest, SevenDistinctTypesExistBeforeAnyoneSubscribes)
     EXPECT_LT(wxEVT_ABCDFILE_OPENED, wxEVT_ABCDELEMENT_SELECT);
 }
 
+namespace {
+
+// What one handler of the selection event was handed.
+struct SelectionSeen {
+    SelectionSeen()
+    {
+        wxQZ::Manager<wxQZ::EventManager>::Get().Connect(wxEVT_ABCDELEMENT_SELECT,
+            new wxQZ::EventManager::Handler<SelectionSeen, ABCDElementEvent>(this, &SelectionSeen::OnSelect));
+    }
+    ~SelectionSeen() { wxQZ::Manager<wxQZ::EventManager>::Get().Disconnect(this); }
+    SelectionSeen(const SelectionSeen&) = delete;
+    SelectionSeen& operator=(const SelectionSeen&) = delete;
+
+    void OnSelect(ABCDElementEvent& event)
+    {
+        ++calls;
+        file = event.GetFile();
+        element = event.GetElement();
+        window = event.GetId();
+    }
+
+    int calls = 0;
+    ABCDFile* file = nullptr;
+    ABCD::Element* element = nullptr;
+    int window = -1;
+};
+
+} // namespace
+
 TEST(ABCDEventsTest, ElementEventCarriesDocumentAndElementToEveryHandler)
 {
-    EventRecorder first, second;
+    ABCD::StandardElements::registerAllElements(nullptr);
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(RESONARA_TEST_DATA "/beamplot.abcd")) << document.GetError();
+    ASSERT_GE(document.elements().size(), 2u);
+    ABCD::Element* second = document.elements()[1];
+
+    SelectionSeen first, other;
     ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 7);
-    EXPECT_EQ(event.GetFile(), nullptr);
-    EXPECT_EQ(event.GetElement(), nullptr);
+    event.file = &document;
+    event.element = second;
     wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
-    // Both handlers got it although neither skipped it.
-    EXPECT_EQ(first.Take(), std::vector<std::string> { "SELECT 0" });
-    EXPECT_EQ(second.Take(), std::vector<std::string> { "SELECT 0" });
+    // Both handlers got the document and its element, although neither skipped the event.
+    for (const SelectionSeen* seen : { &first, &other }) {
+        EXPECT_EQ(seen->calls, 1);
+        EXPECT_EQ(seen->file, &document);
+        EXPECT_EQ(seen->element, second);
+        EXPECT_EQ(seen->element->GetName(), second->GetName());
+        EXPECT_EQ(seen->window, 7);
+    }
+
+    // The document itself is selected with no element.
+    ABCDElementEvent whole(wxEVT_ABCDELEMENT_SELECT, 0);
+    whole.file = &document;
+    wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(whole);
+    EXPECT_EQ(first.calls, 2);
+    EXPECT_EQ(first.file, &document);
+    EXPECT_EQ(first.element, nullptr);
 }
 
 TEST(ABCDEventsTest, CloneOfElementEventHasNeitherDocumentNorElement)

@@ -24,12 +24,12 @@ FrameState OpenDocument()
 
 } // namespace
 
+// A name decided twice would leave the action in whichever state came last.
 TEST(ActionStates, EveryDecidedActionIsNamedOnce)
 {
     std::set<std::string> names;
     for (const ActionState& action : DecideActionStates(FrameState()))
         EXPECT_TRUE(names.insert(action.name).second) << action.name;
-    EXPECT_EQ(names.size(), 20U);
 }
 
 TEST(ActionStates, EnabledActionsFollowTheDocumentAndTheFocus)

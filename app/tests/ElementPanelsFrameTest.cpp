@@ -12,6 +12,8 @@
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
 #include "UI/rListCtrl.h"
+#include "rtest/ClipboardLock.h"
+#include "rtest/KeyPress.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
@@ -101,6 +103,32 @@ TEST_F(ElementPanelsFrameTest, TheFrameFollowsTheSelectionAndUndoCommitsTheField
     Actions().Call("EditRedo");
     EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "250");
     EXPECT_EQ(Editor("L")->GetValue(), "250");
+}
+
+TEST_F(ElementPanelsFrameTest, CtrlCCtrlVAndDelInAPropertyFieldEditItsTextAndLeaveTheDocumentUnchanged)
+{
+    rtest::ClipboardLock clipboard;
+    ABCDFile* file = Load("a.abcd", Spaces);
+    ABCD::Element* s2 = file->FindElementById(3);
+    Select(file, s2);
+    wxQZ::TextCtrl* field = Editor("L");
+    ASSERT_TRUE(Focus(field));
+    const std::string before = filetest::Structure(*file);
+
+    // The same keys are the frame's copy, paste and remove of elements; in a field they
+    // are the field's.
+    field->SelectAll();
+    ASSERT_TRUE(rtest::PressKey(field, 'C', wxMOD_CONTROL));
+    field->SetInsertionPointEnd();
+    ASSERT_TRUE(rtest::PressKey(field, 'V', wxMOD_CONTROL));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return field->GetValue() == "500500"; })) << field->GetValue();
+    field->SetInsertionPoint(0);
+    ASSERT_TRUE(rtest::PressKey(field, WXK_DELETE));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return field->GetValue() == "00500"; })) << field->GetValue();
+
+    EXPECT_EQ(filetest::Structure(*file), before);
+    EXPECT_EQ(Parameter(s2, "L"), "500");
+    EXPECT_TRUE(History(file).GetCommands().empty());
 }
 
 TEST_F(ElementPanelsFrameTest, TheGroupSetUpTakesTheShownGroupAndIsAStepOfItsDocument)

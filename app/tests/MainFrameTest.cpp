@@ -2,11 +2,13 @@
 
 #include "wxABCDApp.h"
 #include "TestSettings.h"
+#include "UI/ActionStates.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "rtest/WxTest.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 #include <wx/html/helpctrl.h>
@@ -188,6 +190,25 @@ TEST_F(MainFrameTest, WithoutDocumentOnlyTheProgramWideActionsAreEnabled)
     wxMenu* file = frame->GetMenuBar()->GetMenu(0);
     EXPECT_FALSE(file->FindItemByPosition(3)->IsEnabled());
     EXPECT_TRUE(file->FindItemByPosition(7)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, EveryActionTheFrameDecidesShowsTheDecidedState)
+{
+    // Only a plug-in registers these; the frame leaves them alone while none has.
+    const std::set<std::string> pluginActions
+        = { "FilePlotElements_PosGDD", "FilePlotElements_NegGDD", "FilePlotElements_TotGDD" };
+    frame->UpdateActions();
+    const std::vector<ActionState> decided = DecideActionStates(frame->CurrentState());
+    ASSERT_FALSE(decided.empty());
+    for (const ActionState& state : decided) {
+        const wxQZ::Action* action = Actions().GetAction(state.name);
+        if (pluginActions.count(state.name)) {
+            EXPECT_EQ(action, nullptr) << state.name;
+            continue;
+        }
+        ASSERT_NE(action, nullptr) << state.name << " is decided but the user cannot reach it";
+        EXPECT_EQ(action->IsEnabled(), state.enabled) << state.name;
+    }
 }
 
 TEST_F(MainFrameTest, WarningsAndErrorsBringTheHiddenLogForward)

@@ -1,0 +1,89 @@
+#include "rtest/KeyPress.h"
+
+#include <cctype>
+#include <gtk/gtk.h>
+#include <wx/defs.h>
+#include <wx/window.h>
+
+namespace rtest {
+
+namespace {
+
+guint KeyvalOf(int key)
+{
+    switch (key) {
+    case WXK_DELETE:
+        return GDK_KEY_Delete;
+    case WXK_BACK:
+        return GDK_KEY_BackSpace;
+    case WXK_RETURN:
+        return GDK_KEY_Return;
+    case WXK_TAB:
+        return GDK_KEY_Tab;
+    case WXK_ESCAPE:
+        return GDK_KEY_Escape;
+    case WXK_LEFT:
+        return GDK_KEY_Left;
+    case WXK_RIGHT:
+        return GDK_KEY_Right;
+    case WXK_HOME:
+        return GDK_KEY_Home;
+    case WXK_END:
+        return GDK_KEY_End;
+    default:
+        if (key > 0 && key < 128 && std::isalnum(key))
+            return gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(key)));
+        return 0;
+    }
+}
+
+guint StateOf(int modifiers)
+{
+    guint state = 0;
+    if (modifiers & wxMOD_CONTROL)
+        state |= GDK_CONTROL_MASK;
+    if (modifiers & wxMOD_SHIFT)
+        state |= GDK_SHIFT_MASK;
+    if (modifiers & wxMOD_ALT)
+        state |= GDK_MOD1_MASK;
+    return state;
+}
+
+} // namespace
+
+bool PressKey(wxWindow* window, int key, int modifiers)
+{
+    const guint keyval = KeyvalOf(key);
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    GdkWindow* gdkWindow = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!keyval || !gdkWindow)
+        return false;
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    // Key bindings are looked up by the hardware key, so the event carries the one that
+    // makes this key on the display's keyboard map.
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) || !count)
+        return false;
+    const guint16 hardware = static_cast<guint16>(keys[0].keycode);
+    const guint8 group = static_cast<guint8>(keys[0].group);
+    g_free(keys);
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+    for (GdkEventType type : { GDK_KEY_PRESS, GDK_KEY_RELEASE }) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
+        event->key.send_event = FALSE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = StateOf(modifiers);
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = hardware;
+        event->key.group = group;
+        if (keyboard)
+            gdk_event_set_device(event, keyboard);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    return true;
+}
+
+} // namespace rtest
