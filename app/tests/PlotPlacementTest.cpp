@@ -16,10 +16,11 @@ void ExpectCentres(const std::vector<double>& actual, const std::vector<double>&
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i) {
-        if (std::isnan(expected[i]))
+        if (std::isnan(expected[i])) {
             EXPECT_TRUE(std::isnan(actual[i])) << what << " #" << i;
-        else
+        } else {
             EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " #" << i;
+        }
     }
 }
 
@@ -75,10 +76,11 @@ TEST(FreeSpot, TextGoesNextToTakenSpansNearestWhereItWantsToBe)
     };
     for (const Case& c : cases) {
         const double right = FreeSpot(icons, c.width, 90, 450, c.preferred);
-        if (std::isnan(c.right))
+        if (std::isnan(c.right)) {
             EXPECT_TRUE(std::isnan(right)) << c.what << ": " << right;
-        else
+        } else {
             EXPECT_DOUBLE_EQ(right, c.right) << c.what;
+        }
     }
     EXPECT_DOUBLE_EQ(FreeSpot({ { 100, 200 }, { 150, 250 } }, 40, 0, 400, 240), 290) << "overlapping spans";
 }

@@ -404,8 +404,9 @@ TEST_F(PnlLoopParamTest, PrecisionSweepExportReadsBackBitForBit)
             EXPECT_TRUE(same(rows[i][2 * pass + 1], curves[pass]->GetValue(i))) << i;
         }
         // The steps lie 0.001 mm apart; the file tells each from the one before.
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(rows[i][0] - rows[i - 1][0], 0.001, 1e-9) << i;
+        }
     }
 }
 

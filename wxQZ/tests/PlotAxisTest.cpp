@@ -109,8 +109,9 @@ TEST(PlotAxis, LabelsOfNarrowRangesReadBackAsTheirTicks)
         for (size_t i = 0; i < ticks.size(); ++i) {
             const double back = std::strtod(labels[i].c_str(), nullptr);
             EXPECT_NEAR(back, ticks[i], axis.m_step / 100) << labels[i];
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NE(labels[i], labels[i - 1]);
+            }
         }
     }
 }
