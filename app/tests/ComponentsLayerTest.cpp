@@ -260,8 +260,8 @@ bool Overlap(const Box& a, const Box& b)
 TEST_F(ComponentsLayerTest, ImagesAtNearlyOnePlaceMoveApartAndKeepTheirLines)
 {
     // A 2 mm space between the lens at 100 mm and M1 at 102 mm.
-    const auto calls = Strip(
-        { { "Source", 0 }, { "Before", 0 }, { "Lens", 0.1 }, { "After", 0.1 }, { "M1", 0.102 }, { "", 0.102 } });
+    const auto calls = Strip({ { "Source", 0 }, { "Before", 0 }, { "Lens", 0.1 }, { "After", 0.1 },
+        { "M1", 0.102 }, { "", 0.102 } });
     std::vector<Box> images, texts;
     Spans(calls, images, texts);
     ASSERT_EQ(images.size(), 5u);

@@ -12,7 +12,8 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-void ExpectCentres(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
+void ExpectCentres(
+    const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i) {
@@ -52,8 +53,8 @@ TEST(SpreadApart, OverlappingPicturesMoveApartAroundWhereTheyWantToBe)
         // The row of two at 40 would start at 8: within 34 to 130 it starts at 34.
         { "kept within the bounds", { { 40, 32 }, { 40, 32 } }, { 50, 82 }, 34, 130 },
         // 128 wide does not fit into 96: the row stays centred where it wants to be.
-        { "wider than the bounds", { { 40, 32 }, { 40, 32 }, { 40, 32 }, { 40, 32 } }, { -8, 24, 56, 88 },
-            34, 130 },
+        { "wider than the bounds", { { 40, 32 }, { 40, 32 }, { 40, 32 }, { 40, 32 } }, { -8, 24, 56, 88 }, 34,
+            130 },
     };
     for (const Case& c : cases)
         ExpectCentres(SpreadApart(c.wanted, c.lo, c.hi), c.centres, c.what);

@@ -59,8 +59,8 @@ TEST(Numbers, FormatDoesNotFollowTheProcessLocale)
 TEST(Numbers, FormatExactReadsBackAsTheSameDouble)
 {
     const double values[] = { 0.0, -0.0, 0.1, 1.0 / 3.0, 1000.0 + (1000.01 - 1000.0) / 10, 1000.01,
-        std::nextafter(1000.0, 2000.0), 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -6.02214076e23,
-        123456789012345678.0, std::numeric_limits<double>::infinity() };
+        std::nextafter(1000.0, 2000.0), 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+        -6.02214076e23, 123456789012345678.0, std::numeric_limits<double>::infinity() };
     for (double value : values) {
         const std::string text = Numbers::FormatExact(value);
         const double back = std::strtod(text.c_str(), nullptr);

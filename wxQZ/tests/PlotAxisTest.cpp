@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(PlotAxis, AxisTable,
 // labels take as many more as it takes for each to read back as its tick.
 TEST(PlotAxis, LabelsOfNarrowRangesReadBackAsTheirTicks)
 {
-    const std::pair<double, double> ranges[] = { { 1000, 1000.00001 }, { 775.725, 775.725 + 3e-9 },
-        { 2e4, 2e4 + 1e-6 }, { -1, -1 + 1e-8 } };
+    const std::pair<double, double> ranges[]
+        = { { 1000, 1000.00001 }, { 775.725, 775.725 + 3e-9 }, { 2e4, 2e4 + 1e-6 }, { -1, -1 + 1e-8 } };
     for (const auto& [min, max] : ranges) {
         const PlotAxis axis = Axis(min, max);
         ASSERT_TRUE(axis.m_valid) << min;

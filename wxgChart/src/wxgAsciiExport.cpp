@@ -41,8 +41,9 @@ wxString AsciiExport(wxgChartImage& image, const wxString& header, const wxDateT
     // A layer that ran out is not asked again: not every curve keeps answering after its end.
     std::vector<bool> exhausted(count, false);
     // Every number reads back as the very value the chart holds.
-    auto cell
-        = [](double v) { return std::isnan(v) ? wxString("?") : wxString::FromUTF8(Numbers::FormatExact(v)); };
+    auto cell = [](double v) {
+        return std::isnan(v) ? wxString("?") : wxString::FromUTF8(Numbers::FormatExact(v));
+    };
     for (;;) {
         wxString row;
         bool found = false;

@@ -425,8 +425,8 @@ std::vector<std::pair<size_t, double>> wxgAxisLayer::VisibleTics(
     return VisibleOffsets(coords, extent);
 }
 
-std::vector<std::pair<double, wxgLabel>> wxgAxisLayer::DrawnLabels(cairo_t* cr,
-    const std::vector<double>& tics, double extent, std::pair<double, double>& largest) const
+std::vector<std::pair<double, wxgLabel>> wxgAxisLayer::DrawnLabels(
+    cairo_t* cr, const std::vector<double>& tics, double extent, std::pair<double, double>& largest) const
 {
     const std::vector<wxString> labels = getLabels(tics);
     largest = getMaxExtents(cr, labels);

@@ -36,11 +36,11 @@ long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curve
 // edges: at the first of its corners (bottom left, bottom right, top left, top right) where
 // the tip covers no stretch of the curves and not the pointer at (px, py); where each corner
 // covers some, at the one that covers the fewest.
-std::pair<double, double> TipCorner(const PlotBox& area, double w, double h,
-    const std::vector<PlotPolyline>& curves, double px, double py);
+std::pair<double, double> TipCorner(
+    const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py);
 
 // Vertical centres of the captions of the two halves of the plot from `top` to `bottom`,
 // split at the zero line `zero` (NaN: the middle): each caption centred in its half and kept
 // within the plot where its height fits.
-std::pair<double, double> HalfCentres(double top, double bottom, double zero, double upperHeight,
-    double lowerHeight);
+std::pair<double, double> HalfCentres(
+    double top, double bottom, double zero, double upperHeight, double lowerHeight);

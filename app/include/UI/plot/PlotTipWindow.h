@@ -13,10 +13,10 @@ class wxDC;
 wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
 // A small pale yellow window of a few lines in a fixed-pitch font, placed where the window it
-// belongs to (its owner) says, or else kept at the owner's bottom-left corner. Pointer motion over the tip reaches the
-// owner as if the pointer were over the owner at that place. It is a pop-up window, not a
-// frame, so showing it never takes the keyboard focus from the owner and no window manager
-// moves it.
+// belongs to (its owner) says, or else kept at the owner's bottom-left corner. Pointer motion
+// over the tip reaches the owner as if the pointer were over the owner at that place. It is a
+// pop-up window, not a frame, so showing it never takes the keyboard focus from the owner and
+// no window manager moves it.
 //
 // Text: lines separated by "\n"; a line may start with font codes followed by "|":
 // "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.

@@ -133,8 +133,8 @@ long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curve
     return covered;
 }
 
-std::pair<double, double> TipCorner(const PlotBox& area, double w, double h,
-    const std::vector<PlotPolyline>& curves, double px, double py)
+std::pair<double, double> TipCorner(
+    const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py)
 {
     // Clear of the axis lines along the plot's edges.
     constexpr double Inset = 3;
@@ -159,8 +159,8 @@ std::pair<double, double> TipCorner(const PlotBox& area, double w, double h,
     return best;
 }
 
-std::pair<double, double> HalfCentres(double top, double bottom, double zero, double upperHeight,
-    double lowerHeight)
+std::pair<double, double> HalfCentres(
+    double top, double bottom, double zero, double upperHeight, double lowerHeight)
 {
     const double split = std::isfinite(zero) ? std::clamp(zero, top, bottom) : (top + bottom) / 2;
     const auto fit = [top, bottom](double centre, double height) {
