@@ -12,6 +12,7 @@
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
 #include "UI/plot/ComponentsLayer.h"
+#include "UI/plot/PlaneCaptionsLayer.h"
 #include "UI/plot/PlotTipWindow.h"
 #include "rtest/WxTest.h"
 
@@ -189,6 +190,73 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     chart->GetEventHandler()->ProcessEvent(leave);
     EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
     EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+}
+
+// The plane captions, the strip and the tip cover no curve, no image and no text of the axes.
+TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    plot->SetFile(doc);
+    const wxImage image = Render("beamplot_captions");
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+
+    // The captions stand upright right of the plot area, "sagittal" above the zero line and
+    // "tangential" below it.
+    PlaneCaptionsLayer* captions = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !captions; ++i)
+        captions = dynamic_cast<PlaneCaptionsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->GetUpper().m_text, "sagittal");
+    EXPECT_EQ(captions->GetLower().m_text, "tangential");
+    double cx = 0, upper = 0, lower = 0;
+    captions->GetCentres(cx, upper, lower);
+    const double zero = Y()->ToCoord(0);
+    EXPECT_GT(cx, px + pw);
+    EXPECT_LT(cx, image.GetWidth());
+    EXPECT_GT(upper, py);
+    EXPECT_LT(upper, zero);
+    EXPECT_GT(lower, zero);
+    EXPECT_LT(lower, py + ph);
+    const auto inked = [&image](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
+            for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
+                n += Pixel(image, x, y) == 0x000000;
+        return n;
+    };
+    const int column = int(px + pw) + 2;
+    EXPECT_GT(inked(column, int(py), image.GetWidth(), int(zero) - 2), 20) << "sagittal";
+    EXPECT_GT(inked(column, int(zero) + 2, image.GetWidth(), int(py + ph)), 20) << "tangential";
+    // Inside the plot's upper and lower right corners no black text is left.
+    EXPECT_EQ(inked(int(px + pw) - 90, int(py) + 2, int(px + pw) - 2, int(py) + 30), 0);
+    EXPECT_EQ(inked(int(px + pw) - 90, int(py + ph) - 30, int(px + pw) - 2, int(py + ph) - 2), 0);
+
+    // The tip, wherever the pointer is, lies inside the plot area over no curve.
+    const wxColour colours[] = { Wavelength2Colour(633e-9), Wavelength2Colour(1064e-9) };
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const double w50 = 0.5e-3 * std::sqrt(1 + std::pow(0.05 / zr, 2)) * 1e6;
+    for (const wxPoint at : { wxPoint(int(X()->ToCoord(50)), int(Y()->ToCoord(w50 / 2))),
+             wxPoint(int(px + 20), int(py + ph - 20)), wxPoint(int(px + pw - 20), int(py + ph - 20)) }) {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(chart);
+        motion.SetPosition(at);
+        chart->GetEventHandler()->ProcessEvent(motion);
+        PlotTipWindow* tip = plot->GetTip();
+        if (!tip)
+            continue; // no beam there: nothing to show
+        const wxRect box(chart->ScreenToClient(tip->GetScreenPosition()), tip->GetSize());
+        EXPECT_GE(box.GetLeft(), px) << at.x << "," << at.y;
+        EXPECT_LE(box.GetRight(), px + pw);
+        EXPECT_GE(box.GetTop(), py);
+        EXPECT_LT(box.GetBottom(), py + ph) << "above the x axis and its labels";
+        EXPECT_FALSE(box.Contains(at));
+        for (const wxColour& colour : colours)
+            EXPECT_EQ(CountColour(image, box.GetLeft(), box.GetTop(), box.GetRight() + 1, box.GetBottom() + 1,
+                          (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue()),
+                0)
+                << at.x << "," << at.y;
+    }
 }
 
 TEST_F(ABCDPlotWindowTest, KeepsAxisRangesPerDocumentAndMode)

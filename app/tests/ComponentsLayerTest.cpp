@@ -4,6 +4,7 @@
 #include "ResonaraModel/ABCDGroup.h"
 #include "rtest/WxTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -13,7 +14,8 @@ using plottest::Find;
 
 namespace {
 
-// Writes every drawing call as one line of text; texts measure 12 pixels high.
+// Writes every drawing call as one line of text; texts measure 12 pixels high and 6 wide
+// per character.
 class StripRecorder : public StripSink {
 public:
     void MoveTo(double x, double y) override { Add() << "M " << x << ' ' << y; }
@@ -36,6 +38,7 @@ public:
         Add() << "image " << left + image.width / 2 << ' ' << top;
     }
     double TextHeight(const wxgChart::wxgLabel&) override { return 12; }
+    double TextWidth(const wxgChart::wxgLabel& label) override { return 6.0 * label.m_text.length(); }
     void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) override
     {
         Add() << "text '" << label.m_text.utf8_string() << "' " << Colour(colour) << ' ' << x << ' ' << y
@@ -192,10 +195,11 @@ TEST_F(ComponentsLayerTest, CavityShowsItsStabilitiesAndWhetherItIsStable)
     const auto unstable = Strip(
         { { "Unstable", 0.1 }, { "Flat end", 0.1 }, { "Arm", 0.1 }, { "Curved end", 0.35 }, { "", 0.35 } });
     const std::vector<std::string> head(unstable.begin(), unstable.begin() + 6);
+    // The texts, 60 wide, end 3 pixels short of the curved end's image (384 to 416).
     const std::vector<std::string> expected = {
         "text 'instable' 255,0,0 275 90 font Arial,30 anchor 220",
-        "text 'sag.: 0.50' 0,0,0 384 4 font Sans,12 anchor 480",
-        "text 'tan.: 1.20' 0,0,0 384 19 font Sans,12 anchor 480",
+        "text 'sag.: 0.50' 0,0,0 381 4 font Sans,12 anchor 480",
+        "text 'tan.: 1.20' 0,0,0 381 19 font Sans,12 anchor 480",
         "style 1 2 255,0,0",
         "R 134 4 282 32",
         "stroke",
@@ -208,13 +212,97 @@ TEST_F(ComponentsLayerTest, CavityShowsItsStabilitiesAndWhetherItIsStable)
         = Strip({ { "Plane", 0.1 }, { "Left", 0.1 }, { "Between", 0.1 }, { "Right", 0.35 }, { "", 0.35 } });
     const std::vector<std::string> stable(plane.begin(), plane.begin() + 5);
     const std::vector<std::string> green = {
-        "text 'sag.: 1.00' 0,0,0 384 4 font Sans,12 anchor 480",
-        "text 'tan.: 1.00' 0,0,0 384 19 font Sans,12 anchor 480",
+        "text 'sag.: 1.00' 0,0,0 381 4 font Sans,12 anchor 480",
+        "text 'tan.: 1.00' 0,0,0 381 19 font Sans,12 anchor 480",
         "style 1 2 0,160,0",
         "R 134 4 282 32",
         "stroke",
     };
     EXPECT_EQ(stable, green);
+}
+
+namespace {
+
+struct Box {
+    double left, right;
+};
+
+// The horizontal spans of the images (32 wide) and texts of a recorded strip.
+void Spans(const std::vector<std::string>& calls, std::vector<Box>& images, std::vector<Box>& texts)
+{
+    for (const std::string& call : calls) {
+        std::istringstream in(call);
+        std::string kind;
+        in >> kind;
+        if (kind == "image") {
+            double centre = 0;
+            in >> centre;
+            images.push_back({ centre - 16, centre + 16 });
+        } else if (kind == "text") {
+            const size_t open = call.find('\''), close = call.find('\'', open + 1);
+            std::istringstream rest(call.substr(close + 1));
+            std::string colour;
+            double right = 0;
+            rest >> colour >> right;
+            if (call.find("anchor 480") != std::string::npos)
+                texts.push_back({ right - 6.0 * double(close - open - 1), right });
+        }
+    }
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right;
+}
+
+} // namespace
+
+TEST_F(ComponentsLayerTest, ImagesAtNearlyOnePlaceMoveApartAndKeepTheirLines)
+{
+    // A 2 mm space between the lens at 100 mm and M1 at 102 mm.
+    const auto calls = Strip({ { "Source", 0 }, { "Before", 0 }, { "Lens", 0.1 }, { "After", 0.1 },
+        { "M1", 0.102 }, { "", 0.102 } });
+    std::vector<Box> images, texts;
+    Spans(calls, images, texts);
+    ASSERT_EQ(images.size(), 5u);
+    for (size_t i = 1; i < images.size(); ++i) {
+        EXPECT_LE(images[i - 1].right, images[i].left) << "image " << i << " overlaps the one before";
+        EXPECT_LT(images[i - 1].left, images[i].left) << "in the order of the set-up";
+    }
+    // The lines stay at the elements' own positions: the lens at 150, M1 at 152.
+    const auto has = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("M 150 40"));
+    EXPECT_TRUE(has("M 152 40"));
+    // Images apart already stay on their lines.
+    EXPECT_EQ(images.front().left + 16, 50);
+}
+
+TEST_F(ComponentsLayerTest, StabilityTextsCoverNoImage)
+{
+    // A 100 mm cavity: between its images (134 to 166, 184 to 216, 234 to 266) there is no
+    // room for a text 60 wide, so it goes beside the strip's images outside the bracket.
+    const auto calls = Strip({ { "Source", 0 }, { "Before", 0 }, { "Plane", 0.1 }, { "Left", 0.1 },
+        { "Between", 0.1 }, { "Right", 0.2 }, { "", 0.2 } });
+    std::vector<Box> images, texts;
+    Spans(calls, images, texts);
+    ASSERT_EQ(texts.size(), 2u);
+    for (const Box& text : texts) {
+        EXPECT_GE(text.left, 50);
+        EXPECT_LE(text.right, 650);
+        for (const Box& image : images)
+            EXPECT_FALSE(Overlap(text, image)) << text.left << ".." << text.right;
+    }
+    // The cavity of strip.abcd has room inside its bracket, right of its middle image.
+    layer.Clear();
+    images.clear();
+    texts.clear();
+    Spans(Strip({ { "Plane", 0.1 }, { "Left", 0.1 }, { "Between", 0.1 }, { "Right", 0.35 }, { "", 0.35 } }),
+        images, texts);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_GT(texts[0].left, 291);
+    EXPECT_LT(texts[0].right, 384);
 }
 
 TEST_F(ComponentsLayerTest, WalkStopsAtTheLastEntryAndEmptyListsDrawNothing)

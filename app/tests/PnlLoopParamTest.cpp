@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -363,6 +365,49 @@ TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
     EXPECT_EQ(header[2], "# PLOT: Loop vs. parameter 'L'");
     EXPECT_EQ(header[3].rfind("# ELEMENT: ", 0), 0u) << header[3];
     EXPECT_EQ(header[3].find("<file>"), std::string::npos) << "the swept element's type";
+}
+
+// A sweep over a range far narrower than its values: the exported file gives back every
+// step and every value bit for bit (strtod in the C locale reads it).
+TEST_F(PnlLoopParamTest, PrecisionSweepExportReadsBackBitForBit)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    panel->SetTarget(Element(file, "Drift"), "L");
+    Choose(4);
+    Range("1000", "1000.01", "11");
+    Run();
+    const std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+
+    const std::string exported = Path("precision.txt");
+    ASSERT_TRUE(panel->GetPlot()->ExportAscii(wxString::FromUTF8(exported)));
+    std::ifstream in(exported);
+    std::vector<std::vector<double>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<double> cells;
+        for (const char* p = line.c_str(); *p;) {
+            char* end = nullptr;
+            cells.push_back(std::strtod(p, &end));
+            ASSERT_NE(end, p) << line;
+            p = *end == '\t' ? end + 1 : end;
+        }
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 11u);
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (long i = 0; i < 11; ++i) {
+        ASSERT_EQ(rows[i].size(), 4u) << i;
+        for (size_t pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(same(rows[i][2 * pass], curves[pass]->GetX(i))) << i;
+            EXPECT_TRUE(same(rows[i][2 * pass + 1], curves[pass]->GetValue(i))) << i;
+        }
+        // The steps lie 0.001 mm apart; the file tells each from the one before.
+        if (i > 0) {
+            EXPECT_NEAR(rows[i][0] - rows[i - 1][0], 0.001, 1e-9) << i;
+        }
+    }
 }
 
 TEST_F(PnlLoopParamTest, NoBeamIsToldOnceAfterTheLoop)

@@ -2,10 +2,13 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <resonara/Numbers.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,73 @@ TEST(Numbers, FormatDoesNotFollowTheProcessLocale)
     EXPECT_EQ(text, "2.5");
     EXPECT_EQ(large, "1234.5");
     EXPECT_EQ(formatted, "2.50");
+}
+
+// Numbers written to be read back: strtod in the C locale is the independent reader, and the
+// bits must come back unchanged.
+TEST(Numbers, FormatExactReadsBackAsTheSameDouble)
+{
+    const double values[] = { 0.0, -0.0, 0.1, 1.0 / 3.0, 1000.0 + (1000.01 - 1000.0) / 10, 1000.01,
+        std::nextafter(1000.0, 2000.0), 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+        -6.02214076e23, 123456789012345678.0, std::numeric_limits<double>::infinity() };
+    for (double value : values) {
+        const std::string text = Numbers::FormatExact(value);
+        const double back = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+        const double read = Numbers::ReadNumber(text);
+        EXPECT_EQ(std::memcmp(&read, &value, sizeof value), 0) << text;
+    }
+    // The shortest such text, not seventeen digits.
+    EXPECT_EQ(Numbers::FormatExact(0.1), "0.1");
+    EXPECT_EQ(Numbers::FormatExact(1000.01), "1000.01");
+    EXPECT_EQ(Numbers::FormatExact(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(Numbers::FormatExact(1e-7), "1e-07");
+
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.utf8"))
+        GTEST_SKIP() << "no German locale installed";
+    const std::string text = Numbers::FormatExact(2.5);
+    const double read = Numbers::ReadNumber("2.5");
+    const double comma = Numbers::ReadNumber("2,5");
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(text, "2.5");
+    EXPECT_EQ(read, 2.5);
+    EXPECT_TRUE(std::isnan(comma));
+}
+
+TEST(Numbers, ReadNumberTakesOnlyAWholeNumber)
+{
+    EXPECT_EQ(Numbers::ReadNumber("15e3"), 15000);
+    EXPECT_EQ(Numbers::ReadNumber("0.05e-3"), 5e-5);
+    EXPECT_EQ(Numbers::ReadNumber("-1000.0025"), -1000.0025);
+    for (const char* text : { "", "1.5 mm", " 1", "1,5", "abc" })
+        EXPECT_TRUE(std::isnan(Numbers::ReadNumber(text))) << text;
+}
+
+// Tick labels written with "%.<digits>g": the digits grow from six until every label reads
+// back within a hundredth of the distance to its nearest neighbour. The counts are worked
+// by hand from the decimal expansions.
+TEST(Numbers, DigitsTellingApartGrowOnlyWhereNeighboursReadAlike)
+{
+    const auto g = [](double value, int digits) { return Numbers::Format(value, digits); };
+    const struct {
+        std::vector<double> ticks;
+        int digits;
+    } cases[] = {
+        { { 0, 25, 50, 75, 100 }, 6 },
+        { { 0, 0.25, 0.5, 0.75, 1 }, 6 },
+        { { 0, 5000, 10000, 15000, 20000 }, 6 },
+        { { 1000, 1000.001, 1000.002 }, 7 }, // "1000.00" would be 1000 three times
+        { { 1000, 1000.0025, 1000.005 }, 8 }, // seven digits read 1000.002 for 1000.0025
+        { { 775.225, 775.25 }, 6 },
+        { { 1e6, 1e6 + 0.5 }, 8 },
+        { { 42 }, 6 }, // a lone tick has no neighbour to be told from
+        { {}, 6 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Numbers::DigitsTellingApart(c.ticks, 6, 17, g), c.digits) << c.ticks.size();
+    // Ticks no count of digits tells apart give the most.
+    EXPECT_EQ(Numbers::DigitsTellingApart({ 1.0, std::nextafter(1.0, 2.0) }, 6, 12, g), 12);
 }
 
 TEST(Numbers, FormatsWithAFormatOnlyWhenItReadsOneDoublePerValue)

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -78,7 +79,42 @@ INSTANTIATE_TEST_SUITE_P(PlotAxis, AxisTable,
             { "-20000", "-15000", "-10000", "-5000", "0" } },
         // The first tick would be −0.0: it is shown as 0.
         AxisCase {
-            -0.2, 1, -0.2, 1, 0.25, { 0, 0.25, 0.5, 0.75, 1 }, { "0.0", "0.25", "0.5", "0.75", "1.0" } }));
+            -0.2, 1, -0.2, 1, 0.25, { 0, 0.25, 0.5, 0.75, 1 }, { "0.0", "0.25", "0.5", "0.75", "1.0" } },
+        // A focal length swept from 1000 to 1000.01 mm.
+        AxisCase { 1000, 1000.01, 1000, 1000.01, 0.001,
+            { 1000, 1000.001, 1000.002, 1000.003, 1000.004, 1000.005, 1000.006, 1000.007, 1000.008, 1000.009,
+                1000.01 },
+            { "1000.0", "1000.001", "1000.002", "1000.003", "1000.004", "1000.005", "1000.006", "1000.007",
+                "1000.008", "1000.009", "1000.01" } },
+        // Half steps of a thousandth.
+        AxisCase { 1000, 1000.003, 1000, 1000.003, 0.0005,
+            { 1000, 1000.0005, 1000.001, 1000.0015, 1000.002, 1000.0025, 1000.003 },
+            { "1000.0", "1000.0005", "1000.001", "1000.0015", "1000.002", "1000.0025", "1000.003" } },
+        // Whole thousands would show 12500 as "12e3", next to 10000.
+        AxisCase { 0, 15000, 0, 15000, 2500, { 0, 2500, 5000, 7500, 10000, 12500 },
+            { "0", "2500", "5000", "7500", "10000", "12.5e3" } }));
+
+// Ranges far narrower than their values: six decimals would label every tick alike, so the
+// labels take as many more as it takes for each to read back as its tick.
+TEST(PlotAxis, LabelsOfNarrowRangesReadBackAsTheirTicks)
+{
+    const std::pair<double, double> ranges[]
+        = { { 1000, 1000.00001 }, { 775.725, 775.725 + 3e-9 }, { 2e4, 2e4 + 1e-6 }, { -1, -1 + 1e-8 } };
+    for (const auto& [min, max] : ranges) {
+        const PlotAxis axis = Axis(min, max);
+        ASSERT_TRUE(axis.m_valid) << min;
+        const std::vector<double> ticks = axis.Ticks();
+        const std::vector<std::string> labels = Labels(axis);
+        ASSERT_GE(ticks.size(), 4u) << min;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const double back = std::strtod(labels[i].c_str(), nullptr);
+            EXPECT_NEAR(back, ticks[i], axis.m_step / 100) << labels[i];
+            if (i > 0) {
+                EXPECT_NE(labels[i], labels[i - 1]);
+            }
+        }
+    }
+}
 
 TEST(PlotAxis, LabelScaleIsAPowerOfAThousandAroundTheCentre)
 {

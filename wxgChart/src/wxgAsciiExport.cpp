@@ -40,8 +40,10 @@ wxString AsciiExport(wxgChartImage& image, const wxString& header, const wxDateT
         return text;
     // A layer that ran out is not asked again: not every curve keeps answering after its end.
     std::vector<bool> exhausted(count, false);
-    auto cell
-        = [](double v) { return std::isnan(v) ? wxString("?") : wxString::FromUTF8(Numbers::Format(v)); };
+    // Every number reads back as the very value the chart holds.
+    auto cell = [](double v) {
+        return std::isnan(v) ? wxString("?") : wxString::FromUTF8(Numbers::FormatExact(v));
+    };
     for (;;) {
         wxString row;
         bool found = false;

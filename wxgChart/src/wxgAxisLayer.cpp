@@ -4,6 +4,7 @@
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <resonara/Numbers.h>
 #include <wx/debug.h>
@@ -14,6 +15,10 @@ namespace {
 
 // Sides of ticks and scales are compared within this much rounding noise of the arithmetic.
 constexpr double Noise = 1e-9;
+// Values that differ by less than this fraction of their size differ by rounding alone: a
+// quantity that is constant but for that is shown as the constant it is.
+constexpr double FlatSpan = 1e-9;
+const char* const DefaultTicsFormat = "%g";
 
 // A quotient that lies within rounding noise of a whole number is that number.
 double Snapped(double q)
@@ -75,6 +80,18 @@ std::vector<std::pair<size_t, double>> VisibleOffsets(const std::vector<double>&
     return out;
 }
 
+std::vector<wxString> TickLabels(const std::vector<double>& ticks)
+{
+    // Six digits as "%g" writes them; a double never needs more than 17.
+    const auto write = [](double t, int digits) { return Numbers::Format(t, digits); };
+    const int digits = Numbers::DigitsTellingApart(ticks, 6, 17, write);
+    std::vector<wxString> labels;
+    labels.reserve(ticks.size());
+    for (double t : ticks)
+        labels.push_back(wxString::FromUTF8(write(t, digits)));
+    return labels;
+}
+
 size_t LabelStride(size_t labels, double axisExtent, double largestLabelExtent)
 {
     if (labels < 3 || !(largestLabelExtent > 0))
@@ -97,7 +114,7 @@ wxgAxisLayer::wxgAxisLayer(const wxString& label, int alignment)
     , m_ticsIncrement(NaN)
     , m_logScale(false)
     , m_label(label, 0, LabelAnchor(alignment))
-    , m_ticsFormat("%g", 0, LabelAnchor(alignment))
+    , m_ticsFormat(DefaultTicsFormat, 0, LabelAnchor(alignment))
     , m_ticsLength(5)
     , m_lineStyle(wxgLineStyle::Solid, 2, 5)
     , m_grid(wxgLineStyle::NoLine, 2, 5)
@@ -210,6 +227,8 @@ double wxgAxisLayer::GetTicsIncrementFromRange(double range)
 
 std::pair<double, double> wxgAxisLayer::computeLogIndependentRange(double a, double b) const
 {
+    if (std::fabs(b - a) <= FlatSpan * std::max(std::fabs(a), std::fabs(b)))
+        b = a;
     if (m_logScale) {
         wxASSERT_MSG(a > 0 && b > 0, "t_min > 0 && t_max > 0");
         a = std::log10(a);
@@ -360,6 +379,8 @@ std::vector<double> wxgAxisLayer::getAllTics() const
 
 std::vector<wxString> wxgAxisLayer::getLabels(const std::vector<double>& tics) const
 {
+    if (m_ticsFormat.m_text == DefaultTicsFormat)
+        return TickLabels(tics);
     std::vector<wxString> labels;
     labels.reserve(tics.size());
     for (double t : tics)
@@ -388,12 +409,37 @@ double wxgAxisLayer::Extent() const
 
 std::vector<std::pair<size_t, double>> wxgAxisLayer::VisibleTics(const std::vector<double>& tics) const
 {
-    const double start = IsHorizontal() ? m_x : m_y;
+    return VisibleTics(tics, Extent());
+}
+
+std::vector<std::pair<size_t, double>> wxgAxisLayer::VisibleTics(
+    const std::vector<double>& tics, double extent) const
+{
+    wxgAxisMapping mapping = GetMapping();
+    mapping.origin = 0;
+    mapping.extent = extent;
     std::vector<double> coords;
     coords.reserve(tics.size());
     for (double t : tics)
-        coords.push_back(ToCoord(t) - start);
-    return VisibleOffsets(coords, Extent());
+        coords.push_back(mapping.ToCoord(t));
+    return VisibleOffsets(coords, extent);
+}
+
+std::vector<std::pair<double, wxgLabel>> wxgAxisLayer::DrawnLabels(
+    cairo_t* cr, const std::vector<double>& tics, double extent, std::pair<double, double>& largest) const
+{
+    const std::vector<wxString> labels = getLabels(tics);
+    largest = getMaxExtents(cr, labels);
+    const size_t stride = LabelStride(labels.size(), extent, IsHorizontal() ? largest.first : largest.second);
+    std::vector<std::pair<double, wxgLabel>> drawn;
+    wxgLabel label = m_ticsFormat;
+    for (const auto& tic : VisibleTics(tics, extent)) {
+        if (tic.first % stride != 0)
+            continue;
+        label.m_text = labels[tic.first];
+        drawn.emplace_back(tic.second, label);
+    }
+    return drawn;
 }
 
 void wxgAxisLayer::FramePoint(double along, double across, double& x, double& y) const
@@ -425,20 +471,29 @@ void wxgAxisLayer::paintTics(wxgPathSink& sink, const std::vector<double>& tics,
 
 double wxgAxisLayer::paintTicLabels(cairo_t* cr, const std::vector<double>& tics, double offset) const
 {
-    const std::vector<wxString> labels = getLabels(tics);
-    const std::pair<double, double> largest = getMaxExtents(cr, labels);
-    const double along = IsHorizontal() ? largest.first : largest.second;
-    const size_t stride = LabelStride(labels.size(), Extent(), along);
-    wxgLabel label = m_ticsFormat;
+    std::pair<double, double> largest;
     double x = 0, y = 0;
-    for (const auto& tic : VisibleTics(tics)) {
-        if (tic.first % stride != 0)
-            continue;
-        label.m_text = labels[tic.first];
-        FramePoint(tic.second, offset, x, y);
+    for (const auto& [along, label] : DrawnLabels(cr, tics, Extent(), largest)) {
+        FramePoint(along, offset, x, y);
         label.plot(cr, x, y, 0, 0);
     }
     return IsHorizontal() ? largest.second : largest.first;
+}
+
+std::pair<double, double> wxgAxisLayer::LabelOverhang(cairo_t* cr, double extent) const
+{
+    ApplyFont(cr);
+    std::pair<double, double> largest;
+    double before = 0, after = 0;
+    // Labels are centred on their ticks along the axis.
+    for (const auto& [along, label] : DrawnLabels(cr, getAllTics(), extent, largest)) {
+        double w = 0, h = 0;
+        label.extents(cr, w, h);
+        const double half = (IsHorizontal() ? w : h) / 2;
+        before = std::max(before, half - along);
+        after = std::max(after, along + half - extent);
+    }
+    return { before, after };
 }
 
 void wxgAxisLayer::paintLabel(cairo_t* cr, double offset) const

@@ -19,9 +19,11 @@ double OrZero(double v)
 
 } // namespace
 
-wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height, double border)
+wxgRect LayoutLayers(
+    const std::vector<wxgLayer*>& layers, double width, double height, double border, const wxgInsets& room)
 {
-    double left = border, right = width - border, top = border, bottom = height - border;
+    double left = border + room.left, right = width - border - room.right, top = border + room.top,
+           bottom = height - border - room.bottom;
     for (wxgLayer* layer : layers) {
         const int a = layer->GetAlignment();
         if (a == 0)
@@ -69,6 +71,24 @@ wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double 
     plot.w = std::max(0.0, right - left);
     plot.h = std::max(0.0, bottom - top);
     return plot;
+}
+
+wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgAxisLayer*>& xAxes,
+    const std::vector<wxgAxisLayer*>& yAxes, const wxgRect& plot, double width, double height, double border)
+{
+    wxgInsets room;
+    const auto need = [](double& side, double reach, double free) { side = std::max(side, reach - free); };
+    for (wxgAxisLayer* axis : xAxes) {
+        const std::pair<double, double> reach = axis->LabelOverhang(cr, plot.w);
+        need(room.left, reach.first, plot.x - border);
+        need(room.right, reach.second, width - border - plot.x - plot.w);
+    }
+    for (wxgAxisLayer* axis : yAxes) {
+        const std::pair<double, double> reach = axis->LabelOverhang(cr, plot.h);
+        need(room.top, reach.first, plot.y - border);
+        need(room.bottom, reach.second, height - border - plot.y - plot.h);
+    }
+    return room;
 }
 
 wxgChartImage::wxgChartImage()
@@ -304,7 +324,17 @@ void wxgChartImage::Layout(cairo_t* cr, double width, double height)
             info.axis->PostPrepare(cr, this);
         }
     }
-    const wxgRect plot = LayoutLayers(m_layers, width, height, m_border);
+    wxgRect plot = LayoutLayers(m_layers, width, height, m_border);
+    std::vector<wxgAxisLayer*> xAxes, yAxes;
+    for (const AxisInfo& info : m_xaxes)
+        if (info.axis)
+            xAxes.push_back(info.axis);
+    for (const AxisInfo& info : m_yaxes)
+        if (info.axis)
+            yAxes.push_back(info.axis);
+    const wxgInsets room = LabelRoom(cr, xAxes, yAxes, plot, width, height, m_border);
+    if (room.left > 0 || room.top > 0 || room.right > 0 || room.bottom > 0)
+        plot = LayoutLayers(m_layers, width, height, m_border, room);
     m_plotX = plot.x;
     m_plotY = plot.y;
     m_plotW = plot.w;

@@ -108,6 +108,7 @@ bool wxgChartWindow::Create(
              wxEVT_RIGHT_UP })
         Bind(type, &wxgChartWindow::OnMouseButton, this);
     Bind(wxEVT_MOTION, &wxgChartWindow::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &wxgChartWindow::OnLeaveWindow, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &wxgChartWindow::OnCaptureLost, this);
     return true;
 }
@@ -161,6 +162,8 @@ void wxgChartWindow::OnMouseButton(wxMouseEvent& event)
     m_mouseState = now;
 
     if ((now & Buttons) && !(prev & Buttons)) {
+        // A gesture or the context menu starts here: the tip would cover it.
+        HideToolTip();
         if (!GetLayersAt(x, y, m_picked)) {
             m_mouseState = 0;
         } else {
@@ -187,6 +190,18 @@ void wxgChartWindow::OnMouseButton(wxMouseEvent& event)
     m_lastX = x;
     m_lastY = y;
     event.Skip();
+}
+
+void wxgChartWindow::OnLeaveWindow(wxMouseEvent& event)
+{
+    HideToolTip();
+    event.Skip();
+}
+
+void wxgChartWindow::HideToolTip()
+{
+    if (GetToolTip())
+        UnsetToolTip();
 }
 
 void wxgChartWindow::OnCaptureLost(wxMouseCaptureLostEvent&)
@@ -229,9 +244,12 @@ void wxgChartWindow::OnMotion(wxMouseEvent& event)
             layer->GetRect(lx, ly, lw, lh);
             if (Contains(lx, ly, lw, lh, x, y)) {
                 SetToolTip(ToolTipAt(x, y));
-                break;
+                return;
             }
         }
+        // The coordinates belong to the plot: over the axes and margins they would tell
+        // values the pointer is not at.
+        HideToolTip();
         return;
     }
     m_mouseState |= Moved;

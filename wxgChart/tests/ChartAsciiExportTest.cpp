@@ -5,7 +5,11 @@
 #include "wxgChart/wxgChartWindow.h"
 #include "wxgChart/wxgLegendLayer.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -100,6 +104,45 @@ TEST(AsciiExport, ColumnsNamesAndQuestionMarks)
               "1\t2\t1.234e-05\t-7\t5\t6\n"
               "3\t?\t?\t?\t1e+06\t2.5\n"
               "?\t?\t?\t?\t8\t9\n");
+}
+
+// Every number of the file reads back as the very double the chart holds, whatever the
+// process locale: a sweep from 1000 to 1000.01 in eleven steps keeps all its x values apart.
+TEST(AsciiExport, NumbersReadBackAsTheSameDoubles)
+{
+    std::vector<std::pair<double, double>> points;
+    const double step = (1000.01 - 1000.0) / 10;
+    const double ys[] = { 1.0 / 3, 2e-9 / 3, 3.141592653589793e300, 5e-324, -0.0, 0.1 + 0.2,
+        123456789012345678.0, -1000.0049999999999, 1e-5, 100000.0, 0.000123456789 };
+    for (int i = 0; i <= 10; ++i)
+        points.push_back({ 1000.0 + i * step, ys[i] });
+    wxgChartImage image;
+    image.DoAddLayer(new PointsLayer(points, "sweep"));
+
+    // Under a German locale where one is installed: it would write decimal commas.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const std::string text = Text(image);
+    std::setlocale(LC_ALL, previous.c_str());
+
+    std::istringstream in(text);
+    std::vector<std::pair<double, double>> back;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(line.find(','), std::string::npos) << line;
+        // strtod in the C locale is the independent reader.
+        back.push_back({ std::strtod(line.substr(0, tab).c_str(), nullptr),
+            std::strtod(line.substr(tab + 1).c_str(), nullptr) });
+    }
+    ASSERT_EQ(back.size(), points.size()) << text;
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&back[i].first, &points[i].first, sizeof(double)), 0) << i << "\n" << text;
+        EXPECT_EQ(std::memcmp(&back[i].second, &points[i].second, sizeof(double)), 0) << i << "\n" << text;
+    }
+    EXPECT_NE(text.find("\n1000.001\t"), std::string::npos) << text;
 }
 
 TEST(AsciiExport, ALayerThatRanOutIsNotAskedAgain)

@@ -51,6 +51,10 @@ TEST(AxisTicks, AutomaticRangesWidenToWholeTicks)
         { "-3.2 to 47", -3.2, 47, -10, 50, { -10, 0, 10, 20, 30, 40, 50 } },
         { "0 to 0.25", 0, 0.25, 0, 0.25, { 0, 0.05, 0.1, 0.15, 0.2, 0.25 } },
         { "reversed 7.6 to 0.13", 7.6, 0.13, 0, 8, { 0, 1, 2, 3, 4, 5, 6, 7, 8 } },
+        // Constant but for rounding: 2e-13 is a few units of the last place of 775.725, so
+        // the data count as the one value and widen as 5 to 5 does, to 775.225 to 776.225.
+        { "775.725 and its rounding noise", 775.725, 775.725 + 2e-13, 775, 776.25,
+            { 775, 775.25, 775.5, 775.75, 776, 776.25 } },
     };
     for (const Case& c : cases) {
         wxgXAxisLayer axis;
@@ -243,6 +247,51 @@ TEST(AxisLabels, ThinningKeepsEveryFewthLabel)
     ASSERT_EQ(visible.size(), 4u);
     EXPECT_EQ(visible.front().first, 1u);
     EXPECT_EQ(visible.back().first, 4u);
+}
+
+// Labels tell every tick from its neighbours with the fewest digits that do, and never fewer
+// than "%g"'s six; the expected texts are the ticks written out by hand.
+TEST(AxisLabels, TickLabelsTellNeighboursApartWithTheFewestDigits)
+{
+    struct Case {
+        const char* what;
+        double a, b; // the data range, or the user range of a fitted axis
+        bool fit;
+        std::vector<wxString> labels;
+    } cases[] = {
+        { "0 to 1", 0, 1, false, { "0", "0.25", "0.5", "0.75", "1" } },
+        { "0 to 100", 0, 100, false, { "0", "25", "50", "75", "100" } },
+        { "0 to 20000", 0, 20000, false, { "0", "5000", "10000", "15000", "20000" } },
+        // A focal length swept from 1000 to 1000.01 mm: "%g" reads "1000" six times.
+        { "1000 to 1000.01", 1000, 1000.01, true,
+            { "1000", "1000.001", "1000.002", "1000.003", "1000.004", "1000.005", "1000.006", "1000.007",
+                "1000.008", "1000.009", "1000.01" } },
+        // Half steps need the eighth digit: 1000.0005, not 1000 or 1000.001.
+        { "1000 to 1000.003", 1000, 1000.003, false,
+            { "1000", "1000.0005", "1000.001", "1000.0015", "1000.002", "1000.0025", "1000.003" } },
+        { "-1e-7 to 1e-7", -1e-7, 1e-7, false, { "-1e-07", "-5e-08", "0", "5e-08", "1e-07" } },
+    };
+    for (const Case& c : cases) {
+        wxgXAxisLayer axis;
+        if (c.fit) {
+            axis.SetFitToRange(true);
+            axis.SetRange(c.a, c.b);
+        }
+        axis.ComputeRange(c.a, c.b);
+        EXPECT_EQ(axis.getLabels(axis.getAllTics()), c.labels) << c.what;
+    }
+
+    // Quarter steps: each label is its tick, none rounded onto a neighbour's spacing.
+    EXPECT_EQ(TickLabels({ 1000, 1000.0025, 1000.005, 1000.0075, 1000.01 }),
+        (std::vector<wxString> { "1000", "1000.0025", "1000.005", "1000.0075", "1000.01" }));
+    EXPECT_EQ(TickLabels({ 2.5 }), (std::vector<wxString> { "2.5" }));
+    EXPECT_TRUE(TickLabels({}).empty());
+
+    // A format of the caller's own is used as it stands.
+    wxgXAxisLayer fixed;
+    fixed.TicsFormat().m_text = "%.1f";
+    fixed.ComputeRange(1000, 1000.003);
+    EXPECT_EQ(fixed.getLabels({ 1000, 1000.0005 }), (std::vector<wxString> { "1000.0", "1000.0" }));
 }
 
 TEST(AxisLabels, ConstructorsAnchorLabelsAwayFromThePlot)

@@ -4,6 +4,7 @@
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgTextLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -353,9 +354,19 @@ TEST(ChartImage, TopAndRightAxesDrawTheirLinesOnThePlotEdges)
     image.OnPaint(canvas.cr(), 400, 300);
     double px = 0, py = 0, pw = 0, ph = 0;
     image.GetPlotArea(&px, &py, &pw, &ph);
-    EXPECT_EQ(px, 0);
+    // Nothing is stacked left of the plot and below it: there the first tick labels, centred
+    // on the ends of the axes, get the room they reach beyond them.
+    const auto half = [&canvas](wxgAxisLayer* axis, bool width) {
+        wxgLabel first = axis->GetTicsFormat();
+        first.m_text = axis->getLabels(axis->getAllTics()).front();
+        axis->ApplyFont(canvas.cr());
+        double w = 0, h = 0;
+        first.extents(canvas.cr(), w, h);
+        return (width ? w : h) / 2;
+    };
+    EXPECT_NEAR(px, half(x, true), 1e-9);
     EXPECT_GT(py, 10);
-    EXPECT_EQ(py + ph, 300);
+    EXPECT_NEAR(py + ph, 300 - half(y, false), 1e-9);
     EXPECT_LT(pw, 390);
     // The top axis line lies on the plot area's top edge, its ticks and labels above it.
     const int top = static_cast<int>(std::ceil(py - 1));
@@ -426,4 +437,49 @@ TEST(ChartImage, RendersBackgroundAxisLineAndGrid)
         for (int xx = static_cast<int>(px); xx < 400; ++xx)
             ink += canvas.Pixel(xx, yy) != 0xFFFF00u;
     EXPECT_GT(ink, 50);
+}
+
+// Tick labels are centred on their ticks, so those at the ends of an axis reach past the plot
+// area: the layout leaves them room instead of cutting them at the surface's edge.
+TEST(ChartImage, OutermostTickLabelsKeepRoomWithinTheSurface)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    image.DoAddLayer(new PointsLayer({ { 0, 0 }, { 20000, 1 } }));
+    const int width = 300, height = 200;
+    charttest::Canvas canvas(width, height);
+    canvas.PaintImage(image);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    ASSERT_EQ(x->getLabels(x->getAllTics()).back(), "20000");
+
+    // The last x label, centred on the plot's right edge, ends inside the surface.
+    wxgLabel last = x->GetTicsFormat();
+    last.m_text = "20000";
+    x->ApplyFont(canvas.cr());
+    double lw = 0, lh = 0;
+    last.extents(canvas.cr(), lw, lh);
+    EXPECT_LE(px + pw + lw / 2, width + 1e-9);
+    int rightmost = -1;
+    for (int yy = static_cast<int>(py + ph) + 4; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx)
+            if (canvas.Pixel(xx, yy) != 0xFFFFFFu)
+                rightmost = std::max(rightmost, xx);
+    EXPECT_GT(rightmost, static_cast<int>(px + pw)) << "the label is drawn";
+    EXPECT_LT(rightmost, width - 1) << "and not cut";
+
+    // The top y label, centred on the plot's top edge, starts inside the surface.
+    last.m_text = "1";
+    last.extents(canvas.cr(), lw, lh);
+    EXPECT_GE(py - lh / 2, -1e-9);
+    int topmost = height;
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < static_cast<int>(px) - 4; ++xx)
+            if (canvas.Pixel(xx, yy) != 0xFFFFFFu)
+                topmost = std::min(topmost, yy);
+    EXPECT_LT(topmost, static_cast<int>(py)) << "the label is drawn";
+    EXPECT_GT(topmost, 0) << "and not cut";
 }

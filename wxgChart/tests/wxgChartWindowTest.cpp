@@ -215,6 +215,34 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
             + "\n          / Y2: " + Format5g(y2->ToValue(my)));
 }
 
+// The coordinates are those of the plot: off it, and once a button opens a gesture or the
+// context menu, no tip is left standing over the axes or the menu.
+TEST_F(ChartWindowTest, ToolTipGoesOffThePlotAndWhenAButtonIsPressed)
+{
+    int popUps = 0;
+    window->popUps = &popUps;
+    const int mx = std::lround(px + pw / 2), my = std::lround(py + ph / 2);
+    const auto shown = [this] { return window->GetToolTip() != nullptr; };
+    Mouse(wxEVT_MOTION, mx, my, 0);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(window->GetToolTipText().utf8_string().rfind("X1: ", 0), 0u);
+
+    Mouse(wxEVT_MOTION, mx, std::lround(py + ph + 5), 0); // over the x axis' labels
+    EXPECT_FALSE(shown());
+    Mouse(wxEVT_MOTION, mx, my, 0);
+    ASSERT_TRUE(shown());
+    Mouse(wxEVT_RIGHT_DOWN, mx, my, 4);
+    EXPECT_FALSE(shown());
+    Mouse(wxEVT_RIGHT_UP, mx, my, 0);
+    EXPECT_EQ(popUps, 1) << "the context menu came";
+    EXPECT_FALSE(shown());
+
+    Mouse(wxEVT_MOTION, mx, my, 0);
+    ASSERT_TRUE(shown());
+    Mouse(wxEVT_LEAVE_WINDOW, mx, my, 0);
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(ChartWindowTest, DoubleClickOpensSetupWithoutHoldingTheMouse)
 {
     const long layers = window->GetLayerCount();

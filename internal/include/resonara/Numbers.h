@@ -1,15 +1,19 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <limits>
 #include <locale.h>
 #include <string>
+#include <system_error>
+#include <vector>
 
 // Numbers shared by every library and the program: the constant pi, finiteness checks
-// and the one way numbers become text for people. Header-only, so that libraries that
-// link nothing of the project (the plotting library, the build's tools) use the same.
+// and the one way numbers become text, for people and to be read back. Header-only, so
+// that libraries that link nothing of the project (the plotting library, the build's tools) use the same.
 namespace Numbers {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -37,6 +41,53 @@ inline std::string Format(double value, int digits = 6, bool withSign = false)
     const auto result
         = std::to_chars(first, buffer + sizeof buffer, value, std::chars_format::general, digits);
     return std::string(buffer, result.ptr);
+}
+
+// The shortest text that reads back as exactly `value`, whatever the process locale is:
+// FormatExact(0.1) is "0.1", FormatExact(1000.0 + 0.01) "1000.01", FormatExact(1e-7) "1e-07".
+// For numbers written to be read back, such as exports and parameter texts.
+inline std::string FormatExact(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The number that the text reads as, in the C locale's notation whatever the process locale
+// is ("1.5", "-2e3", "15e3", "inf"); NaN when the whole text is not one number.
+inline double ReadNumber(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end ? value : std::nan("");
+}
+
+// The fewest digits, from `least` up to `most`, with which every one of the ascending `ticks`
+// is written so that it tells its neighbours apart: `write(tick, digits)` must read back
+// (ReadNumber) within a hundredth of the distance to the nearest other tick. Ticks a step
+// apart then never read alike, nor does 1000.0025 read as 1000.002; round ticks keep the
+// fewest digits. `most` when no count up to it serves.
+template<class Write>
+int DigitsTellingApart(const std::vector<double>& ticks, int least, int most, Write write)
+{
+    for (int digits = least; digits < most; ++digits) {
+        bool apart = true;
+        for (std::size_t i = 0; apart && i < ticks.size(); ++i) {
+            double gap = std::numeric_limits<double>::infinity();
+            if (i > 0)
+                gap = std::fabs(ticks[i] - ticks[i - 1]);
+            if (i + 1 < ticks.size())
+                gap = std::min(gap, std::fabs(ticks[i + 1] - ticks[i]));
+            if (!std::isfinite(gap))
+                continue;
+            const double back = ReadNumber(write(ticks[i], digits));
+            apart = std::fabs(back - ticks[i]) <= gap / 100;
+        }
+        if (apart)
+            return digits;
+    }
+    return most;
 }
 
 // The number of floating-point conversions in a printf format that users and settings

@@ -1,12 +1,13 @@
 #include "wxQZ/Plot/PlotAxis.h"
 
-#include "Plot/PlotFormat.h"
 #include "wxQZ/Plot/PlotCanvas.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <resonara/Numbers.h>
+#include <string>
 #include <wx/dc.h>
 #include <wx/pen.h>
 
@@ -124,14 +125,28 @@ int PlotAxis::SConvert(double value) const
 
 wxString PlotAxis::GetLabel(double value) const
 {
+    return LabelWith(value, LabelDigits());
+}
+
+int PlotAxis::LabelDigits() const
+{
+    // Whole-number labels need no decimals, the others six, unless more tell the ticks apart.
+    const int least = m_range / m_labelScale < 50 ? 6 : 0;
+    return Numbers::DigitsTellingApart(Ticks(), least, MaxDecimals,
+        [this](double tick, int decimals) { return LabelWith(tick, decimals).utf8_string(); });
+}
+
+wxString PlotAxis::LabelWith(double value, int decimals) const
+{
     double scale = m_labelScale;
     double t = value / scale;
-    wxString text;
+    const std::string fixed = "%." + std::to_string(decimals) + "f";
+    std::string text;
     if (m_range / scale < 50) {
-        text = FormatNumbers("%f", t);
-        while (text.EndsWith("0"))
-            text.RemoveLast();
-        if (text.EndsWith("."))
+        text = Numbers::FormatWith(fixed, t);
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
             text += "0";
     } else {
         if (t > 10000) {
@@ -140,20 +155,30 @@ wxString PlotAxis::GetLabel(double value) const
             t = t * scale / fresh;
             scale = fresh;
         }
-        constexpr double longLimit = 9.2e18;
-        t = std::max(-longLimit, std::min(longLimit, std::trunc(t)));
-        text = wxString::Format("%ld", static_cast<long>(t));
+        if (decimals == 0) {
+            constexpr double longLimit = 9.2e18;
+            t = std::max(-longLimit, std::min(longLimit, std::trunc(t)));
+            text = std::to_string(static_cast<long>(t));
+        } else {
+            // A tick between whole numbers, such as 12500 in steps of 2500 shown in thousands.
+            text = Numbers::FormatWith(fixed, t);
+            while (text.back() == '0')
+                text.pop_back();
+            if (text.back() == '.')
+                text.pop_back();
+        }
     }
     if (scale != 1)
-        text += wxString::Format("e%d", DecimalExponent(scale));
-    return text;
+        text += "e" + std::to_string(DecimalExponent(scale));
+    return wxString::FromUTF8(text);
 }
 
 int PlotAxis::EstimateShortDimension(PlotCanvas& canvas) const
 {
     wxString longest;
+    const int digits = LabelDigits();
     for (double tick : Ticks()) {
-        const wxString label = GetLabel(tick);
+        const wxString label = LabelWith(tick, digits);
         if (label.length() > longest.length())
             longest = label;
     }
@@ -185,9 +210,10 @@ void PlotAxis::Plot(PlotCanvas& canvas) const
         p0 = IsOpposite() ? m_top + m_height - m_tickLength : m_top;
 
     int last = -1000;
+    const int digits = LabelDigits();
     for (double tick : Ticks()) {
         const int q = Position(tick);
-        const wxString label = GetLabel(tick);
+        const wxString label = LabelWith(tick, digits);
         int lw = 0, lh = 0, descent = 0;
         canvas.TextExtent(label, lw, lh, descent);
         if (IsVertical()) {

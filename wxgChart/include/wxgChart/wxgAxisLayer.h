@@ -19,6 +19,11 @@ class wxgDataLayer;
 WXGCHART_API std::vector<std::pair<size_t, double>> VisibleOffsets(
     const std::vector<double>& coords, double extent);
 
+// The labels of ascending ticks as "%g" writes them, with as many more significant digits as
+// it takes for every label to tell its tick from the neighbouring ones: 1000 to 1000.01 in
+// steps of 0.001 reads "1000", "1000.001", ..., "1000.01", while 0, 25, 50 stay as they are.
+WXGCHART_API std::vector<wxString> TickLabels(const std::vector<double>& ticks);
+
 // Every how many tick labels one is drawn so that labels of the largest extent fit along the axis:
 // 1 for fewer than three labels.
 WXGCHART_API size_t LabelStride(size_t labels, double axisExtent, double largestLabelExtent);
@@ -95,6 +100,7 @@ public:
 
     // The ticks of the last ComputeRange, as values (powers of ten on a logarithmic axis).
     std::vector<double> getAllTics() const;
+    // The default format "%g" gives TickLabels; another format is used as it stands.
     std::vector<wxString> getLabels(const std::vector<double>& tics) const;
     // Largest width and largest height of the labels drawn with the tics format.
     std::pair<double, double> getMaxExtents(cairo_t* cr, const std::vector<wxString>& labels) const;
@@ -107,6 +113,9 @@ public:
     void paintTics(wxgPathSink& sink, const std::vector<double>& tics, double length) const;
     // Returns the largest label extent across the axis.
     double paintTicLabels(cairo_t* cr, const std::vector<double>& tics, double offset) const;
+    // How far the tick labels that an axis `extent` pixels long draws reach beyond its start
+    // (left or top end) and beyond its end, in pixels; 0 where they stay within.
+    std::pair<double, double> LabelOverhang(cairo_t* cr, double extent) const;
     void paintLabel(cairo_t* cr, double offset) const;
     // A grid line of `length` across the plot at every visible tick but the axis start.
     void paintGrid(wxgPathSink& sink, const std::vector<double>& tics, double length) const;
@@ -134,6 +143,11 @@ protected:
     // Length of the axis in pixels, and its ticks that lie on it with their offsets from its start.
     double Extent() const;
     std::vector<std::pair<size_t, double>> VisibleTics(const std::vector<double>& tics) const;
+    std::vector<std::pair<size_t, double>> VisibleTics(const std::vector<double>& tics, double extent) const;
+    // The tick labels an axis `extent` pixels long draws, with their offsets along it, as copies
+    // of the tics format; `largest` gets the largest label width and height.
+    std::vector<std::pair<double, wxgLabel>> DrawnLabels(cairo_t* cr, const std::vector<double>& tics,
+        double extent, std::pair<double, double>& largest) const;
     // A point of the axis' own frame in the context's coordinates.
     void FramePoint(double along, double across, double& x, double& y) const;
 

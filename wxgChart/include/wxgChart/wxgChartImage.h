@@ -21,11 +21,26 @@ struct WXGCHART_API wxgRect {
     double h = 0;
 };
 
+// Extra room on each side, between the border and the stacked layers.
+struct WXGCHART_API wxgInsets {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
 // Places the layers with alignment flags around a central plot area on a width x height surface
 // with the given border, in list order, storing each layer's rectangle; returns the plot area
 // (never of negative size). Layers with alignment 0 keep their rectangles and take no space.
-WXGCHART_API wxgRect LayoutLayers(
-    const std::vector<wxgLayer*>& layers, double width, double height, double border);
+// The stacks start `room` further in than the border.
+WXGCHART_API wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height,
+    double border, const wxgInsets& room = wxgInsets());
+
+// The room the tick labels of the axes need beyond the sides of `plot` on a width x height
+// surface with the given border: labels at the ends of an axis are centred on their ticks and
+// reach past the plot area, where there may be nothing else to make room for them.
+WXGCHART_API wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgAxisLayer*>& xAxes,
+    const std::vector<wxgAxisLayer*>& yAxes, const wxgRect& plot, double width, double height, double border);
 
 // One chart: an ordered list of layers that it owns, lays out and paints, with its x axes, y axes
 // and data layers and which data layers are plotted against which axis.

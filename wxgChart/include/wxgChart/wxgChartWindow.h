@@ -25,8 +25,8 @@ public:
 };
 
 // The interactive chart: a cairo window that paints itself as a chart image. Mouse gestures zoom
-// with a rectangle and stretch or shift axes, the pointer's coordinates show in the tool tip, and a
-// context menu offers axis settings and exports.
+// with a rectangle and stretch or shift axes, the pointer's coordinates over the plot show in the
+// tool tip, and a context menu offers axis settings and exports.
 class WXGCHART_API wxgChartWindow : public wxCairoWindow, public wxgChartImage {
 public:
     // One context-menu entry.
@@ -88,6 +88,7 @@ protected:
     void OnRightClick(wxMouseEvent& event);
     void OnContextCommand(wxCommandEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
 
     // The clock of the data export's date line.
     virtual wxDateTime Now() const;
@@ -109,6 +110,8 @@ private:
     // Drops a gesture: rectangles removed, capture released, state idle.
     void AbortGesture();
     wxString ToolTipAt(double x, double y);
+    // The coordinate tip goes once the pointer leaves the plot or a button is pressed.
+    void HideToolTip();
     void Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check = false,
         bool checked = false);
     int TakeCommandId(int type, wxgLayer* layer);

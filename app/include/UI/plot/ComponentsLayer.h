@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementManager.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 #include <wx/colour.h>
 #include <wxgChart/wxgLabel.h>
@@ -20,8 +21,9 @@ public:
     virtual void SetStyle(const wxgChart::wxgLineStyle& style) = 0;
     // The image with its top-left corner at (left, top).
     virtual void Image(const ABCD::CairoElemImage& image, double left, double top) = 0;
-    // Height of the label's box in its font.
+    // Height and width of the label's box in its font.
     virtual double TextHeight(const wxgChart::wxgLabel& label) = 0;
+    virtual double TextWidth(const wxgChart::wxgLabel& label) = 0;
     virtual void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) = 0;
 };
 
@@ -40,7 +42,8 @@ struct StripFrame {
 // at its position with dotted lines through the plot area (two for an element with a
 // length), a dashed bracket over every visible group, and for every cavity its stability
 // per cavity beam and plane, green when all values are at most 1, else red with a large
-// "instable".
+// "instable". Images that would overlap move apart, and the stability texts go beside the
+// images, so that nothing in the strip hides anything else where there is room.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
     // One entry: an element at z (metres) with its type's image; the last entry of a
@@ -68,8 +71,12 @@ private:
     // The pixel span of the bracket of the visible group at entry `index`; false when
     // no member reaches it.
     bool BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const;
-    void TraceBracket(
-        StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left, double right) const;
+    // The horizontal centre of every entry's image (NaN for entries without one), moved
+    // apart where images would overlap.
+    std::vector<double> ImageCentres(const StripFrame& frame) const;
+    // `taken` holds the spans already covered in the strip; the texts add theirs.
+    void TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left,
+        double right, std::vector<std::pair<double, double>>& taken) const;
 
     std::vector<Component> m_comps;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <wx/brush.h>
 #include <wx/event.h>
 #include <wx/font.h>
@@ -11,19 +12,23 @@ class wxDC;
 // travels on to the owner's parents.
 wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
-// A small pale yellow window of a few lines in a fixed-pitch font, kept at the bottom-left
-// corner of the window it belongs to (its owner). Pointer motion over the tip reaches the
-// owner as if the pointer were over the owner at that place. It is a pop-up window, not a
-// frame, so showing it never takes the keyboard focus from the owner and no window manager
-// moves it.
+// A small pale yellow window of a few lines in a fixed-pitch font, placed where the window it
+// belongs to (its owner) says, or else kept at the owner's bottom-left corner. Pointer motion
+// over the tip reaches the owner as if the pointer were over the owner at that place. It is a
+// pop-up window, not a frame, so showing it never takes the keyboard focus from the owner and
+// no window manager moves it.
 //
 // Text: lines separated by "\n"; a line may start with font codes followed by "|":
 // "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.
 class PlotTipWindow : public wxPopupWindow {
 public:
+    // The top-left corner on the screen for a tip of the given size.
+    using Placer = std::function<wxPoint(const wxSize& tip)>;
+
     // Shows the tip at once unless the text is blank; the creator stores the tip in the
-    // field `ownerTip` points to, which the tip clears when it goes.
-    PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip);
+    // field `ownerTip` points to, which the tip clears when it goes. Every new text places
+    // the tip anew through `placer`, or at the owner's bottom-left corner without one.
+    PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer = Placer());
     ~PlotTipWindow() override;
 
     // Replaces the text, sizes and places the tip; a blank text (or one that measures
@@ -59,6 +64,7 @@ private:
     wxString m_text;
     PlotTipWindow** m_ownerTip;
     wxWindow* m_owner;
+    Placer m_placer;
     wxBrush m_brush;
     bool m_destroying = false;
 };

@@ -5,14 +5,17 @@
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
 #include "UI/plot/ComponentsLayer.h"
+#include "UI/plot/PlaneCaptionsLayer.h"
+#include "UI/plot/PlotPlacement.h"
 #include "UI/plot/PlotTipWindow.h"
 
+#include <cmath>
 #include <utility>
+#include <vector>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartWindow.h>
-#include <wxgChart/wxgTextLayer.h>
 #include <wxgChart/wxgZeroLineLayer.h>
 
 namespace {
@@ -48,12 +51,16 @@ public:
     void OnTipDestroyed(wxCommandEvent& event);
     void DestroyTip();
     void Redraw();
+    // Where a tip of that size covers no curve and not the pointer, on the screen.
+    wxPoint TipSpot(const wxSize& tip);
 
     bool m_intensityMode = false;
     ABCDFile* m_file = nullptr;
     wxgChart::wxgChartWindow* m_chart = nullptr;
     ComponentsLayer* m_components = nullptr;
     PlotTipWindow* m_tip = nullptr;
+    // The pointer of the last motion over the plot, in chart pixels.
+    wxPoint m_pointer;
 
 private:
     std::string YKey() const { return m_intensityMode ? "y:int" : "y:waist"; }
@@ -98,13 +105,7 @@ wxString ABCDPlotWindow::Impl::GetYLabel() const
 
 void ABCDPlotWindow::Impl::AddPlaneLabels()
 {
-    using wxgChart::wxgLayer;
-    auto* sagittal = new wxgChart::wxgTextLayer(wxString("sagittal"));
-    sagittal->SetAlignment(wxgLayer::AtRightBorder | wxgLayer::AtCurrentTop);
-    m_chart->DoAddLayer(sagittal, 0);
-    auto* tangential = new wxgChart::wxgTextLayer(wxString("tangential"));
-    tangential->SetAlignment(wxgLayer::AtRightBorder | wxgLayer::AtCurrentBottom);
-    m_chart->DoAddLayer(tangential, 0);
+    m_chart->DoAddLayer(new PlaneCaptionsLayer("sagittal", "tangential"), 0);
 }
 
 void ABCDPlotWindow::Impl::BindEvents()
@@ -214,6 +215,7 @@ void ABCDPlotWindow::Impl::OnMotion(wxMouseEvent& event)
         event.Skip();
         return;
     }
+    m_pointer = at;
     const double z = m_chart->GetXAxis(0)->ToValue(at.x);
     const double y = m_chart->GetYAxis(0)->ToValue(at.y);
     const wxString text = ChartTipText(*m_chart, z, y, m_intensityMode);
@@ -221,7 +223,31 @@ void ABCDPlotWindow::Impl::OnMotion(wxMouseEvent& event)
     if (m_tip)
         m_tip->SetText(text);
     else
-        m_tip = new PlotTipWindow(m_chart, text, &m_tip);
+        m_tip = new PlotTipWindow(m_chart, text, &m_tip, [this](const wxSize& tip) { return TipSpot(tip); });
+}
+
+wxPoint ABCDPlotWindow::Impl::TipSpot(const wxSize& tip)
+{
+    double px = 0, py = 0, pw = 0, ph = 0;
+    m_chart->GetPlotArea(&px, &py, &pw, &ph);
+    std::vector<PlotPolyline> curves;
+    for (long i = 0; i < m_chart->GetDataCount(); ++i) {
+        wxgChart::wxgDataLayer* layer = m_chart->GetData(i);
+        const wxgChart::wxgAxisLayer* xAxis = layer->GetXAxis();
+        const wxgChart::wxgAxisLayer* yAxis = layer->GetYAxis();
+        if (!xAxis || !yAxis)
+            continue;
+        PlotPolyline line;
+        double x = 0, y = 0;
+        layer->RewindData();
+        while (layer->GetNextData(x, y))
+            line.emplace_back(xAxis->ToCoord(x), yAxis->ToCoord(y));
+        curves.push_back(std::move(line));
+    }
+    const std::pair<double, double> corner
+        = TipCorner(PlotBox { px, py, pw, ph }, tip.x, tip.y, curves, m_pointer.x, m_pointer.y);
+    return m_chart->ClientToScreen(
+        wxPoint(static_cast<int>(std::lround(corner.first)), static_cast<int>(std::lround(corner.second))));
 }
 
 void ABCDPlotWindow::Impl::OnLeaveWindow(wxMouseEvent& event)

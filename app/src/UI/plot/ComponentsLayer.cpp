@@ -2,7 +2,9 @@
 
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "UI/plot/PlotPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <wx/gdicmn.h>
@@ -17,6 +19,8 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 // The strip's height, and how far a bracket reaches beyond or stays inside its members.
 constexpr double StripHeight = 32;
 constexpr double BracketReach = 16;
+// Room kept between a text and the images, texts and bracket ends beside it.
+constexpr double TextGap = 3;
 
 class CairoStripSink : public StripSink {
 public:
@@ -49,6 +53,12 @@ public:
         double w = 0, h = 0;
         label.extents(m_cr, w, h);
         return h;
+    }
+    double TextWidth(const wxgChart::wxgLabel& label) override
+    {
+        double w = 0, h = 0;
+        label.extents(m_cr, w, h);
+        return w;
     }
     void Text(const wxgChart::wxgLabel& label, const wxColour& colour, double x, double y) override
     {
@@ -117,7 +127,11 @@ void ComponentsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
 void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
 {
     const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
-    const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
+    const std::vector<double> centres = ImageCentres(frame);
+    std::vector<std::pair<double, double>> taken;
+    for (size_t i = 0; i < centres.size(); ++i)
+        if (!std::isnan(centres[i]))
+            taken.emplace_back(centres[i] - m_comps[i].img.width / 2, centres[i] + m_comps[i].img.width / 2);
     const auto image = [&sink](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
         if (c.img.surface)
@@ -134,23 +148,38 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             const double first = column(c.z);
             sink.MoveTo(first, frame.plotY);
             sink.LineTo(first, frame.plotY + frame.plotHeight);
-            double centre = first;
             if (!(c.z == n.z)) {
                 const double second = column(n.z);
                 sink.MoveTo(second, frame.plotY);
                 sink.LineTo(second, frame.plotY + frame.plotHeight);
-                centre = middle(c.z, n.z);
             }
             sink.Stroke();
-            image(c, centre);
+            image(c, centres[i]);
         } else if (group->IsHidden()) {
-            image(c, middle(c.z, n.z));
+            image(c, centres[i]);
         } else if (n.element) {
             double left = NaN, right = NaN;
             if (BracketSpan(i + 1, frame, left, right))
-                TraceBracket(sink, frame, c.element, left, right);
+                TraceBracket(sink, frame, c.element, left, right, taken);
         }
     }
+}
+
+std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
+{
+    const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
+    const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
+    std::vector<std::pair<double, double>> wanted(m_comps.size(), { NaN, 0.0 });
+    for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
+        const Component& c = m_comps[i];
+        const Component& n = m_comps[i + 1];
+        if (!c.element || !c.img.surface || IsVisibleGroup(c.element))
+            continue;
+        // An element at one position sits on its line, one with a length between its two.
+        wanted[i] = { c.z == n.z ? column(c.z) : middle(c.z, n.z), c.img.width };
+    }
+    // Images at the plot's ends may reach as far beyond them as a bracket does.
+    return SpreadApart(wanted, frame.plotX - BracketReach, frame.plotX + frame.plotWidth + BracketReach);
 }
 
 bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const
@@ -178,8 +207,8 @@ bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double&
     return !std::isnan(left) && !std::isnan(right);
 }
 
-void ComponentsLayer::TraceBracket(
-    StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left, double right) const
+void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group,
+    double left, double right, std::vector<std::pair<double, double>>& taken) const
 {
     wxgChart::wxgLineStyle bracket(wxgChart::wxgLineStyle::Dashed, 2, 5);
     bracket.SetColor(*wxBLACK);
@@ -203,8 +232,22 @@ void ComponentsLayer::TraceBracket(
         // The ink of the first line reaches down to its descenders: a quarter line apart
         // keeps the second line's digits off them.
         const double h = sink.TextHeight(sag);
-        sink.Text(sag, *wxBLACK, right - StripHeight, frame.stripY);
-        sink.Text(tan, *wxBLACK, right - StripHeight, frame.stripY + h * 1.25);
+        const double width = std::max(sink.TextWidth(sag), sink.TextWidth(tan));
+        // Beside the images and other texts inside the bracket, as near its right end as
+        // there is room; else beside them elsewhere along the strip; where there is no room
+        // at all, at the bracket's right end all the same.
+        std::vector<std::pair<double, double>> kept;
+        for (const auto& [from, to] : taken)
+            kept.emplace_back(from - TextGap, to + TextGap);
+        const double preferred = right - StripHeight;
+        double x = FreeSpot(kept, width, left + TextGap, right - TextGap, preferred);
+        if (std::isnan(x))
+            x = FreeSpot(kept, width, frame.plotX, frame.plotX + frame.plotWidth, preferred);
+        if (std::isnan(x))
+            x = preferred;
+        sink.Text(sag, *wxBLACK, x, frame.stripY);
+        sink.Text(tan, *wxBLACK, x, frame.stripY + h * 1.25);
+        taken.emplace_back(x - width, x);
     }
     sink.SetStyle(bracket);
     sink.Rectangle(left, frame.stripY, right - left, StripHeight);

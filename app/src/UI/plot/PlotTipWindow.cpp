@@ -1,13 +1,15 @@
 #include "UI/plot/PlotTipWindow.h"
 
+#include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 
 wxDEFINE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
-PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip)
+PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer)
     : m_ownerTip(ownerTip)
     , m_owner(owner)
+    , m_placer(std::move(placer))
     , m_brush(wxColour(255, 255, 200), wxBRUSHSTYLE_SOLID)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -153,7 +155,7 @@ void PlotTipWindow::SetText(const wxString& text)
     SetClientSize(size);
     Refresh();
     if (m_owner)
-        Move(Placement(m_owner->GetScreenRect(), GetSize()));
+        Move(m_placer ? m_placer(GetSize()) : Placement(m_owner->GetScreenRect(), GetSize()));
 }
 
 void PlotTipWindow::OnPaint(wxPaintEvent&)

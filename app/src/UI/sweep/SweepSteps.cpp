@@ -1,10 +1,8 @@
 #include "UI/sweep/SweepSteps.h"
 
-#include <charconv>
+#include <resonara/Numbers.h>
 
 std::string StepText(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return Numbers::FormatExact(value);
 }

@@ -81,7 +81,9 @@ struct WXQZ_API PlotAxis {
     // Pixel coordinate of `value` along the axis: x for a horizontal axis, y for a vertical one.
     int SConvert(double value) const;
 
-    // Tick label of `value`, such as "0.25", "5000" or "15e3".
+    // Tick label of `value`, such as "0.25", "5000" or "15e3"; with as many more decimals as
+    // it takes for every tick's label to tell it from its neighbours ("1000.0000025",
+    // "12.5e3").
     wxString GetLabel(double value) const;
 
     // Pixels the axis needs across its direction, measured with the canvas' font.
@@ -100,6 +102,11 @@ private:
     int Offset() const { return IsVertical() ? m_top : m_left; }
     // Pixel of `value` relative to the axis' offset.
     int Position(double value) const;
+    // Decimals of the labels: the fewest that tell the ticks apart.
+    int LabelDigits() const;
+    wxString LabelWith(double value, int decimals) const;
+    // More than a double holds at the scales labels are shown in.
+    static constexpr int MaxDecimals = 24;
 };
 
 } // namespace wxQZ

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+// Where the beam plot puts its pictures and texts so that they cover neither the curves nor
+// each other. Plain geometry in window pixels, apart from any drawing.
+
+// Centres for pictures that want to sit at `wanted` (centre, width), in that order, so that no
+// two overlap: a run of pictures that would overlap moves apart as one row centred where its
+// members want to be on average, kept within `lo` to `hi` where it fits. Pictures of no width
+// stay where they want to be.
+std::vector<double> SpreadApart(const std::vector<std::pair<double, double>>& wanted, double lo, double hi);
+
+// The right edge for a text `width` wide within `lo` to `hi` that overlaps none of the `taken`
+// spans (left, right), as near `preferredRight` as there is room; NaN when there is none.
+double FreeSpot(const std::vector<std::pair<double, double>>& taken, double width, double lo, double hi,
+    double preferredRight);
+
+struct PlotBox {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+
+    bool Contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+// A curve as the points it is drawn through; a point that is not a number breaks the line.
+using PlotPolyline = std::vector<std::pair<double, double>>;
+
+// How many stretches of the curves (a lone point counts as one) pass through the box.
+long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curves);
+
+// The top-left corner for a tip of w x h inside the plot area `area`, a little in from its
+// edges: at the first of its corners (bottom left, bottom right, top left, top right) where
+// the tip covers no stretch of the curves and not the pointer at (px, py); where each corner
+// covers some, at the one that covers the fewest.
+std::pair<double, double> TipCorner(
+    const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py);
+
+// Vertical centres of the captions of the two halves of the plot from `top` to `bottom`,
+// split at the zero line `zero` (NaN: the middle): each caption centred in its half and kept
+// within the plot where its height fits.
+std::pair<double, double> HalfCentres(
+    double top, double bottom, double zero, double upperHeight, double lowerHeight);

@@ -1,0 +1,153 @@
+// Where the beam plot puts pictures, texts and its tip: positions worked out by hand on
+// small layouts.
+#include "UI/plot/PlotPlacement.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void ExpectCentres(
+    const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (std::isnan(expected[i])) {
+            EXPECT_TRUE(std::isnan(actual[i])) << what << " #" << i;
+        } else {
+            EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " #" << i;
+        }
+    }
+}
+
+} // namespace
+
+TEST(SpreadApart, OverlappingPicturesMoveApartAroundWhereTheyWantToBe)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> wanted;
+        std::vector<double> centres;
+        double lo = -1e9, hi = 1e9;
+    } cases[] = {
+        { "apart already", { { 100, 32 }, { 140, 32 }, { 300, 32 } }, { 100, 140, 300 } },
+        { "touching is not overlapping", { { 100, 32 }, { 132, 32 } }, { 100, 132 } },
+        // Two at 200 and 202: a row 64 wide whose members want its left edge at 184 and at
+        // 202 - 16 - 32 = 154, so at 169.
+        { "nearly the same z", { { 200, 32 }, { 202, 32 } }, { 185, 217 } },
+        // Listed out of order: each keeps its own entry, the row is laid out along x.
+        { "in any order", { { 202, 32 }, { 200, 32 } }, { 217, 185 } },
+        // Three at 300: the row of 96 centred on 300.
+        { "three at one place", { { 300, 32 }, { 300, 32 }, { 300, 32 } }, { 268, 300, 332 } },
+        // The row of the first two (left edge 169, 64 wide) reaches the third, which wants
+        // its left edge at 214: one row whose left edge is the mean of 184, 154 and
+        // 214 - 64 = 150, 162.667.
+        { "a row meets the next", { { 200, 32 }, { 202, 32 }, { 230, 32 } },
+            { 162 + 2.0 / 3 + 16, 162 + 2.0 / 3 + 48, 162 + 2.0 / 3 + 80 } },
+        { "no width, no picture", { { 200, 0 }, { 200, 32 }, { NaN, 32 } }, { 200, 200, NaN } },
+        // The row of two at 40 would start at 8: within 34 to 130 it starts at 34.
+        { "kept within the bounds", { { 40, 32 }, { 40, 32 } }, { 50, 82 }, 34, 130 },
+        // 128 wide does not fit into 96: the row stays centred where it wants to be.
+        { "wider than the bounds", { { 40, 32 }, { 40, 32 }, { 40, 32 }, { 40, 32 } }, { -8, 24, 56, 88 }, 34,
+            130 },
+    };
+    for (const Case& c : cases)
+        ExpectCentres(SpreadApart(c.wanted, c.lo, c.hi), c.centres, c.what);
+}
+
+TEST(FreeSpot, TextGoesNextToTakenSpansNearestWhereItWantsToBe)
+{
+    const std::vector<std::pair<double, double>> icons = { { 100, 132 }, { 250, 282 }, { 380, 412 } };
+    struct Case {
+        const char* what;
+        double width, preferred;
+        double right;
+    } cases[] = {
+        { "free where wanted", 60, 240, 240 },
+        { "pushed left of an icon", 60, 390, 380 },
+        { "pushed right of an icon", 60, 300, 342 },
+        { "nearest gap that is wide enough", 100, 380, 250 },
+        { "gap at the end", 30, 460, 450 },
+        { "nowhere wide enough", 200, 380, NaN },
+    };
+    for (const Case& c : cases) {
+        const double right = FreeSpot(icons, c.width, 90, 450, c.preferred);
+        if (std::isnan(c.right)) {
+            EXPECT_TRUE(std::isnan(right)) << c.what << ": " << right;
+        } else {
+            EXPECT_DOUBLE_EQ(right, c.right) << c.what;
+        }
+    }
+    EXPECT_DOUBLE_EQ(FreeSpot({ { 100, 200 }, { 150, 250 } }, 40, 0, 400, 240), 290) << "overlapping spans";
+}
+
+TEST(CoveredStretches, CountsSegmentsAndLonePointsThroughTheBox)
+{
+    const PlotBox box { 10, 10, 20, 10 }; // x 10..30, y 10..20
+    struct Case {
+        const char* what;
+        std::vector<PlotPolyline> curves;
+        long covered;
+    } cases[] = {
+        { "crossing without a point inside", { { { 0, 15 }, { 40, 15 } } }, 1 },
+        { "passing above", { { { 0, 5 }, { 40, 5 } } }, 0 },
+        { "diagonal past the corner", { { { 25, 0 }, { 40, 15 } } }, 0 },
+        { "diagonal through the corner", { { { 20, 0 }, { 40, 20 } } }, 1 },
+        { "ending inside", { { { 0, 0 }, { 15, 15 }, { 15, 40 } } }, 2 },
+        { "a gap breaks the line", { { { 0, 15 }, { NaN, NaN }, { 40, 15 } } }, 0 },
+        { "a lone point inside", { { { NaN, 1 }, { 20, 15 }, { NaN, 1 } } }, 1 },
+        { "two curves", { { { 0, 15 }, { 40, 15 } }, { { 20, 0 }, { 20, 40 } } }, 2 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CoveredStretches(box, c.curves), c.covered) << c.what;
+}
+
+TEST(TipCorner, TakesTheFirstCornerClearOfCurvesAndPointer)
+{
+    // A plot area from (50, 40) to (650, 340); the tip is 200 x 60 and stays 3 pixels in.
+    const PlotBox area { 50, 40, 600, 300 };
+    const std::pair<double, double> bottomLeft { 53, 277 }, bottomRight { 447, 277 }, topLeft { 53, 43 },
+        topRight { 447, 43 };
+    const PlotPolyline waist = { { 50, 190 }, { 350, 150 }, { 650, 60 } }; // rises to the right
+    const PlotPolyline low = { { 50, 330 }, { 200, 320 } }; // along the bottom at the left
+    EXPECT_EQ(TipCorner(area, 200, 60, {}, 400, 200), bottomLeft);
+    EXPECT_EQ(TipCorner(area, 200, 60, { waist }, 400, 200), bottomLeft);
+    EXPECT_EQ(TipCorner(area, 200, 60, { waist, low }, 400, 200), bottomRight);
+    EXPECT_EQ(TipCorner(area, 200, 60, { waist }, 100, 300), bottomRight) << "the pointer is in the corner";
+    EXPECT_EQ(TipCorner(area, 200, 60, { waist, low }, 600, 300), topLeft);
+    // Curves everywhere: the corner that covers the fewest stretches.
+    const PlotPolyline zigzag = { { 60, 50 }, { 60, 330 }, { 640, 50 }, { 640, 330 } };
+    const PlotPolyline leftEdge = { { 100, 30 }, { 100, 350 } };
+    EXPECT_EQ(TipCorner(area, 200, 60, { zigzag, leftEdge }, 350, 190), bottomRight);
+    // Bottom left 3, bottom right 3, top left 2, top right 2: the first of the fewest.
+    const PlotPolyline vee = { { 600, 300 }, { 610, 310 }, { 620, 300 } };
+    EXPECT_EQ(TipCorner(area, 200, 60, { zigzag, leftEdge, vee }, 350, 190), topLeft);
+    const PlotPolyline floor = { { 50, 300 }, { 650, 300 } };
+    EXPECT_EQ(TipCorner(area, 200, 60, { leftEdge, floor }, 350, 190), topRight);
+}
+
+TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlot)
+{
+    struct Case {
+        const char* what;
+        double zero, upper, lower;
+        double upperCentre, lowerCentre;
+    } cases[] = {
+        { "zero in the middle", 200, 60, 80, 150, 250 },
+        // Centred in 100 to 120 the caption would stick out of the plot.
+        { "zero high up", 120, 60, 80, 130, 210 },
+        { "no zero line", NaN, 60, 80, 150, 250 },
+        { "zero above the plot", 50, 60, 80, 130, 200 },
+        { "zero below the plot", 400, 60, 80, 200, 260 },
+    };
+    for (const Case& c : cases) {
+        const std::pair<double, double> centres = HalfCentres(100, 300, c.zero, c.upper, c.lower);
+        EXPECT_DOUBLE_EQ(centres.first, c.upperCentre) << c.what;
+        EXPECT_DOUBLE_EQ(centres.second, c.lowerCentre) << c.what;
+    }
+}
