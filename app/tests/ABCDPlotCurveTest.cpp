@@ -232,7 +232,9 @@ TEST(ABCDPlotCurve, HighlightFollowsTheListedPlaneOnly)
     EXPECT_FALSE(sagittal->GetTipText(50, 3, "").empty());
     EXPECT_TRUE(tangential->GetTipText(50, 3, "").empty());
     EXPECT_EQ(sagittal->GetHighlight().z, 50);
-    EXPECT_NEAR(sagittal->GetHighlight().radius, (500 + 504.567) / 2, 1e-3);
+    // The beam's own radius at 50 mm, not the mean of the records' radii.
+    const double x = 0.05 / plottest::RayleighRange(W0, Lambda);
+    EXPECT_NEAR(sagittal->GetHighlight().radius, 500 * std::sqrt(1 + x * x), 1e-9);
     EXPECT_TRUE(std::isnan(tangential->GetHighlight().z));
     EXPECT_TRUE(std::isnan(tangential->GetHighlight().radius));
 

@@ -8,6 +8,7 @@
 // (g1 = 1, g2 = 0.75: stable).
 #include "UI/plot/ABCDPlotWindow.h"
 
+#include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
@@ -16,6 +17,8 @@
 #include "rtest/WxTest.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -169,11 +172,11 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     ASSERT_NEAR(z, 0.05, 0.002) << tip;
     EXPECT_NE(tip.Find("1 sag.: w:"), wxNOT_FOUND) << tip;
     EXPECT_EQ(tip.Find("tan."), wxNOT_FOUND) << tip;
-    // Records lie 10 mm apart; interpolating between them is off by less than
-    // w0·(10 mm)²/(8·zR²) = 0.004 µm.
+    // Records lie 10 mm apart; between them the tip shows the beam's own radius (z is
+    // read back from the tip's six digits).
     const double wz = 0.5e-3 * std::sqrt(1 + std::pow(z / zr, 2)) * 1e6;
-    EXPECT_NEAR(TipNumber(tip, "sag.: w:"), wz, 0.01) << tip;
-    EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.01);
+    EXPECT_NEAR(TipNumber(tip, "sag.: w:"), wz, 0.001) << tip;
+    EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.001);
     EXPECT_TRUE(std::isnan(Curve(2)->GetHighlight().radius));
 
     // Leaving the chart onto the tip keeps it; leaving elsewhere removes it and the markers.
@@ -189,6 +192,29 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     chart->GetEventHandler()->ProcessEvent(leave);
     EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
     EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+}
+
+TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOfNothing)
+{
+    // Every fixture with a resonator, opened and plotted as the program does it.
+    int cavities = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RESONARA_TEST_DATA)) {
+        if (entry.path().extension() != ".abcd")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("typeid=\"Cavity\"") == std::string::npos)
+            continue;
+        ++cavities;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        filetest::ApplicationLog log;
+        plot->SetFile(Open(name));
+        Render(name);
+        for (const std::string& line : log.lines)
+            EXPECT_EQ(line.rfind("LOG ", 0), 0u) << line;
+    }
+    EXPECT_GT(cavities, 0);
 }
 
 TEST_F(ABCDPlotWindowTest, KeepsAxisRangesPerDocumentAndMode)
