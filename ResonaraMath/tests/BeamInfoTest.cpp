@@ -222,9 +222,10 @@ TEST(BeamInfoInterpolation, ARoundBeamNeedsNoOtherPlane)
 
 TEST(BeamInfoInterpolation, AtTheFocusTheWavefrontIsPlane)
 {
-    // A focus 1 m from both records: rounding leaves its distance at a few 1e-13 mm.
+    // A focus 1 m and 0.5 m from the records: rounding leaves its distance at about
+    // 1e-13 mm.
     const Beam beam { 1064e-9, 1.0, 1.0, 1.0, 0.5e-3, 0.5e-3, 0.0 };
-    const Records a = beam.At(-1.0), b = beam.At(1.0 / 3.0);
+    const Records a = beam.At(-1.0), b = beam.At(0.5);
     for (double z : { 0.0, 1e-11, -1e-11 }) {
         SCOPED_TRACE(z);
         const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(z, a.sagittal, b.sagittal);
@@ -236,7 +237,8 @@ TEST(BeamInfoInterpolation, AtTheFocusTheWavefrontIsPlane)
     // A nanometre off the focus is no longer at it: R = zR²/L = 0.738²/1e-9 m.
     const BeamInfo off = BeamInfoCalculator::TryGetInterpolated(1e-6, a.sagittal, b.sagittal);
     EXPECT_NEAR(off.focusDistance, -1e-6, 1e-9);
-    EXPECT_NEAR(off.curvature, std::pow(Pi * 0.25e-6 / 1064e-9, 2) / 1e-9, 1e3);
+    const double R = std::pow(Pi * 0.25e-6 / 1064e-9, 2) / 1e-9;
+    EXPECT_NEAR(off.curvature, R, 1e-6 * R);
 }
 
 TEST(BeamInfoInterpolation, RecordsRunningBackwardsTurnTheFocusDistance)
