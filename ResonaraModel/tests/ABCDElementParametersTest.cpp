@@ -190,8 +190,8 @@ TEST(ConfigDouble, AFailingTextOfADocumentIsToldToTheUserOnce)
     lens->ConfigDouble("M", "1", false);
     ASSERT_EQ(warnings().size(), 2u);
     EXPECT_EQ(warnings()[1],
-        "new document: element 'Lens 1': parameter 'L' = '2*width' is not used: Position 7: no function 'width' "
-        "with 0 arguments");
+        "new document: element 'Lens 1': parameter 'L' = '2*width' is not used: "
+        "Position 7: no function 'width' with 0 arguments");
 
     // An element of no document (a template, a copy on its way) keeps its errors to itself.
     Fixture loose(Attrs { { "L", "1,5" } });

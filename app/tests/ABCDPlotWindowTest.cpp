@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -194,9 +195,19 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
 }
 
-TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOfNothing)
+TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOnlyOfRealProblems)
 {
-    // Every fixture with a resonator, opened and plotted as the program does it.
+    // strip.abcd has two resonators without eigenmode on purpose: a flat and a 1 m mirror
+    // 250 mm apart that is -2.5 m in the tangential plane (g = 1 and 1.1, so
+    // |2·g1·g2 − 1| = 1.2; sagittal g = 1 and 0.75: 0.5), and two flat mirrors (1 and 1).
+    // Every other fixture with a resonator opens and plots without a word.
+    const std::map<std::string, std::vector<std::string>> real = {
+        { "strip.abcd",
+            { "WARNING Cavity 'Unstable': no eigenmode for the cavity beam 'Mode' (stability 0.5 sagittal, 1.2 "
+              "tangential); it starts no beam",
+                "WARNING Cavity 'Plane': no eigenmode for the cavity beam 'Plane mode' (stability 1 sagittal, 1 "
+                "tangential); it starts no beam" } },
+    };
     int cavities = 0;
     for (const auto& entry : std::filesystem::directory_iterator(RESONARA_TEST_DATA)) {
         if (entry.path().extension() != ".abcd")
@@ -211,10 +222,14 @@ TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOfNothing)
         filetest::ApplicationLog log;
         plot->SetFile(Open(name));
         Render(name);
+        std::vector<std::string> told;
         for (const std::string& line : log.lines)
-            EXPECT_EQ(line.rfind("LOG ", 0), 0u) << line;
+            if (line.rfind("LOG ", 0) != 0)
+                told.push_back(line);
+        const auto expected = real.find(name);
+        EXPECT_EQ(told, expected == real.end() ? std::vector<std::string>() : expected->second);
     }
-    EXPECT_GT(cavities, 0);
+    EXPECT_GT(cavities, 1);
 }
 
 TEST_F(ABCDPlotWindowTest, KeepsAxisRangesPerDocumentAndMode)
