@@ -129,8 +129,8 @@ TEST_F(SetUpTest, ACavityDocumentOpensWithoutAWarning)
     RecordingBeam beam;
     EXPECT_TRUE(document.Apply(beam));
     for (const LogCapture::Line& line : log.lines)
-        EXPECT_EQ(line.context == wxQZ::Log::CONTEXT_APPLICATION ? line.severity : wxQZ::Log::LOG,
-            wxQZ::Log::LOG)
+        EXPECT_EQ(
+            line.context == wxQZ::Log::CONTEXT_APPLICATION ? line.severity : wxQZ::Log::LOG, wxQZ::Log::LOG)
             << line.text;
     auto* cavity = dynamic_cast<ABCD::Cavity*>(document.elements().front());
     ASSERT_NE(cavity, nullptr);

@@ -175,10 +175,11 @@ BeamInfo BeamInfoCalculator::TryGetInterpolated(
     // A focus closer than the resolution of the positions is here: the wavefront is plane.
     const bool atFocus = std::fabs(focus) < 1.0 / Scale::ZResolution;
     result.focusDistance = atFocus ? 0.0 : focus;
-    result.curvature
-        = atFocus ? std::numeric_limits<double>::infinity() : std::norm(here.q) / here.q.real() * Scale::Curvature;
+    result.curvature = atFocus ? std::numeric_limits<double>::infinity()
+                               : std::norm(here.q) / here.q.real() * Scale::Curvature;
     // The power in the beam stays: the peak intensity goes with the area of both planes.
-    result.intensity = a.intensity * (a.radius / Scale::Radius / w) * (otherA.radius / Scale::Radius / other.Radius());
+    result.intensity
+        = a.intensity * (a.radius / Scale::Radius / w) * (otherA.radius / Scale::Radius / other.Radius());
     result.focalIntensity = a.focalIntensity + t * (b.focalIntensity - a.focalIntensity);
     return result;
 }

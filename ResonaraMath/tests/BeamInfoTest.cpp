@@ -194,7 +194,8 @@ TEST(BeamInfoInterpolation, BetweenTwoRecordsEveryValueIsTheBeamsOwn)
             EXPECT_NEAR(s.curvature, R, 1e-9 * std::fabs(R));
             EXPECT_NEAR(s.focusDistance, -L * 1000, 1e-9);
             EXPECT_NEAR(s.focalWaist, beam.w0s * 1e6, 1e-9);
-            EXPECT_NEAR(s.divergence, std::atan(beam.M2 * beam.lambda / (beam.n * Pi * beam.w0s)) * 1000, 1e-12);
+            EXPECT_NEAR(
+                s.divergence, std::atan(beam.M2 * beam.lambda / (beam.n * Pi * beam.w0s)) * 1000, 1e-12);
             // Peak intensity 2·P/(π·ws·wt) with the tangential radius at the same place.
             const double I = 2 * beam.power / (Pi * w * beam.Radius(beam.w0t, L - beam.zt)) * 1e-4;
             EXPECT_NEAR(s.intensity, I, 1e-9 * I);

@@ -125,8 +125,9 @@ void Beam::Create(Params const& params)
     unsigned index = GetCount() - 1;
     // Light of no wavelength has no frequency for a material and no beam to speak of.
     if (!(std::isfinite(params.wavelength) && params.wavelength > 0.0))
-        BlockFor(index, wxString::Format(_("the wavelength %s nm is not a positive finite number"),
-                            FormatNumber(params.wavelength * 1e9)));
+        BlockFor(index,
+            wxString::Format(_("the wavelength %s nm is not a positive finite number"),
+                FormatNumber(params.wavelength * 1e9)));
     else if (!IsUsableIndex(params.index))
         BlockFor(index, IndexReason(params.index));
     else if (!IsFinite(params.q_s) || !IsFinite(params.q_t))

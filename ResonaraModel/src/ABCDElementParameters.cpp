@@ -3,12 +3,12 @@
 #include "ModelText.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/VariableResolverCallback.h"
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
-#include "ResonaraModel/ABCDFile.h"
 #include "wxQZ/Debug/Trace.h"
 #include "wxQZ/Log/Log.h"
 
@@ -149,7 +149,8 @@ void Element::RecordError(const std::string& name, const std::string& message)
         return;
     m_reported[name] = text;
     const std::string file = m_owner->GetFilename();
-    const wxString document = file.empty() ? wxString(_("new document")) : wxFileName(ToWx(file)).GetFullName();
+    const wxString document
+        = file.empty() ? wxString(_("new document")) : wxFileName(ToWx(file)).GetFullName();
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
         wxString::Format(_("%s: element '%s': parameter '%s' = '%s' is not used: %s"), document, ToWx(m_name),
             ToWx(name), ToWx(text), ToWx(message)));

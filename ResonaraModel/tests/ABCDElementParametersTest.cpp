@@ -178,7 +178,8 @@ TEST(ConfigDouble, AFailingTextOfADocumentIsToldToTheUserOnce)
         EXPECT_EQ(lens->ConfigDouble("L", 1000.0, false), 1000.0);
     }
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0].rfind("new document: element 'Lens 1': parameter 'L' = '1,5' is not used: ", 0), 0u)
+    EXPECT_EQ(
+        warnings()[0].rfind("new document: element 'Lens 1': parameter 'L' = '1,5' is not used: ", 0), 0u)
         << warnings()[0];
 
     // Another failing text is told too; a good one and the text of no parameter are not.

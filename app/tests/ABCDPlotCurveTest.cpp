@@ -196,8 +196,7 @@ TEST(ABCDPlotCurve, TipNearTheFocusOfALensShowsTheBeamThere)
 
     // At the focus itself: { 0, 160.391638971, 0, INF }.
     const wxString line = curve->GetTipText(focus, 1, "");
-    EXPECT_EQ(line.utf8_string(),
-        "w:160.392 µm, zf:0 mm, div.:2.112 mrad, R:INF m, I:2.475e+03 W/cm²\n");
+    EXPECT_EQ(line.utf8_string(), "w:160.392 µm, zf:0 mm, div.:2.112 mrad, R:INF m, I:2.475e+03 W/cm²\n");
     EXPECT_NEAR(curve->GetHighlight().radius, 160.391638971, 1e-6);
 }
 
@@ -209,8 +208,8 @@ TEST(ABCDPlotCurve, TipAtTheWaistOfACavityShowsAPlaneWavefront)
     const auto curve = EvaluatedCurve("beamplot.abcd", 1);
     ASSERT_TRUE(curve);
     const wxString lines = curve->GetTipText(350, 1, "");
-    EXPECT_EQ(lines.utf8_string(),
-        "w:382.954 µm, zf:0 mm, div.:0.884 mrad, R:INF m, I:4.341e+02 W/cm²\n") << lines;
+    EXPECT_EQ(lines.utf8_string(), "w:382.954 µm, zf:0 mm, div.:0.884 mrad, R:INF m, I:4.341e+02 W/cm²\n")
+        << lines;
     EXPECT_EQ(curve->GetHighlight().focusDistance, 0.0);
     EXPECT_TRUE(std::isinf(curve->GetHighlight().curvature));
     EXPECT_NEAR(curve->GetHighlight().radius, 382.953635, 1e-5);

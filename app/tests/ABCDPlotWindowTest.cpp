@@ -19,8 +19,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -203,9 +203,11 @@ TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOnlyOfRealProblems)
     // Every other fixture with a resonator opens and plots without a word.
     const std::map<std::string, std::vector<std::string>> real = {
         { "strip.abcd",
-            { "WARNING Cavity 'Unstable': no eigenmode for the cavity beam 'Mode' (stability 0.5 sagittal, 1.2 "
+            { "WARNING Cavity 'Unstable': no eigenmode for the cavity beam 'Mode' (stability 0.5 sagittal, "
+              "1.2 "
               "tangential); it starts no beam",
-                "WARNING Cavity 'Plane': no eigenmode for the cavity beam 'Plane mode' (stability 1 sagittal, 1 "
+                "WARNING Cavity 'Plane': no eigenmode for the cavity beam 'Plane mode' (stability 1 "
+                "sagittal, 1 "
                 "tangential); it starts no beam" } },
     };
     int cavities = 0;

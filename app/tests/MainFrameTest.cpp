@@ -1,10 +1,10 @@
 #include "MainFrame.h"
 
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "rtest/WxTest.h"
+#include "wxABCDApp.h"
 
 #include <algorithm>
 #include <string>

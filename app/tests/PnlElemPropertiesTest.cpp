@@ -1,7 +1,7 @@
 #include "UI/PnlElemProperties.h"
 
-#include "LayoutTestSupport.h"
 #include "FileManagerTestSupport.h"
+#include "LayoutTestSupport.h"
 #include "PanelTestSupport.h"
 #include "UI/PnlElemPropList.h"
 #include "edit/CMD_RemoveElements.h"
@@ -182,7 +182,8 @@ TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
         return found;
     };
     const std::vector<std::string> told = {
-        "WARNING bad.abcd: element 'Arm': parameter 'L' = '1,5' is not used: Position 1: extra characters ',5'",
+        "WARNING bad.abcd: element 'Arm': parameter 'L' = '1,5' is not used: Position 1: extra characters "
+        "',5'",
         "WARNING bad.abcd: element 'G': parameter 'f' = '' is not used: no formula",
     };
     EXPECT_EQ(warnings(), told);
@@ -196,7 +197,8 @@ TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
     EXPECT_NE(Editor("L")->GetBackgroundColour(), lightRed);
     ASSERT_EQ(warnings().size(), 3u);
     EXPECT_EQ(warnings()[2],
-        "WARNING bad.abcd: element 'Arm': parameter 'L' = '2,5' is not used: Position 1: extra characters ',5'");
+        "WARNING bad.abcd: element 'Arm': parameter 'L' = '2,5' is not used: Position 1: extra characters "
+        "',5'");
 }
 
 TEST_F(PnlElemPropertiesTest, ThinLensInformationIsItsFocalLengthAtTheTypedWavelength)

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <tinyxml.h>
-#include <wxQZ/Log/Log.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 using layouttest::LayoutWindowTest;
@@ -165,7 +165,8 @@ TEST_F(PropertiesLayoutBuilderTest, ALayoutErrorIsOneErrorLineOfTheLog)
     const auto layout = Parse("<element><double caption='no name'/></element>");
     Builder()->layoutParameters(layout.get());
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, "next");
-    EXPECT_EQ(shown.WaitFor("next").utf8_string(), "Error: PnlElemProperties::Layout: missing name in layout\nnext\n");
+    EXPECT_EQ(shown.WaitFor("next").utf8_string(),
+        "Error: PnlElemProperties::Layout: missing name in layout\nnext\n");
 }
 
 TEST_F(PropertiesLayoutBuilderTest, NothingShownLeavesAnEmptyList)

@@ -17,8 +17,8 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
-#include <wxQZ/EventManager.h>
 #include <wxQZ/Debug/Trace.h>
+#include <wxQZ/EventManager.h>
 
 namespace {
 

@@ -90,7 +90,8 @@ bool ABCDPlotCurve::GetNextData(double& x, double& y)
     return true;
 }
 
-wxString ABCDPlotCurve::GetTipText(double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
+wxString ABCDPlotCurve::GetTipText(
+    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
 {
     ResetHighlight();
     if (m_trace.empty() || (!m_mirrored && y < 0) || (m_mirrored && y > 0))
@@ -211,8 +212,9 @@ wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool i
         const wxString prefix = wxString::Format("%ld %s: ", n / 2, curve->IsMirrored() ? "tan." : "sag.");
         // The tangential curve follows its trace's sagittal one.
         const long other = curve->IsMirrored() ? i - 1 : i + 1;
-        auto* otherPlane
-            = other >= 0 && other < chart.GetDataCount() ? dynamic_cast<ABCDPlotCurve*>(chart.GetData(other)) : nullptr;
+        auto* otherPlane = other >= 0 && other < chart.GetDataCount()
+            ? dynamic_cast<ABCDPlotCurve*>(chart.GetData(other))
+            : nullptr;
         if (otherPlane && otherPlane->IsMirrored() == curve->IsMirrored())
             otherPlane = nullptr;
         wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()), otherPlane);
