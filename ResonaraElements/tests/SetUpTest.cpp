@@ -6,6 +6,7 @@
 // thickness t as free space of t·sqrt(n²+1)/n² (sagittal) and t·sqrt(n²+1)/n⁴
 // (tangential), and q' = (A·q + B)/(C·q + D).
 #include "ElementsTestSupport.h"
+#include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraModel/ABCDFile.h"
 
 #include <array>
@@ -114,6 +115,30 @@ TEST_F(SetUpTest, TheSameSetUpComputesAsADocument)
     EXPECT_TRUE(document.Apply(beam));
     EXPECT_EQ(beam.Count("DoneWith"), 8u);
     ExpectTextbookResult(beam);
+}
+
+TEST_F(SetUpTest, ACavityDocumentOpensWithoutAWarning)
+{
+    // A flat and a 1 m mirror 250 mm apart, a flat lens between them: g1·g2 = 0.75, so
+    // the round trip has |A + D|/2 = |2·g1·g2 − 1| = 0.5 (Kogelnik and Li, Appl. Opt. 5,
+    // 1550 (1966)). While the document is read, its elements have no parameters yet: no
+    // round trip may run on them and tell the user about mirrors of radius 0.
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(TestData("flat_curved_cavity.abcd"))) << document.GetError();
+    RecordingBeam beam;
+    EXPECT_TRUE(document.Apply(beam));
+    for (const LogCapture::Line& line : log.lines)
+        EXPECT_EQ(
+            line.context == wxQZ::Log::CONTEXT_APPLICATION ? line.severity : wxQZ::Log::LOG, wxQZ::Log::LOG)
+            << line.text;
+    auto* cavity = dynamic_cast<ABCD::Cavity*>(document.elements().front());
+    ASSERT_NE(cavity, nullptr);
+    std::vector<double> sagittal, tangential;
+    cavity->GetStability(sagittal, tangential);
+    ASSERT_EQ(sagittal.size(), 1u);
+    EXPECT_NEAR(sagittal[0], 0.5, 1e-12);
+    EXPECT_NEAR(tangential[0], 0.5, 1e-12);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ResonaraMath/BeamInfo.h"
 
 #include <cmath>
+#include <limits>
 #include <resonara/Numbers.h>
 
 namespace ABCD {
@@ -26,6 +27,41 @@ double WaistOfInverse(std::complex<double> inverse, double lambda)
 double CurvatureOfInverse(std::complex<double> inverse)
 {
     return 1.0 / inverse.real();
+}
+
+// The display units of the records.
+namespace Scale {
+constexpr double Length = 1000.0; // m to mm
+constexpr double ZResolution = 1e9; // z to 1/10⁹ mm
+constexpr double Radius = 1e6; // m to µm
+constexpr double Angle = 1000.0; // rad to mrad
+constexpr double Curvature = 1.0; // m
+constexpr double Intensity = 1e-4; // W/m² to W/cm²
+} // namespace Scale
+
+// One plane's beam in the lengths of its medium (metres): the focus lies −Re(q) ahead
+// and the Rayleigh range is −Im(q), so q grows by exactly the path travelled.
+struct BeamAt {
+    std::complex<double> q;
+    double focalWaist;
+    double slope; // tangent of the far-field half-angle
+
+    double Radius() const { return focalWaist * std::abs(q) / -q.imag(); }
+
+    static BeamAt Between(BeamAt const& a, BeamAt const& b, double t)
+    {
+        return { a.q + t * (b.q - a.q), a.focalWaist + t * (b.focalWaist - a.focalWaist),
+            a.slope + t * (b.slope - a.slope) };
+    }
+};
+
+// A record holds its beam whole: the distance to the focus is the real part, and the
+// focal waist over the far-field slope is the Rayleigh range in the medium.
+BeamAt RecordBeam(BeamInfo const& record)
+{
+    const double w0 = record.focalWaist / Scale::Radius;
+    const double slope = std::tan(record.divergence / Scale::Angle);
+    return { { -record.focusDistance / Scale::Length, -w0 / slope }, w0, slope };
 }
 
 } // namespace
@@ -68,12 +104,12 @@ double getIntensity(double power, double w1, double w2)
 }
 
 BeamInfoCalculator::BeamInfoCalculator()
-    : m_lengthScale(1000.0)
-    , m_zResolution(1e9)
-    , m_radiusScale(1e6)
-    , m_angleScale(1000.0)
-    , m_curvatureScale(1.0)
-    , m_intensityScale(1e-4)
+    : m_lengthScale(Scale::Length)
+    , m_zResolution(Scale::ZResolution)
+    , m_radiusScale(Scale::Radius)
+    , m_angleScale(Scale::Angle)
+    , m_curvatureScale(Scale::Curvature)
+    , m_intensityScale(Scale::Intensity)
 {
 }
 
@@ -112,19 +148,39 @@ void BeamInfoCalculator::computeIntensity(BeamInfo& sagittal, BeamInfo& tangenti
 
 BeamInfo BeamInfoCalculator::TryGetInterpolated(double z, BeamInfo const& a, BeamInfo const& b)
 {
+    // Alone, a plane's radius stands for both: exact for a round beam.
+    return TryGetInterpolated(z, a, b, a, b);
+}
+
+BeamInfo BeamInfoCalculator::TryGetInterpolated(
+    double z, BeamInfo const& a, BeamInfo const& b, BeamInfo const& otherA, BeamInfo const& otherB)
+{
     BeamInfo result;
     result.z = z;
     const double d = b.z - a.z;
-    if (d == 0.0)
+    // A gap ends the beam on either side; two records at one z are an element acting there.
+    if (d == 0.0 || !std::isfinite(a.radius) || !std::isfinite(b.radius))
         return result;
-    auto between
-        = [&](double BeamInfo::*field) { result.*field = a.*field + (z - a.z) * (b.*field - a.*field) / d; };
-    for (double BeamInfo::*field : { &BeamInfo::radius, &BeamInfo::intensity, &BeamInfo::focusDistance,
-             &BeamInfo::focalWaist, &BeamInfo::focalIntensity, &BeamInfo::divergence, &BeamInfo::curvature })
-        between(field);
+    const double t = (z - a.z) / d;
+    const BeamAt here = BeamAt::Between(RecordBeam(a), RecordBeam(b), t);
+    const BeamAt other = BeamAt::Between(RecordBeam(otherA), RecordBeam(otherB), t);
+    const double w = here.Radius();
+    result.radius = w * Scale::Radius;
+    result.focalWaist = here.focalWaist * Scale::Radius;
+    result.divergence = std::atan(here.slope) * Scale::Angle;
     // Records that run against z lie behind a mirror, where ahead is the other way.
+    double focus = -here.q.real() * Scale::Length;
     if (d < 0.0)
-        result.focusDistance = -result.focusDistance;
+        focus = -focus;
+    // A focus closer than the resolution of the positions is here: the wavefront is plane.
+    const bool atFocus = std::fabs(focus) < 1.0 / Scale::ZResolution;
+    result.focusDistance = atFocus ? 0.0 : focus;
+    result.curvature = atFocus ? std::numeric_limits<double>::infinity()
+                               : std::norm(here.q) / here.q.real() * Scale::Curvature;
+    // The power in the beam stays: the peak intensity goes with the area of both planes.
+    result.intensity
+        = a.intensity * (a.radius / Scale::Radius / w) * (otherA.radius / Scale::Radius / other.Radius());
+    result.focalIntensity = a.focalIntensity + t * (b.focalIntensity - a.focalIntensity);
     return result;
 }
 

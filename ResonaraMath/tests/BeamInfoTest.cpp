@@ -145,6 +145,116 @@ TEST(BeamInfo, PositionIsInMillimetresRoundedToANanomillimetre)
     EXPECT_DOUBLE_EQ(info.z, 2500.0);
 }
 
+// The records of both planes at z (m) of a beam whose sagittal waist w0s lies at 0 and
+// whose tangential waist w0t lies at zt, as the beam-trace evaluator writes them.
+struct Records {
+    BeamInfo sagittal, tangential;
+};
+
+struct Beam {
+    double lambda, M2, n, power, w0s, w0t, zt;
+
+    Records At(double z, double direction = 1.0) const
+    {
+        Records r;
+        const BeamInfoCalculator calculator;
+        calculator.assignZ(r.sagittal, direction * z);
+        calculator.assignZ(r.tangential, direction * z);
+        calculator.tryComputeProperties(r.sagittal, ReducedQ(lambda, w0s, M2, n, z), lambda * M2, n);
+        calculator.tryComputeProperties(r.tangential, ReducedQ(lambda, w0t, M2, n, z - zt), lambda * M2, n);
+        calculator.computeIntensity(r.sagittal, r.tangential, power);
+        return r;
+    }
+    // Textbook values at a geometric distance L past a waist w0.
+    double Rayleigh(double w0) const { return n * Pi * w0 * w0 / (M2 * lambda); }
+    double Radius(double w0, double L) const
+    {
+        const double x = L / Rayleigh(w0);
+        return w0 * std::sqrt(1.0 + x * x);
+    }
+    double Curvature(double w0, double L) const { return L + Rayleigh(w0) * Rayleigh(w0) / L; }
+};
+
+TEST(BeamInfoInterpolation, BetweenTwoRecordsEveryValueIsTheBeamsOwn)
+{
+    // Records far apart on both sides of a focus: on a straight line between them the
+    // radius would miss the waist and the curvature would pass through 0 instead of
+    // through infinity.
+    const Beam beams[] = { { 1064e-9, 1.0, 1.0, 1.0, 0.16e-3, 0.16e-3, 0.0 },
+        { 800e-9, 1.3, 1.76, 2.0, 0.3e-3, 0.2e-3, 0.05 } };
+    for (const Beam& beam : beams) {
+        const Records a = beam.At(-0.2), b = beam.At(0.3);
+        for (double L : { -0.15, -0.00149, 0.0005, 0.01, 0.29 }) {
+            SCOPED_TRACE(testing::Message() << "n " << beam.n << " L " << L);
+            const BeamInfo s = BeamInfoCalculator::TryGetInterpolated(
+                L * 1000, a.sagittal, b.sagittal, a.tangential, b.tangential);
+            const double w = beam.Radius(beam.w0s, L), R = beam.Curvature(beam.w0s, L);
+            EXPECT_EQ(s.z, L * 1000);
+            EXPECT_NEAR(s.radius, w * 1e6, 1e-9 * w * 1e6);
+            EXPECT_NEAR(s.curvature, R, 1e-9 * std::fabs(R));
+            EXPECT_NEAR(s.focusDistance, -L * 1000, 1e-9);
+            EXPECT_NEAR(s.focalWaist, beam.w0s * 1e6, 1e-9);
+            EXPECT_NEAR(
+                s.divergence, std::atan(beam.M2 * beam.lambda / (beam.n * Pi * beam.w0s)) * 1000, 1e-12);
+            // Peak intensity 2·P/(π·ws·wt) with the tangential radius at the same place.
+            const double I = 2 * beam.power / (Pi * w * beam.Radius(beam.w0t, L - beam.zt)) * 1e-4;
+            EXPECT_NEAR(s.intensity, I, 1e-9 * I);
+            EXPECT_NEAR(s.focalIntensity, a.sagittal.focalIntensity, 1e-9 * a.sagittal.focalIntensity);
+
+            const BeamInfo t = BeamInfoCalculator::TryGetInterpolated(
+                L * 1000, a.tangential, b.tangential, a.sagittal, b.sagittal);
+            const double wt = beam.Radius(beam.w0t, L - beam.zt);
+            EXPECT_NEAR(t.radius, wt * 1e6, 1e-9 * wt * 1e6);
+            EXPECT_NEAR(t.intensity, I, 1e-9 * I);
+        }
+    }
+}
+
+TEST(BeamInfoInterpolation, ARoundBeamNeedsNoOtherPlane)
+{
+    const Beam beam { 1064e-9, 1.0, 1.0, 1.0, 0.16e-3, 0.16e-3, 0.0 };
+    const Records a = beam.At(-0.1), b = beam.At(0.1);
+    const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(20, a.sagittal, b.sagittal);
+    const double w = beam.Radius(beam.w0s, 0.02);
+    EXPECT_NEAR(r.radius, w * 1e6, 1e-9 * w * 1e6);
+    const double I = 2 / (Pi * w * w) * 1e-4;
+    EXPECT_NEAR(r.intensity, I, 1e-9 * I);
+}
+
+TEST(BeamInfoInterpolation, AtTheFocusTheWavefrontIsPlane)
+{
+    // A focus 1 m and 0.5 m from the records: rounding leaves its distance at about
+    // 1e-13 mm.
+    const Beam beam { 1064e-9, 1.0, 1.0, 1.0, 0.5e-3, 0.5e-3, 0.0 };
+    const Records a = beam.At(-1.0), b = beam.At(0.5);
+    for (double z : { 0.0, 1e-11, -1e-11 }) {
+        SCOPED_TRACE(z);
+        const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(z, a.sagittal, b.sagittal);
+        EXPECT_EQ(r.focusDistance, 0.0);
+        EXPECT_FALSE(std::signbit(r.focusDistance));
+        EXPECT_TRUE(std::isinf(r.curvature));
+        EXPECT_NEAR(r.radius, 500.0, 1e-9);
+    }
+    // A nanometre off the focus is no longer at it: R = zR²/L = 0.738²/1e-9 m.
+    const BeamInfo off = BeamInfoCalculator::TryGetInterpolated(1e-6, a.sagittal, b.sagittal);
+    EXPECT_NEAR(off.focusDistance, -1e-6, 1e-9);
+    const double R = std::pow(Pi * 0.25e-6 / 1064e-9, 2) / 1e-9;
+    EXPECT_NEAR(off.curvature, R, 1e-6 * R);
+}
+
+TEST(BeamInfoInterpolation, RecordsRunningBackwardsTurnTheFocusDistance)
+{
+    // Behind a mirror z falls while the beam goes on: the records at z = -100 and -300 mm
+    // are 100 and 300 mm past the waist, which lies at z = 0, ahead in z.
+    const Beam beam { 1064e-9, 1.0, 1.0, 1.0, 0.5e-3, 0.5e-3, 0.0 };
+    const Records a = beam.At(0.1, -1.0), b = beam.At(0.3, -1.0);
+    const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(-150, a.sagittal, b.sagittal);
+    EXPECT_NEAR(r.focusDistance, 150.0, 1e-9);
+    const double w = beam.Radius(beam.w0s, 0.15), R = beam.Curvature(beam.w0s, 0.15);
+    EXPECT_NEAR(r.radius, w * 1e6, 1e-9 * w * 1e6);
+    EXPECT_NEAR(r.curvature, R, 1e-9 * R);
+}
+
 BeamInfo Record(double z, double base)
 {
     BeamInfo r;
@@ -157,30 +267,6 @@ BeamInfo Record(double z, double base)
     r.divergence = base + 5;
     r.curvature = base + 6;
     return r;
-}
-
-TEST(BeamInfoInterpolation, MidwayGivesTheMeanOfEveryField)
-{
-    const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(15.0, Record(10.0, 100.0), Record(20.0, 200.0));
-    EXPECT_EQ(r.z, 15.0);
-    EXPECT_DOUBLE_EQ(r.radius, 150.0);
-    EXPECT_DOUBLE_EQ(r.intensity, 151.0);
-    EXPECT_DOUBLE_EQ(r.focusDistance, 152.0);
-    EXPECT_DOUBLE_EQ(r.focalWaist, 153.0);
-    EXPECT_DOUBLE_EQ(r.focalIntensity, 154.0);
-    EXPECT_DOUBLE_EQ(r.divergence, 155.0);
-    EXPECT_DOUBLE_EQ(r.curvature, 156.0);
-
-    const BeamInfo quarter
-        = BeamInfoCalculator::TryGetInterpolated(12.5, Record(10.0, 100.0), Record(20.0, 200.0));
-    EXPECT_DOUBLE_EQ(quarter.radius, 125.0);
-}
-
-TEST(BeamInfoInterpolation, RecordsRunningBackwardsTurnTheFocusDistance)
-{
-    const BeamInfo r = BeamInfoCalculator::TryGetInterpolated(15.0, Record(20.0, 100.0), Record(10.0, 200.0));
-    EXPECT_DOUBLE_EQ(r.radius, 150.0);
-    EXPECT_DOUBLE_EQ(r.focusDistance, -152.0);
 }
 
 TEST(BeamInfoInterpolation, SamePositionOrAGapGivesNoValues)

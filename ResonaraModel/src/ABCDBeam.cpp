@@ -123,7 +123,12 @@ void Beam::Create(Params const& params)
 {
     m_beams.push_back(params);
     unsigned index = GetCount() - 1;
-    if (!IsUsableIndex(params.index))
+    // Light of no wavelength has no frequency for a material and no beam to speak of.
+    if (!(std::isfinite(params.wavelength) && params.wavelength > 0.0))
+        BlockFor(index,
+            wxString::Format(_("the wavelength %s nm is not a positive finite number"),
+                FormatNumber(params.wavelength * 1e9)));
+    else if (!IsUsableIndex(params.index))
         BlockFor(index, IndexReason(params.index));
     else if (!IsFinite(params.q_s) || !IsFinite(params.q_t))
         BlockFor(index, _("the beam parameter is not finite"));

@@ -3,17 +3,21 @@
 #include "ModelText.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/VariableResolverCallback.h"
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
 #include "wxQZ/Debug/Trace.h"
+#include "wxQZ/Log/Log.h"
 
 #include <cmath>
 #include <limits>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace ABCD {
 
@@ -134,6 +138,22 @@ bool Element::IsBeingRead(const std::string& name) const
 void Element::RecordError(const std::string& name, const std::string& message)
 {
     m_errors.push_back(name + ": " + message);
+    // Parameters are read over and over; the user hears of a text that fails once, and
+    // of elements outside any document (templates, copies on their way) not at all.
+    if (!m_owner || !m_param)
+        return;
+    const std::string* stored = m_param->Attribute(name);
+    const std::string text = stored ? *stored : std::string();
+    const auto reported = m_reported.find(name);
+    if (reported != m_reported.end() && reported->second == text)
+        return;
+    m_reported[name] = text;
+    const std::string file = m_owner->GetFilename();
+    const wxString document
+        = file.empty() ? wxString(_("new document")) : wxFileName(ToWx(file)).GetFullName();
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(_("%s: element '%s': parameter '%s' = '%s' is not used: %s"), document, ToWx(m_name),
+            ToWx(name), ToWx(text), ToWx(message)));
 }
 
 std::string Element::ConfigString(const std::string& name, const std::string& defaultValue, bool create)

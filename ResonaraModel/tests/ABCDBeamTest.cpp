@@ -549,6 +549,31 @@ TEST(BeamValidity, EachReasonNamesWhatWentWrong)
     }
 }
 
+TEST(BeamValidity, ASubBeamWithoutWavelengthStopsWhereItStarts)
+{
+    const struct {
+        double wavelength;
+        const char* text;
+    } cases[] = {
+        { 0.0, "Sub-beam 0 (0 nm) blocked: the wavelength 0 nm is not a positive finite number" },
+        { -1e-6, "Sub-beam 0 (-1000 nm) blocked: the wavelength -1000 nm is not a positive finite number" },
+        { NaN, "Sub-beam 0 (nan nm) blocked: the wavelength nan nm is not a positive finite number" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wavelength);
+        LogCatcher log;
+        RecordingBeam beam;
+        beam.Create(Beam::Params(c.wavelength, 1.0, Q(0.0, -1.0), Q(0.0, -1.0), 1.0, 1.0));
+        EXPECT_TRUE(beam.Get(0).blocked);
+        // It passes no element: a mirror of radius 0 would otherwise tell about itself.
+        beam.Reflect(0.0, 0.0, 0.0, false);
+        beam.Propagate(1.0, 2);
+        EXPECT_EQ(beam.Get(0).q_s, Q(0.0, -1.0));
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].text, c.text);
+    }
+}
+
 TEST(BeamValidity, TotalInternalReflectionIsOrdinaryAndStaysQuiet)
 {
     LogCatcher log;

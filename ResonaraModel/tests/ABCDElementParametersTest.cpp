@@ -2,6 +2,7 @@
 // variables, percent expansion, error entries and the log lines of failed reads.
 #include "ElementTestSupport.h"
 #include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
 
 #include <clocale>
 #include <cmath>
@@ -156,6 +157,48 @@ TEST(ConfigDouble, FailedReadsAreLoggedInTheDebugContext)
     EXPECT_EQ(first[0][3], ':');
     EXPECT_EQ(first[0][9], '.');
     EXPECT_EQ(first[0].substr(13, 2), "] ");
+}
+
+TEST(ConfigDouble, AFailingTextOfADocumentIsToldToTheUserOnce)
+{
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.New());
+    PlainConstructor constructor;
+    ABCD::Element* lens = constructor.Create(nullptr);
+    lens->SetParameter("name", "Lens 1");
+    lens->SetParameter("L", "1,5");
+    ASSERT_TRUE(document.AppendElement(lens));
+    const auto warnings = [&log] { return log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""); };
+
+    // Read again and again, as updates, tool tips and "$" references do: one warning,
+    // and the value is the default's.
+    for (int i = 0; i < 3; ++i) {
+        lens->UpdateParameter();
+        EXPECT_EQ(lens->ConfigDouble("L", 1000.0, false), 1000.0);
+    }
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(
+        warnings()[0].rfind("new document: element 'Lens 1': parameter 'L' = '1,5' is not used: ", 0), 0u)
+        << warnings()[0];
+
+    // Another failing text is told too; a good one and the text of no parameter are not.
+    lens->SetParameter("L", "2*width");
+    lens->ConfigDouble("L", 1000.0, false);
+    lens->ConfigDouble("L", 1000.0, false);
+    lens->SetParameter("L", "2");
+    lens->ConfigDouble("L", 1000.0, false);
+    lens->ConfigDouble("M", "1", false);
+    ASSERT_EQ(warnings().size(), 2u);
+    EXPECT_EQ(warnings()[1],
+        "new document: element 'Lens 1': parameter 'L' = '2*width' is not used: "
+        "Position 7: no function 'width' with 0 arguments");
+
+    // An element of no document (a template, a copy on its way) keeps its errors to itself.
+    Fixture loose(Attrs { { "L", "1,5" } });
+    loose.element->ConfigDouble("L", 1000.0, false);
+    EXPECT_EQ(warnings().size(), 2u);
+    EXPECT_FALSE(loose.element->GetErrors("L").empty());
 }
 
 TEST(ConfigDouble, ErrorEntriesAccumulateUntilTheNextUpdate)

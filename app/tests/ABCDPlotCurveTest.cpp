@@ -3,15 +3,18 @@
 // waist at z = 0 (Siegman, "Lasers", ch. 17): zR = π·w0²/λ = 0.738156 m,
 // w(z) = w0·√(1 + (z/zR)²), R(z) = z + zR²/z, divergence λ/(π·w0) = 0.677 mrad and
 // peak intensity 2·P/(π·w²). Worked by hand at z = 100 mm: w = 504.567 µm, R = 5.55 m,
-// I = 2.501e+02 W/cm²; at the waist I = 2.546e+02 W/cm².
+// I = 2.501e+02 W/cm²; at the waist I = 2.546e+02 W/cm². Near a focus the curves take
+// the traces of evaluated documents (focus_tips.py beside the fixtures).
 #include "UI/plot/ABCDPlotCurve.h"
 
 #include "PlotTestSupport.h"
+#include "ResonaraMath/FileEvaluator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <wxgChart/wxgChartImage.h>
+#include <wxgChart/wxgText.h>
 
 namespace {
 
@@ -99,11 +102,15 @@ TEST(ABCDPlotCurve, TipListsEveryPassOfEveryCurveThatAnswers)
     auto cavity = Trace({ 100, 200, 400, 300 });
     cavity[2].z = 200;
     cavity[3].z = 100;
-    // Halfway between the records, worked by hand (tip_values.py beside the fixtures).
+    // Halfway between the records, the beam's own values (tip_values.py beside the fixtures).
     const wxString thereAt150
-        = wxString::FromUTF8("w:511.298 µm, zf:-150 mm, div.:0.677 mrad, R:4.24 m, I:2.436e+02 W/cm²");
+        = wxString::FromUTF8("w:510.219 µm, zf:-150 mm, div.:0.677 mrad, R:3.78 m, I:2.445e+02 W/cm²");
     const wxString backAt150
-        = wxString::FromUTF8("w:554.205 µm, zf:350 mm, div.:0.677 mrad, R:1.94 m, I:2.077e+02 W/cm²");
+        = wxString::FromUTF8("w:553.358 µm, zf:350 mm, div.:0.677 mrad, R:1.91 m, I:2.079e+02 W/cm²");
+    // Records on both sides of the waist.
+    const auto across = Trace({ -100, 100 });
+    const wxString atWaist
+        = wxString::FromUTF8("w:500 µm, zf:0 mm, div.:0.677 mrad, R:INF m, I:2.546e+02 W/cm²");
     // An element acting at one place: two records with the same z.
     auto step = Trace({ 50, 100, 100, 200 });
     auto broken = Trace({ 0, 100, 200 });
@@ -126,6 +133,8 @@ TEST(ABCDPlotCurve, TipListsEveryPassOfEveryCurveThatAnswers)
             wxString::FromUTF8("i|z: 100 mm, w: 1 µm") + "\nb|1 sag.: " + At100 + "\nb|2 sag.: " + At100 },
         { "a step in z gives no line of its own", 100, 1, { step },
             wxString::FromUTF8("i|z: 100 mm, w: 1 µm") + "\nb|1 sag.: " + At100 },
+        { "at the waist the wavefront is plane", 0, 1, { across },
+            wxString::FromUTF8("i|z: 0 mm, w: 1 µm") + "\nb|1 sag.: " + atWaist },
         { "values that are not finite are left out", 150, 1, { broken },
             wxString::FromUTF8("i|z: 150 mm, w: 1 µm") },
         { "nothing passes beyond the trace", 250, 1, { plain }, wxString::FromUTF8("i|z: 250 mm, w: 1 µm") },
@@ -140,6 +149,70 @@ TEST(ABCDPlotCurve, TipListsEveryPassOfEveryCurveThatAnswers)
         }
         EXPECT_EQ(ChartTipText(chart, c.z, c.y, false).utf8_string(), c.expected.utf8_string());
     }
+}
+
+// The sagittal curve of the first trace of an evaluated fixture document.
+std::unique_ptr<ABCDPlotCurve> EvaluatedCurve(const std::string& name, size_t trace = 0)
+{
+    const auto doc = plottest::Open(name);
+    ABCD::FileEvaluator evaluator(*doc);
+    evaluator.evaluate();
+    EXPECT_GT(evaluator.getBeamTraces().size(), trace);
+    if (evaluator.getBeamTraces().size() <= trace)
+        return nullptr;
+    return std::unique_ptr<ABCDPlotCurve>(Curve(false, evaluator.getBeamTraces()[trace].sagittal));
+}
+
+TEST(ABCDPlotCurve, TipNearTheFocusOfALensShowsTheBeamThere)
+{
+    // focus_tips.py: distance from the focus (mm), radius (µm), distance to the focus
+    // (mm), curvature (m). The records lie 50 mm apart, the focus between two of them.
+    const double focus = 775.725477852352;
+    struct Case {
+        double dz, radius, focusDistance, curvature;
+    };
+    const Case cases[] = {
+        { -200, 451.750292668, 200, -0.228847846261 },
+        { -10, 161.775647038, 10, -0.586956925229 },
+        { -1.49, 160.422494934, 1.49, -3.87368412906 },
+        { -0.5, 160.395113882, 0.5, -11.5396385046 },
+        { 1, 160.405538162, -1, 5.77056925229 },
+        { 2, 160.447228511, -2, 2.88678462615 },
+        { 150, 355.033738476, -150, 0.188463795015 },
+    };
+    const auto curve = EvaluatedCurve("lens_focus.abcd");
+    ASSERT_TRUE(curve);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dz << " mm from the focus");
+        const wxString line = curve->GetTipText(focus + c.dz, 1, "");
+        const ABCD::BeamInfo& at = curve->GetHighlight();
+        EXPECT_NEAR(at.radius, c.radius, 1e-7 * c.radius);
+        EXPECT_NEAR(at.focusDistance, c.focusDistance, 1e-7);
+        EXPECT_NEAR(at.curvature, c.curvature, 1e-7 * std::fabs(c.curvature));
+        EXPECT_TRUE(line.StartsWith(wxString::FromUTF8("w:") + wxgChart::FormatNumber("%.6g", c.radius)))
+            << line;
+        EXPECT_TRUE(line.Contains(" R:" + wxgChart::FormatNumber("%.3g", c.curvature) + " m,")) << line;
+    }
+
+    // At the focus itself: { 0, 160.391638971, 0, INF }.
+    const wxString line = curve->GetTipText(focus, 1, "");
+    EXPECT_EQ(line.utf8_string(), "w:160.392 µm, zf:0 mm, div.:2.112 mrad, R:INF m, I:2.475e+03 W/cm²\n");
+    EXPECT_NEAR(curve->GetHighlight().radius, 160.391638971, 1e-6);
+}
+
+TEST(ABCDPlotCurve, TipAtTheWaistOfACavityShowsAPlaneWavefront)
+{
+    // beamplot.abcd: the second trace is the eigenmode of a flat and a 1 m mirror 250 mm
+    // apart, the flat one at z = 350 mm; its waist there is 382.953635 µm (focus_tips.py).
+    // The beam passes it twice, out and back, with the same values.
+    const auto curve = EvaluatedCurve("beamplot.abcd", 1);
+    ASSERT_TRUE(curve);
+    const wxString lines = curve->GetTipText(350, 1, "");
+    EXPECT_EQ(lines.utf8_string(), "w:382.954 µm, zf:0 mm, div.:0.884 mrad, R:INF m, I:4.341e+02 W/cm²\n")
+        << lines;
+    EXPECT_EQ(curve->GetHighlight().focusDistance, 0.0);
+    EXPECT_TRUE(std::isinf(curve->GetHighlight().curvature));
+    EXPECT_NEAR(curve->GetHighlight().radius, 382.953635, 1e-5);
 }
 
 TEST(ABCDPlotCurve, TipHeaderInIntensityModeAndIntensityPoints)
@@ -158,7 +231,9 @@ TEST(ABCDPlotCurve, HighlightFollowsTheListedPlaneOnly)
     EXPECT_FALSE(sagittal->GetTipText(50, 3, "").empty());
     EXPECT_TRUE(tangential->GetTipText(50, 3, "").empty());
     EXPECT_EQ(sagittal->GetHighlight().z, 50);
-    EXPECT_NEAR(sagittal->GetHighlight().radius, (500 + 504.567) / 2, 1e-3);
+    // The beam's own radius at 50 mm, not the mean of the records' radii.
+    const double x = 0.05 / plottest::RayleighRange(W0, Lambda);
+    EXPECT_NEAR(sagittal->GetHighlight().radius, 500 * std::sqrt(1 + x * x), 1e-9);
     EXPECT_TRUE(std::isnan(tangential->GetHighlight().z));
     EXPECT_TRUE(std::isnan(tangential->GetHighlight().radius));
 

@@ -8,6 +8,7 @@
 // (g1 = 1, g2 = 0.75: stable).
 #include "UI/plot/ABCDPlotWindow.h"
 
+#include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
@@ -17,7 +18,10 @@
 #include "rtest/WxTest.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -170,11 +174,11 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     ASSERT_NEAR(z, 0.05, 0.002) << tip;
     EXPECT_NE(tip.Find("1 sag.: w:"), wxNOT_FOUND) << tip;
     EXPECT_EQ(tip.Find("tan."), wxNOT_FOUND) << tip;
-    // Records lie 10 mm apart; interpolating between them is off by less than
-    // w0·(10 mm)²/(8·zR²) = 0.004 µm.
+    // Records lie 10 mm apart; between them the tip shows the beam's own radius (z is
+    // read back from the tip's six digits).
     const double wz = 0.5e-3 * std::sqrt(1 + std::pow(z / zr, 2)) * 1e6;
-    EXPECT_NEAR(TipNumber(tip, "sag.: w:"), wz, 0.01) << tip;
-    EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.01);
+    EXPECT_NEAR(TipNumber(tip, "sag.: w:"), wz, 0.001) << tip;
+    EXPECT_NEAR(Curve(1)->GetHighlight().radius, wz, 0.001);
     EXPECT_TRUE(std::isnan(Curve(2)->GetHighlight().radius));
 
     // Leaving the chart onto the tip keeps it; leaving elsewhere removes it and the markers.
@@ -257,6 +261,44 @@ TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
                 0)
                 << at.x << "," << at.y;
     }
+
+TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOnlyOfRealProblems)
+{
+    // strip.abcd has two resonators without eigenmode on purpose: a flat and a 1 m mirror
+    // 250 mm apart that is -2.5 m in the tangential plane (g = 1 and 1.1, so
+    // |2·g1·g2 − 1| = 1.2; sagittal g = 1 and 0.75: 0.5), and two flat mirrors (1 and 1).
+    // Every other fixture with a resonator opens and plots without a word.
+    const std::map<std::string, std::vector<std::string>> real = {
+        { "strip.abcd",
+            { "WARNING Cavity 'Unstable': no eigenmode for the cavity beam 'Mode' (stability 0.5 sagittal, "
+              "1.2 "
+              "tangential); it starts no beam",
+                "WARNING Cavity 'Plane': no eigenmode for the cavity beam 'Plane mode' (stability 1 "
+                "sagittal, 1 "
+                "tangential); it starts no beam" } },
+    };
+    int cavities = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RESONARA_TEST_DATA)) {
+        if (entry.path().extension() != ".abcd")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("typeid=\"Cavity\"") == std::string::npos)
+            continue;
+        ++cavities;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        filetest::ApplicationLog log;
+        plot->SetFile(Open(name));
+        Render(name);
+        std::vector<std::string> told;
+        for (const std::string& line : log.lines)
+            if (line.rfind("LOG ", 0) != 0)
+                told.push_back(line);
+        const auto expected = real.find(name);
+        EXPECT_EQ(told, expected == real.end() ? std::vector<std::string>() : expected->second);
+    }
+    EXPECT_GT(cavities, 1);
 }
 
 TEST_F(ABCDPlotWindowTest, KeepsAxisRangesPerDocumentAndMode)

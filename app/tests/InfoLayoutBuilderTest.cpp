@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <wx/statline.h>
+#include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 using layouttest::LayoutWindowTest;
@@ -69,6 +70,14 @@ TEST_F(InfoLayoutBuilderTest, ATypeWithoutInfoAddsNothing)
     builder->layout(beam.get());
     EXPECT_TRUE(builder->getControls().empty());
     EXPECT_TRUE(window->GetChildren().empty());
+}
+
+TEST_F(InfoLayoutBuilderTest, AnUnsupportedEntryIsOneErrorLineOfTheLog)
+{
+    layouttest::ShownLog shown(frame);
+    LayoutInfo("<info><int caption='count' formula='As'/></info>");
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, "next");
+    EXPECT_EQ(shown.WaitFor("next").utf8_string(), "Error: Unsupported layout element 'int'\nnext\n");
 }
 
 TEST_F(InfoLayoutBuilderTest, EntriesMakeWhatTheyHave)

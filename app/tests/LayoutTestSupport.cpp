@@ -1,6 +1,8 @@
 #include "LayoutTestSupport.h"
 
+#include <wx/stopwatch.h>
 #include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/LogTextCtrl.h>
 
 namespace layouttest {
 
@@ -25,6 +27,22 @@ std::vector<std::string> LogLines::With(const std::string& part) const
         if (line.find(part) != std::string::npos)
             found.push_back(line);
     return found;
+}
+
+ShownLog::ShownLog(wxWindow* parent)
+    : m_view(new wxQZ::LogTextCtrl(parent, wxID_ANY, wxQZ::Log::CONTEXT_APPLICATION))
+{
+    // Earlier messages that were waiting for a view are not this test's.
+    rtest::PumpEvents(20);
+    m_view->Clear();
+}
+
+wxString ShownLog::WaitFor(const wxString& part) const
+{
+    wxStopWatch watch;
+    while (!m_view->GetValue().Contains(part) && watch.Time() < 3000)
+        rtest::PumpEvents(10);
+    return m_view->GetValue();
 }
 
 void LayoutWindowTest::SetUp()

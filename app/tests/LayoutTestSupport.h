@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace layouttest {
 
@@ -41,6 +42,18 @@ public:
     std::vector<std::string> With(const std::string& part) const;
 
     std::vector<std::string> lines;
+};
+
+// The "Application" page of the log window: a log text view under `parent` that shows
+// the messages logged from now on, as the user reads them.
+class ShownLog {
+public:
+    explicit ShownLog(wxWindow* parent);
+    // The shown text once it contains `part` (within a few seconds), else what it has.
+    wxString WaitFor(const wxString& part) const;
+
+private:
+    wxTextCtrl* m_view;
 };
 
 // A shown frame with a scrolled list window, as the properties panel has.

@@ -1,11 +1,11 @@
 #include "MainFrame.h"
 
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ActionStates.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "rtest/WxTest.h"
+#include "wxABCDApp.h"
 
 #include <algorithm>
 #include <set>
@@ -20,6 +20,7 @@
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
 #include <wxQZ/Config.h>
+#include <wxQZ/Debug/Trace.h>
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/FileHistoryMenu.h>
 #include <wxQZ/UI/LogNotebook.h>
@@ -240,6 +241,26 @@ TEST_F(MainFrameTest, WarningsAndErrorsBringTheHiddenLogForward)
     actions.Call("ShowLogWindow");
     log.Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::ERROR, "broken");
     EXPECT_TRUE(IsLogShown());
+}
+
+TEST_F(MainFrameTest, TheLogShowsItsApplicationPageWhileTracesAreWritten)
+{
+    wxQZ::LogNotebook* pages = frame->GetLogNotebook();
+    // Building the frame wrote trace lines; the user meets the Application page.
+    EXPECT_EQ(pages->GetPageText(pages->GetSelection()), "Application");
+    WXQZ_TRACE("selected element '%s'", "Lens");
+    rtest::PumpEvents(20);
+    EXPECT_EQ(pages->GetPageText(pages->GetSelection()), "Application");
+
+    // The user looks at the traces and goes back; working on writes more of them.
+    pages->SetSelection(1);
+    pages->SetSelection(0);
+    WXQZ_TRACE("inserted element %d", 7);
+    rtest::PumpEvents(20);
+    EXPECT_EQ(pages->GetPageText(pages->GetSelection()), "Application");
+
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::WARNING, "a trace went wrong");
+    EXPECT_EQ(pages->GetPageText(pages->GetSelection()), "Debug");
 }
 
 TEST_F(MainFrameTest, LogoIsAFixedStripAboveThePanes)

@@ -1,5 +1,6 @@
 #include "UI/PnlElemProperties.h"
 
+#include "FileManagerTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "PanelTestSupport.h"
 #include "UI/PnlElemPropList.h"
@@ -153,6 +154,51 @@ TEST_F(PnlElemPropertiesTest, TheDocumentShownAloneHasItsOwnEditorsOnly)
     file->GetParameter("description", description, false);
     EXPECT_EQ(description, "Spiegel \xC2\xB5");
     EXPECT_EQ(History(file).GetCommands().size(), 1u);
+}
+
+TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
+{
+    filetest::ApplicationLog log;
+    ABCDFile* file = Load("bad.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Arm\" L=\"1,5\" index=\"1\"/>\n"
+        "<elem typeid=\"Group\" id=\"3\" name=\"G\" f=\"\"><vars><double name=\"f\" default=\"250\"/></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"4\" name=\"Inner\" L=\"f\" index=\"1\"/></elem>\n");
+    const wxColour lightRed(255, 200, 200);
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        Select(file, file->FindElementById(2));
+        ASSERT_TRUE(Editor("L"));
+        EXPECT_EQ(Editor("L")->GetValue(), "1,5");
+        EXPECT_EQ(Editor("L")->GetBackgroundColour(), lightRed);
+        Select(file, file->FindElementById(3));
+        ASSERT_TRUE(Editor("f"));
+        EXPECT_EQ(Editor("f")->GetBackgroundColour(), lightRed);
+    }
+    const auto warnings = [&log] {
+        std::vector<std::string> found;
+        for (const std::string& line : log.lines)
+            if (line.rfind("WARNING ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    const std::vector<std::string> told = {
+        "WARNING bad.abcd: element 'Arm': parameter 'L' = '1,5' is not used: Position 1: extra characters "
+        "',5'",
+        "WARNING bad.abcd: element 'G': parameter 'f' = '' is not used: no formula",
+    };
+    EXPECT_EQ(warnings(), told);
+
+    // The user's text stays theirs; a new failing text is told, a good one is not.
+    Select(file, file->FindElementById(2));
+    Type(Editor("L"), "2,5");
+    EXPECT_EQ(Parameter(file->FindElementById(2), "L"), "2,5");
+    EXPECT_EQ(Editor("L")->GetBackgroundColour(), lightRed);
+    Type(Editor("L"), "250");
+    EXPECT_NE(Editor("L")->GetBackgroundColour(), lightRed);
+    ASSERT_EQ(warnings().size(), 3u);
+    EXPECT_EQ(warnings()[2],
+        "WARNING bad.abcd: element 'Arm': parameter 'L' = '2,5' is not used: Position 1: extra characters "
+        "',5'");
 }
 
 TEST_F(PnlElemPropertiesTest, ThinLensInformationIsItsFocalLengthAtTheTypedWavelength)

@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 using layouttest::LayoutWindowTest;
@@ -156,6 +157,16 @@ TEST_F(PropertiesLayoutBuilderTest, TheDocumentShowsItsOwnTypeAndParameters)
     LogLines log;
     EXPECT_EQ(builder->getParameter("nothing"), "");
     EXPECT_EQ(log.With("PropertiesLayoutBuilder::GetParameter: parameter 'nothing' has no value").size(), 1u);
+}
+
+TEST_F(PropertiesLayoutBuilderTest, ALayoutErrorIsOneErrorLineOfTheLog)
+{
+    layouttest::ShownLog shown(frame);
+    const auto layout = Parse("<element><double caption='no name'/></element>");
+    Builder()->layoutParameters(layout.get());
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, "next");
+    EXPECT_EQ(shown.WaitFor("next").utf8_string(),
+        "Error: PnlElemProperties::Layout: missing name in layout\nnext\n");
 }
 
 TEST_F(PropertiesLayoutBuilderTest, NothingShownLeavesAnEmptyList)

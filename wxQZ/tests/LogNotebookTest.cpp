@@ -1,6 +1,7 @@
 #include "wxQZ/UI/LogNotebook.h"
 
 #include "rtest/WxTest.h"
+#include "wxQZ/Debug/Trace.h"
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/UI/LogTextCtrl.h"
 
@@ -94,4 +95,21 @@ TEST_F(LogNotebookTest, AMessageBringsItsPageToTheFrontUnlessToldNotTo)
     TheLog().Message(Log::CONTEXT_APPLICATION, Log::LOG, "back");
     EXPECT_EQ(book->GetSelection(), 0);
     EXPECT_EQ(Shown(book, Log::CONTEXT_DEBUG), "quiet\nfor all\nlook\n");
+}
+
+TEST_F(LogNotebookTest, TraceLinesLeaveTheUsersPageAndDebugProblemsComeForward)
+{
+    LogNotebook* book = Pane();
+    EXPECT_EQ(book->GetSelection(), 0) << "the Application page comes first";
+    WXQZ_TRACE("select element %d", 4);
+    wxQZ::TraceLine("[12:00:00.000] [Insert]: INSERT[1.2] <- 3");
+    EXPECT_EQ(book->GetSelection(), 0);
+    TheLog().Message(Log::CONTEXT_DEBUG, Log::WARNING, "slow disk");
+    EXPECT_EQ(book->GetSelection(), 1);
+    book->SetSelection(0);
+    WXQZ_TRACE("select element %d", 5);
+    EXPECT_EQ(book->GetSelection(), 0);
+    TheLog().Message(Log::CONTEXT_DEBUG, Log::ERROR, "disk gone");
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_TRUE(Shown(book, Log::CONTEXT_DEBUG).Contains("select element 5"));
 }

@@ -43,7 +43,7 @@ TEST_F(Trace, LineGoesToTheDebugContextWithTimeAndFunction)
     for (const LogRecorder::Entry& e : recorder.messages) {
         EXPECT_EQ(e.context, Log::CONTEXT_DEBUG);
         EXPECT_EQ(e.type, Log::LOG);
-        EXPECT_EQ(e.flags, 0);
+        EXPECT_EQ(e.flags, Log::NO_RAISE);
         EXPECT_EQ(e.style, Log::STYLE_NORMAL);
     }
     const std::string time = "\\[[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\\.[0-9]{3}\\] ";

@@ -108,7 +108,10 @@ bool Cavity::UpdateParameter()
 
 void Cavity::Modify(int flags)
 {
-    UpdateCavityBeams();
+    // While a load builds the tree, its elements hold no parameters yet (a cavity beam of
+    // 0 nm, mirrors of radius 0): the round trip waits for the read that follows.
+    if (!AwaitsFirstRead())
+        UpdateCavityBeams();
     Group::Modify(flags);
 }
 

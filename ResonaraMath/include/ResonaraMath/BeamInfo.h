@@ -46,8 +46,16 @@ public:
     void tryComputeProperties(BeamInfo& info, std::complex<double> q, double lambda, double n) const;
     // Both planes' records at one position, their radii and focal waists filled.
     void computeIntensity(BeamInfo& sagittal, BeamInfo& tangential, double power) const;
-    // The values at z (mm) on the straight line between two records.
+    // The values at z (mm) between two records of one plane, at different z, with no element
+    // between them: the beam parameter grows by the path there, so every value follows
+    // from it exactly. A distance to the focus below the resolution of z is 0, with a
+    // plane wavefront (infinite curvature). The records' own radii stand in for the other
+    // plane, which makes the peak intensity exact for a round beam.
     static BeamInfo TryGetInterpolated(double z, BeamInfo const& a, BeamInfo const& b);
+    // The same with the other plane's records at the same two positions, from which the
+    // peak intensity follows for any beam.
+    static BeamInfo TryGetInterpolated(
+        double z, BeamInfo const& a, BeamInfo const& b, BeamInfo const& otherA, BeamInfo const& otherB);
 
 private:
     double m_lengthScale;

@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,7 +130,8 @@ protected:
     void SetOk(bool ok) { m_ok = ok; }
 
     // Adds the entry "<name>: <message>" to the error list, for element types that refuse
-    // a value their readers accepted.
+    // a value their readers accepted. An element of a document also tells the user, once
+    // for each text of the parameter that fails.
     void RecordError(const std::string& name, const std::string& message);
 
     // The expanded "condition" parameter, handed to BeamCondition by Apply.
@@ -165,6 +167,8 @@ private:
     std::string m_name;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_reading;
+    // Per parameter, the failing text the user was last told about.
+    std::map<std::string, std::string> m_reported;
 };
 
 // The layout entry of parameter `name`: depth-first through "element", "group" and "vars"

@@ -96,6 +96,8 @@ public:
 protected:
     // Drops every variable, for a node that brings its own layout or none.
     void ForgetVariables();
+    // Whether a load has built the tree and no parameter of it has been read yet.
+    bool AwaitsFirstRead() const;
 
 private:
     // Builds the subtree of `node` without reading any parameter; false when a child has

@@ -14,12 +14,11 @@
 #include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
 #include <unordered_set>
-#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
+#include <wxQZ/Debug/Trace.h>
 #include <wxQZ/EventManager.h>
-#include <wxQZ/Log/Log.h>
 
 namespace {
 
@@ -47,8 +46,7 @@ bool DropsBefore(int y, const wxRect& line)
 
 void TraceTreeOperation(const char* operation, const wxString& what)
 {
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
-        wxString::Format(_("[%s] [%s]: %s"), wxDateTime::Now().Format("%H:%M:%S.%l"), operation, what));
+    wxQZ::TraceLine(wxString::Format(_("[%s] [%s]: %s"), wxQZ::TraceTime(), operation, what));
 }
 
 struct ABCDTreeCtrl::Rebuild {

@@ -35,8 +35,8 @@ void InfoLayoutBuilder::layoutInfo(const TiXmlElement* info)
     for (const TiXmlElement* entry = info->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         if (entry->ValueStr() != ABCD::LAYOUT_DOUBLE) {
             wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                wxString::Format(_("Unsupported layout element '%s'"), wxString::FromUTF8(entry->ValueStr())),
-                -1, 0);
+                wxString::Format(
+                    _("Unsupported layout element '%s'"), wxString::FromUTF8(entry->ValueStr())));
             continue;
         }
         if (const char* caption = entry->Attribute("caption"))

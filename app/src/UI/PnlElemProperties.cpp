@@ -280,11 +280,13 @@ void PnlElemProperties::UpdateToolTips()
 
 void PnlElemProperties::UpdateErrorTips()
 {
-    if (!m_elem)
+    // The document's own variables fail like any element's parameter.
+    ABCD::Element* target = Target();
+    if (!target)
         return;
     for (const auto& [key, window] : m_controls) {
         const wxString name = ParameterOf(key);
-        const wxString errors = wxString::FromUTF8(m_elem->GetErrors(name.utf8_string()));
+        const wxString errors = wxString::FromUTF8(target->GetErrors(name.utf8_string()));
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
             qz->SetErrorTip(errors);
         else if (!errors.empty())

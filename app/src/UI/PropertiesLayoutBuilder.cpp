@@ -16,7 +16,7 @@ namespace {
 
 void LogError(const wxString& text)
 {
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, -1, 0);
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text);
 }
 
 std::vector<wxString> MaterialNames()

@@ -11,10 +11,18 @@ wxString TraceTime(const wxDateTime& when)
     return when.Format("%H:%M:%S.%l");
 }
 
+namespace {
+
+// Trace lines come by the hundred while the user works: they are there to be read when
+// looked for and never take the log window's page from what the user is reading.
+constexpr long TraceFlags = Log::NO_RAISE;
+
+} // namespace
+
 void TraceLine(const wxString& text) noexcept
 {
     try {
-        Log::Get().Message(Log::CONTEXT_DEBUG, Log::LOG, text, 0, Log::STYLE_BY_SEVERITY);
+        Log::Get().Message(Log::CONTEXT_DEBUG, Log::LOG, text, TraceFlags, Log::STYLE_BY_SEVERITY);
     } catch (...) {
         // A diagnostic line is never worth failing the code that writes it.
     }
@@ -33,7 +41,7 @@ void TraceLater(std::function<wxString()> makeText) noexcept
 {
     try {
         Log::Get().DeferredMessage(
-            Log::CONTEXT_DEBUG, Log::LOG, std::move(makeText), 0, Log::STYLE_BY_SEVERITY);
+            Log::CONTEXT_DEBUG, Log::LOG, std::move(makeText), TraceFlags, Log::STYLE_BY_SEVERITY);
     } catch (...) {
         // A diagnostic line is never worth failing the code that writes it.
     }

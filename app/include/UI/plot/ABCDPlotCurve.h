@@ -32,7 +32,10 @@ public:
     // by `indent`: one line per pass of the beam through z with its own radius and
     // distance to the focus. The sagittal curve answers for y >= 0, the tangential one
     // for y <= 0. Sets the highlight to the last pass through z (all NaN when none).
-    wxString GetTipText(double z, double y, const wxString& indent);
+    // `otherPlane`, the other plane's curve of the same beam, makes the peak intensity
+    // exact for a beam that is not round.
+    wxString GetTipText(
+        double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane = nullptr);
 
     // The markers of the highlight in the axes' pixels: a filled dot at the highlighted
     // point and a stroked ring at the focus of the beam there; nothing for values the

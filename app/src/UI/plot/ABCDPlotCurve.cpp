@@ -17,10 +17,11 @@ bool IsFinite(double v)
     return std::isfinite(v);
 }
 
-// Strictly closer than a millionth of the value: the same pass met again.
+// Equal, or strictly closer than a millionth of the value: the same pass met again
+// (a focus met twice lies at a distance of exactly 0 both times).
 bool Near(double a, double b)
 {
-    return std::fabs(a - b) < 1e-6 * std::fabs(b);
+    return a == b || std::fabs(a - b) < 1e-6 * std::fabs(b);
 }
 
 bool Between(double z, double a, double b)
@@ -33,13 +34,18 @@ wxString Utf8(const char* text)
     return wxString::FromUTF8(text);
 }
 
+// A plane wavefront reads as documents write a flat surface.
+wxString CurvatureText(double curvature)
+{
+    return std::isinf(curvature) ? wxString("INF") : wxgChart::FormatNumber("%.3g", curvature);
+}
+
 wxString TipLine(const ABCD::BeamInfo& at)
 {
     using wxgChart::FormatNumber;
     return "w:" + FormatNumber("%.6g", at.radius) + Utf8(" µm, zf:") + FormatNumber("%.6g", at.focusDistance)
-        + " mm, div.:" + FormatNumber("%.3f", at.divergence)
-        + " mrad, R:" + FormatNumber("%.3g", at.curvature) + " m, I:" + FormatNumber("%.3e", at.intensity)
-        + Utf8(" W/cm²\n");
+        + " mm, div.:" + FormatNumber("%.3f", at.divergence) + " mrad, R:" + CurvatureText(at.curvature)
+        + " m, I:" + FormatNumber("%.3e", at.intensity) + Utf8(" W/cm²\n");
 }
 
 } // namespace
@@ -84,7 +90,8 @@ bool ABCDPlotCurve::GetNextData(double& x, double& y)
     return true;
 }
 
-wxString ABCDPlotCurve::GetTipText(double z, double y, const wxString& indent)
+wxString ABCDPlotCurve::GetTipText(
+    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
 {
     ResetHighlight();
     if (m_trace.empty() || (!m_mirrored && y < 0) || (m_mirrored && y > 0))
@@ -96,7 +103,16 @@ wxString ABCDPlotCurve::GetTipText(double z, double y, const wxString& indent)
         const ABCD::BeamInfo& b = m_trace[i];
         if (!Between(z, a.z, b.z))
             continue;
-        m_highlight = ABCD::BeamInfoCalculator::TryGetInterpolated(z, a, b);
+        // The other plane's records of the same two places, when it has them, give the
+        // peak intensity of a beam that is not round.
+        const ABCD::BeamInfo* otherA = &a;
+        const ABCD::BeamInfo* otherB = &b;
+        if (otherPlane && i < otherPlane->m_trace.size() && otherPlane->m_trace[i - 1].z == a.z
+            && otherPlane->m_trace[i].z == b.z) {
+            otherA = &otherPlane->m_trace[i - 1];
+            otherB = &otherPlane->m_trace[i];
+        }
+        m_highlight = ABCD::BeamInfoCalculator::TryGetInterpolated(z, a, b, *otherA, *otherB);
         const double radius = m_highlight.radius;
         const double focus = m_highlight.focusDistance;
         if (!IsFinite(radius) || !IsFinite(focus))
@@ -194,7 +210,14 @@ wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool i
         // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
         const long n = i + 1;
         const wxString prefix = wxString::Format("%ld %s: ", n / 2, curve->IsMirrored() ? "tan." : "sag.");
-        wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()));
+        // The tangential curve follows its trace's sagittal one.
+        const long other = curve->IsMirrored() ? i - 1 : i + 1;
+        auto* otherPlane = other >= 0 && other < chart.GetDataCount()
+            ? dynamic_cast<ABCDPlotCurve*>(chart.GetData(other))
+            : nullptr;
+        if (otherPlane && otherPlane->IsMirrored() == curve->IsMirrored())
+            otherPlane = nullptr;
+        wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()), otherPlane);
         lines.Trim(true).Trim(false);
         if (!lines.empty())
             text += "\nb|" + prefix + lines;

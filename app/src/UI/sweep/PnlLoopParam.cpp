@@ -12,7 +12,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -20,7 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
 #include <wxQZ/Config.h>
-#include <wxQZ/Log/Log.h>
+#include <wxQZ/Debug/Trace.h>
 
 namespace {
 
@@ -271,10 +270,8 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
 void PnlLoopParam::Trace(const char* method)
 {
     const ABCD::Element* element = m_paramCombo->GetSelectedElement();
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG,
-        wxString::Format("[%s] [%s]: Selected: %s:%s", wxDateTime::UNow().Format("%H:%M:%S.%l"), method,
-            element ? FromUtf8(element->GetName()) : wxString(), m_paramCombo->GetSelectedParameter()),
-        0, -1);
+    wxQZ::TraceLine(wxString::Format("[%s] [%s]: Selected: %s:%s", wxQZ::TraceTime(), method,
+        element ? FromUtf8(element->GetName()) : wxString(), m_paramCombo->GetSelectedParameter()));
 }
 
 void PnlLoopParam::OnSelectParameter(wxCommandEvent&)

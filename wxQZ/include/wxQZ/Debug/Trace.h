@@ -13,8 +13,8 @@ namespace wxQZ {
 // A time as trace lines show it: "HH:MM:SS.mmm".
 WXQZ_API wxString TraceTime(const wxDateTime& when = wxDateTime::UNow());
 
-// Sends a finished trace line to the log's "Debug" context as a plain message. Never
-// fails towards its caller.
+// Sends a finished trace line to the log's "Debug" context as a plain message that
+// leaves the log window's page as it is. Never fails towards its caller.
 WXQZ_API void TraceLine(const wxString& text) noexcept;
 
 // Whether a trace line written now reaches a handler at once.
