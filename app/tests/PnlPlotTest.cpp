@@ -214,6 +214,7 @@ TEST_F(PnlPlotTest, ViewActionsAndTabsBothGiveTheKeyboardFocusToThePage)
         EXPECT_EQ(plot->GetView(), static_cast<int>(c.page));
         EXPECT_TRUE(plottest::PumpUntil([&] { return FocusIn(plot->GetNotebook()->GetPage(c.page)); }));
     }
+    plottest::SaveRendering(rtest::GrabClientArea(*frame), "plot_pane_focus");
 }
 
 TEST_F(PnlPlotTest, ClosingTheDocumentEmptiesTheSweepChartAndFields)

@@ -294,6 +294,10 @@ void PnlLoopParam::Sweep(Start start)
         return;
     }
 
+    // Named now: the element may be gone once the run has let events through.
+    const wxString swept = element
+        ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), wxString::FromUTF8(element->GetName()))
+        : wxString::Format("'%s'", wxString::FromUTF8(parameter));
     wxStopWatch watch;
     const bool useSelection = m_useSelection && m_useSelection->GetValue() && !m_selection.empty();
     ABCD::Element* behind
@@ -377,13 +381,9 @@ void PnlLoopParam::Sweep(Start start)
             + wxString::Format(_("%ld of %ld steps had no eigenmode, the first at %s, the last at %s"),
                 unstable.count, computed, wxString::FromUTF8(StepText(unstable.first)),
                 wxString::FromUTF8(StepText(unstable.last)));
-    if (!told.empty()) {
-        const wxString swept = element
-            ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), wxString::FromUTF8(element->GetName()))
-            : wxString::Format("'%s'", wxString::FromUTF8(parameter));
+    if (!told.empty())
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
             wxString::Format(_("Sweep of %s: %s"), swept, told), 0, wxQZ::Log::STYLE_BY_SEVERITY);
-    }
     if (noBeam && start == Start::User)
         wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
 }

@@ -25,7 +25,9 @@
 #include <wxQZ/Config.h>
 #include <wxQZ/Log/Log.h>
 #include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgLegendLayer.h>
 #include <wxgChart/wxgTextLayer.h>
+#include <wxgChart/wxgZeroLineLayer.h>
 
 namespace {
 
