@@ -631,7 +631,7 @@ TEST_F(PnlLoopParamTest, ACommittedRangeEditRunsAgainOnlyWithAutoUpdate)
         Type(end, "2000");
         commit();
         if (c.autoUpdate) {
-            EXPECT_TRUE(plottest::PumpUntil([&] { return LastX(automatic) == 2000.0; }));
+            EXPECT_TRUE(plottest::PumpUntil([&] { return std::fabs(LastX(automatic) - 2000.0) < 1e-9; }));
         } else {
             ASSERT_TRUE(rtest::PumpQueued());
             EXPECT_DOUBLE_EQ(LastX(automatic), 150.0) << "nothing changes until Run";

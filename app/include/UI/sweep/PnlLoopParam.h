@@ -2,6 +2,7 @@
 
 #include "UI/sweep/SweepProgress.h"
 
+#include <array>
 #include <list>
 #include <string>
 #include <wx/panel.h>
@@ -113,6 +114,7 @@ private:
     void OnRangeEnter(wxCommandEvent& event);
     void OnRangeLeft(wxFocusEvent& event);
     void RangeCommitted();
+    std::array<wxString, 3> RangeTexts() const;
     // Asks for one automatic run after the pending events; more asks before it comes
     // still give one run.
     void RequestAutoRun();
@@ -152,6 +154,8 @@ private:
     // Update calls under way: the runs they call for are asked for, not made.
     int m_updating = 0;
     bool m_runRequested = false;
+    // The range as the last run read it: a committed range that differs runs again.
+    std::array<wxString, 3> m_rangeRun;
 };
 
 // How high the controls below the chart are on a page `page` pixels high when they

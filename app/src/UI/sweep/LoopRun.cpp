@@ -247,6 +247,7 @@ void PnlLoopParam::Sweep(Start start)
     }
 
     SweepSteps steps;
+    m_rangeRun = RangeTexts();
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
         || !Checked(m_stepsCtrl,
@@ -254,9 +255,6 @@ void PnlLoopParam::Sweep(Start start)
         m_plot->Redraw();
         return;
     }
-    // This run has taken the edits of the range.
-    for (wxTextCtrl* field : { m_startCtrl, m_stopCtrl, m_stepsCtrl })
-        field->DiscardEdits();
 
     ABCD::Element* element = m_paramCombo->GetSelectedElement();
     const std::string parameter = m_paramCombo->GetSelectedParameter().utf8_string();

@@ -239,6 +239,7 @@ void PnlLoopParam::ClearChart()
         m_plot->GetXAxis(0)->Label().m_text = wxString();
     m_plot->m_asciiHeader.clear();
     m_plot->Redraw();
+    m_rangeRun = {};
 }
 
 void PnlLoopParam::SaveState()
@@ -414,14 +415,14 @@ void PnlLoopParam::OnRangeLeft(wxFocusEvent& event)
 
 void PnlLoopParam::RangeCommitted()
 {
-    bool edited = false;
-    for (wxTextCtrl* field : { m_startCtrl, m_stopCtrl, m_stepsCtrl }) {
-        edited = edited || field->IsModified();
-        field->DiscardEdits();
-    }
     // Run after the focus has moved on: a run may show its progress.
-    if (edited && m_autoRun && m_autoRun->GetValue())
+    if (RangeTexts() != m_rangeRun && m_autoRun && m_autoRun->GetValue())
         RequestAutoRun();
+}
+
+std::array<wxString, 3> PnlLoopParam::RangeTexts() const
+{
+    return { m_startCtrl->GetValue(), m_stopCtrl->GetValue(), m_stepsCtrl->GetValue() };
 }
 
 bool PnlLoopParam::Layout()
