@@ -347,6 +347,46 @@ TEST_F(CavityTest, UnstableResonatorStartsNoBeamButShowsItsStability)
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "no eigenmode").size(), 2u);
 }
 
+TEST_F(CavityTest, UnderATallyEveryRunWithoutEigenmodeIsCountedAndNoneIsLogged)
+{
+    // The resonator of the test above: R = 0.5 m, L = 1.5 m has no eigenmode, L = 0.3 m has.
+    auto cavity = NewCavity(ABCD::Cavity::StandingWaveFolded);
+    AddBeam(*cavity, 800.0);
+    AddMirror(*cavity, 0.5);
+    Space* space = AddSpace(*cavity, 1.5);
+    AddMirror(*cavity, 0.5);
+    const auto runWith = [&](double length) {
+        space->length = length;
+        space->Modify(ABCD::Element::ParameterChanged);
+        ABCD::Beam beam;
+        cavity->Apply(beam);
+        return beam.GetCount();
+    };
+
+    LogCapture log;
+    {
+        ABCD::NoEigenmodeTally tally;
+        // Unchanged twice, changed, stable, unstable again.
+        const std::pair<double, long> steps[] = { { 1.5, 1 }, { 1.5, 2 }, { 1.6, 3 }, { 0.3, 3 }, { 1.7, 4 } };
+        for (const auto& [length, count] : steps) {
+            const unsigned beams = runWith(length);
+            EXPECT_EQ(beams, length < 1.0 ? 1u : 0u) << length;
+            EXPECT_EQ(tally.GetCount(), count) << length;
+        }
+        {
+            ABCD::NoEigenmodeTally inner;
+            runWith(1.8);
+            EXPECT_EQ(inner.GetCount(), 1);
+        }
+        EXPECT_EQ(tally.GetCount(), 4) << "the inner tally counted that run";
+    }
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "no eigenmode").empty());
+
+    // Without a tally the user is told again.
+    runWith(1.9);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "no eigenmode").size(), 1u);
+}
+
 TEST_F(CavityTest, FlatMirrorsHaveNoEigenmode)
 {
     for (ABCD::Cavity::Type type : AllTypes) {

@@ -11,6 +11,9 @@
 //   incidence (a lens of f = 250 mm) and 300 mm "After". Just behind the mirror the
 //   radius is still w(L) and q' follows 1/q' = 1/q − 1/f with q = L − i·zR (ABCD law), so
 //   the focus lies at z = L − Re q'.
+// - sweep_halfbuilt.abcd: a standing-wave cavity of one flat mirror and 250 mm of space,
+//   its second mirror still missing: the round trip is free space of 500 mm, A + D = 2,
+//   so there is no eigenmode and no beam whatever is swept.
 #include "UI/sweep/PnlLoopParam.h"
 
 #include "FileManagerTestSupport.h"
@@ -20,6 +23,7 @@
 #include "UI/sweep/LoopFunctions.h"
 #include "UI/sweep/LoopPlotCurve.h"
 #include "file/FM_ABCDFile.h"
+#include "rtest/ScreenGrab.h"
 
 #include <cmath>
 #include <complex>
@@ -33,10 +37,12 @@
 #include <wx/cmdproc.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgLegendLayer.h>
+#include <wxgChart/wxgTextLayer.h>
 #include <wxgChart/wxgZeroLineLayer.h>
 
 using plottest::Pi;
@@ -142,6 +148,51 @@ protected:
     {
         std::string text;
         return element->GetParameter(name, text, false) ? text : "<absent>";
+    }
+
+    // The red text in the middle of the chart; empty when there is none.
+    std::string CentreText(PnlLoopParam* on = nullptr)
+    {
+        wxgChart::wxgTextLayer* text = (on ? on : panel)->GetPlot()->GetCentreTextLayer();
+        return text ? text->GetText().m_text.utf8_string() : std::string();
+    }
+
+    // The user picks the parameter in the list.
+    void Pick(ABCD::Element* element, const wxString& parameter, PnlLoopParam* on = nullptr)
+    {
+        ComboBoxABCDFile* list = (on ? on : panel)->GetParameterList();
+        list->Select(element, parameter);
+        wxCommandEvent picked(wxEVT_COMBOBOX, list->GetId());
+        picked.SetEventObject(list);
+        picked.SetInt(list->GetSelection());
+        list->GetEventHandler()->ProcessEvent(picked);
+    }
+
+    // The user replaces the text of a field by typing.
+    static void Type(wxTextCtrl* field, const wxString& text)
+    {
+        field->SelectAll();
+        field->WriteText(text);
+    }
+
+    // Counts the runs that have at least one step, by the progress each asks for.
+    void CountRuns(PnlLoopParam* on, int& runs)
+    {
+        on->SetProgress(
+            [&runs](const SweepProgress::Request&) {
+                ++runs;
+                return std::make_unique<ScriptedProgress>([](long) { return true; });
+            },
+            0);
+    }
+
+    // The x of the last point of the first curve, NaN without curves.
+    double LastX(PnlLoopParam* on = nullptr)
+    {
+        const std::vector<LoopPlotCurve*> curves = Curves(on);
+        if (curves.empty() || !curves[0] || curves[0]->GetPointCount() == 0)
+            return std::nan("");
+        return curves[0]->GetX(curves[0]->GetPointCount() - 1);
     }
 
     wxFrame* frame = nullptr;
@@ -572,13 +623,217 @@ TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAP
     EXPECT_EQ(automatic->GetParameterList()->GetSelectedParameter(), "L");
     EXPECT_EQ(automatic->GetStartCtrl()->GetValue(), "50");
     EXPECT_EQ(automatic->GetStopCtrl()->GetValue(), "150");
-    EXPECT_EQ(Curves(automatic).size(), 2u) << "selecting the parameter ran the sweep";
+    EXPECT_TRUE(plottest::PumpUntil([&] { return Curves(automatic).size() == 2u; }))
+        << "selecting the parameter ran the sweep once the update was done";
     EXPECT_EQ(Parameter(Element(file, "Before"), "L"), "100");
 
     automatic->GetPlot()->ClearDataLayers();
     Choose(9, automatic);
     EXPECT_EQ(Curves(automatic).size(), 2u) << "a new function row runs it again";
     EXPECT_FALSE(file->IsModified());
+}
+
+TEST_F(PnlLoopParamTest, ACommittedRangeEditRunsAgainOnlyWithAutoUpdate)
+{
+    enum Commit { Return, Leave };
+    struct Case {
+        bool autoUpdate;
+        Commit commit;
+    };
+    for (const Case c : { Case { true, Return }, Case { true, Leave }, Case { false, Return }, Case { false, Leave } }) {
+        SCOPED_TRACE(std::string(c.autoUpdate ? "auto update, " : "no auto update, ")
+            + (c.commit == Return ? "Return" : "leaving the field"));
+        PnlLoopParam* automatic = Add(PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+        FM_ABCDFile* file = Load("sweep_space.abcd");
+        automatic->SetFile(file);
+        automatic->GetAutoRunBox()->SetValue(c.autoUpdate);
+        Choose(4, automatic);
+        automatic->SetTarget(Element(file, "Drift"), "L");
+        if (!c.autoUpdate)
+            Run(automatic);
+        ASSERT_DOUBLE_EQ(LastX(automatic), 150.0) << "the proposed range, 50 to 150";
+        int runs = 0;
+        CountRuns(automatic, runs);
+
+        wxTextCtrl* end = automatic->GetStopCtrl();
+        const auto commit = [&] {
+            if (c.commit == Return) {
+                wxCommandEvent enter(wxEVT_TEXT_ENTER, end->GetId());
+                enter.SetEventObject(end);
+                enter.SetString(end->GetValue());
+                end->GetEventHandler()->ProcessEvent(enter);
+            } else {
+                wxFocusEvent left(wxEVT_KILL_FOCUS, end->GetId());
+                left.SetEventObject(end);
+                end->GetEventHandler()->ProcessEvent(left);
+            }
+        };
+        // Committing a field as it was runs nothing.
+        commit();
+        ASSERT_TRUE(rtest::PumpQueued());
+        EXPECT_EQ(runs, 0);
+
+        Type(end, "2000");
+        commit();
+        if (c.autoUpdate) {
+            EXPECT_TRUE(plottest::PumpUntil([&] { return std::fabs(LastX(automatic) - 2000.0) < 1e-9; }));
+        } else {
+            ASSERT_TRUE(rtest::PumpQueued());
+            EXPECT_DOUBLE_EQ(LastX(automatic), 150.0) << "nothing changes until Run";
+            Run(automatic);
+            EXPECT_DOUBLE_EQ(LastX(automatic), 2000.0);
+        }
+        ASSERT_TRUE(rtest::PumpQueued());
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(Parameter(Element(file, "Drift"), "L"), "100");
+        plottest::SaveRendering(rtest::GrabClientArea(*automatic),
+            std::string("sweep_range_") + (c.autoUpdate ? "auto_" : "") + (c.commit == Return ? "return" : "leave"));
+
+        automatic->ForgetFile();
+        frame->GetSizer()->Detach(automatic);
+        automatic->Destroy();
+        ASSERT_TRUE(manager().Close(manager().GetName(file), 0));
+    }
+}
+
+TEST_F(PnlLoopParamTest, AFormulaParameterIsSweptAroundWhatItGives)
+{
+    struct Case {
+        const char* text;
+        const char* start;
+        const char* end;
+    };
+    // L of "Drift"; a text that does not evaluate falls back to 1.
+    const Case cases[] = {
+        { "2*60", "60", "180" },
+        { "sqrt(40000)", "100", "300" },
+        { "80", "40", "120" },
+        { "nosuchname*2", "0.5", "1.5" },
+    };
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    ABCD::Element* drift = Element(file, "Drift");
+    automatic->Update(file, nullptr);
+    Choose(4, automatic);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        drift->SetParameter("L", c.text);
+        drift->UpdateParameter();
+        automatic->GetStartCtrl()->ChangeValue(wxString());
+        automatic->GetStopCtrl()->ChangeValue(wxString());
+        Pick(drift, "L", automatic);
+        EXPECT_EQ(automatic->GetStartCtrl()->GetValue(), c.start);
+        EXPECT_EQ(automatic->GetStopCtrl()->GetValue(), c.end);
+        EXPECT_EQ(automatic->GetStepsCtrl()->GetValue(), "100");
+        // Swept at once over that range, and given its formula back.
+        const std::vector<LoopPlotCurve*> curves = Curves(automatic);
+        ASSERT_EQ(curves.size(), 2u);
+        EXPECT_DOUBLE_EQ(curves[0]->GetX(0), std::stod(c.start));
+        EXPECT_DOUBLE_EQ(curves[0]->GetX(99), std::stod(c.end));
+        EXPECT_EQ(Parameter(drift, "L"), c.text);
+        plottest::SaveRendering(rtest::GrabClientArea(*automatic), std::string("sweep_formula_") + c.start);
+    }
+}
+
+TEST_F(PnlLoopParamTest, NoBeamIsShownOnTheChartAndOnlyTheUsersRunAsks)
+{
+    PnlLoopParam* automatic = Add(PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    FM_ABCDFile* file = Load("sweep_halfbuilt.abcd");
+    automatic->SetFile(file);
+    automatic->GetAutoRunBox()->SetValue(false);
+    automatic->SetTarget(Element(file, "Arm"), "L");
+    filetest::ApplicationLog log;
+    const std::string told
+        = "WARNING Sweep of 'L' of 'Arm': no beam!; 100 of 100 steps had no eigenmode, the first at 125, the "
+          "last at 375";
+
+    // The user's own run asks.
+    answers->Answer(wxOK);
+    Run(automatic);
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(answers->shown[0].message, "no beam!");
+    EXPECT_EQ(answers->shown[0].caption, "Sweep parameter ...");
+    EXPECT_EQ(CentreText(automatic), "no beam!");
+    EXPECT_TRUE(Curves(automatic).empty());
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "WARNING Sweep of 'L' of 'Arm': 100 of 100 steps had no eigenmode, the first "
+                                   "at 125, the last at 375" });
+
+    // An automatic one does not: the chart and one line of the log say it.
+    log.lines.clear();
+    automatic->GetAutoRunBox()->SetValue(true);
+    Choose(2, automatic);
+    EXPECT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(CentreText(automatic), "no beam!");
+    EXPECT_EQ(log.lines, std::vector<std::string> { told });
+    EXPECT_EQ(Parameter(Element(file, "Arm"), "L"), "250");
+    EXPECT_FALSE(file->IsModified());
+    plottest::SaveRendering(rtest::GrabClientArea(*automatic), "sweep_no_beam_panel");
+}
+
+TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
+{
+    // sweep_ring.abcd: an eigenmode only for R > 250 mm.
+    FM_ABCDFile* file = Load("sweep_ring.abcd");
+    panel->SetTarget(Element(file, "Curved"), "R_s");
+    Choose(0);
+    struct Case {
+        const char *start, *end, *steps;
+        std::vector<std::string> lines;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        { "100", "1000", "10",
+            { "WARNING Sweep of 'R_s' of 'Curved': 2 of 10 steps had no eigenmode, the first at 100, the last at "
+              "200" },
+            0 },
+        { "150", "240", "46",
+            { "WARNING Sweep of 'R_s' of 'Curved': 46 of 46 steps had no eigenmode, the first at 150, the last "
+              "at 240" },
+            1 },
+        { "1000", "300", "8", {}, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ".." + c.end);
+        filetest::ApplicationLog log;
+        answers->shown.clear();
+        answers->Answer(wxOK);
+        Range(c.start, c.end, c.steps);
+        Run();
+        EXPECT_EQ(log.lines, c.lines);
+        EXPECT_EQ(answers->shown.size(), c.boxes) << "\"no beam!\" only where no step has one";
+    }
+    EXPECT_EQ(Parameter(Element(file, "Curved"), "R_s"), "500");
+}
+
+TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageAndTheControlsScroll)
+{
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    frame->GetSizer()->Hide(panel);
+    for (const int height : { 260, 900 }) {
+        SCOPED_TRACE(height);
+        frame->SetClientSize(700, height);
+        frame->Layout();
+        wxScrolledWindow* controls = automatic->GetControls();
+        const int page = automatic->GetClientSize().y;
+        ASSERT_TRUE(plottest::PumpUntil([&] {
+            return automatic->GetPlot()->GetSize().y + controls->GetSize().y == page;
+        }));
+        const int needed = controls->GetVirtualSize().y;
+        EXPECT_GE(automatic->GetPlot()->GetSize().y, page / 2);
+        if (needed > page / 2) {
+            EXPECT_LT(controls->GetClientSize().y, needed) << "the controls scroll";
+            int rateX = 0, rateY = 0;
+            controls->GetScrollPixelsPerUnit(&rateX, &rateY);
+            EXPECT_GT(rateY, 0);
+        } else {
+            EXPECT_GE(controls->GetClientSize().y, needed) << "room for all of them";
+        }
+        EXPECT_EQ(controls->GetPosition().y, automatic->GetPlot()->GetSize().y) << "below the chart";
+        plottest::SaveRendering(rtest::GrabClientArea(*automatic), "sweep_layout_" + std::to_string(height));
+    }
 }
 
 } // namespace

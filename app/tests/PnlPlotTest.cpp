@@ -4,22 +4,30 @@
 #include "UI/plot/PnlPlot.h"
 
 #include "FileManagerTestSupport.h"
+#include "MainFrame.h"
+#include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/PnlElements.h"
 #include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlRayTrace.h"
+#include "UI/rListCtrl.h"
 #include "UI/sweep/PnlLoopParam.h"
 #include "file/ABCDEvents.h"
+#include "rtest/ScreenGrab.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/aui/auibook.h>
 #include <wx/textctrl.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/EventManager.h>
+#include <wxgChart/wxgTextLayer.h>
 
 namespace {
 
@@ -163,6 +171,164 @@ TEST_F(PnlPlotTest, SelectedElementsReachTheSweepWhenTheLoopIsShown)
     EXPECT_EQ(loop->GetParameterList()->GetSelectedElement(), plottest::Find(*file, "After"));
     EXPECT_EQ(loop->GetStartCtrl()->GetValue(), "150");
     EXPECT_FALSE(file->IsModified()) << "the automatic sweeps leave the document alone";
+}
+
+} // namespace
+
+namespace {
+
+// The red text in the middle of the sweep chart; empty when there is none.
+std::string CentreText(PnlLoopParam* loop)
+{
+    wxgChart::wxgTextLayer* text = loop->GetPlot()->GetCentreTextLayer();
+    return text ? text->GetText().m_text.utf8_string() : std::string();
+}
+
+// Whether the keyboard focus is on the window or inside it.
+bool FocusIn(wxWindow* window)
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == window || window->IsDescendant(const_cast<wxWindow*>(focus)));
+}
+
+TEST_F(PnlPlotTest, ViewActionsAndTabsBothGiveTheKeyboardFocusToThePage)
+{
+    Load("beamplot.abcd", "beam.abcd");
+    auto* elsewhere = new wxTextCtrl(frame, wxID_ANY);
+    frame->GetSizer()->Add(elsewhere, 0, wxEXPAND);
+    frame->Layout();
+    struct Case {
+        const char* action; // null: a click on the tab
+        size_t page;
+    };
+    const Case cases[] = { { "ViewLoop", 3 }, { nullptr, 2 }, { "ViewIntensity", 1 }, { nullptr, 0 },
+        { "ViewSetup", 2 }, { "ViewSetup", 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action ? c.action : "tab ") + std::to_string(c.page));
+        elsewhere->SetFocus();
+        ASSERT_TRUE(plottest::PumpUntil([&] { return FocusIn(elsewhere); }));
+        if (c.action)
+            Call(c.action);
+        else
+            ClickTab(c.page);
+        EXPECT_EQ(plot->GetView(), static_cast<int>(c.page));
+        EXPECT_TRUE(plottest::PumpUntil([&] { return FocusIn(plot->GetNotebook()->GetPage(c.page)); }));
+    }
+    plottest::SaveRendering(rtest::GrabClientArea(*frame), "plot_pane_focus");
+}
+
+TEST_F(PnlPlotTest, ClosingTheDocumentEmptiesTheSweepChartAndFields)
+{
+    ABCDFile* file = Load("sweep_behind.abcd", "behind.abcd");
+    Call("ViewLoop");
+    PnlLoopParam* loop = plot->GetLoopPanel();
+    Select(file, plottest::Find(*file, "Before"));
+    ASSERT_TRUE(plottest::PumpUntil([&] { return loop->GetPlot()->GetDataCount() == 2; })) << "swept at once";
+
+    ASSERT_TRUE(manager().Close(manager().GetName(file), 0));
+    EXPECT_EQ(loop->GetFile(), nullptr);
+    EXPECT_EQ(loop->GetPlot()->GetDataCount(), 0);
+    EXPECT_EQ(CentreText(loop), "");
+    for (wxTextCtrl* field : { loop->GetStartCtrl(), loop->GetStopCtrl(), loop->GetStepsCtrl() })
+        EXPECT_EQ(field->GetValue(), "");
+    EXPECT_EQ(loop->GetParameterList()->GetCount(), 0u);
+    EXPECT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(loop->GetPlot()->GetDataCount(), 0) << "no run was left to come";
+    plottest::SaveRendering(rtest::GrabClientArea(*loop), "sweep_closed");
+}
+
+} // namespace
+
+namespace {
+
+// A half-built resonator: a flat end mirror and its arm, the second mirror still missing.
+const char* const HalfBuiltCavity
+    = "<elem typeid=\"Cavity\" id=\"2\" name=\"Resonator\" type=\"standing wave (folded)\">\n"
+      "  <elem typeid=\"CavityBeam\" id=\"3\" name=\"Mode\" wavelength=\"1064\" power=\"1\"/>\n"
+      "  <elem typeid=\"Elem_Toroid\" id=\"4\" name=\"Flat end\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
+      "  <elem typeid=\"Elem_Space\" id=\"5\" name=\"Arm\" L=\"250\" index=\"1\"/>\n"
+      "</elem>\n";
+
+// The program's own frame: its palette adds elements, its tree selects them and its plot
+// pane shows the sweep.
+class PnlPlotInFrameTest : public paneltest::MainFramePanelTest {
+protected:
+    // A double click on an entry of the palette.
+    void AddFromPalette(const wxString& page, const wxString& caption)
+    {
+        PnlElements* palette = main->GetElementsPanel();
+        wxAuiNotebook* notebook = palette->GetNotebook();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == page)
+                notebook->SetSelection(i);
+        rListCtrl* list = palette->GetActiveList();
+        const long item = list->FindItem(-1, caption);
+        ASSERT_GE(item, 0) << caption;
+        wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+        activated.SetEventObject(list);
+        activated.m_itemIndex = item;
+        activated.m_item.SetData(list->GetItemData(item));
+        list->GetEventHandler()->ProcessEvent(activated);
+    }
+};
+
+TEST_F(PnlPlotInFrameTest, ElementsAddedWhileTheSweepIsShownRunItOnceEachAndAskNothing)
+{
+    ABCDFile* file = Load("halfbuilt.abcd", HalfBuiltCavity);
+    wxQZ::ActionManager::Get().Call("ViewLoop");
+    PnlLoopParam* loop = main->GetPlotPanel()->GetLoopPanel();
+    ASSERT_TRUE(loop->GetAutoRunBox()->GetValue());
+    ASSERT_TRUE(loop->GetAutoSelectBox()->GetValue());
+    filetest::ApplicationLog log;
+    const auto noBeam = [&log] {
+        size_t count = 0;
+        for (const std::string& line : log.lines)
+            count += line.find("no beam!") != std::string::npos;
+        return count;
+    };
+
+    struct Case {
+        const char* page;
+        const char* caption;
+        const char* parameter; // the new element's default sweep parameter
+        const char* told;
+    };
+    const Case cases[] = {
+        { "Basic", "Thin Lens", "R1",
+            "WARNING Sweep of 'R1' of 'Thin Lens': no beam!; 100 of 100 steps had no eigenmode, the first at "
+            "500, the last at 1500" },
+        { "Space", "Space", "L",
+            "WARNING Sweep of 'L' of 'Space': no beam!; 100 of 100 steps had no eigenmode, the first at 500, "
+            "the last at 1500" },
+    };
+    size_t added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        AddFromPalette(c.page, c.caption);
+        ++added;
+        ASSERT_EQ(file->elements().size(), 1 + added);
+        EXPECT_TRUE(plottest::PumpUntil([&] { return noBeam() == added; }));
+        ASSERT_TRUE(rtest::PumpQueued());
+        EXPECT_EQ(noBeam(), added) << "one run for one change";
+        EXPECT_EQ(log.lines.back(), c.told);
+        EXPECT_EQ(loop->GetParameterList()->GetSelectedParameter(), c.parameter);
+        EXPECT_TRUE(answers->shown.empty()) << "an automatic run asks nothing";
+        EXPECT_TRUE(rtest::DialogScript::Get().SeenDialogs().empty());
+        EXPECT_EQ(loop->GetPlot()->GetDataCount(), 0);
+        EXPECT_EQ(CentreText(loop), "no beam!");
+    }
+
+    // The user sees it: red text in the middle of the chart.
+    wxgChart::PlotWindow* chart = loop->GetPlot();
+    ASSERT_TRUE(plottest::PumpUntil([&] {
+        const wxImage image = rtest::GrabClientArea(*chart);
+        for (int y = image.GetHeight() / 3; y < image.GetHeight() * 2 / 3; ++y)
+            for (int x = image.GetWidth() / 3; x < image.GetWidth() * 2 / 3; ++x)
+                if (rtest::PixelOf(image, x, y) == 0xff0000)
+                    return true;
+        return false;
+    }));
+    plottest::SaveRendering(rtest::GrabClientArea(*main->GetPlotPanel()), "sweep_no_beam");
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "wxQZ/Prompt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/textdlg.h>
 
 namespace wxQZ {
@@ -42,10 +46,56 @@ int DefaultAnswer(long style)
     return wxOK;
 }
 
+// The toolkit makes a box as wide as its message, and a window manager then cuts a longer
+// caption down to a letter or two. Such a box gets a blank second line (figure spaces,
+// which never break) as wide as the caption in the bold title font plus room for the
+// title bar's icon and buttons; empty when the message is wide enough.
+wxString CaptionRoom(const wxString& message, const wxString& caption)
+{
+    const wxString blank(wxUniChar(0x2007));
+    wxScreenDC screen;
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    screen.SetFont(font.Bold());
+    const int needed = screen.GetTextExtent(caption).x + 6 * screen.GetCharHeight();
+    screen.SetFont(font);
+    int widest = 0;
+    for (const wxString& line : wxSplit(message, '\n', '\0'))
+        widest = std::max(widest, screen.GetTextExtent(line).x);
+    const int blankWidth = screen.GetTextExtent(blank).x;
+    if (widest >= needed || blankWidth <= 0)
+        return wxString();
+    return wxString(wxUniChar(0x2007), static_cast<size_t>((needed + blankWidth - 1) / blankWidth));
+}
+
+// What wxMessageBox answers for the id the box ended with.
+int AnswerOf(int id)
+{
+    switch (id) {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_CANCEL:
+        return wxCANCEL;
+    case wxID_HELP:
+        return wxHELP;
+    default:
+        return wxOK;
+    }
+}
+
 int DefaultPrompt(const wxString& message, const wxString& caption, long style)
 {
-    if (HasWindows())
-        return wxMessageBox(message, caption, style);
+    if (HasWindows()) {
+        // The icon wxMessageBox gives a box whose style names none.
+        if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
+            style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+        wxMessageDialog box(nullptr, message, caption, style);
+        const wxString room = CaptionRoom(message, caption);
+        if (!room.empty())
+            box.SetExtendedMessage(room);
+        return AnswerOf(box.ShowModal());
+    }
     std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(), message.utf8_str().data());
     return DefaultAnswer(style);
 }

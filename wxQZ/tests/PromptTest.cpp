@@ -3,7 +3,10 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/textdlg.h>
 
 namespace {
@@ -19,6 +22,45 @@ TEST_F(PromptTest, DefaultShowsAMessageBoxAndReturnsTheAnswer)
     ASSERT_EQ(DialogScript::Get().SeenDialogs().size(), 1u);
     EXPECT_EQ(DialogScript::Get().SeenDialogs()[0].title, "Resonara");
     EXPECT_EQ(DialogScript::Get().SeenDialogs()[0].message, "Save the changes?");
+}
+
+TEST_F(PromptTest, AShortMessageGetsABoxWideEnoughForItsCaption)
+{
+    struct Case {
+        const char* message;
+        const char* caption;
+        bool widened;
+    };
+    const Case cases[] = {
+        { "no beam!", "Sweep parameter ...", true },
+        { "The set-up has been changed since it was last saved. Do you want to save it now?", "Resonara", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        wxString extended;
+        int captionWidth = 0;
+        int extendedWidth = 0;
+        DialogScript::Get().Push([&](wxDialog& dialog) {
+            auto& box = dynamic_cast<wxMessageDialog&>(dialog);
+            extended = box.GetExtendedMessage();
+            // The toolkit makes the box when it shows it: measured in the fonts it uses.
+            wxScreenDC screen;
+            const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+            screen.SetFont(font.Bold());
+            captionWidth = screen.GetTextExtent(box.GetTitle()).x;
+            screen.SetFont(font);
+            extendedWidth = screen.GetTextExtent(extended).x;
+            return wxID_OK;
+        });
+        EXPECT_EQ(wxQZ::Prompt(c.message, c.caption, wxOK | wxICON_EXCLAMATION), wxOK);
+        EXPECT_EQ(DialogScript::Get().SeenDialogs().back().message, c.message) << "the message as it was";
+        if (c.widened) {
+            EXPECT_EQ(extended.find_first_not_of(wxUniChar(0x2007)), wxString::npos) << "a blank line";
+            EXPECT_GT(extendedWidth, captionWidth + 50) << "the caption and the title bar's buttons";
+        } else {
+            EXPECT_EQ(extended, "");
+        }
+    }
 }
 
 TEST_F(PromptTest, ReplacedFunctionAnswersUntilTheDefaultIsRestored)

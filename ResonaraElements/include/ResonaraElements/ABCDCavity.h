@@ -78,4 +78,25 @@ private:
     Type m_type = StandingWaveFolded;
 };
 
+// While one lives, a cavity that starts no beam for want of an eigenmode counts it here
+// instead of telling the user: whoever changes a cavity step after step (a parameter
+// sweep) tells the user once, in its own words. The innermost one counts; GUI thread only.
+class RESONARAELEMENTS_API NoEigenmodeTally {
+public:
+    NoEigenmodeTally();
+    ~NoEigenmodeTally();
+    NoEigenmodeTally(const NoEigenmodeTally&) = delete;
+    NoEigenmodeTally& operator=(const NoEigenmodeTally&) = delete;
+
+    // Cavity beams without an eigenmode met since this was made, one per beam and run
+    // through its cavity, whether or not the user was told of it before.
+    long GetCount() const { return m_count; }
+
+private:
+    friend class Cavity;
+
+    NoEigenmodeTally* m_outer;
+    long m_count = 0;
+};
+
 } // namespace ABCD

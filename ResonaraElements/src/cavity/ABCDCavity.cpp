@@ -70,6 +70,12 @@ void CollectCouplers(const Group& group, std::vector<CavityOutputCoupler*>& out)
     }
 }
 
+NoEigenmodeTally*& CurrentTally()
+{
+    static NoEigenmodeTally* current = nullptr;
+    return current;
+}
+
 Matrix NotSurvived()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -285,8 +291,23 @@ void Cavity::ReEmit(Beam& beam)
             beam.Create(capture);
 }
 
+NoEigenmodeTally::NoEigenmodeTally()
+    : m_outer(CurrentTally())
+{
+    CurrentTally() = this;
+}
+
+NoEigenmodeTally::~NoEigenmodeTally()
+{
+    CurrentTally() = m_outer;
+}
+
 void Cavity::ReportNoEigenmode(Mode& mode)
 {
+    if (NoEigenmodeTally* tally = CurrentTally()) {
+        ++tally->m_count;
+        return;
+    }
     if (mode.reported)
         return;
     mode.reported = true;

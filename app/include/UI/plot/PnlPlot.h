@@ -60,6 +60,9 @@ private:
     ABCD::Element* StoredElement() const;
     // Shows the beam plot on page "waist" or "intensity".
     void MovePlotTo(int view);
+    // A view the user asked for, by action or tab: brought up to date and given the
+    // keyboard focus.
+    void ShowView(int view);
 
     ABCDFile* m_document = nullptr;
     // The element last selected in that document, by id: it may be deleted meanwhile.

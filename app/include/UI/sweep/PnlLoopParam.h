@@ -2,6 +2,7 @@
 
 #include "UI/sweep/SweepProgress.h"
 
+#include <array>
 #include <list>
 #include <string>
 #include <wx/panel.h>
@@ -11,6 +12,7 @@ class ComboBoxABCDFile;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxScrolledWindow;
 class wxTextCtrl;
 
 namespace ABCD {
@@ -33,6 +35,12 @@ class wxgZeroLineLayer;
 // document and plots the quantity of every sub-beam against the value; afterwards the
 // parameter has its old text again, the document records no undo step and stays as
 // modified as it was.
+//
+// With "auto update" the panel runs by itself: at once after the user picks a parameter,
+// a function or a "behind:" element, and once after the events of a change when its host
+// calls Update or the user commits a new range (Return, or leaving the field). A run the
+// user did not start asks nothing: a sweep without a beam says "no beam!" on the chart
+// and in one line of the log.
 class PnlLoopParam : public wxPanel {
 public:
     enum Flags {
@@ -47,21 +55,25 @@ public:
     ~PnlLoopParam() override;
 
     // Leaves the current document (its settings are kept in it) and enters `file` (null
-    // allowed), whose settings come back.
+    // allowed), whose settings come back. The chart is cleared: its curves belonged to the
+    // document left.
     void SetFile(ABCDFile* file);
-    // Drops the current document without writing into it, for a document that closes.
+    // Drops the current document without writing into it, for a document that closes: the
+    // chart and the fields are emptied.
     void ForgetFile();
     ABCDFile* GetFile() const { return m_file; }
     // Selects the parameter of an element (the element's document is entered first).
     void SetTarget(ABCD::Element* element, const wxString& parameter);
     // Brings the panel up to date for the active document and the element selected in it
     // (null: none); with "auto select", an element that names a default sweep parameter
-    // gets it chosen with a range around its value.
+    // gets it chosen with a range around its value. A run this calls for comes once the
+    // pending events are handled, so the calls of one change run the sweep once.
     void Update(ABCDFile* file, ABCD::Element* element = nullptr);
     using wxPanel::Update;
     // The elements the user selected, for "use selected elements only".
     void SetSelectedElements(const std::list<ABCD::Element*>& elements);
 
+    // The user's own run ("Run"): a sweep without a beam is told in a message box.
     void OnRun(wxCommandEvent& event);
     bool IsRunning() const { return m_running; }
 
@@ -69,7 +81,13 @@ public:
     // progress dialog after 1000 ms.
     void SetProgress(SweepProgress::Factory factory, long delayMs);
 
+    // The chart over the page's width and at least half its height; the controls below
+    // it get what they need of the rest and scroll where that is not enough.
+    bool Layout() override;
+
     wxgChart::PlotWindow* GetPlot() const { return m_plot; }
+    // The fields, lists, boxes and buttons below the chart.
+    wxScrolledWindow* GetControls() const { return m_controls; }
     wxTextCtrl* GetStartCtrl() const { return m_startCtrl; }
     wxTextCtrl* GetStopCtrl() const { return m_stopCtrl; }
     wxTextCtrl* GetStepsCtrl() const { return m_stepsCtrl; }
@@ -83,7 +101,24 @@ public:
     wxgChart::wxgZeroLineLayer* GetZeroLine() const { return m_zeroLine; }
     wxgChart::wxgLegendLayer* GetLegend() const { return m_legend; }
 
+protected:
+    wxSize DoGetBestClientSize() const override;
+
 private:
+    // A run the user asked for with "Run", or one "auto update" started.
+    enum class Start { User, Automatic };
+
+    void Sweep(Start start);
+    void ClearChart();
+    void EmptyFields();
+    void OnRangeEnter(wxCommandEvent& event);
+    void OnRangeLeft(wxFocusEvent& event);
+    void RangeCommitted();
+    std::array<wxString, 3> RangeTexts() const;
+    // Asks for one automatic run after the pending events; more asks before it comes
+    // still give one run.
+    void RequestAutoRun();
+    void RunRequested();
     void OnSelectParameter(wxCommandEvent& event);
     void OnSelectFunction(wxCommandEvent& event);
     void OnSelectBehind(wxCommandEvent& event);
@@ -101,6 +136,7 @@ private:
     std::list<ABCD::Element*> m_selection;
     bool m_running = false;
     wxgChart::PlotWindow* m_plot = nullptr;
+    wxScrolledWindow* m_controls = nullptr;
     wxTextCtrl* m_startCtrl = nullptr;
     wxTextCtrl* m_stopCtrl = nullptr;
     wxTextCtrl* m_stepsCtrl = nullptr;
@@ -115,4 +151,14 @@ private:
     wxgChart::wxgLegendLayer* m_legend = nullptr;
     SweepProgress::Factory m_progress;
     long m_progressDelayMs = 1000;
+    // Update calls under way: the runs they call for are asked for, not made.
+    int m_updating = 0;
+    bool m_runRequested = false;
+    // The range as the last run read it: a committed range that differs runs again.
+    std::array<wxString, 3> m_rangeRun;
 };
+
+// How high the controls below the chart are on a page `page` pixels high when they
+// need `needed`: what they need, but at most half the page, so the chart keeps at least
+// the other half; the rest of the controls scrolls.
+int SweepControlsHeight(int page, int needed);

@@ -3,14 +3,18 @@
 #include <string>
 
 // The values a sweep steps through: `count` values evenly spaced from `start` to `end`,
-// both included; a single step is the start value alone.
+// both included; a single step is the start value alone. The last step is the end value
+// itself, not the sum of the steps, which may miss it in the last digit.
 struct SweepSteps {
     double start = 0;
     double end = 0;
     long count = 0;
 
     double Step() const { return count > 1 ? (end - start) / static_cast<double>(count - 1) : 0.0; }
-    double Value(long i) const { return start + static_cast<double>(i) * Step(); }
+    double Value(long i) const
+    {
+        return count > 1 && i == count - 1 ? end : start + static_cast<double>(i) * Step();
+    }
 };
 
 // The shortest text that reads back as exactly `value`, independent of the locale, so

@@ -143,24 +143,31 @@ bool PnlPlot::SetView(int view)
     return true;
 }
 
+void PnlPlot::ShowView(int view)
+{
+    UpdateView(view);
+    if (wxWindow* page = m_notebook->GetCurrentPage())
+        page->SetFocus();
+}
+
 void PnlPlot::OnViewWaist(wxCommandEvent&)
 {
-    UpdateView(WAIST);
+    ShowView(WAIST);
 }
 
 void PnlPlot::OnViewIntensity(wxCommandEvent&)
 {
-    UpdateView(INTENSITY);
+    ShowView(INTENSITY);
 }
 
 void PnlPlot::OnViewSetup(wxCommandEvent&)
 {
-    UpdateView(SETUP);
+    ShowView(SETUP);
 }
 
 void PnlPlot::OnViewLoop(wxCommandEvent&)
 {
-    UpdateView(LOOP);
+    ShowView(LOOP);
 }
 
 void PnlPlot::OnFileActivated(wxCommandEvent& event)
@@ -207,7 +214,5 @@ void PnlPlot::OnPageChanged(wxBookCtrlEvent& event)
     // Only the notebook's own changes: the pages' controls send theirs through it too.
     if (event.GetEventObject() != m_notebook)
         return;
-    UpdateView(event.GetSelection());
-    if (wxWindow* page = m_notebook->GetCurrentPage())
-        page->SetFocus();
+    ShowView(event.GetSelection());
 }

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "ResonaraElements/ABCDCavity.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/PlotWindow.h"
@@ -38,6 +39,21 @@ void LogError(const wxString& text)
 {
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, 0, -1);
 }
+
+// The steps of a run in which some cavity had no eigenmode: a sweep across an unstable
+// region is told in one line, not in one per step.
+struct StepsWithoutEigenmode {
+    long count = 0;
+    double first = 0;
+    double last = 0;
+
+    void Add(double value)
+    {
+        if (count++ == 0)
+            first = value;
+        last = value;
+    }
+};
 
 // Red for a field that does not hold what the run needs, white once it does.
 bool Checked(wxTextCtrl* field, bool ok)
@@ -188,6 +204,11 @@ private:
 
 void PnlLoopParam::OnRun(wxCommandEvent&)
 {
+    Sweep(Start::User);
+}
+
+void PnlLoopParam::Sweep(Start start)
+{
     // A run started from the events that a running one lets through does nothing.
     if (m_running)
         return;
@@ -204,6 +225,8 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
 
     m_plot->SetYLabel(function.caption);
     m_plot->ClearDataLayers();
+    if (m_plot->GetCentreTextLayer())
+        m_plot->SetCentreText(wxString());
     if (row <= 1) {
         if (!m_zeroLine) {
             m_zeroLine = new wxgChart::wxgZeroLineLayer(m_plot->GetYAxisLayer(), 1.0);
@@ -224,6 +247,7 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
     }
 
     SweepSteps steps;
+    m_rangeRun = RangeTexts();
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
         || !Checked(m_stepsCtrl,
@@ -268,6 +292,10 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
         return;
     }
 
+    // Named now: the element may be gone once the run has let events through.
+    const wxString swept = element
+        ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), wxString::FromUTF8(element->GetName()))
+        : wxString::Format("'%s'", wxString::FromUTF8(parameter));
     wxStopWatch watch;
     const bool useSelection = m_useSelection && m_useSelection->GetValue() && !m_selection.empty();
     ABCD::Element* behind
@@ -277,11 +305,13 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
 
     long computed = 0;
     bool anyBeam = false;
+    StepsWithoutEigenmode unstable;
     {
         // No one closes the document under the run, and the steps are never announced.
         const ABCDFileManager::RunHold hold(&file);
         const ABCDFile::ScopedLock lock(file);
         const ParameterRestore restore(file, target);
+        const ABCD::NoEigenmodeTally tally;
         SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
         std::unique_ptr<SweepProgress> progress;
         std::vector<double> values;
@@ -306,11 +336,14 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
                 element->Modify(0);
 
             LoopBeam beam(behind);
+            const long withoutEigenmode = tally.GetCount();
             if (useSelection)
                 for (ABCD::Element* e : m_selection)
                     e->Apply(beam);
             else
                 file.Apply(beam);
+            if (tally.GetCount() > withoutEigenmode)
+                unstable.Add(steps.Value(i));
             ++computed;
             anyBeam = anyBeam || beam.GetCount() > 0;
             for (unsigned k = 0; k < beam.GetCount(); ++k) {
@@ -331,7 +364,24 @@ void PnlLoopParam::OnRun(wxCommandEvent&)
         if (progress)
             progress->Update(steps.count);
     }
-    if (computed > 0 && !anyBeam)
-        wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
+    const bool noBeam = computed > 0 && !anyBeam;
+    if (noBeam)
+        m_plot->SetCentreText(_("no beam!"));
     m_plot->Redraw();
+
+    // What the user is told of the run: one line at most, and a box only for a run the
+    // user started.
+    wxString told;
+    if (noBeam && start == Start::Automatic)
+        told = _("no beam!");
+    if (unstable.count > 0)
+        told += (told.empty() ? "" : "; ")
+            + wxString::Format(_("%ld of %ld steps had no eigenmode, the first at %s, the last at %s"),
+                unstable.count, computed, wxString::FromUTF8(StepText(unstable.first)),
+                wxString::FromUTF8(StepText(unstable.last)));
+    if (!told.empty())
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("Sweep of %s: %s"), swept, told), 0, wxQZ::Log::STYLE_BY_SEVERITY);
+    if (noBeam && start == Start::User)
+        wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
 }

@@ -7,12 +7,15 @@
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopFunctions.h"
 
+#include <algorithm>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -20,6 +23,11 @@
 #include <wx/wupdlock.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Trace.h>
+#include <wxQZ/Log/Log.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgLegendLayer.h>
+#include <wxgChart/wxgTextLayer.h>
+#include <wxgChart/wxgZeroLineLayer.h>
 
 namespace {
 
@@ -60,6 +68,26 @@ wxString DefaultLoopParameter(const ABCD::Element& element)
     return text ? wxString(text, wxConvISO8859_1) : wxString();
 }
 
+// The size the chart is made with, and that it asks for.
+const wxSize ChartSize(400, 300);
+
+// The number a parameter stands for, around which a range is proposed: its text, or what
+// its formula gives now; 1 when it has no text of its own or its text does not evaluate.
+double PresentValue(ABCD::Element& element, const std::string& parameter)
+{
+    std::string text;
+    if (!element.GetParameter(parameter, text, false))
+        return 1;
+    double value = 0;
+    if (FromUtf8(text).ToCDouble(&value))
+        return value;
+    // A text that failed when the element last read it is not read again: that would
+    // record its error twice.
+    if (!element.GetErrors(parameter).empty())
+        return 1;
+    return element.ConfigDouble(parameter, "1", false);
+}
+
 } // namespace
 
 PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
@@ -67,14 +95,18 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     , m_varPrefix(name.utf8_string())
     , m_progress(ShowProgressDialog)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_plot = new wxgChart::PlotWindow(this, wxID_ANY, wxDefaultPosition, wxSize(400, 300), 0, "PlotWindow");
+    m_plot = new wxgChart::PlotWindow(this, wxID_ANY, wxDefaultPosition, ChartSize, 0, "PlotWindow");
     m_plot->SetXLabel(wxString());
     m_plot->SetYLabel(LoopFunctions[0].caption);
-    sizer->Add(m_plot, 1, wxEXPAND);
 
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-    sizer->Add(box, 0, wxEXPAND);
+    // Below the chart the controls, which scroll where the page is too low for both
+    // (see Layout).
+    m_controls = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_controls->SetScrollRate(10, 10);
+    auto* controls = new wxBoxSizer(wxVERTICAL);
+
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, m_controls, wxString());
+    controls->Add(box, 0, wxEXPAND);
     wxWindow* boxWindow = box->GetStaticBox();
     const auto addRow = [box] {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -85,6 +117,14 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
         row->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0,
             wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
         row->Add(control, 1, wxALL, 5);
+    };
+    const auto addRangeField = [&](wxBoxSizer* row, const wxString& label, const wxString& text) {
+        auto* field = new wxTextCtrl(
+            boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        addField(row, label, field);
+        field->Bind(wxEVT_TEXT_ENTER, &PnlLoopParam::OnRangeEnter, this);
+        field->Bind(wxEVT_KILL_FOCUS, &PnlLoopParam::OnRangeLeft, this);
+        return field;
     };
 
     wxBoxSizer* first = addRow();
@@ -102,36 +142,34 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     }
 
     wxBoxSizer* second = addRow();
-    m_startCtrl = new wxTextCtrl(boxWindow, wxID_ANY);
-    addField(second, _("start value:"), m_startCtrl);
-    m_stopCtrl = new wxTextCtrl(boxWindow, wxID_ANY);
-    addField(second, _("end value:"), m_stopCtrl);
-    m_stepsCtrl = new wxTextCtrl(boxWindow, wxID_ANY, "100");
-    addField(second, _("numer of steps:"), m_stepsCtrl);
+    m_startCtrl = addRangeField(second, _("start value:"), wxString());
+    m_stopCtrl = addRangeField(second, _("end value:"), wxString());
+    m_stepsCtrl = addRangeField(second, _("numer of steps:"), "100");
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    controls->Add(buttons, 0, wxALIGN_RIGHT);
     const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
     if (flags & WITH_USE_SELECTION) {
-        m_useSelection = new wxCheckBox(this, wxID_ANY, _("use selected elements only"));
+        m_useSelection = new wxCheckBox(m_controls, wxID_ANY, _("use selected elements only"));
         m_useSelection->Disable();
         buttons->Add(m_useSelection, 0, wxALL, 5);
     }
     if (flags & WITH_AUTO_SELECT) {
-        m_autoSelect = new wxCheckBox(this, wxID_ANY, _("auto select"));
+        m_autoSelect = new wxCheckBox(m_controls, wxID_ANY, _("auto select"));
         m_autoSelect->SetValue(settings.getBool("/loop/autoSelect", true));
         buttons->Add(m_autoSelect, 0, wxALL, 5);
     }
     if (flags & WITH_AUTO_UPDATE) {
-        m_autoRun = new wxCheckBox(this, wxID_ANY, _("auto update"));
+        m_autoRun = new wxCheckBox(m_controls, wxID_ANY, _("auto update"));
         m_autoRun->SetValue(settings.getBool("/loop/autoRun", true));
         buttons->Add(m_autoRun, 0, wxALL, 5);
     }
-    m_runButton = new wxButton(this, wxID_ANY, _("Run"));
+    m_runButton = new wxButton(m_controls, wxID_ANY, _("Run"));
     buttons->Add(m_runButton, 0, wxALL, 5);
     if (flags & WITH_DONE)
-        buttons->Add(new wxButton(this, wxID_OK, _("Done")), 0, wxALL, 5);
-    SetSizer(sizer);
+        buttons->Add(new wxButton(m_controls, wxID_OK, _("Done")), 0, wxALL, 5);
+    m_controls->SetSizer(controls);
+    SetAutoLayout(true);
 
     m_paramCombo->Bind(wxEVT_COMBOBOX, &PnlLoopParam::OnSelectParameter, this);
     m_function->Bind(wxEVT_CHOICE, &PnlLoopParam::OnSelectFunction, this);
@@ -160,26 +198,48 @@ void PnlLoopParam::SetFile(ABCDFile* file)
     if (m_file)
         SaveState();
     m_file = file;
-    if (m_file) {
+    m_runRequested = false;
+    ClearChart();
+    if (m_file)
         RestoreState();
-        return;
-    }
-    m_startCtrl->ChangeValue(wxString());
-    m_stopCtrl->ChangeValue(wxString());
-    m_paramCombo->SetFile(nullptr);
-    if (m_behindCombo)
-        m_behindCombo->SetFile(nullptr);
+    else
+        EmptyFields();
 }
 
 void PnlLoopParam::ForgetFile()
 {
     m_file = nullptr;
     m_selection.clear();
-    m_startCtrl->ChangeValue(wxString());
-    m_stopCtrl->ChangeValue(wxString());
+    m_runRequested = false;
+    ClearChart();
+    EmptyFields();
+}
+
+void PnlLoopParam::EmptyFields()
+{
+    for (wxTextCtrl* field : { m_startCtrl, m_stopCtrl, m_stepsCtrl })
+        field->ChangeValue(wxString());
     m_paramCombo->SetFile(nullptr);
     if (m_behindCombo)
         m_behindCombo->SetFile(nullptr);
+}
+
+void PnlLoopParam::ClearChart()
+{
+    m_plot->ClearDataLayers();
+    if (m_zeroLine)
+        m_plot->RemoveLayer(m_zeroLine);
+    if (m_legend)
+        m_plot->RemoveLayer(m_legend);
+    m_zeroLine = nullptr;
+    m_legend = nullptr;
+    if (m_plot->GetCentreTextLayer())
+        m_plot->SetCentreText(wxString());
+    if (m_plot->GetXAxisCount() > 0)
+        m_plot->GetXAxis(0)->Label().m_text = wxString();
+    m_plot->m_asciiHeader.clear();
+    m_plot->Redraw();
+    m_rangeRun = {};
 }
 
 void PnlLoopParam::SaveState()
@@ -248,6 +308,18 @@ void PnlLoopParam::SetTarget(ABCD::Element* element, const wxString& parameter)
 
 void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
 {
+    // Hosts call this for every change of the document and of the selection, often more
+    // than once for one edit of the user: the runs asked for meanwhile come as one.
+    struct Updating {
+        int& depth;
+        explicit Updating(int& depth)
+            : depth(depth)
+        {
+            ++depth;
+        }
+        ~Updating() { --depth; }
+    } updating(m_updating);
+
     if (file == m_file)
         FillElementLists();
     else
@@ -285,11 +357,7 @@ void PnlLoopParam::SelectParameter()
     const wxString parameter = m_paramCombo->GetSelectedParameter();
     if (element && !parameter.empty()) {
         // A range around the present value, in fields the user left empty.
-        double value = 1;
-        std::string text;
-        double parsed = 0;
-        if (element->GetParameter(parameter.utf8_string(), text, false) && FromUtf8(text).ToCDouble(&parsed))
-            value = parsed;
+        const double value = PresentValue(*element, parameter.utf8_string());
         if (m_startCtrl->IsEmpty())
             m_startCtrl->ChangeValue(FromUtf8(Numbers::Format(value * 0.5)));
         if (m_stopCtrl->IsEmpty())
@@ -304,10 +372,81 @@ void PnlLoopParam::SelectParameter()
 
 void PnlLoopParam::RunIfAutoUpdate()
 {
-    if (m_file && m_autoRun && m_autoRun->GetValue() && !m_paramCombo->GetSelectedParameter().empty()) {
-        wxCommandEvent none;
-        OnRun(none);
-    }
+    if (!m_file || !m_autoRun || !m_autoRun->GetValue() || m_paramCombo->GetSelectedParameter().empty())
+        return;
+    if (m_updating > 0)
+        RequestAutoRun();
+    else
+        Sweep(Start::Automatic);
+}
+
+void PnlLoopParam::RequestAutoRun()
+{
+    if (m_runRequested)
+        return;
+    m_runRequested = true;
+    CallAfter(&PnlLoopParam::RunRequested);
+}
+
+void PnlLoopParam::RunRequested()
+{
+    // Leaving the document takes back what was asked for it.
+    if (!m_runRequested)
+        return;
+    m_runRequested = false;
+    RunIfAutoUpdate();
+}
+
+void PnlLoopParam::OnRangeEnter(wxCommandEvent& event)
+{
+    RangeCommitted();
+    // Without automatic runs, Return keeps its meaning in a dialog: its default button.
+    if (!m_autoRun)
+        event.Skip();
+}
+
+void PnlLoopParam::OnRangeLeft(wxFocusEvent& event)
+{
+    event.Skip();
+    RangeCommitted();
+}
+
+void PnlLoopParam::RangeCommitted()
+{
+    // Run after the focus has moved on: a run may show its progress.
+    if (RangeTexts() != m_rangeRun && m_autoRun && m_autoRun->GetValue())
+        RequestAutoRun();
+}
+
+std::array<wxString, 3> PnlLoopParam::RangeTexts() const
+{
+    return { m_startCtrl->GetValue(), m_stopCtrl->GetValue(), m_stepsCtrl->GetValue() };
+}
+
+bool PnlLoopParam::Layout()
+{
+    const wxSize page = GetClientSize();
+    const wxSize needed = m_controls->GetSizer()->GetMinSize();
+    int height = needed.y;
+    // Controls wider than the page get a horizontal scroll bar under them.
+    if (needed.x > page.x)
+        height += std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_controls));
+    const int controls = SweepControlsHeight(page.y, height);
+    m_plot->SetSize(0, 0, page.x, page.y - controls);
+    m_controls->SetSize(0, page.y - controls, page.x, controls);
+    m_controls->FitInside();
+    return true;
+}
+
+wxSize PnlLoopParam::DoGetBestClientSize() const
+{
+    const wxSize controls = m_controls->GetSizer()->GetMinSize();
+    return wxSize(std::max(ChartSize.x, controls.x), ChartSize.y + controls.y);
+}
+
+int SweepControlsHeight(int page, int needed)
+{
+    return std::max(0, std::min(needed, page / 2));
 }
 
 void PnlLoopParam::OnSelectFunction(wxCommandEvent&)
