@@ -6,9 +6,9 @@
 
 #include <ResonaraElements/StandardElements.h>
 #include <ResonaraModel/ABCDElementManager.h>
-#include <clocale>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
