@@ -1,5 +1,6 @@
-// Loading a column file of 10^6 rows and 3 columns, against the plainest loop that reads
-// the same numbers: getline and std::from_chars over the same file.
+// Loading a column file of 10^6 and of 10^7 rows of 3 columns, against the plainest loop
+// that reads the same numbers: getline and std::from_chars over the same file. The time
+// per row must stay the same from one size to the other.
 #include "utilsQZ/Data/Array.h"
 #include "utilsQZ/Data/GnuPlotLoader.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -15,41 +17,47 @@
 
 namespace {
 
-constexpr int Rows = 1000000;
-
-const std::string& ColumnFile()
+std::map<long, std::string>& Files()
 {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path()
-            / ("resonara_bench_columns_" + std::to_string(getpid())))
-                                  .string();
-        std::ofstream out(p);
-        std::mt19937_64 engine(1);
-        std::uniform_real_distribution<double> value(-1000, 1000);
-        char line[96];
-        for (int r = 0; r < Rows; ++r) {
-            std::snprintf(line, sizeof line, "%d %.10g %.17g\n", r, value(engine), value(engine));
-            out << line;
-        }
-        return p;
-    }();
+    static std::map<long, std::string> files;
+    return files;
+}
+
+// The file of `rows` rows, written on first use.
+const std::string& ColumnFile(long rows)
+{
+    std::string& path = Files()[rows];
+    if (!path.empty())
+        return path;
+    path = (std::filesystem::temp_directory_path()
+        / ("resonara_bench_columns_" + std::to_string(getpid()) + "_" + std::to_string(rows)))
+               .string();
+    std::ofstream out(path);
+    std::mt19937_64 engine(1);
+    std::uniform_real_distribution<double> value(-1000, 1000);
+    char line[96];
+    for (long r = 0; r < rows; ++r) {
+        std::snprintf(line, sizeof line, "%ld %.10g %.17g\n", r, value(engine), value(engine));
+        out << line;
+    }
     return path;
 }
 
 void LoadColumns(benchmark::State& state)
 {
-    const std::string& file = ColumnFile();
+    const std::string& file = ColumnFile(state.range(0));
     for (auto _ : state) {
         Data::Set set;
         Data::GnuPlotLoader loader;
         loader.Load(&set, file);
         benchmark::DoNotOptimize(set[2]->m_values.back());
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void GetlineFromChars(benchmark::State& state)
 {
-    const std::string& file = ColumnFile();
+    const std::string& file = ColumnFile(state.range(0));
     for (auto _ : state) {
         std::vector<double> columns[3];
         std::ifstream in(file);
@@ -67,17 +75,19 @@ void GetlineFromChars(benchmark::State& state)
         }
         benchmark::DoNotOptimize(columns[2].back());
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(LoadColumns)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetlineFromChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadColumns)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetlineFromChars)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::remove(ColumnFile().c_str());
+    for (const auto& file : Files())
+        std::remove(file.second.c_str());
     return 0;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr size_t MaxSourceLength = 256;
-
 // The tables a source may name, written once into the private folder, which becomes the
 // working directory so that the names resolve there.
 void PrepareFolder()
@@ -33,10 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool prepared = (PrepareFolder(), true);
     (void)prepared;
-    // An equation is evaluated once per row, so its time grows with its length times the
-    // rows; the sources here are short, and long formulas have a target of their own.
-    if (size > MaxSourceLength)
-        return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Only names inside the folder: equations read no file and may divide.
     if (text.empty() || (text[0] != '=' && text.find('/') != std::string::npos))

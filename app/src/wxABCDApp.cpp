@@ -6,6 +6,8 @@
 
 #include <ResonaraElements/StandardElements.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <wx/cmdline.h>
@@ -17,7 +19,6 @@
 #include <wx/intl.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
@@ -58,21 +59,44 @@ void SetNumberLocale()
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// Sends the command to the running instance, waiting for its server up to the
-// settings' time-out: a first instance that is still starting has none yet.
-bool Deliver(const wxString& command)
+using Clock = std::chrono::steady_clock;
+
+long Milliseconds(Clock::duration duration)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+}
+
+// Sends the command to the running instance and waits until it has been carried out, by
+// the deadline at the latest: a first instance that is still starting has no server yet,
+// one that does not answer is given up.
+wxQZ::DDEAnswer Deliver(const wxString& command, Clock::time_point deadline)
 {
     wxQZ::DDEManager& remote = Remote();
     const wxString program = wxStandardPaths::Get().GetExecutablePath();
-    const long timeout = wxQZ::Manager<wxQZ::Config>::Get().getInt("/DDE/timeout", 10000);
-    wxStopWatch watch;
     for (;;) {
-        if (remote.Execute(program, wxABCDApp::InstanceName(), TOPIC, command, false))
-            return true;
+        const wxQZ::DDEAnswer answer = remote.Send(
+            program, wxABCDApp::InstanceName(), TOPIC, command, false, std::max(0L, Milliseconds(deadline - Clock::now())));
+        if (answer.status != wxQZ::DDEAnswer::UNREACHED)
+            return answer;
         remote.Clear();
-        if (watch.Time() >= timeout)
-            return false;
-        wxMilliSleep(PAUSE_MS);
+        const long left = Milliseconds(deadline - Clock::now());
+        if (left <= 0)
+            return answer;
+        wxMilliSleep(std::min(left, PAUSE_MS));
+    }
+}
+
+// One line of the report of what could not be handed over.
+wxString Describe(const wxString& what, const wxQZ::DDEAnswer& answer, long timeoutMs)
+{
+    const long seconds = (timeoutMs + 999) / 1000;
+    switch (answer.status) {
+    case wxQZ::DDEAnswer::REFUSED:
+        return what + ": " + (answer.why.empty() ? _("refused by the running instance") : answer.why);
+    case wxQZ::DDEAnswer::PENDING:
+        return what + ": " + wxString::Format(_("the running instance has not carried it out within %ld s"), seconds);
+    default:
+        return what + ": " + wxString::Format(_("the running instance did not answer within %ld s"), seconds);
     }
 }
 
@@ -241,21 +265,25 @@ bool wxABCDApp::HandOverCommandLine()
             delivered = DDECommandHandler::RunAssociation(FindRemoteCommand(command.name)) && delivered;
         handOver = split.handOver;
     }
+    // One time-out for the whole hand-over, however many files and attempts it takes.
+    const long timeout = wxQZ::Manager<wxQZ::Config>::Get().getInt("/DDE/timeout", 10000);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
     wxArrayString lost;
     const wxString folder = wxGetCwd();
     for (const wxString& file : m_commandLine.files) {
         const wxString absolute = AbsoluteFileName(file, folder);
-        if (!Deliver(OpenFileCommand(absolute)))
-            lost.push_back(absolute);
+        const wxQZ::DDEAnswer answer = Deliver(OpenFileCommand(absolute), deadline);
+        if (!answer.Arrived())
+            lost.push_back(Describe(absolute, answer, timeout));
+    }
+    if (!handOver.empty()) {
+        const wxQZ::DDEAnswer answer = Deliver(handOver, deadline);
+        if (!answer.Arrived())
+            lost.push_back(Describe(handOver, answer, timeout));
     }
     if (!lost.empty()) {
-        TellUser(wxString::Format(_("%s could not hand these files to the running instance:\n%s"),
-            Identity().getName(), wxJoin(lost, '\n', 0)));
-        delivered = false;
-    }
-    if (!handOver.empty() && !Deliver(handOver)) {
-        TellUser(wxString::Format(
-            _("%s could not hand the commands %s to the running instance."), Identity().getName(), handOver));
+        TellUser(wxString::Format(_("%s could not hand this over to the running instance:\n%s"), Identity().getName(),
+            wxJoin(lost, '\n', 0)));
         delivered = false;
     }
     return delivered;

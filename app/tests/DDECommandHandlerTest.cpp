@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <wx/snglinst.h>
 #include <wxQZ/ActionManager.h>
+#include <wxQZ/AppInfo.h>
 #include <wxQZ/DDEManager.h>
 
 using programtest::ProgramProcess;
@@ -127,8 +128,9 @@ TEST_F(FirstInstanceTest, APeerMayOnlyOpenFilesAndMakeNewOnes)
 
     const char* const refused[]
         = { "ForceCloseAll", "Quit", "FileNew", "Close", "AssociateFileExt", "open", "open" };
-    ASSERT_TRUE(RunPeer("[ForceCloseAll()][Quit()][FileNew()][Close(\"\")][AssociateFileExt()]"
-                        "[open(\"relative.abcd\")][open(\"/tmp\")]"));
+    // The peer learns that its commands were refused.
+    EXPECT_FALSE(RunPeer("[ForceCloseAll()][Quit()][FileNew()][Close(\"\")][AssociateFileExt()]"
+                         "[open(\"relative.abcd\")][open(\"/tmp\")]"));
 
     EXPECT_EQ(events->Take(), Lines {});
     EXPECT_EQ(manager().GetActiveName(), Path("kept.abcd"));
@@ -204,6 +206,39 @@ TEST_F(FirstInstanceTest, ASecondStartHandsOverExactlyItsFiles)
     EXPECT_NE(manager().Find(Path("kept.abcd")), nullptr);
     EXPECT_EQ(manager().GetActiveName().utf8_string(), Path("there/" + names.back()));
     EXPECT_TRUE(log->lines.empty()) << testing::PrintToString(log->lines);
+}
+
+// A second start waits until the running instance has carried out what it handed over:
+// a command the instance refuses, a file name it cannot open and a file that does not
+// load are reported with the reason, on standard error and in a message box, and the
+// start fails. Nothing of the running instance changes.
+TEST_F(FirstInstanceTest, ASecondStartReportsWhatTheRunningInstanceDidNotDo)
+{
+    ASSERT_TRUE(Load(WriteSetup("kept.abcd")) && Modify(""));
+    const std::string broken = m_dir + "/broken.abcd";
+    ASSERT_TRUE(rtest::WriteFile(broken, "no set-up at all"));
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        { { "--dde", "[ForceCloseAll()]" },
+            "[ForceCloseAll()]: the command 'ForceCloseAll' is not accepted from another program" },
+        { { "mistyped.abcd" }, Path("mistyped.abcd") + ": there is no file '" + Path("mistyped.abcd") + "'" },
+        { { "broken.abcd" }, broken + ": '" + broken + "' could not be opened:\n" },
+    };
+    const std::string caption = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    events->Take();
+    for (const auto& c : cases) {
+        ProgramProcess second(RESONARA_PROGRAM, c.args, m_dir);
+        ASSERT_TRUE(second.WaitForWindow([&](const std::string& title) { return title == caption; }, 30000))
+            << second.Errors();
+        EXPECT_NE(second.Errors().find(c.reason), std::string::npos) << second.Errors();
+        ASSERT_TRUE(second.CloseWindow(caption));
+        EXPECT_EQ(second.WaitForExit(), 1) << c.args[0];
+    }
+    EXPECT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(events->Take(), Lines {});
+    EXPECT_EQ(manager().GetActiveName(), Path("kept.abcd"));
 }
 
 TEST_F(FirstInstanceTest, ASecondStartWithoutArgumentsSendsNothing)

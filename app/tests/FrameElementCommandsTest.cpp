@@ -178,27 +178,80 @@ TEST_F(FrameElementCommandsTest, CopyOfAClosedDocumentOrOfRemovedElementsPastesN
     EXPECT_EQ(Structure(*a), before);
 }
 
-TEST_F(FrameElementCommandsTest, APayloadOfAnotherProcessPastesCopies)
+namespace {
+
+// The payload that another process would write for a cut of "S2" of b.abcd.
+ElementPayload ForeignCutOf(ABCDFile& file)
 {
     ElementDataObject foreign;
-    foreign.GetInfo().SetFile(Document("b.abcd"));
-    foreign.GetInfo().SetElements({ Named(*Document("b.abcd"), "S2") });
+    foreign.GetInfo().SetFile(&file);
+    foreign.GetInfo().SetElements({ Named(file, "S2") });
     foreign.GetInfo().sourceKind = 2;
     foreign.GetInfo().result = 2;
     ElementPayload payload = foreign.MakePayload();
     payload.process += 1;
+    return payload;
+}
+
+// Puts the payload's bytes on the clipboard under the element format, as any program may.
+void PutOnClipboard(const ElementPayload& payload)
+{
     const std::string bytes = EncodeElementPayload(payload);
     auto* data = new wxCustomDataObject(ElementDataFormat());
     data->SetData(bytes.size(), bytes.data());
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->SetData(data);
     wxTheClipboard->Close();
+}
+
+} // namespace
+
+TEST_F(FrameElementCommandsTest, APayloadOfAnotherProcessPastesCopies)
+{
+    PutOnClipboard(ForeignCutOf(*Document("b.abcd")));
 
     Select("a.abcd", { "S1" });
     Call("PasteElements");
     EXPECT_EQ(Structure(*Document("a.abcd")), "S2:9 S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
     EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
     EXPECT_FALSE(History("b.abcd")->CanUndo());
+}
+
+// The XML of a payload from elsewhere is outside XML: elements nested a hundred thousand
+// levels deep paste nothing (and never reach the XML parser, whose descent would overflow
+// the stack), and text that is not UTF-8 is read as Latin-1.
+TEST_F(FrameElementCommandsTest, AForeignPayloadIsReadAsOutsideXml)
+{
+    std::string deep = "<elements>";
+    for (int level = 0; level < 100000; ++level)
+        deep += "<elem>";
+    for (int level = 0; level < 100000; ++level)
+        deep += "</elem>";
+    deep += "</elements>";
+    const ElementPayload cut = ForeignCutOf(*Document("b.abcd"));
+    std::string latin1 = cut.xml;
+    const std::size_t name = latin1.find("name=\"S2\"");
+    ASSERT_NE(name, std::string::npos) << latin1;
+    latin1.replace(name, 9, "name=\"\xD8-S2\"");
+    const struct {
+        const char* what;
+        std::string xml;
+        std::string pasted;
+    } cases[] = {
+        { "deep", deep, SampleTree },
+        { "latin-1", latin1, "\xC3\x98-S2:9 " + std::string(SampleTree) },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load("a.abcd")) << c.what;
+        ElementPayload payload = cut;
+        payload.xml = c.xml;
+        PutOnClipboard(payload);
+        Select("a.abcd", { "S1" });
+        Call("PasteElements");
+        EXPECT_EQ(Structure(*Document("a.abcd")), c.pasted) << c.what;
+        EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree) << c.what;
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("a.abcd")), ABCDFileManager::CLOSE_FORCE));
+    }
 }
 
 TEST_F(FrameElementCommandsTest, RemoveAnnouncesNoSelectionFirst)

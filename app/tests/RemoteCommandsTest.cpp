@@ -43,25 +43,38 @@ TEST(RemoteCommandsTest, NamesAreFoundWhateverTheirCase)
 }
 
 // Another process may open an existing file named by an absolute path, and make a new
-// document; nothing else.
+// document; anything else is refused with the reason its sender is told.
 TEST(RemoteCommandsTest, PeersMayOnlyOpenExistingFilesAndMakeNewOnes)
 {
     const std::string folder = rtest::MakeTempDir("peer");
     const std::string file = folder + "/x.abcd";
     ASSERT_TRUE(rtest::WriteFile(file, "<ABCDFile/>"));
     std::filesystem::create_symlink(file, folder + "/link.abcd");
-
-    EXPECT_TRUE(PeerMayRun(RemoteCommand::New, Args({})));
-    EXPECT_TRUE(PeerMayRun(RemoteCommand::Open, Args({ file.c_str() })));
-    EXPECT_TRUE(PeerMayRun(RemoteCommand::Open, Args({ (folder + "/link.abcd").c_str() })));
     const std::string missing = folder + "/missing.abcd";
-    for (const wxArrayString& args : { Args({}), Args({ "" }), Args({ "x.abcd" }), Args({ "/tmp" }),
-             Args({ folder.c_str() }), Args({ missing.c_str() }) })
-        EXPECT_FALSE(PeerMayRun(RemoteCommand::Open, args)) << (args.empty() ? "" : args[0]);
-    for (RemoteCommand command : { RemoteCommand::AssociateFileExt, RemoteCommand::DissociateFileExt,
-             RemoteCommand::CloseAll, RemoteCommand::ForceCloseAll, RemoteCommand::ForceClose,
-             RemoteCommand::Close, RemoteCommand::Other })
-        EXPECT_FALSE(PeerMayRun(command, Args({ file.c_str() }))) << static_cast<int>(command);
+    const struct {
+        RemoteCommand command;
+        const char* name;
+        wxArrayString args;
+        std::string refusal;
+    } cases[] = {
+        { RemoteCommand::New, "new", Args({}), "" },
+        { RemoteCommand::Open, "open", Args({ file.c_str() }), "" },
+        { RemoteCommand::Open, "Open", Args({ (folder + "/link.abcd").c_str() }), "" },
+        { RemoteCommand::Open, "open", Args({}), "'open' names no file" },
+        { RemoteCommand::Open, "open", Args({ "" }), "'open' names no file" },
+        { RemoteCommand::Open, "open", Args({ "x.abcd" }), "'x.abcd' is not an absolute file name" },
+        { RemoteCommand::Open, "open", Args({ "/tmp" }), "'/tmp' is not a file" },
+        { RemoteCommand::Open, "open", Args({ missing.c_str() }), "there is no file '" + missing + "'" },
+        { RemoteCommand::AssociateFileExt, "AssociateFileExt", Args({}),
+            "the command 'AssociateFileExt' is not accepted from another program" },
+        { RemoteCommand::ForceCloseAll, "FORCECLOSEALL", Args({ file.c_str() }),
+            "the command 'FORCECLOSEALL' is not accepted from another program" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeerRefusal(c.command, c.name, c.args).utf8_string(), c.refusal) << c.name;
+    for (RemoteCommand command : { RemoteCommand::DissociateFileExt, RemoteCommand::CloseAll,
+             RemoteCommand::ForceClose, RemoteCommand::Close, RemoteCommand::Other })
+        EXPECT_FALSE(PeerRefusal(command, "x", Args({ file.c_str() })).empty()) << static_cast<int>(command);
 }
 
 // Whatever a file is called, its hand-over reads back as one command that opens exactly

@@ -2,6 +2,7 @@
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -142,4 +143,32 @@ TEST_F(StartupTest, AFileThatCannotBeHandedOverIsReported)
     EXPECT_NE(second->Errors().find(folder + "/lost.abcd"), std::string::npos) << second->Errors();
     ASSERT_TRUE(second->CloseWindow(caption));
     EXPECT_EQ(second->WaitForExit(), 1);
+}
+
+// A second start against an instance that holds the lock and its socket but does not
+// answer (stopped) gives up when the time-out has passed, tells the user and fails. Once
+// the instance goes on, it runs as before.
+TEST_F(StartupTest, ASecondStartGivesUpOnAnInstanceThatDoesNotAnswer)
+{
+    const std::string folder = Folder("start");
+    for (const std::string& file : { folder + "/a.abcd", folder + "/b.abcd" })
+        ASSERT_TRUE(rtest::WriteFile(file, kSetup));
+    auto running = Start({ "a.abcd" }, folder);
+    ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(folder + "/a.abcd"))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    ASSERT_EQ(::kill(running->Pid(), SIGSTOP), 0);
+
+    auto second = Start({ "b.abcd" }, folder);
+    const std::string caption = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    const bool told = second->WaitForWindow([&](const std::string& t) { return t == caption; }, 30000);
+    ::kill(running->Pid(), SIGCONT);
+    ASSERT_TRUE(told) << second->Errors();
+    EXPECT_NE(second->Errors().find(folder + "/b.abcd: the running instance did not answer within 10 s"),
+        std::string::npos)
+        << second->Errors();
+    ASSERT_TRUE(second->CloseWindow(caption));
+    EXPECT_EQ(second->WaitForExit(), 1);
+
+    ASSERT_TRUE(running->CloseWindow(Title(folder + "/a.abcd")));
+    EXPECT_EQ(running->WaitForExit(), 0) << running->Errors();
 }

@@ -155,3 +155,38 @@ TEST_F(AutoLoaderTest, LoadsThroughTheChosenLoader)
     AutoLoader::Get()->Clear();
     EXPECT_FALSE(AutoLoader::Get()->Load(&other, std::string(RESONARA_TEST_DATA "/columns/simple.txt")));
 }
+
+// A column of n rows is moved to new storage O(log n) times when it grows geometrically;
+// a fixed step of k values moves it n / k times, and each move copies the whole column,
+// so a file of ten million rows took minutes.
+TEST(Loader, ALongColumnMovesOnlyLogarithmicallyOften)
+{
+    class CountingLoader : public Loader {
+    public:
+        int moves = 0;
+
+    protected:
+        bool DoLoad() override
+        {
+            const double* storage = nullptr;
+            for (int row = 0; row < 1000000; ++row) {
+                PushValue(row);
+                PushValue(-row);
+                FinishRow();
+                const double* now = (*m_set)[0]->m_values.data();
+                moves += now != storage;
+                storage = now;
+            }
+            return true;
+        }
+    };
+    CountingLoader loader;
+    Set set;
+    std::istringstream in;
+    ASSERT_TRUE(loader.Load(&set, &in));
+    ASSERT_EQ(set[1]->m_values.size(), 1000000u);
+    EXPECT_EQ(set[1]->m_values[999999], -999999.0);
+    // Doubling reaches a million in 21 moves; 64 moves allow any factor from 1.25 on
+    // (log base 1.25 of a million is 62), a step of 4096 values takes 245.
+    EXPECT_LE(loader.moves, 64);
+}

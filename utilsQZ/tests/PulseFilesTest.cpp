@@ -196,6 +196,24 @@ TEST(PulseFiles, EquationTablesStopAtAHundredThousandValues)
     }
 }
 
+// An equation costs its steps in every row: a sum of a thousand terms has at least a
+// thousand steps, 5e7 over 50000 rows; one of twenty terms has fewer than 200, 1e7 in all.
+TEST(PulseFiles, EquationTablesStopAtTenMillionSteps)
+{
+    auto sum = [](int terms) {
+        std::string text = "$1";
+        for (int i = 1; i < terms; ++i)
+            text += "+$1";
+        return text;
+    };
+    const std::string long_ = "=[1:50000]" + sum(1000);
+    const std::string short_ = "=[1:50000]" + sum(20);
+    Pulse pulse = Flat(0.01, 128);
+    EXPECT_EQ(pulse.LoadGDD(long_.c_str(), -1), "the equations take more than 10000000 steps over the rows");
+    EXPECT_EQ(pulse.m_field[5], C(1));
+    EXPECT_EQ(pulse.LoadGDD(short_.c_str(), -1), "");
+}
+
 TEST(PulseFiles, SourcesOfThreeKinds)
 {
     const std::string flat = Fixtures + "flat.txt";

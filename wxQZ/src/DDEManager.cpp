@@ -1,5 +1,6 @@
 #include "wxQZ/DDEManager.h"
 
+#include "DDEServerChannel.h"
 #include "DDESocket.h"
 #include "wxQZ/ActionManager.h"
 #include "wxQZ/AppInfo.h"
@@ -42,6 +43,45 @@ void Warn(const wxString& text)
 
 } // namespace
 
+class DDEOutcome {
+public:
+    explicit DDEOutcome(size_t commands)
+        : m_pending(commands)
+    {
+    }
+
+    void Fail(const wxString& why) { m_failures.push_back(why); }
+    void Done()
+    {
+        if (m_pending > 0)
+            --m_pending;
+    }
+
+    // The answer to the request "result".
+    std::string Answer() const
+    {
+        if (m_pending > 0)
+            return "pending";
+        if (m_failures.empty())
+            return "1";
+        std::string answer = "0";
+        for (const wxString& why : m_failures)
+            answer += "\n" + why.utf8_string();
+        // However much went wrong, the answer stays a short text, cut between characters.
+        size_t end = 4096;
+        if (answer.size() <= end)
+            return answer;
+        while (end > 0 && (static_cast<unsigned char>(answer[end]) & 0xC0) == 0x80)
+            --end;
+        answer.resize(end);
+        return answer;
+    }
+
+private:
+    size_t m_pending;
+    std::vector<wxString> m_failures;
+};
+
 DDE_Event::DDE_Event(wxEventType eventType, int id)
     : wxCommandEvent(eventType, id)
 {
@@ -52,6 +92,12 @@ DDE_Event::~DDE_Event() = default;
 wxEvent* DDE_Event::Clone() const
 {
     return new DDE_Event(*this);
+}
+
+void DDE_Event::Fail(const wxString& why)
+{
+    if (m_outcome)
+        m_outcome->Fail(why);
 }
 
 // Keeps account of the modal dialogs and message boxes on screen. A dialog that another
@@ -117,16 +163,26 @@ DDEServerConnection::~DDEServerConnection()
         listed = it != connections.end();
         if (listed)
             connections.erase(it);
+        if (m_server->m_channel)
+            m_server->m_channel->Forget(this);
     }
     if (!listed)
         Warn(_("DDEServer: Disconnect unknown connection"));
+    // The toolkit's connection would end a transport it never had.
+    SetConnected(false);
 }
 
-bool DDEServerConnection::ReadRequest(const void* data, size_t size, wxIPCFormat format, wxString& text) const
+bool DDEServerConnection::Disconnect()
 {
-    // Only the user's own processes may command the program; the socket's folder keeps
-    // others out, and the peer's identity is checked all the same.
-    if (!m_sock || !DDEPeerIsUser(static_cast<int>(m_sock->GetSocket())) || !data)
+    if (m_server && m_server->m_channel)
+        m_server->m_channel->Close(this);
+    SetConnected(false);
+    return true;
+}
+
+bool DDEServerConnection::ReadRequest(const void* data, size_t size, wxIPCFormat format, wxString& text)
+{
+    if (!data)
         return false;
     if (format == wxIPC_TEXT || format == wxIPC_UTF8TEXT) {
         const char* bytes = static_cast<const char*>(data);
@@ -149,19 +205,34 @@ bool DDEServerConnection::ReadRequest(const void* data, size_t size, wxIPCFormat
     return false;
 }
 
+bool DDEServerConnection::ReadCommands(const void* data, size_t size, wxIPCFormat format, wxString& text)
+{
+    if (ReadRequest(data, size, format, text))
+        return true;
+    auto outcome = std::make_shared<DDEOutcome>(0);
+    outcome->Fail(_("the request holds no command text"));
+    SetOutcome(outcome);
+    return false;
+}
+
 bool DDEServerConnection::OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format)
 {
-    m_accepted = false;
     wxString text;
-    if (!ReadRequest(data, size, format, text))
+    if (!ReadCommands(data, size, format, text))
         return false;
+    auto outcome = std::make_shared<DDEOutcome>(0);
+    SetOutcome(outcome);
     const DDECommandList list = ParseDDECommands(text);
-    for (const DDECommand& command : list.commands)
-        if (!OnCommand(topic, command.name, command.args))
+    for (const DDECommand& command : list.commands) {
+        if (!OnCommand(topic, command.name, command.args)) {
+            outcome->Fail(wxString::Format(_("the command '%s' failed"), command.name));
             return false;
-    if (!list.warning.empty())
+        }
+    }
+    if (!list.warning.empty()) {
         Warn(list.warning);
-    m_accepted = true;
+        outcome->Fail(list.warning);
+    }
     return true;
 }
 
@@ -170,8 +241,9 @@ const void* DDEServerConnection::OnRequest(const wxString&, const wxString& item
     // The answer to the execute request before it, which the toolkit does not send back.
     if (item != "result")
         return nullptr;
-    *size = 2;
-    return m_accepted ? "1" : "0";
+    m_answer = m_outcome ? m_outcome->Answer() : std::string("0");
+    *size = m_answer.size() + 1;
+    return m_answer.c_str();
 }
 
 bool DDEServerConnection::OnCommand(const wxString&, const wxString&, const wxArrayString&)
@@ -184,18 +256,19 @@ bool DefaultDDEServerConnection::OnExecute(const wxString&, const void* data, si
     DDEManager& manager = TheManager();
     wxCriticalSectionLocker lock(manager.GetLock());
     wxString text;
-    SetAccepted(false);
-    if (!ReadRequest(data, size, format, text))
+    if (!ReadCommands(data, size, format, text))
         return false;
     Trace("OnExecute", _("DDE raw execute: '%s'"), text);
-    manager.Post(text, true);
-    SetAccepted(true);
+    SetOutcome(manager.Post(text, true));
     return true;
 }
 
 DDEServerConnectionConstructor::~DDEServerConnectionConstructor() = default;
 
-DDEServer::DDEServer() = default;
+DDEServer::DDEServer()
+    : m_channel(std::make_unique<Channel>(*this))
+{
+}
 
 DDEServer::~DDEServer()
 {
@@ -208,6 +281,12 @@ DDEServer::~DDEServer()
     }
     for (auto& entry : m_constructors)
         delete entry.second;
+    m_channel.reset();
+}
+
+bool DDEServer::Create(const wxString& socketPath)
+{
+    return m_channel->Listen(socketPath.utf8_string());
 }
 
 wxConnectionBase* DDEServer::OnAcceptConnection(const wxString& topic)
@@ -327,11 +406,14 @@ bool DDEManager::ServerExecute(const wchar_t* text)
     return true;
 }
 
-void DDEManager::Post(const wxString& text, bool remote)
+std::shared_ptr<DDEOutcome> DDEManager::Post(const wxString& text, bool remote)
 {
     wxCriticalSectionLocker lock(m_lock);
     Trace("ServerExecute", _("DDEServer: execute '%s'"), text);
     const DDECommandList list = ParseDDECommands(text);
+    std::shared_ptr<DDEOutcome> outcome;
+    if (remote)
+        outcome = std::make_shared<DDEOutcome>(list.commands.size());
     for (const DDECommand& command : list.commands) {
         auto event = std::make_unique<DDE_Event>(wxEVT_DDE_SERVER_EXECUTE, 0);
         event->SetEventObject(this);
@@ -339,11 +421,16 @@ void DDEManager::Post(const wxString& text, bool remote)
         event->m_topic = m_topic;
         event->m_args = command.args;
         event->m_remote = remote;
+        event->m_outcome = outcome;
         m_queue.push_back(std::move(event));
         CallAfter(&DDEManager::DeliverNext);
     }
-    if (!list.warning.empty())
+    if (!list.warning.empty()) {
         Warn(list.warning);
+        if (outcome)
+            outcome->Fail(list.warning);
+    }
+    return outcome;
 }
 
 DDEManager::Hold::Hold(DDEManager& manager)
@@ -380,6 +467,8 @@ void DDEManager::DeliverNext()
     std::unique_ptr<DDE_Event> event = std::move(m_queue.front());
     m_queue.pop_front();
     ProcessEvent(*event);
+    if (event->m_outcome)
+        event->m_outcome->Done();
 }
 
 void DDEManager::OnServerExecute(DDE_Event& event)
@@ -390,6 +479,7 @@ void DDEManager::OnServerExecute(DDE_Event& event)
         return;
     Warn(wxString::Format(_("DDEServer: invalid dde command '%s' (unknown command) [args:%s]"), event.GetString(),
         wxJoin(event.m_args, ',', 0)));
+    event.Fail(wxString::Format(_("unknown command '%s'"), event.GetString()));
     event.Skip();
 }
 

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -66,17 +70,41 @@ protected:
     DDEManager& Manager() { return wxQZ::Manager<DDEManager>::Get(); }
 
     // Serves the test's service with the topic "control" and notes every command that
-    // reaches the program's handler.
-    void Serve()
+    // reaches the program's handler, which carries out every command, or with `skip`
+    // leaves each to the manager's own handler. A command named "refuse" fails, telling
+    // its sender its first argument.
+    void Serve(bool skip = false)
     {
         ASSERT_TRUE(Manager().CreateServer(m_service, "control"));
-        Manager().Bind(wxQZ::wxEVT_DDE_SERVER_EXECUTE, [this](wxQZ::DDE_Event& event) {
+        Manager().Bind(wxQZ::wxEVT_DDE_SERVER_EXECUTE, [this, skip](wxQZ::DDE_Event& event) {
             Received r { event.GetString().utf8_string(), {}, event.m_topic.utf8_string(), event.m_remote };
             for (const wxString& a : event.m_args)
                 r.args.push_back(a.utf8_string());
             m_received.push_back(r);
-            event.Skip();
+            if (event.GetString() == "refuse")
+                event.Fail(event.m_args.empty() ? wxString() : event.m_args[0]);
+            event.Skip(skip);
         });
+    }
+
+    // The settings of the test with the time-out of the remote control.
+    void SetTimeout(long ms) { wxQZ::Manager<wxQZ::Config>::Get().setInt("/DDE/timeout", ms); }
+
+    std::string SocketPath() const { return SocketFolder() + "/control.socket"; }
+
+    // A connection to the service that says nothing unless the test writes to it; it
+    // never blocks the test, which serves the other end.
+    int RawConnection() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     std::string SocketFolder() const { return rtest::HomePath() + "/run/" + m_service; }
@@ -107,9 +135,9 @@ protected:
         return run;
     }
 
-    HelperRun Send(const std::string& command)
+    HelperRun Send(const std::string& command, long timeoutMs = 10000)
     {
-        return RunHelper({ "send", m_service, "control", command, "0", "host" });
+        return RunHelper({ "send", m_service, "control", command, "0", "host", std::to_string(timeoutMs) });
     }
 
     bool Logged(const std::string& text) const
@@ -163,12 +191,13 @@ TEST_F(DDEManagerTest, LocalCommandsRunLaterInOrder)
     EXPECT_FALSE(m_received[0].remote);
 }
 
-TEST_F(DDEManagerTest, AGoodCommandBeforeAMalformedOneIsTakenAndTheRequestAcknowledged)
+TEST_F(DDEManagerTest, AGoodCommandBeforeAMalformedOneIsTakenAndTheSenderToldOfTheFault)
 {
     Serve();
     const HelperRun run = Send("[new()][open(");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(rtest::PumpUntil([&] { return !m_received.empty(); }));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("answer:2:DDEServer: invalid dde command '' (missing ')')\n"), std::string::npos)
+        << run.output;
     ASSERT_TRUE(rtest::PumpQueued());
     ASSERT_EQ(m_received.size(), 1U);
     EXPECT_EQ(m_received[0].name, "new");
@@ -177,17 +206,48 @@ TEST_F(DDEManagerTest, AGoodCommandBeforeAMalformedOneIsTakenAndTheRequestAcknow
 
 TEST_F(DDEManagerTest, ARemoteCommandRunsNoActionALocalOneDoes)
 {
-    Serve();
+    Serve(true);
     int quits = 0;
     wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterAction("Quit", [&] { ++quits; });
-    EXPECT_EQ(Send("[Quit(now)]").exitCode, 0);
-    ASSERT_TRUE(rtest::PumpUntil([&] { return Logged("DDEServer: invalid dde command 'Quit' (unknown command) [args:now]"); }));
+    const HelperRun remote = Send("[Quit(now)]");
+    EXPECT_EQ(remote.exitCode, 1);
+    EXPECT_NE(remote.output.find("answer:2:unknown command 'Quit'\n"), std::string::npos) << remote.output;
+    EXPECT_TRUE(Logged("DDEServer: invalid dde command 'Quit' (unknown command) [args:now]"));
     EXPECT_EQ(quits, 0);
 
     Manager().ServerExecute(L"[Quit()]");
     ASSERT_TRUE(rtest::PumpUntil([&] { return quits == 1; }));
     Manager().ServerExecute(L"[NoSuchThing(a, b)]");
     ASSERT_TRUE(rtest::PumpUntil([&] { return Logged("DDEServer: invalid dde command 'NoSuchThing' (unknown command) [args:a,b]"); }));
+}
+
+// The sender waits until its commands have been carried out and learns of every one that
+// failed, with the reason its handler gave.
+TEST_F(DDEManagerTest, TheAnswerTellsWhatTheHandlerDecided)
+{
+    Serve();
+    const std::string longest = "[new(" + std::string(wxQZ::DDEServer::MAX_COMMAND_BYTES - 8, 'x') + ")]";
+    const struct {
+        std::string command;
+        int exitCode;
+        std::string answer;
+    } cases[] = {
+        { "[new()][open(\"/x.abcd\")]", 0, "answer:0:\n" },
+        { "[refuse(\"no such file\")]", 1, "answer:2:no such file\n" },
+        { "[new()][refuse(one)][refuse(two)]", 1, "answer:2:one\ntwo\n" },
+        // A command of 65536 bytes with its end mark is the longest read.
+        { longest, 0, "answer:0:\n" },
+    };
+    for (const auto& c : cases) {
+        const HelperRun run = Send(c.command);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.command.substr(0, 40);
+        EXPECT_NE(run.output.find(c.answer), std::string::npos) << run.output.substr(0, 200);
+    }
+    // The sender does not send a longer one at all.
+    const HelperRun tooLong = Send("[new(" + std::string(wxQZ::DDEServer::MAX_COMMAND_BYTES, 'x') + ")]");
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_NE(tooLong.output.find("answer:2:the command text is longer than 65536 bytes\n"), std::string::npos)
+        << tooLong.output.substr(0, 200);
 }
 
 TEST_F(DDEManagerTest, TheSocketFolderIsPrivateAndAnOpenOneIsRefused)
@@ -245,6 +305,111 @@ TEST_F(DDEManagerTest, WithoutAServerTenAttemptsAndOneError)
         std::vector<std::string> { "DDE: unable to make connection to host 'host', service '" + m_service + "', topic 'control'" });
 }
 
+// A service of the test's own on the service's socket, run by a thread: it takes each
+// caller's topic and then acts as `serve` says with the caller's socket.
+class FakeService {
+public:
+    FakeService(const std::string& folder, std::function<void(int)> serve)
+        : m_serve(std::move(serve))
+    {
+        ::mkdir(folder.c_str(), 0700);
+        m_path = folder + "/control.socket";
+        const std::string& path = m_path;
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        m_ok = ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+            && ::listen(m_listener, 16) == 0;
+        m_thread = std::thread([this] {
+            for (int fd; (fd = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
+                m_serve(fd);
+                ::close(fd);
+            }
+        });
+    }
+    ~FakeService()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+        ::unlink(m_path.c_str());
+    }
+    bool IsOk() const { return m_ok; }
+
+    // Reads the caller's request for a topic and takes it.
+    static bool TakeTopic(int fd)
+    {
+        char head[5];
+        if (::recv(fd, head, 5, MSG_WAITALL) != 5)
+            return false;
+        std::string topic(static_cast<unsigned char>(head[1]), '\0');
+        return ::recv(fd, topic.data(), topic.size(), MSG_WAITALL) == static_cast<ssize_t>(topic.size())
+            && ::send(fd, "\x0a", 1, MSG_NOSIGNAL) == 1;
+    }
+    // Reads one execute request whole.
+    static bool ReadExecute(int fd)
+    {
+        char head[6];
+        if (::recv(fd, head, 6, MSG_WAITALL) != 6)
+            return false;
+        std::string data(static_cast<unsigned char>(head[2]), '\0');
+        return ::recv(fd, data.data(), data.size(), MSG_WAITALL) == static_cast<ssize_t>(data.size());
+    }
+
+private:
+    std::function<void(int)> m_serve;
+    std::string m_path;
+    int m_listener = -1;
+    bool m_ok = false;
+    std::thread m_thread;
+};
+
+// A command that the service has read has arrived, even when the service ends before it
+// answers the request for the result; one that it ends without reading has not.
+TEST_F(DDEManagerTest, ACommandReadBeforeTheServiceEndsHasArrived)
+{
+    const struct {
+        const char* what;
+        bool readsCommand;
+        bool arrived;
+    } cases[] = { { "read, then ended", true, true }, { "ended unread", false, false } };
+    for (const auto& c : cases) {
+        FakeService service(SocketFolder(), [&](int fd) {
+            if (!FakeService::TakeTopic(fd))
+                return;
+            if (c.readsCommand) {
+                FakeService::ReadExecute(fd);
+                return;
+            }
+            pollfd entry { fd, POLLIN, 0 };
+            ::poll(&entry, 1, 5000);
+        });
+        ASSERT_TRUE(service.IsOk());
+        EXPECT_EQ(Manager().Execute("host", m_service, "control", "[new()]", false), c.arrived) << c.what;
+        Manager().Clear();
+    }
+}
+
+// A service that takes connections but never answers (a stopped process) is given up
+// when the time is up, the opening of the conversation included.
+TEST_F(DDEManagerTest, AServiceThatNeverAnswersIsGivenUpInTime)
+{
+    std::atomic<bool> stop { false };
+    FakeService service(SocketFolder(), [&](int) {
+        while (!stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    ASSERT_TRUE(service.IsOk());
+    const auto start = std::chrono::steady_clock::now();
+    const wxQZ::DDEAnswer answer = Manager().Send("host", m_service, "control", "[new()]", false, 700);
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = true;
+    EXPECT_EQ(answer.status, wxQZ::DDEAnswer::UNREACHED);
+    // A hand-over that ran into the toolkit's socket time-out waited ten minutes.
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
 TEST_F(DDEManagerTest, AHostThatOpensItsServerLateIsStartedOnce)
 {
     const std::string journal = rtest::MakeTempDir("late") + "/starts.txt";
@@ -274,13 +439,16 @@ TEST_F(DDEManagerTest, ACommandWaitsWhileAModalDialogIsOpen)
     EXPECT_EQ(m_received[1].name, "second");
 }
 
+// Held commands are not carried out: their sender, when its time is up, learns that they
+// are still waiting, and they follow once the last hold has ended.
 TEST_F(DDEManagerTest, CommandsWaitWhileHeldAndFollowInOrderAfterTheLastHold)
 {
     Serve();
     {
         const DDEManager::Hold hold(Manager());
-        const HelperRun run = Send("[new()][open(\"/x.abcd\")]");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const HelperRun run = Send("[new()][open(\"/x.abcd\")]", 500);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("answer:3:"), std::string::npos) << run.output;
         Manager().ServerExecute(L"[third()]");
         // Neither a nested hold nor a dialog that ends under the hold lets them through.
         { const DDEManager::Hold nested(Manager()); }
@@ -300,6 +468,63 @@ TEST_F(DDEManagerTest, CommandsWaitWhileHeldAndFollowInOrderAfterTheLastHold)
     EXPECT_EQ(m_received[1].args, std::vector<std::string> { "/x.abcd" });
     EXPECT_EQ(m_received[2].name, "third");
     EXPECT_FALSE(m_received[2].remote);
+}
+
+// Connections that say nothing cannot pile up: beyond sixteen that wait for their first
+// message the server refuses more with one warning, and it closes every connection that
+// stays silent for the time-out. A real sender then gets through.
+TEST_F(DDEManagerTest, SilentConnectionsAreBoundedAndClosedAfterTheTimeOut)
+{
+    Serve();
+    SetTimeout(400);
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(RawConnection());
+        ASSERT_GE(silent.back(), 0);
+        // The server takes each in before the next comes.
+        rtest::PumpQueued();
+    }
+    // Whether the server has closed the connection: it then reads as ended.
+    auto closed = [](int fd) {
+        char byte = 0;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0 || errno != EAGAIN;
+    };
+    ASSERT_TRUE(rtest::PumpUntil([&] { return std::count_if(silent.begin(), silent.end(), closed) >= 4; }));
+    EXPECT_EQ(std::count_if(silent.begin(), silent.begin() + 16, closed), 0);
+    EXPECT_EQ(Errors(),
+        std::vector<std::string> { "DDEServer: 16 connections wait for their first message; further ones are refused" });
+
+    ASSERT_TRUE(rtest::PumpUntil([&] { return std::all_of(silent.begin(), silent.end(), closed); }, 5000));
+    for (int fd : silent)
+        ::close(fd);
+    SetTimeout(10000);
+    EXPECT_EQ(Send("[new()]").exitCode, 0);
+    EXPECT_EQ(Errors().size(), 1U);
+}
+
+// A message longer than a command may be is refused from its announced length on: the
+// server keeps none of its bytes and ends the connection with a warning.
+TEST_F(DDEManagerTest, AnOverlongCommandIsRefusedUnread)
+{
+    Serve();
+    const int fd = RawConnection();
+    ASSERT_GE(fd, 0);
+    const std::string connect = std::string("\x0a\x07\0\0\0control", 12);
+    ASSERT_EQ(::send(fd, connect.data(), connect.size(), MSG_NOSIGNAL), 12);
+    char answer = 0;
+    ASSERT_TRUE(rtest::PumpUntil([&] { return ::recv(fd, &answer, 1, MSG_DONTWAIT) == 1; }));
+    EXPECT_EQ(answer, '\x0a');
+    // An execute request in UTF-8 text (format 17) announcing 10 000 000 bytes.
+    const std::string header = std::string("\x01\x11\x80\x96\x98\x00", 6);
+    ASSERT_EQ(::send(fd, header.data(), header.size(), MSG_NOSIGNAL), 6);
+    ASSERT_TRUE(rtest::PumpUntil([&] {
+        char byte = 0;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }));
+    ::close(fd);
+    EXPECT_EQ(Errors(),
+        std::vector<std::string> { "DDEServer: a message of 10000000 bytes is refused; commands are at most 65536 bytes" });
+    EXPECT_TRUE(m_received.empty());
 }
 
 TEST_F(DDEManagerTest, ServerRefusesASecondServerAnEmptyServiceAndTopicsWithoutFactory)

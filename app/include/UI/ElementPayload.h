@@ -2,14 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TiXmlElement;
 
 // What the element clipboard and drag format carries: never an address. A reader of the
 // same run (same process and run token) finds the writer's live record by its serial and
 // the elements by document serial and id; any other reader, or one whose record is gone,
 // inserts copies made from the XML. The XML is one "elements" node whose children are
 // the elements' "elem" nodes or type placeholders.
+inline constexpr char ElementPayloadRoot[] = "elements";
+
 struct ElementPayload {
     static constexpr std::uint32_t FormatVersion = 1;
 
@@ -34,3 +39,8 @@ std::string EncodeElementPayload(const ElementPayload& payload);
 // False, with `payload` unspecified, for bytes that are not exactly one payload of this
 // version.
 bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& payload);
+
+// The "elements" node of a payload's XML. Any program may have written the XML, so it is
+// read as every outside XML text is, through the checked reader (nesting depth, UTF-8);
+// null when it does not read or its root is another node.
+std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml);

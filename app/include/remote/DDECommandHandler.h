@@ -10,8 +10,9 @@ class DDE_Event;
 
 // Carries out the remote-control commands of the program's own table on the open-file
 // manager and the file-type association; every other name goes on to the actions. A
-// command from another process runs only when PeerMayRun allows it; a refused one is
-// logged as a warning that names it.
+// command from another process runs only when PeerRefusal finds nothing against it; a
+// refused one is logged as a warning that names it. The sender of a command that is
+// refused or fails is told why.
 class DDECommandHandler : public wxEvtHandler {
 public:
     // Handles every command that reaches the DDE manager before its own fallback does.

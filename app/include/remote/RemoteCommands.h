@@ -25,10 +25,11 @@ enum class RemoteCommand {
 // The table's command of `name`, compared without regard to letter case.
 RemoteCommand FindRemoteCommand(const wxString& name);
 
-// Whether another process of the user may have the command carried out: only opening an
-// existing regular file named by an absolute path, and a new document. Everything else
-// could drop unsaved work, end the program or rewrite the desktop's defaults.
-bool PeerMayRun(RemoteCommand command, const wxArrayString& args);
+// Why another process of the user may not have the command `name` carried out, empty
+// when it may: it may only open an existing regular file named by an absolute path, and
+// make a new document. Everything else could drop unsaved work, end the program or
+// rewrite the desktop's defaults.
+wxString PeerRefusal(RemoteCommand command, const wxString& name, const wxArrayString& args);
 
 // A file of the command line named absolutely, against `folder`.
 wxString AbsoluteFileName(const wxString& file, const wxString& folder);

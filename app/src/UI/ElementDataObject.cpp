@@ -25,8 +25,6 @@ std::uint64_t NextRecordSerial()
     return ++last;
 }
 
-const char* const PayloadRoot = "elements";
-
 } // namespace
 
 const wxDataFormat& ElementDataFormat()
@@ -78,7 +76,7 @@ ElementPayload ElementDataObject::MakePayload() const
     payload.result = m_info.result;
     ElementDataInfo reachable = m_info;
     reachable.ResolveElements();
-    TiXmlElement root(PayloadRoot);
+    TiXmlElement root(ElementPayloadRoot);
     reachable.SaveElements(root);
     TiXmlPrinter printer;
     root.Accept(&printer);
@@ -96,16 +94,14 @@ bool ElementDataObject::ReadPayload(const ElementPayload& payload)
             return true;
         }
     }
-    TiXmlDocument document;
-    document.Parse(payload.xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || !root || root->ValueStr() != PayloadRoot)
+    std::shared_ptr<const TiXmlElement> copies = ReadPayloadElements(payload.xml);
+    if (!copies)
         return false;
     m_received = ElementDataInfo();
     m_received.sourceKind = payload.sourceKind;
     m_received.targetKind = payload.targetKind;
     m_received.result = payload.result;
-    m_received.copies = std::make_shared<TiXmlElement>(*root);
+    m_received.copies = std::move(copies);
     m_pInfo = &m_received;
     return true;
 }

@@ -1,7 +1,9 @@
 #include "UI/ElementPayload.h"
 
 #include <cstring>
+#include <tinyxml.h>
 #include <type_traits>
+#include <wxQZ/XmlReader.h>
 
 namespace {
 
@@ -111,4 +113,15 @@ bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& pa
         || !in.Get(xmlSize) || !in.GetBytes(xmlSize, payload.xml))
         return false;
     return in.Left() == 0;
+}
+
+std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml)
+{
+    TiXmlDocument document;
+    if (!wxQZ::ReadXmlText(xml, document))
+        return nullptr;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || root->ValueStr() != ElementPayloadRoot)
+        return nullptr;
+    return std::make_shared<TiXmlElement>(*root);
 }

@@ -26,12 +26,40 @@ void RaiseMainWindow()
     frame->Raise();
 }
 
-void Refuse(const wxQZ::DDE_Event& event)
+void Refuse(wxQZ::DDE_Event& event, const wxString& why)
 {
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
         wxString::Format(_("DDEServer: command '%s' is not accepted from another program [args:%s]"),
             event.GetString(), wxJoin(event.m_args, ',', 0)));
+    event.Fail(why);
 }
+
+// The errors logged in the "Application" context while it lives: what the sender of a
+// command that failed is told.
+class LoggedErrors : public wxEvtHandler {
+public:
+    LoggedErrors()
+    {
+        Bind(wxQZ::wxEVT_LOG_PROCESS_MESSAGE, &LoggedErrors::OnMessage, this);
+        wxQZ::Log::RegisterHandler(this);
+    }
+    ~LoggedErrors() override { wxQZ::Log::UnregisterHandler(this); }
+    LoggedErrors(const LoggedErrors&) = delete;
+    LoggedErrors& operator=(const LoggedErrors&) = delete;
+
+    // The errors after `what`, one a line.
+    wxString Why(const wxString& what) const { return m_texts.empty() ? what : what + ":\n" + wxJoin(m_texts, '\n', 0); }
+
+private:
+    void OnMessage(wxQZ::LogEvent& event)
+    {
+        event.Skip();
+        if (event.GetContext() == wxQZ::Log::CONTEXT_APPLICATION && event.GetType() >= wxQZ::Log::ERROR)
+            m_texts.push_back(event.GetString());
+    }
+
+    wxArrayString m_texts;
+};
 
 } // namespace
 
@@ -52,9 +80,12 @@ void DDECommandHandler::OnDDEExecute(wxQZ::DDE_Event& event)
         event.Skip();
         return;
     }
-    if (event.m_remote && !PeerMayRun(command, event.m_args)) {
-        Refuse(event);
-        return;
+    if (event.m_remote) {
+        const wxString refusal = PeerRefusal(command, event.GetString(), event.m_args);
+        if (!refusal.empty()) {
+            Refuse(event, refusal);
+            return;
+        }
     }
     if (command == RemoteCommand::AssociateFileExt || command == RemoteCommand::DissociateFileExt) {
         if (!RunAssociation(command))
@@ -68,14 +99,19 @@ void DDECommandHandler::OnDDEExecute(wxQZ::DDE_Event& event)
     case RemoteCommand::Open:
         if (hasArgument) {
             wxString name = first;
-            files.Load(name, true);
+            const LoggedErrors errors;
+            if (!files.Load(name, true))
+                event.Fail(errors.Why(wxString::Format(_("'%s' could not be opened"), first)));
             RaiseMainWindow();
         }
         break;
-    case RemoteCommand::New:
-        files.New(true);
+    case RemoteCommand::New: {
+        const LoggedErrors errors;
+        if (files.New(true).empty())
+            event.Fail(errors.Why(_("no new document could be made")));
         RaiseMainWindow();
         break;
+    }
     case RemoteCommand::CloseAll:
         files.CloseAll(false);
         break;

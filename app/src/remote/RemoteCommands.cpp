@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sys/stat.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -24,12 +25,6 @@ const NamedCommand COMMANDS[] = {
     { "Close", RemoteCommand::Close },
 };
 
-bool IsRegularFile(const wxString& path)
-{
-    struct stat info { };
-    return ::stat(path.utf8_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -46,16 +41,23 @@ RemoteCommand FindRemoteCommand(const wxString& name)
     return RemoteCommand::Other;
 }
 
-bool PeerMayRun(RemoteCommand command, const wxArrayString& args)
+wxString PeerRefusal(RemoteCommand command, const wxString& name, const wxArrayString& args)
 {
-    switch (command) {
-    case RemoteCommand::New:
-        return true;
-    case RemoteCommand::Open:
-        return !args.empty() && wxFileName(args[0]).IsAbsolute() && IsRegularFile(args[0]);
-    default:
-        return false;
-    }
+    if (command == RemoteCommand::New)
+        return wxString();
+    if (command != RemoteCommand::Open)
+        return wxString::Format(_("the command '%s' is not accepted from another program"), name);
+    if (args.empty() || args[0].empty())
+        return wxString::Format(_("'%s' names no file"), name);
+    const wxString& file = args[0];
+    if (!wxFileName(file).IsAbsolute())
+        return wxString::Format(_("'%s' is not an absolute file name"), file);
+    struct stat info { };
+    if (::stat(file.utf8_str(), &info) != 0)
+        return wxString::Format(_("there is no file '%s'"), file);
+    if (!S_ISREG(info.st_mode))
+        return wxString::Format(_("'%s' is not a file"), file);
+    return wxString();
 }
 
 wxString AbsoluteFileName(const wxString& file, const wxString& folder)

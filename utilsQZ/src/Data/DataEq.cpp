@@ -174,6 +174,13 @@ Eval::Error DataEqCallback::CheckSize(std::size_t columns) const
     // rows would fill the memory.
     if (rows * static_cast<long long>(columns) > m_maxValues)
         return Eval::Error("the ranges and equations give more than %lld values", m_maxValues);
+    // Each equation costs its steps in every row: a long one over many rows would keep
+    // the program busy however few values it gives.
+    long long steps = 0;
+    for (const auto& equation : m_equations)
+        steps += equation->GetCodeLength();
+    if (steps > 0 && rows > m_maxSteps / steps)
+        return Eval::Error("the equations take more than %lld steps over the rows", m_maxSteps);
     return Eval::Error();
 }
 

@@ -81,10 +81,8 @@ void Loader::PushValue(double value)
     if (m_column >= m_set->size())
         m_set->Resize(m_column + 1);
     std::vector<double>& values = (*m_set)[m_column]->m_values;
-    // Columns grow in steps of 4096 values.
-    constexpr unsigned Step = 4096;
-    if (m_rows % Step == 0 && values.capacity() < std::size_t(m_rows) + Step)
-        values.reserve(std::size_t(m_rows) + Step);
+    // The vector's own growth is geometric, so a column of n values is copied O(n) times
+    // in all; growing by a fixed step would copy it once per step.
     if (values.size() < m_rows)
         values.resize(m_rows, Array::SKIP);
     values.push_back(value);

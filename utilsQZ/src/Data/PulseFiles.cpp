@@ -38,15 +38,16 @@ std::string Number(double value)
 }
 
 // The value at fractional index x of n values: linear between neighbours, the value
-// itself at the last one. A position that is not a number (from a field or table holding
-// infinities) reads the first value.
+// itself at the last one and beyond. A position that is not a number (from a field or
+// table holding infinities) reads the first value. Only a position below the last index
+// becomes an index: an infinite or huge one has no integer.
 double ValueAt(const std::vector<double>& values, double x)
 {
     if (!(x > 0))
         return values[0];
-    const std::size_t j = std::min(static_cast<std::size_t>(x), values.size() - 1);
-    if (j + 1 == values.size())
-        return values[j];
+    if (!(x < static_cast<double>(values.size() - 1)))
+        return values.back();
+    const auto j = static_cast<std::size_t>(x);
     return values[j] + (x - static_cast<double>(j)) * (values[j + 1] - values[j]);
 }
 
@@ -114,6 +115,7 @@ Eval::Error LoadFileGP(const char* source, Data::Set& set)
         Eval::Calculator calculator(&builtins);
         Data::DataEqCallback equations;
         equations.m_maxValues = Pulse::MaxEquationValues;
+        equations.m_maxSteps = Pulse::MaxEquationSteps;
         return equations.LoadFromEq(set, source + 1, &calculator);
     }
     if (source[0] == '[')

@@ -3,10 +3,13 @@
 #include "wxQZ/Export.h"
 #include "wxQZ/Manager.h"
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/hashmap.h>
@@ -15,6 +18,13 @@
 #include <wx/thread.h>
 
 namespace wxQZ {
+
+namespace DDEWire {
+class Stream;
+}
+
+// What became of the commands of one execute request: the request "result" answers it.
+class DDEOutcome;
 
 // One command of a command string (see DDECommand.h) on its way to the program: the
 // command name is the event's string.
@@ -26,12 +36,18 @@ public:
 
     wxEvent* Clone() const override;
 
+    // Tells the process that sent the command that it was not carried out, and why; a
+    // command of this process's own tells nobody.
+    void Fail(const wxString& why);
+
     // The topic of the manager's server.
     wxString m_topic;
     wxArrayString m_args;
     // Sent by another process through the server, rather than run by this one with
     // ServerExecute. A remote command never runs an action by its name.
     bool m_remote = false;
+    // Where a remote command's fate is told; null for commands of this process.
+    std::shared_ptr<DDEOutcome> m_outcome;
 };
 
 wxDECLARE_EXPORTED_EVENT(WXQZ_API, wxEVT_DDE_SERVER_EXECUTE, DDE_Event);
@@ -39,7 +55,10 @@ wxDECLARE_EXPORTED_EVENT(WXQZ_API, wxEVT_DDE_SERVER_EXECUTE, DDE_Event);
 class DDEServer;
 
 // The server side of one conversation: command strings arrive as execute requests, and
-// the request "result" that follows each answers whether it was taken.
+// the request "result" that follows each answers what became of it: "1" when every
+// command was carried out, "0" and a line for each command that was refused or failed,
+// "pending" while commands of it still wait to be carried out. The server's channel, not
+// the toolkit's, carries the conversation.
 class WXQZ_API DDEServerConnection : public wxConnection {
 public:
     DDEServerConnection();
@@ -47,6 +66,8 @@ public:
 
     bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
     const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat format) override;
+    // Ends the conversation; the client is told.
+    bool Disconnect() override;
 
     // Called for each command of a request; false stops the request.
     virtual bool OnCommand(const wxString& topic, const wxString& name, const wxArrayString& args);
@@ -54,12 +75,15 @@ public:
     DDEServer* m_server = nullptr;
 
 protected:
-    // The request's text when it is text sent by this user; false refuses it.
-    bool ReadRequest(const void* data, size_t size, wxIPCFormat format, wxString& text) const;
-    void SetAccepted(bool accepted) { m_accepted = accepted; }
+    // The request's text when it is text ending within its size; false refuses it.
+    static bool ReadRequest(const void* data, size_t size, wxIPCFormat format, wxString& text);
+    // ReadRequest, telling the sender of a request it refuses why.
+    bool ReadCommands(const void* data, size_t size, wxIPCFormat format, wxString& text);
+    void SetOutcome(std::shared_ptr<DDEOutcome> outcome) { m_outcome = std::move(outcome); }
 
 private:
-    bool m_accepted = false;
+    std::shared_ptr<DDEOutcome> m_outcome;
+    std::string m_answer;
 };
 
 // The connection of every conversation on the program's server: it hands each command
@@ -82,12 +106,21 @@ public:
     DDEServerConnection* CreateConnection() override { return new T; }
 };
 
-// The service: one connection factory per topic.
+// The service: one connection factory per topic. It listens on its own socket, so that
+// what another process may make it hold stays bounded: a command of at most
+// MAX_COMMAND_BYTES, at most MAX_WAITING_CONNECTIONS connections that have not yet asked
+// for a topic (more are refused with a warning), and no connection that stays silent for
+// the time-out ("/DDE/timeout" of the settings, in milliseconds).
 class WXQZ_API DDEServer : public wxServer {
 public:
+    static constexpr std::size_t MAX_COMMAND_BYTES = 65536;
+    static constexpr std::size_t MAX_WAITING_CONNECTIONS = 16;
+
     DDEServer();
     ~DDEServer() override;
 
+    // Listens on the socket of that path; false when it cannot.
+    bool Create(const wxString& socketPath) override;
     wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
 
     // Stores the factory of a topic that has none; takes ownership, deletes a factory
@@ -96,20 +129,69 @@ public:
 
     std::map<wxString, DDEServerConnectionConstructor*> m_constructors;
     std::list<DDEServerConnection*> m_connections;
+
+private:
+    class Channel;
+    friend class DDEServerConnection;
+
+    std::unique_ptr<Channel> m_channel;
 };
 
 // Opens conversations with the services of other processes.
 class WXQZ_API DDEClient : public wxClient {
 public:
+    // Every wait of the conversations it opens ends by this time at the latest.
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+
+    // `server` is the path of the service's socket.
+    wxConnectionBase* MakeConnection(const wxString& host, const wxString& server, const wxString& topic) override;
     wxConnectionBase* OnMakeConnection() override;
+
+private:
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
-// The client side of one conversation.
+// The client side of one conversation; no wait of it outlasts its deadline.
 class WXQZ_API DDEConnection : public wxConnection {
 public:
+    DDEConnection();
+    ~DDEConnection() override;
+
     bool OnDisconnect() override;
-    // Waits at most this long for the service to answer.
-    void SetTimeout(long seconds);
+    const void* Request(const wxString& item, size_t* size = nullptr, wxIPCFormat format = wxIPC_TEXT) override;
+    bool StartAdvise(const wxString& item) override;
+    bool StopAdvise(const wxString& item) override;
+    bool Disconnect() override;
+
+    // Takes over the stream of a conversation just opened.
+    void Attach(std::unique_ptr<DDEWire::Stream> stream);
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+    DDEWire::Stream& GetStream() { return *m_stream; }
+
+protected:
+    bool DoExecute(const void* data, size_t size, wxIPCFormat format) override;
+    bool DoPoke(const wxString& item, const void* data, size_t size, wxIPCFormat format) override;
+    bool DoAdvise(const wxString& item, const void* data, size_t size, wxIPCFormat format) override;
+
+private:
+    std::unique_ptr<DDEWire::Stream> m_stream;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+// What became of a command string sent to another process.
+struct WXQZ_API DDEAnswer {
+    enum Status {
+        DONE, // every command was carried out
+        DELIVERED, // it arrived, and the peer ended before it told more
+        REFUSED, // not carried out, or not all of it: `why` says why
+        PENDING, // it arrived, but was not carried out by the end of the time given
+        UNREACHED // no conversation could be had, or the command did not arrive
+    };
+    Status status = UNREACHED;
+    wxString why;
+
+    // Whether the command counts as delivered.
+    bool Arrived() const { return status == DONE || status == DELIVERED; }
 };
 
 // The program's remote control: it serves one service whose commands become
@@ -165,7 +247,11 @@ public:
     // The open conversation with the service of host, made (and with `launch` the host
     // program started and waited for) when there is none; null when none can be made.
     wxConnectionBase* GetConnection(const wxString& host, const wxString& service, const wxString& topic, bool launch);
-    // Sends the command string; true when the service took it.
+    // Sends the command string and waits until the service has carried it out, all
+    // within `timeoutMs` (the opening of the conversation included); what became of it.
+    DDEAnswer Send(const wxString& host, const wxString& service, const wxString& topic, const wxString& command,
+        bool launch, long timeoutMs);
+    // Send within the settings' time-out; true when the command counts as delivered.
     bool Execute(const wxString& host, const wxString& service, const wxString& topic, const wxString& command, bool launch);
     void DeleteConnection(const wxString& host, const wxString& service, const wxString& topic);
     void DeleteConnection(wxConnectionBase* connection);
@@ -185,12 +271,14 @@ private:
     class ModalWatch;
     friend class DefaultDDEServerConnection;
 
-    void Post(const wxString& text, bool remote);
+    // Queues the commands of the text; for a remote text, what becomes of them.
+    std::shared_ptr<DDEOutcome> Post(const wxString& text, bool remote);
     bool IsHeld() const;
     // Brings the waiting commands back to delivery unless they are still held.
     void Resume();
     void DeliverNext();
-    bool StartHost(const wxString& host, tDDE& record);
+    wxConnectionBase* Connect(tDDE& record, bool launch, std::chrono::steady_clock::time_point deadline);
+    bool StartHost(tDDE& record);
 
     wxString m_service;
     wxString m_topic;

@@ -1,6 +1,8 @@
 // The other process of the control-channel tests. Prints what it sees, one line each, to
 // standard output; log messages as "<severity>:<text>".
-//   send <service> <topic> <command> <launch 0|1> <host>   exit 0 when the command was taken
+//   send <service> <topic> <command> <launch 0|1> <host> [<time-out ms>]
+//                                                          prints "answer:<status>:<why>",
+//                                                          exit 0 when the command arrived
 //   create <service> <topic>                               exit 0 when the server was made
 //   serve <service> <topic> <start journal> <delay ms>     notes its start, waits, serves
 //                                                          until 3 s after the first command
@@ -9,6 +11,7 @@
 #include "wxQZ/Log/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <wx/app.h>
@@ -74,11 +77,13 @@ int main(int argc, char** argv)
         const wxString service = wxString::FromUTF8(argv[2]);
         const wxString topic = wxString::FromUTF8(argv[3]);
         wxQZ::DDEManager& manager = wxQZ::Manager<wxQZ::DDEManager>::Get();
-        if (mode == "send" && argc == 7)
-            rc = manager.Execute(wxString::FromUTF8(argv[6]), service, topic, wxString::FromUTF8(argv[4]),
-                     std::string(argv[5]) == "1")
-                ? 0
-                : 1;
+        if (mode == "send" && (argc == 7 || argc == 8)) {
+            const long timeout = argc == 8 ? std::atol(argv[7]) : 10000;
+            const wxQZ::DDEAnswer answer = manager.Send(wxString::FromUTF8(argv[6]), service, topic,
+                wxString::FromUTF8(argv[4]), std::string(argv[5]) == "1", timeout);
+            std::printf("answer:%d:%s\n", static_cast<int>(answer.status), answer.why.utf8_str().data());
+            rc = answer.Arrived() ? 0 : 1;
+        }
         else if (mode == "create")
             rc = manager.CreateServer(service, topic) ? 0 : 1;
         else if (mode == "serve" && argc == 6)

@@ -59,13 +59,16 @@ public:
     // The most values (rows times columns) one text generates unless a caller sets less:
     // a million rows of ten columns.
     static constexpr long long MaxValues = 10000000;
+    // The most evaluation steps (rows times the steps of all equations) unless a caller
+    // sets less.
+    static constexpr long long MaxSteps = 1000000000;
 
     DataEqCallback();
     ~DataEqCallback() override;
 
     // Fills set from text; the message is empty on success. Ranges and equations of a
-    // second call join those of the first. More rows than MaxPasses or more values than
-    // m_maxValues are refused before the first row is made.
+    // second call join those of the first. More rows than MaxPasses, more values than
+    // m_maxValues or more steps than m_maxSteps are refused before the first row is made.
     Eval::Error LoadFromEq(Set& set, const char* text, Eval::Calculator* calculator);
 
     int GetFunctionID(const std::string& name, int argc) override;
@@ -75,10 +78,12 @@ public:
     std::vector<LoopParamDList> m_ranges;
     std::vector<std::unique_ptr<Eval::Formula>> m_equations;
     long long m_maxValues = MaxValues;
+    long long m_maxSteps = MaxSteps;
 
 private:
-    // The rows of the ranges read so far against MaxPasses, and rows times columns
-    // against m_maxValues; the message is empty when both fit.
+    // The rows of the ranges read so far against MaxPasses, rows times columns against
+    // m_maxValues and rows times the equations' steps against m_maxSteps; the message is
+    // empty when all fit.
     Eval::Error CheckSize(std::size_t columns) const;
 
     // Built-in names for calls without a calculator.

@@ -24,6 +24,9 @@ public:
     // or GDD curve is a few thousand rows, and a typing slip in a range must not keep the
     // program busy with millions.
     static constexpr long long MaxEquationValues = 100000;
+    // The most evaluation steps such a table may take (rows times the steps of its
+    // equations), so that no text of any length keeps the program busy for long.
+    static constexpr long long MaxEquationSteps = 10000000;
 
     Pulse();
     Pulse(Pulse&& other) noexcept;
