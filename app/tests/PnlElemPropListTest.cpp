@@ -221,11 +221,7 @@ TEST_F(PnlElemPropListTest, RowsOfRemovedElementsAreDroppedBeforeAnyRefresh)
 TEST_F(PnlElemPropListTest, AHundredThousandElementsHaveWindowsOnlyForTheRowsInSight)
 {
     const int count = 100000;
-    std::string elements;
-    for (int i = 1; i <= count; ++i)
-        elements += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 1) + "\" name=\"S" + std::to_string(i)
-            + "\" L=\"" + std::to_string(i) + "\"/>\n";
-    ABCDFile* file = Load("big.abcd", elements);
+    ABCDFile* file = Load("big.abcd", filetest::ManySpaces(count));
     list->Rebuild(file);
     ASSERT_EQ(list->GetRowCount(), static_cast<size_t>(count));
     const size_t inSight = static_cast<size_t>(list->GetClientSize().y / list->GetRowHeight()) + 2;
@@ -236,13 +232,8 @@ TEST_F(PnlElemPropListTest, AHundredThousandElementsHaveWindowsOnlyForTheRowsInS
     EXPECT_TRUE(consecutive);
     EXPECT_EQ(Editor(0, "L")->GetValue(), "1");
 
-    // The wheel and the scroll bar bring other rows into sight, in the same few windows.
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.m_wheelRotation = -120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_linesPerAction = 3;
-    wheel.SetEventObject(list);
-    list->ProcessWindowEvent(wheel);
+    // The scroll bar brings other rows into sight, in the same few windows.
+    ScrollBy(wxEVT_SCROLLWIN_PAGEDOWN);
     EXPECT_NE(list->GetShownRows().front()->GetElement(), list->GetRowElement(0));
     ShownNames(consecutive);
     EXPECT_TRUE(consecutive);

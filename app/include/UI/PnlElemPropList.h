@@ -13,6 +13,7 @@
 class ABCDFile;
 class TiXmlElement;
 class wxStaticText;
+class wxTextCtrl;
 namespace ABCD {
 class Element;
 }
@@ -30,6 +31,11 @@ struct ListedParameter {
         return name == other.name && caption == other.caption;
     }
 };
+
+// Puts a stored text into a field without a text event and shows it from its first
+// character, unless the user works in the field: a field narrower than its text would
+// otherwise keep showing the end that the user last saw or typed.
+void ShowStoredText(wxTextCtrl& field, const wxString& text);
 
 // The "double" and "int" entries below a layout node whose "list" attribute is a
 // base-10 integer other than 0 and which have a name, depth first in document order.

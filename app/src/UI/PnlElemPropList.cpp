@@ -49,6 +49,13 @@ void WalkListed(const TiXmlElement* node, std::vector<ListedParameter>& out)
 
 } // namespace
 
+void ShowStoredText(wxTextCtrl& field, const wxString& text)
+{
+    field.ChangeValue(text);
+    if (!field.HasFocus())
+        field.SetInsertionPoint(0);
+}
+
 std::vector<ListedParameter> ListedParameters(const TiXmlElement* layout)
 {
     std::vector<ListedParameter> listed;
@@ -135,7 +142,7 @@ void ABCDDoubleCtrl::RefreshValues()
     if (m_label->GetLabel() != name)
         m_label->SetLabel(name);
     for (const auto& [parameter, editor] : m_editors) {
-        editor->ChangeValue(Stored(parameter));
+        ShowStoredText(*editor, Stored(parameter));
         ShowEvaluation(*editor, parameter);
     }
 }

@@ -269,7 +269,7 @@ void PnlElemProperties::RefreshValues()
     m_propList->RefreshValues();
     for (const auto& [key, window] : m_controls) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            edit->ChangeValue(GetParameter(ParameterOf(key)));
+            ShowStoredText(*edit, GetParameter(ParameterOf(key)));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
             combo->SetValue(GetParameter(ParameterOf(key)));
     }
