@@ -5,6 +5,7 @@
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <climits>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <wx/cmdproc.h>
@@ -260,4 +261,29 @@ TEST_F(PnlElemPropListTest, AHundredThousandElementsHaveWindowsOnlyForTheRowsInS
     EXPECT_EQ(ShownNames(consecutive).substr(0, 9), "S1 S2 S3 ");
     EXPECT_EQ(Editor(0, "L")->GetValue(), "1");
     EXPECT_LE(RowWindows(), inSight);
+}
+
+TEST_F(PnlElemPropListTest, RowsHandedOnToAnotherKindOfElementKeepTheEditorsInOneColumn)
+{
+    std::string elements;
+    for (int i = 1; i <= 200; ++i)
+        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 1) + "\" name=\"S" + std::to_string(i) + "\"/>\n"
+                          : "<elem typeid=\"Elem_ThinLens\" id=\"" + std::to_string(i + 1) + "\" name=\"Lens number "
+                + std::to_string(i) + "\" R2=\"-224.8154949301234\"/>\n";
+    list->Rebuild(Load("mixed.abcd", elements));
+    for (int page = 0; page < 3; ++page) {
+        ScrollBy(wxEVT_SCROLLWIN_PAGEDOWN);
+        std::vector<wxRect> editors;
+        for (const ABCDDoubleCtrl* row : list->GetShownRows())
+            for (const auto& [name, editor] : row->GetEditors())
+                editors.push_back(wxRect(editor->GetScreenPosition(), editor->GetSize()));
+        ASSERT_GT(editors.size(), 4u);
+        int minX = INT_MAX;
+        for (const wxRect& editor : editors)
+            minX = std::min(minX, editor.x);
+        for (const wxRect& editor : editors) {
+            EXPECT_EQ(editor.width, editors[0].width) << page;
+            EXPECT_EQ((editor.x - minX) % (editor.width + 10), 0) << page << " " << editor.x;
+        }
+    }
 }

@@ -400,6 +400,8 @@ void PnlElemPropList::PlaceRows()
     for (const auto& [index, row] : m_shown) {
         const int y = static_cast<int>(index - first) * m_rowHeight;
         row->SetSize(-viewX * Border, y, row->GetSizer()->GetMinSize().x, m_rowHeight);
+        // A row of the same size gets no size event, yet its editors may have changed.
+        row->Layout();
         row->Show();
     }
     Thaw();
