@@ -397,14 +397,20 @@ void PnlElemPropList::PlaceRows()
         row->Release();
         row->Hide();
     }
+    int widest = 0;
     for (const auto& [index, row] : m_shown) {
         const int y = static_cast<int>(index - first) * m_rowHeight;
-        row->SetSize(-viewX * Border, y, row->GetSizer()->GetMinSize().x, m_rowHeight);
+        const int width = row->GetSizer()->GetMinSize().x;
+        row->SetSize(-viewX * Border, y, width, m_rowHeight);
         // A row of the same size gets no size event, yet its editors may have changed.
         row->Layout();
         row->Show();
+        widest = std::max(widest, width);
     }
     Thaw();
+    // Editors made on a shown page may come out wider than the one measured before.
+    if (widest > GetVirtualSize().x)
+        SetVirtualSize(widest, GetVirtualSize().y);
 }
 
 std::vector<ABCDDoubleCtrl*> PnlElemPropList::GetShownRows() const
