@@ -30,6 +30,17 @@ std::string Structure(const ABCD::Group& group)
     return text;
 }
 
+std::string ManySpaces(int count)
+{
+    std::string elements;
+    for (int i = 1; i <= count; ++i) {
+        const std::string number = std::to_string(i);
+        elements += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 1) + "\" name=\"S" + number + "\" L=\""
+            + number + "\"/>\n";
+    }
+    return elements;
+}
+
 ScriptedAnswers::ScriptedAnswers()
 {
     m_previousPrompt

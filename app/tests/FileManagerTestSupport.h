@@ -23,6 +23,9 @@ extern const char* const SampleTree;
 // The tree of a group as "name:id" in order, children of groups in brackets.
 std::string Structure(const ABCD::Group& group);
 
+// `count` top-level spaces "S1", "S2", ... with ids from 2 up, space i of length i.
+std::string ManySpaces(int count);
+
 
 // Answers the message boxes and file questions of the program from queues and keeps
 // what was asked. An empty queue cancels.

@@ -5,9 +5,11 @@
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <climits>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <wx/cmdproc.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wxQZ/UI/TextCtrl.h>
 
@@ -64,12 +66,49 @@ protected:
     {
         ElementPanelTest::SetUp();
         list = new PnlElemPropList(frame);
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->GetSizer()->Add(list, 1, wxEXPAND);
+        frame->Layout();
+    }
+
+    // The list's row windows, those in sight and those kept for later.
+    size_t RowWindows() const
+    {
+        size_t rows = 0;
+        for (const wxWindow* child : list->GetChildren())
+            rows += dynamic_cast<const ABCDDoubleCtrl*>(child) != nullptr;
+        return rows;
+    }
+
+    // The names of the rows in sight; `consecutive` tells whether they follow one
+    // another as in the list.
+    std::string ShownNames(bool& consecutive) const
+    {
+        const std::vector<ABCDDoubleCtrl*> shown = list->GetShownRows();
+        size_t first = 0;
+        while (!shown.empty() && first < list->GetRowCount() && list->GetRowElement(first) != shown[0]->GetElement())
+            ++first;
+        std::string names;
+        consecutive = true;
+        for (size_t k = 0; k < shown.size(); ++k) {
+            consecutive = consecutive && first + k < list->GetRowCount()
+                && list->GetRowElement(first + k) == shown[k]->GetElement();
+            names += shown[k]->GetNameLabel()->GetLabel().utf8_string() + " ";
+        }
+        return names;
+    }
+
+    void ScrollBy(wxEventType type)
+    {
+        wxScrollWinEvent event(type, 0, wxVERTICAL);
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
     }
 
     std::string Rows() const
     {
         std::string text;
-        for (const ABCDDoubleCtrl* row : list->GetRows()) {
+        for (const ABCDDoubleCtrl* row : list->GetShownRows()) {
             text += row->GetNameLabel()->GetLabel().utf8_string() + "[";
             for (const auto& [name, editor] : row->GetEditors())
                 text += name.utf8_string() + "=" + editor->GetValue().utf8_string() + " ";
@@ -80,7 +119,7 @@ protected:
 
     wxQZ::TextCtrl* Editor(size_t row, const wxString& name) const
     {
-        return list->GetRows().at(row)->GetEditors().at(name);
+        return list->GetShownRows().at(row)->GetEditors().at(name);
     }
 
     PnlElemPropList* list = nullptr;
@@ -89,18 +128,28 @@ protected:
 TEST_F(PnlElemPropListTest, RowsFollowTheTreeDepthFirstWithAlignedLabels)
 {
     list->Rebuild(nullptr);
-    EXPECT_TRUE(list->GetRows().empty());
+    EXPECT_EQ(list->GetRowCount(), 0u);
+    EXPECT_TRUE(list->GetShownRows().empty());
     ABCDFile* file = Load("a.abcd", Tree);
     list->Rebuild(file);
     EXPECT_EQ(Rows(),
         "S1[L=1000 index=1 ] Group with a long name[] G1[R1=100 R2=-100 ] E[] S3[L=20 index=1 ] ");
     int width = -1;
-    for (const ABCDDoubleCtrl* row : list->GetRows()) {
+    int editorX = -1;
+    for (const ABCDDoubleCtrl* row : list->GetShownRows()) {
         if (width < 0)
             width = row->GetNameLabel()->GetMinSize().x;
         EXPECT_EQ(row->GetNameLabel()->GetMinSize().x, width);
+        // The editors start in one column, right of the widest name.
+        if (!row->GetEditors().empty()) {
+            const int x = row->GetEditors().begin()->second->GetScreenPosition().x;
+            if (editorX < 0)
+                editorX = x;
+            EXPECT_EQ(x, editorX);
+        }
     }
-    EXPECT_GE(width, list->GetRows()[1]->GetNameLabel()->GetBestSize().x);
+    const wxStaticText* longest = list->GetShownRows()[1]->GetNameLabel();
+    EXPECT_GE(width, longest->GetTextExtent(longest->GetLabel()).x);
 }
 
 TEST_F(PnlElemPropListTest, ASecondEntryOfOneNameIsShownButOnlyTheLaterOneIsUsed)
@@ -168,4 +217,73 @@ TEST_F(PnlElemPropListTest, RowsOfRemovedElementsAreDroppedBeforeAnyRefresh)
     ASSERT_TRUE(manager().PushCommand(new CMD_RemoveElements({ file->FindElementById(4) }, file), wxString()));
     list->RefreshValues();
     EXPECT_EQ(Rows(), "S1[L=1000 index=1 ] S3[L=20 index=1 ] ");
+}
+
+TEST_F(PnlElemPropListTest, AHundredThousandElementsHaveWindowsOnlyForTheRowsInSight)
+{
+    const int count = 100000;
+    ABCDFile* file = Load("big.abcd", filetest::ManySpaces(count));
+    list->Rebuild(file);
+    ASSERT_EQ(list->GetRowCount(), static_cast<size_t>(count));
+    const size_t inSight = static_cast<size_t>(list->GetClientSize().y / list->GetRowHeight()) + 2;
+    ASSERT_GT(list->GetShownRows().size(), 3u);
+    EXPECT_LE(list->GetShownRows().size(), inSight);
+    bool consecutive = false;
+    EXPECT_EQ(ShownNames(consecutive).substr(0, 9), "S1 S2 S3 ");
+    EXPECT_TRUE(consecutive);
+    EXPECT_EQ(Editor(0, "L")->GetValue(), "1");
+
+    // The scroll bar brings other rows into sight, in the same few windows.
+    ScrollBy(wxEVT_SCROLLWIN_PAGEDOWN);
+    EXPECT_NE(list->GetShownRows().front()->GetElement(), list->GetRowElement(0));
+    ShownNames(consecutive);
+    EXPECT_TRUE(consecutive);
+
+    ScrollBy(wxEVT_SCROLLWIN_BOTTOM);
+    const std::vector<ABCDDoubleCtrl*> last = list->GetShownRows();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back()->GetNameLabel()->GetLabel(), "S100000");
+    EXPECT_EQ(last.back()->GetEditors().at("L")->GetValue(), "100000");
+    ShownNames(consecutive);
+    EXPECT_TRUE(consecutive);
+    EXPECT_LE(RowWindows(), inSight);
+
+    // An edit down there is one step; one typed but not committed is committed when
+    // its row goes out of sight.
+    ABCD::Element* lastElement = last.back()->GetElement();
+    Type(last.back()->GetEditors().at("L"), "7");
+    EXPECT_EQ(Parameter(lastElement, "L"), "7");
+    ABCD::Element* aboveLast = last[last.size() - 2]->GetElement();
+    last[last.size() - 2]->GetEditors().at("L")->wxTextCtrl::ChangeValue("8");
+    ScrollBy(wxEVT_SCROLLWIN_TOP);
+    EXPECT_EQ(Parameter(aboveLast, "L"), "8");
+    EXPECT_EQ(History(file).GetCommands().size(), 2u);
+    EXPECT_EQ(ShownNames(consecutive).substr(0, 9), "S1 S2 S3 ");
+    EXPECT_EQ(Editor(0, "L")->GetValue(), "1");
+    EXPECT_LE(RowWindows(), inSight);
+}
+
+TEST_F(PnlElemPropListTest, RowsHandedOnToAnotherKindOfElementKeepTheEditorsInOneColumn)
+{
+    std::string elements;
+    for (int i = 1; i <= 200; ++i)
+        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 1) + "\" name=\"S" + std::to_string(i) + "\"/>\n"
+                          : "<elem typeid=\"Elem_ThinLens\" id=\"" + std::to_string(i + 1) + "\" name=\"Lens number "
+                + std::to_string(i) + "\" R2=\"-224.8154949301234\"/>\n";
+    list->Rebuild(Load("mixed.abcd", elements));
+    for (int page = 0; page < 3; ++page) {
+        ScrollBy(wxEVT_SCROLLWIN_PAGEDOWN);
+        std::vector<wxRect> editors;
+        for (const ABCDDoubleCtrl* row : list->GetShownRows())
+            for (const auto& [name, editor] : row->GetEditors())
+                editors.push_back(wxRect(editor->GetScreenPosition(), editor->GetSize()));
+        ASSERT_GT(editors.size(), 4u);
+        int minX = INT_MAX;
+        for (const wxRect& editor : editors)
+            minX = std::min(minX, editor.x);
+        for (const wxRect& editor : editors) {
+            EXPECT_EQ(editor.width, editors[0].width) << page;
+            EXPECT_EQ((editor.x - minX) % (editor.width + 10), 0) << page << " " << editor.x;
+        }
+    }
 }

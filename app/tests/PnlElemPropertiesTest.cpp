@@ -7,16 +7,60 @@
 #include "edit/CMD_RemoveElements.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <climits>
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/cmdproc.h>
 #include <wx/stattext.h>
+#include <wxQZ/Config.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 using paneltest::ElementPanelTest;
 
 namespace {
+
+const char* const CaptionWidthKey = "/layout/PnlElemProperties/captionWidth";
+
+// Elements whose layouts hold long captions: a bool, choices, numbers and info rows.
+const char* const LongCaptions
+    = "<elem typeid=\"Elem_Toroid\" id=\"2\" name=\"M\"/>\n"
+      "<elem typeid=\"Elem_SphericalMaterialInterface\" id=\"3\" name=\"I\"/>\n"
+      "<elem typeid=\"Elem_ThinLens\" id=\"4\" name=\"L\" R1=\"100\" R2=\"-224.8154949301234\"/>\n";
+
+// The texts in the caption column of the "Properties" page.
+std::vector<wxStaticText*> Captions(const wxWindow* page)
+{
+    std::vector<wxStaticText*> captions;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetPosition().x == 5)
+            captions.push_back(text);
+    return captions;
+}
+
+// Where the value column of the page starts.
+int ValueColumn(const PnlElemProperties& panel)
+{
+    int x = INT_MAX;
+    for (const auto& [name, window] : panel.GetControls())
+        if (window->GetParent() == panel.GetPropertiesPage())
+            x = std::min(x, window->GetPosition().x);
+    return x;
+}
+
+// The character at the left edge of a field, what the user reads first, once the field
+// has scrolled to show its start (the toolkit does that on a later turn).
+long FirstVisible(wxTextCtrl* field)
+{
+    long first = -1;
+    rtest::PumpUntil(
+        [&] {
+            return field->IsShownOnScreen()
+                && field->HitTest(wxPoint(1, field->GetSize().y / 2), &first) != wxTE_HT_UNKNOWN && first == 0;
+        },
+        3000);
+    return first;
+}
 
 const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
                            "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n";
@@ -261,15 +305,99 @@ TEST_F(PnlElemPropertiesTest, ARemovedElementIsNeverTouchedAndTheDocumentIsShown
 {
     ABCDFile* file = Load("a.abcd", Spaces);
     Select(file, file->FindElementById(3));
-    ASSERT_EQ(panel->GetPropList()->GetRows().size(), 2u);
+    ASSERT_EQ(panel->GetPropList()->GetRowCount(), 2u);
     Editor("L")->wxTextCtrl::ChangeValue("77");
     ASSERT_TRUE(manager().PushCommand(new CMD_RemoveElements({ file->FindElementById(3) }, file), wxString()));
     EXPECT_EQ(panel->GetFile(), file);
     EXPECT_EQ(panel->GetElement(), nullptr);
-    EXPECT_EQ(panel->GetPropList()->GetRows().size(), 1u);
+    EXPECT_EQ(panel->GetPropList()->GetRowCount(), 1u);
     // A later value change anywhere refreshes what is shown now.
     manager().SetModified(file, 1);
     ASSERT_TRUE(History(file).Undo());
     EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "500");
-    EXPECT_EQ(panel->GetPropList()->GetRows().size(), 2u);
+    EXPECT_EQ(panel->GetPropList()->GetRowCount(), 2u);
+}
+
+TEST_F(PnlElemPropertiesTest, CaptionsAreShownWholeWithTheirTextAsTip)
+{
+    ABCDFile* file = Load("a.abcd", LongCaptions);
+    for (const std::uint32_t id : { 2u, 3u, 4u }) {
+        Select(file, file->FindElementById(id));
+        const int valueX = ValueColumn(*panel);
+        const std::vector<wxStaticText*> captions = Captions(panel->GetPropertiesPage());
+        ASSERT_GT(captions.size(), 4u) << id;
+        for (const wxStaticText* caption : captions) {
+            const wxString text = caption->GetLabel();
+            const int needed = caption->GetTextExtent(text).x;
+            EXPECT_GE(caption->GetSize().x, needed) << text;
+            EXPECT_LT(caption->GetPosition().x + needed, valueX) << text;
+            if (text != "Name:" && text != "Type:") {
+                EXPECT_EQ(caption->GetToolTipText(), text);
+            }
+        }
+    }
+}
+
+TEST_F(PnlElemPropertiesTest, TheUsersCaptionWidthHoldsAndCutCaptionsTellTheirTextAsTip)
+{
+    wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    settings.setInt(CaptionWidthKey, 80);
+    struct Restore {
+        wxQZ::Config& settings;
+        ~Restore() { settings.removeParam(CaptionWidthKey); }
+    } restore { settings };
+    ABCDFile* file = Load("a.abcd", LongCaptions);
+    Select(file, file->FindElementById(2));
+    EXPECT_EQ(ValueColumn(*panel), 5 + 80);
+    bool cut = false;
+    for (const wxStaticText* caption : Captions(panel->GetPropertiesPage())) {
+        EXPECT_LE(caption->GetPosition().x + caption->GetSize().x, 5 + 80) << caption->GetLabel();
+        if (caption->GetLabel() == "Transmit (ray trace goes straight on)") {
+            cut = true;
+            EXPECT_LT(caption->GetSize().x, caption->GetTextExtent(caption->GetLabel()).x);
+            EXPECT_EQ(caption->GetToolTipText(), caption->GetLabel());
+        }
+    }
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(PnlElemPropertiesTest, AValueWiderThanItsFieldShowsFromItsFirstCharacter)
+{
+    ABCDFile* file = Load("a.abcd", LongCaptions);
+    Select(file, file->FindElementById(4));
+    wxQZ::TextCtrl* r2 = Editor("R2");
+    ASSERT_TRUE(r2);
+    ASSERT_EQ(r2->GetValue(), "-224.8154949301234");
+    ASSERT_LT(r2->GetSize().x, r2->GetTextExtent(r2->GetValue()).x) << "the value is wider than its field";
+    EXPECT_EQ(r2->GetInsertionPoint(), 0);
+    EXPECT_EQ(FirstVisible(r2), 0);
+
+    // Left at its end, as after typing, a refresh after an edit elsewhere shows it from
+    // the start again.
+    r2->SetInsertionPointEnd();
+    Type(Editor("R1"), "200");
+    EXPECT_EQ(r2->GetInsertionPoint(), 0);
+    EXPECT_EQ(FirstVisible(r2), 0);
+
+    // So does the summary's field of the same value.
+    panel->GetNotebook()->SetSelection(2);
+    const std::vector<ABCDDoubleCtrl*> rows = panel->GetPropList()->GetShownRows();
+    ASSERT_EQ(rows.size(), 3u);
+    wxQZ::TextCtrl* summary = rows[2]->GetEditors().at("R2");
+    EXPECT_EQ(summary->GetValue(), "-224.8154949301234");
+    EXPECT_EQ(FirstVisible(summary), 0);
+}
+
+TEST_F(PnlElemPropertiesTest, SelectingAnotherElementKeepsTheSummaryWhereItWas)
+{
+    ABCDFile* file = Load("a.abcd", filetest::ManySpaces(300));
+    Select(file, file->FindElementById(2));
+    panel->GetNotebook()->SetSelection(2);
+    PnlElemPropList* list = panel->GetPropList();
+    ASSERT_EQ(list->GetRowCount(), 300u);
+    ASSERT_TRUE(list->ShowRow(200));
+    Select(file, file->FindElementById(3));
+    ASSERT_FALSE(list->GetShownRows().empty());
+    EXPECT_EQ(list->GetShownRows().front()->GetElement(), list->GetRowElement(200));
+    EXPECT_EQ(list->GetShownRows().front()->GetEditors().at("L")->GetValue(), "201") << "the 201st space";
 }

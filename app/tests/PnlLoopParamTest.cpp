@@ -18,6 +18,7 @@
 
 #include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "ScriptedProgress.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopFunctions.h"
@@ -57,19 +58,6 @@ double RadiusAfter(double L)
     const double zR = plottest::RayleighRange(W0, Lambda);
     return W0 * std::sqrt(1 + (L / zR) * (L / zR));
 }
-
-// A progress that answers from the test: Update returns what `answer` says.
-class ScriptedProgress : public SweepProgress {
-public:
-    explicit ScriptedProgress(std::function<bool(long)> answer)
-        : m_answer(std::move(answer))
-    {
-    }
-    bool Update(long value) override { return m_answer(value); }
-
-private:
-    std::function<bool(long)> m_answer;
-};
 
 class PnlLoopParamTest : public filetest::FileManagerTest {
 protected:

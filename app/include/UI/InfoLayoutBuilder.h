@@ -2,6 +2,8 @@
 
 #include "UI/LayoutBuilder.h"
 
+#include <vector>
+
 class TiXmlElement;
 namespace ABCD {
 class Element;
@@ -24,6 +26,9 @@ public:
     std::map<wxString, wxWindow*>& getControls() { return m_builder.getControls(); }
 
     void layoutInfo(const TiXmlElement* info);
+
+    // The captions layout() shows for the element.
+    static std::vector<wxString> captions(const ABCD::Element* element);
 
 private:
     LayoutBuilder m_builder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/event.h>
 #include <wx/string.h>
@@ -21,8 +22,14 @@ class TextCtrl;
 // the window and outlive the builder.
 class LayoutBuilder {
 public:
+    // The room kept between the end of a caption and its value control.
+    static constexpr int CaptionGap = 8;
+
     // `window` must be a wxScrolledWindow.
     LayoutBuilder(wxPanel* window, double captionWidth, double valueWidth);
+
+    // The caption width at which every one of `captions` is shown whole in `window`.
+    static int fittingCaptionWidth(const wxWindow& window, const std::vector<wxString>& captions);
     virtual ~LayoutBuilder();
     LayoutBuilder(const LayoutBuilder&) = delete;
     LayoutBuilder& operator=(const LayoutBuilder&) = delete;
@@ -46,7 +53,8 @@ public:
     std::map<wxString, wxWindow*>& getControls() { return m_controls; }
 
     void addSeparator();
-    // A caption on the current row; the row stays for its value control.
+    // A caption on the current row; the row stays for its value control. A caption
+    // wider than its column ends in an ellipsis; the whole text is its tool tip.
     wxStaticText* addLabel(const wxString& text);
     wxQZ::TextCtrl* addTextCtrl(const wxString& name);
     wxQZ::TextCtrl* addNumberCtrl(const wxString& name);

@@ -71,6 +71,8 @@ private:
     // Builds the pages for the stored document and element.
     void Build();
     void BuildCondition(int valueWidth);
+    // The width of the caption column: the user's setting, else the longest caption.
+    int CaptionWidth() const;
     void Forget();
     ABCD::Element* Target() const;
     // Whether the shown element has left its document (or the document is gone).

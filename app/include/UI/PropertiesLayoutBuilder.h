@@ -2,6 +2,9 @@
 
 #include "UI/LayoutBuilder.h"
 
+#include <functional>
+#include <vector>
+
 class ABCDFile;
 class TiXmlElement;
 namespace ABCD {
@@ -34,6 +37,9 @@ public:
     // empty (and a debug line) when it has none.
     wxString getParameter(const wxString& name);
 
+    // The captions layout() shows for the document and element, as shown.
+    static std::vector<wxString> captions(ABCDFile* file, ABCD::Element* element);
+
     void layoutParameters(const TiXmlElement* node);
     void layoutSingleParameter(const TiXmlElement* node);
     static wxString getName(const TiXmlElement* node);
@@ -42,6 +48,12 @@ public:
     static wxArrayString getChoices(const TiXmlElement* node);
 
 private:
+    // Calls `visit` with each entry below `node` that may make a row, in order: the
+    // containers are walked flat, "loop" and "info" left out.
+    static void forEachEntry(const TiXmlElement* node, const std::function<void(const TiXmlElement*)>& visit);
+    // Whether an entry of that kind shows a caption beside its editor.
+    static bool hasCaption(const std::string& tag);
+
     LayoutBuilder m_builder;
     ABCDFile* m_file = nullptr;
     ABCD::Element* m_elem = nullptr;

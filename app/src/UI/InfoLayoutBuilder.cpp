@@ -19,18 +19,44 @@ void InfoLayoutBuilder::setEventHandler(wxEvtHandler* handler, wxObjectEventFunc
     m_builder.setChangeHandler(onChange);
 }
 
-void InfoLayoutBuilder::layout(ABCD::Element* element)
+namespace {
+
+const TiXmlElement* InfoOf(const ABCD::Element* element)
 {
     const TiXmlElement* layout = element ? element->GetLayout() : nullptr;
-    const TiXmlElement* info = layout ? layout->FirstChildElement(ABCD::LAYOUT_INFO) : nullptr;
-    if (info)
+    return layout ? layout->FirstChildElement(ABCD::LAYOUT_INFO) : nullptr;
+}
+
+wxString WavelengthCaption()
+{
+    return _("Info @wavelength (nm)");
+}
+
+} // namespace
+
+void InfoLayoutBuilder::layout(ABCD::Element* element)
+{
+    if (const TiXmlElement* info = InfoOf(element))
         layoutInfo(info);
+}
+
+std::vector<wxString> InfoLayoutBuilder::captions(const ABCD::Element* element)
+{
+    const TiXmlElement* info = InfoOf(element);
+    if (!info)
+        return {};
+    std::vector<wxString> texts { WavelengthCaption() };
+    for (const TiXmlElement* entry = info->FirstChildElement(ABCD::LAYOUT_DOUBLE); entry;
+         entry = entry->NextSiblingElement(ABCD::LAYOUT_DOUBLE))
+        if (const char* caption = entry->Attribute("caption"))
+            texts.push_back(wxGetTranslation(wxString::FromUTF8(caption)));
+    return texts;
 }
 
 void InfoLayoutBuilder::layoutInfo(const TiXmlElement* info)
 {
     m_builder.addSeparator();
-    m_builder.addLabel(_("Info @wavelength (nm)"));
+    m_builder.addLabel(WavelengthCaption());
     m_builder.addNumberCtrl("wavelength");
     for (const TiXmlElement* entry = info->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         if (entry->ValueStr() != ABCD::LAYOUT_DOUBLE) {

@@ -28,6 +28,14 @@ LayoutBuilder::LayoutBuilder(wxPanel* window, double captionWidth, double valueW
 
 LayoutBuilder::~LayoutBuilder() = default;
 
+int LayoutBuilder::fittingCaptionWidth(const wxWindow& window, const std::vector<wxString>& captions)
+{
+    int widest = 0;
+    for (const wxString& caption : captions)
+        widest = std::max(widest, window.GetTextExtent(caption).x);
+    return widest + CaptionGap;
+}
+
 int LayoutBuilder::valueX() const
 {
     return static_cast<int>(m_x + m_captionWidth);
@@ -73,7 +81,15 @@ void LayoutBuilder::addSeparator()
 
 wxStaticText* LayoutBuilder::addLabel(const wxString& text)
 {
-    return new wxStaticText(m_window, wxID_ANY, wxGetTranslation(text), wxPoint(m_x, m_y), wxDefaultSize, 0);
+    const wxString caption = wxGetTranslation(text);
+    auto* label
+        = new wxStaticText(m_window, wxID_ANY, caption, wxPoint(m_x, m_y), wxDefaultSize, wxST_ELLIPSIZE_END);
+    // Left as it is, a caption wider than its column would run on under the value control.
+    const int room = std::max(static_cast<int>(m_captionWidth) - CaptionGap, 0);
+    if (label->GetSize().x > room)
+        label->SetSize(room, label->GetSize().y);
+    label->SetToolTip(caption);
+    return label;
 }
 
 wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)

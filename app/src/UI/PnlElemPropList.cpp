@@ -1,14 +1,19 @@
 #include "UI/PnlElemPropList.h"
 
+#include "file/ABCDFileManager.h"
+
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <tinyxml.h>
+#include <unordered_set>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/window.h>
 #include <wxQZ/Debug/Debug.h>
 #include <wxQZ/UI/DoubleTextCtrlExtension.h>
 #include <wxQZ/UI/TextCtrl.h>
@@ -44,6 +49,13 @@ void WalkListed(const TiXmlElement* node, std::vector<ListedParameter>& out)
 
 } // namespace
 
+void ShowStoredText(wxTextCtrl& field, const wxString& text)
+{
+    field.ChangeValue(text);
+    if (!field.HasFocus())
+        field.SetInsertionPoint(0);
+}
+
 std::vector<ListedParameter> ListedParameters(const TiXmlElement* layout)
 {
     std::vector<ListedParameter> listed;
@@ -58,23 +70,56 @@ ABCDDoubleCtrl::ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element)
 {
     WXQZ_ASSERT(element, "a row shows an element");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    m_label = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(element->GetName()));
+    m_label = new wxStaticText(this, wxID_ANY, element ? wxString::FromUTF8(element->GetName()) : wxString());
     sizer->Add(m_label, 0, wxALL, 5);
     SetSizer(sizer);
 }
 
 void ABCDDoubleCtrl::AddLayout(const TiXmlElement* layout)
 {
-    for (const ListedParameter& entry : ListedParameters(layout)) {
+    AddEditors(ListedParameters(layout));
+}
+
+void ABCDDoubleCtrl::AddEditors(const std::vector<ListedParameter>& listed)
+{
+    for (const ListedParameter& entry : listed) {
         auto* editor
             = new wxQZ::TextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         editor->extend(std::make_unique<wxQZ::DoubleTextCtrlExtension>());
         // The signal dies with the editor, which the row outlives.
         editor->textChangedSignal().connect([this] { Apply(); });
         m_editors[entry.name] = editor;
+        m_fields.push_back(editor);
+        m_listed.push_back(entry);
         GetSizer()->Add(editor, 1, wxEXPAND | wxALL, 5);
         editor->SetToolTip(entry.caption);
     }
+}
+
+void ABCDDoubleCtrl::ShowElement(ABCD::Element* element, const std::vector<ListedParameter>& listed)
+{
+    WXQZ_ASSERT(element, "a row shows an element");
+    m_element = element;
+    if (listed != m_listed) {
+        for (wxQZ::TextCtrl* field : m_fields) {
+            GetSizer()->Detach(field);
+            field->Destroy();
+        }
+        m_fields.clear();
+        m_editors.clear();
+        m_listed.clear();
+        AddEditors(listed);
+    }
+    m_label->SetLabel(wxString::FromUTF8(element->GetName()));
+    RefreshValues();
+}
+
+void ABCDDoubleCtrl::Release()
+{
+    m_element = nullptr;
+    // A field that loses the focus later must find nothing to commit.
+    for (wxQZ::TextCtrl* field : m_fields)
+        field->ChangeValue(wxString());
 }
 
 wxString ABCDDoubleCtrl::Stored(const wxString& name) const
@@ -84,16 +129,28 @@ wxString ABCDDoubleCtrl::Stored(const wxString& name) const
     return wxString::FromUTF8(value);
 }
 
+void ABCDDoubleCtrl::ShowEvaluation(wxQZ::TextCtrl& editor, const wxString& name) const
+{
+    editor.SetErrorTip(wxString::FromUTF8(m_element->GetErrors(name.utf8_string())));
+}
+
 void ABCDDoubleCtrl::RefreshValues()
 {
-    for (const auto& [name, editor] : m_editors) {
-        editor->ChangeValue(Stored(name));
-        editor->SetErrorTip(wxString::FromUTF8(m_element->GetErrors(name.utf8_string())));
+    if (!m_element)
+        return;
+    const wxString name = wxString::FromUTF8(m_element->GetName());
+    if (m_label->GetLabel() != name)
+        m_label->SetLabel(name);
+    for (const auto& [parameter, editor] : m_editors) {
+        ShowStoredText(*editor, Stored(parameter));
+        ShowEvaluation(*editor, parameter);
     }
 }
 
 void ABCDDoubleCtrl::Apply()
 {
+    if (!m_element)
+        return;
     std::map<wxString, wxString> shown;
     for (const auto& [name, editor] : m_editors)
         shown[name] = editor->GetValue();
@@ -107,61 +164,304 @@ void ABCDDoubleCtrl::Apply()
     ParameterChangeCommand::Write(*m_element, changes, true);
 }
 
+void ABCDDoubleCtrl::CommitPending()
+{
+    for (wxQZ::TextCtrl* field : m_fields)
+        field->applyValueAndNotify();
+}
+
+void ABCDDoubleCtrl::SetLabelWidth(int width)
+{
+    m_label->SetMinSize(wxSize(width, m_label->GetBestSize().y));
+    Layout();
+}
+
+namespace {
+
+// Widths of names in one font, for the name column of many rows: a name's width is
+// taken as the sum of its characters' widths, each measured once, which is what the
+// font gives but for kerning. The widest few are then measured as a whole.
+class NameWidths {
+public:
+    explicit NameWidths(const wxWindow& window)
+        : m_window(window)
+    {
+        m_ascii.fill(-1);
+    }
+
+    int Estimate(const wxString& name)
+    {
+        int width = 0;
+        for (const wxUniChar c : name)
+            width += Of(c);
+        return width;
+    }
+
+    int Exact(const wxString& name) const { return m_window.GetTextExtent(name).x; }
+
+private:
+    int Of(wxUniChar c)
+    {
+        const auto code = static_cast<wxUint32>(c.GetValue());
+        int* known = code < m_ascii.size() ? &m_ascii[code] : nullptr;
+        if (known && *known >= 0)
+            return *known;
+        if (!known) {
+            const auto found = m_other.find(code);
+            if (found != m_other.end())
+                return found->second;
+        }
+        const int width = m_window.GetTextExtent(wxString(c)).x;
+        if (known)
+            *known = width;
+        else
+            m_other.emplace(code, width);
+        return width;
+    }
+
+    const wxWindow& m_window;
+    std::array<int, 128> m_ascii;
+    std::unordered_map<wxUint32, int> m_other;
+};
+
+// How many of the widest estimates are measured as whole texts.
+constexpr std::size_t MeasuredNames = 16;
+
+// The gap around a label or an editor in a row.
+constexpr int Border = 5;
+
+} // namespace
+
 PnlElemPropList::PnlElemPropList(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
 {
-    SetSizer(new wxBoxSizer(wxVERTICAL));
+    // Every row is as high as a row with an editor; an editor takes its natural width.
+    auto* probe = new wxQZ::TextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0);
+    const wxSize editor = probe->GetBestSize();
+    probe->Destroy();
+    m_editorWidth = editor.x;
+    m_rowHeight = editor.y + 2 * Border;
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        PlaceRows();
+    });
+}
+
+void PnlElemPropList::SetFile(ABCDFile* file)
+{
+    if (file != m_file || (file && m_rows.empty() && !file->elements().empty()))
+        Rebuild(file);
 }
 
 void PnlElemPropList::Rebuild(ABCDFile* file)
 {
     Freeze();
-    DestroyChildren();
+    ++m_generation;
+    ReleaseShown();
     m_rows.clear();
+    m_listedByLayout.clear();
+    // The same document rebuilt after a change of its tree keeps its place.
+    if (file != m_file)
+        Scroll(0, 0);
     m_file = file;
     if (file)
-        AddElements(file->elements());
-    AlignLabels();
-    Layout();
-    GetSizer()->FitInside(this);
-    SetScrollRate(5, 5);
+        Collect(file->elements());
+    MeasureRows();
+    PlaceRows();
     Thaw();
 }
 
 void PnlElemPropList::AddElements(const std::list<ABCD::Element*>& elements)
 {
+    Freeze();
+    Collect(elements);
+    MeasureRows();
+    PlaceRows();
+    Thaw();
+}
+
+void PnlElemPropList::Collect(const std::list<ABCD::Element*>& elements)
+{
     for (ABCD::Element* element : elements) {
-        auto* row = new ABCDDoubleCtrl(this, element);
-        row->AddLayout(element->GetLayout());
-        row->RefreshValues();
-        m_rows.push_back(row);
-        GetSizer()->Add(row, 0, 0, 0);
+        m_rows.push_back({ element, &Listed(*element) });
         if (const auto* group = dynamic_cast<const ABCD::Group*>(element))
-            AddElements(group->elements());
+            Collect(group->elements());
     }
 }
 
-void PnlElemPropList::AlignLabels()
+const std::vector<ListedParameter>& PnlElemPropList::Listed(const ABCD::Element& element)
 {
-    int width = 0;
-    for (const ABCDDoubleCtrl* row : m_rows)
-        width = std::max(width, row->GetNameLabel()->GetBestSize().x);
-    for (ABCDDoubleCtrl* row : m_rows) {
-        wxStaticText* label = row->GetNameLabel();
-        label->SetMinSize(wxSize(width, label->GetBestSize().y));
-        row->Layout();
-        row->GetSizer()->SetSizeHints(row);
+    const TiXmlElement* layout = element.GetLayout();
+    const auto found = m_listedByLayout.find(layout);
+    if (found != m_listedByLayout.end())
+        return found->second;
+    return m_listedByLayout.emplace(layout, ListedParameters(layout)).first->second;
+}
+
+void PnlElemPropList::MeasureRows()
+{
+    NameWidths widths(*this);
+    std::vector<std::pair<int, const ABCD::Element*>> estimates;
+    estimates.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        estimates.emplace_back(widths.Estimate(wxString::FromUTF8(row.element->GetName())), row.element);
+    const std::size_t measured = std::min(MeasuredNames, estimates.size());
+    std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
+        [](const auto& a, const auto& b) { return a.first > b.first; });
+    m_labelWidth = 0;
+    for (std::size_t i = 0; i < measured; ++i)
+        m_labelWidth = std::max({ m_labelWidth, estimates[i].first,
+            widths.Exact(wxString::FromUTF8(estimates[i].second->GetName())) });
+
+    std::size_t editors = 0;
+    for (const auto& [layout, listed] : m_listedByLayout)
+        editors = std::max(editors, listed.size());
+    const int width = m_labelWidth + 2 * Border + static_cast<int>(editors) * (m_editorWidth + 2 * Border);
+    SetScrollRate(Border, m_rowHeight);
+    SetVirtualSize(width, static_cast<int>(m_rows.size()) * m_rowHeight);
+}
+
+void PnlElemPropList::ReleaseShown()
+{
+    for (const auto& [index, row] : m_shown) {
+        row->Release();
+        row->Hide();
+        m_spare.push_back(row);
     }
+    m_shown.clear();
+}
+
+void PnlElemPropList::ScrollWindow(int, int, const wxRect*)
+{
+    PlaceRows();
+}
+
+void PnlElemPropList::PlaceRows()
+{
+    int viewX = 0;
+    int viewY = 0;
+    GetViewStart(&viewX, &viewY);
+    const std::size_t first = std::min(static_cast<std::size_t>(std::max(viewY, 0)), m_rows.size());
+    const int height = std::max(GetClientSize().y, 0);
+    const std::size_t last = std::min(m_rows.size(), first + static_cast<std::size_t>(height / m_rowHeight) + 2);
+
+    // Edits in rows that go out of sight are committed while the rows still show their
+    // elements. Committing refreshes the list, and a rebuild meanwhile places the rows
+    // itself.
+    const unsigned generation = m_generation;
+    std::vector<ABCDDoubleCtrl*> leaving;
+    for (const auto& [index, row] : m_shown)
+        if (index < first || index >= last)
+            leaving.push_back(row);
+    for (ABCDDoubleCtrl* row : leaving)
+        row->CommitPending();
+    if (generation != m_generation)
+        return;
+
+    const wxWindow* focus = FindFocus();
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (it->first >= first && it->first < last) {
+            ++it;
+            continue;
+        }
+        if (focus && (focus == it->second || it->second->IsDescendant(const_cast<wxWindow*>(focus))))
+            SetFocusIgnoringChildren();
+        m_spare.push_back(it->second);
+        it = m_shown.erase(it);
+    }
+
+    Freeze();
+    for (std::size_t index = first; index < last; ++index) {
+        ABCDDoubleCtrl*& row = m_shown[index];
+        if (row)
+            continue;
+        const Row& shown = m_rows[index];
+        if (m_spare.empty()) {
+            row = new ABCDDoubleCtrl(this, shown.element);
+        } else {
+            row = m_spare.back();
+            m_spare.pop_back();
+        }
+        row->ShowElement(shown.element, *shown.listed);
+        // A name renamed since the column was sized widens it.
+        const int name = row->GetNameLabel()->GetBestSize().x;
+        if (name > m_labelWidth) {
+            m_labelWidth = name;
+            for (const auto& [other, window] : m_shown)
+                if (window)
+                    window->SetLabelWidth(m_labelWidth);
+        }
+        row->SetLabelWidth(m_labelWidth);
+    }
+    for (ABCDDoubleCtrl* row : m_spare) {
+        row->Release();
+        row->Hide();
+    }
+    int widest = 0;
+    for (const auto& [index, row] : m_shown) {
+        const int y = static_cast<int>(index - first) * m_rowHeight;
+        const int width = row->GetSizer()->GetMinSize().x;
+        row->SetSize(-viewX * Border, y, width, m_rowHeight);
+        // A row of the same size gets no size event, yet its editors may have changed.
+        row->Layout();
+        row->Show();
+        widest = std::max(widest, width);
+    }
+    Thaw();
+    // Editors made on a shown page may come out wider than the one measured before.
+    if (widest > GetVirtualSize().x)
+        SetVirtualSize(widest, GetVirtualSize().y);
+}
+
+std::vector<ABCDDoubleCtrl*> PnlElemPropList::GetShownRows() const
+{
+    std::vector<ABCDDoubleCtrl*> rows;
+    for (const auto& [index, row] : m_shown)
+        rows.push_back(row);
+    return rows;
+}
+
+ABCDDoubleCtrl* PnlElemPropList::ShowRow(std::size_t row)
+{
+    if (row >= m_rows.size())
+        return nullptr;
+    int viewX = 0;
+    GetViewStart(&viewX, nullptr);
+    Scroll(viewX, static_cast<int>(row));
+    PlaceRows();
+    const auto found = m_shown.find(row);
+    return found == m_shown.end() ? nullptr : found->second;
+}
+
+bool PnlElemPropList::ShownRowsStale() const
+{
+    if (m_shown.empty())
+        return false;
+    if (!m_file || !ABCDFileManager::Get().Contains(m_file))
+        return true;
+    std::unordered_set<const ABCD::Element*> missing;
+    for (const auto& [index, row] : m_shown)
+        missing.insert(row->GetElement());
+    // One walk of the tree that ends as soon as every row in sight was met.
+    std::vector<const ABCD::Group*> groups { m_file };
+    while (!groups.empty() && !missing.empty()) {
+        const ABCD::Group* group = groups.back();
+        groups.pop_back();
+        for (const ABCD::Element* element : group->elements()) {
+            missing.erase(element);
+            if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+                groups.push_back(inner);
+        }
+    }
+    return !missing.empty();
 }
 
 void PnlElemPropList::RefreshValues()
 {
-    const bool stale = std::any_of(m_rows.begin(), m_rows.end(),
-        [this](const ABCDDoubleCtrl* row) { return !m_file || !m_file->IsValidChild(row->GetElement()); });
-    if (stale) {
-        Rebuild(m_file);
+    if (ShownRowsStale()) {
+        Rebuild(ABCDFileManager::Get().Contains(m_file) ? m_file : nullptr);
         return;
     }
-    for (ABCDDoubleCtrl* row : m_rows)
+    for (const auto& [index, row] : m_shown)
         row->RefreshValues();
 }

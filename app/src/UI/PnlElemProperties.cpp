@@ -121,7 +121,7 @@ void PnlElemProperties::SetElement(ABCDFile* file, ABCD::Element* element, bool 
 void PnlElemProperties::Build()
 {
     const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-    const int captionWidth = static_cast<int>(settings.getInt("/layout/PnlElemProperties/captionWidth", 200));
+    const int captionWidth = CaptionWidth();
     const int valueWidth = static_cast<int>(settings.getInt("/layout/PnlElemProperties/valueWidth", 100));
     if (m_file) {
         PropertiesLayoutBuilder properties(m_properties, captionWidth, valueWidth);
@@ -141,8 +141,22 @@ void PnlElemProperties::Build()
             BuildCondition(valueWidth);
         }
     }
-    m_propList->Rebuild(m_file);
+    // The summary shows the whole document whatever is selected: it is built again only
+    // for another document or a changed tree.
+    m_propList->SetFile(m_file);
     RefreshValues();
+}
+
+int PnlElemProperties::CaptionWidth() const
+{
+    long width = 0;
+    if (wxQZ::Manager<wxQZ::Config>::Get().queryInt("/layout/PnlElemProperties/captionWidth", width))
+        return static_cast<int>(width);
+    // Without a width of the user's the column fits the longest caption on the page.
+    std::vector<wxString> captions = PropertiesLayoutBuilder::captions(m_file, m_elem);
+    for (wxString& caption : InfoLayoutBuilder::captions(m_elem))
+        captions.push_back(std::move(caption));
+    return LayoutBuilder::fittingCaptionWidth(*m_properties, captions);
 }
 
 void PnlElemProperties::BuildCondition(int valueWidth)
@@ -255,7 +269,7 @@ void PnlElemProperties::RefreshValues()
     m_propList->RefreshValues();
     for (const auto& [key, window] : m_controls) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            edit->ChangeValue(GetParameter(ParameterOf(key)));
+            ShowStoredText(*edit, GetParameter(ParameterOf(key)));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
             combo->SetValue(GetParameter(ParameterOf(key)));
     }
@@ -330,10 +344,9 @@ void PnlElemProperties::OnFileModified(wxCommandEvent& event)
     const int flags = event.GetInt();
     if ((flags & ABCD::Element::TreeChanged) && m_file
         && ABCDFileManager::Get().GetName(m_file) == event.GetString()) {
+        m_propList->Rebuild(m_file);
         if (ShownElementRemoved())
             RefreshValues();
-        else
-            m_propList->Rebuild(m_file);
     }
     if (flags == ABCD::Element::ParameterChanged)
         RefreshValues();

@@ -58,7 +58,8 @@ void PropertiesLayoutBuilder::layout(ABCDFile* file, ABCD::Element* element)
     m_builder.finishLayout();
 }
 
-void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
+void PropertiesLayoutBuilder::forEachEntry(
+    const TiXmlElement* node, const std::function<void(const TiXmlElement*)>& visit)
 {
     if (!node)
         return;
@@ -66,12 +67,42 @@ void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
     if (tag == ABCD::LAYOUT_ELEMENT || tag == ABCD::LAYOUT_GROUP || tag == ABCD::LAYOUT_VARS) {
         for (const TiXmlElement* child = node->FirstChildElement(); child;
              child = child->NextSiblingElement())
-            layoutParameters(child);
+            forEachEntry(child, visit);
         return;
     }
     if (tag == ABCD::LAYOUT_LOOP || tag == ABCD::LAYOUT_INFO)
         return;
-    layoutSingleParameter(node);
+    visit(node);
+}
+
+bool PropertiesLayoutBuilder::hasCaption(const std::string& tag)
+{
+    return tag == ABCD::LAYOUT_DOUBLE || tag == ABCD::LAYOUT_INT || tag == ABCD::LAYOUT_STRING
+        || tag == ABCD::LAYOUT_FILE || tag == ABCD::LAYOUT_BOOL || tag == ABCD::LAYOUT_CHOICE;
+}
+
+void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
+{
+    forEachEntry(node, [this](const TiXmlElement* entry) { layoutSingleParameter(entry); });
+}
+
+std::vector<wxString> PropertiesLayoutBuilder::captions(ABCDFile* file, ABCD::Element* element)
+{
+    std::vector<wxString> texts;
+    const TiXmlElement* layout = nullptr;
+    if (element) {
+        texts = { _("Name:"), _("Type:") };
+        layout = element->GetLayout();
+    } else if (file) {
+        texts = { _("Type:") };
+        layout = ABCD::ElementManager::Get().GetLayout(ABCDFile::RootTag);
+    }
+    forEachEntry(layout, [&texts](const TiXmlElement* entry) {
+        const char* name = entry->Attribute("name");
+        if (name && *name && hasCaption(entry->ValueStr()))
+            texts.push_back(wxGetTranslation(getCaption(entry)));
+    });
+    return texts;
 }
 
 void PropertiesLayoutBuilder::layoutSingleParameter(const TiXmlElement* node)
@@ -84,8 +115,7 @@ void PropertiesLayoutBuilder::layoutSingleParameter(const TiXmlElement* node)
         m_builder.addButton(name, getCaption(node));
         return;
     }
-    if (tag != ABCD::LAYOUT_DOUBLE && tag != ABCD::LAYOUT_INT && tag != ABCD::LAYOUT_STRING
-        && tag != ABCD::LAYOUT_FILE && tag != ABCD::LAYOUT_BOOL && tag != ABCD::LAYOUT_CHOICE) {
+    if (!hasCaption(tag)) {
         WXQZ_TRACE("PnlElemProperties::Layout: invalid layout element '%s'", wxString::FromUTF8(tag));
         return;
     }

@@ -4,6 +4,7 @@
 #include "file/ABCDFileProvider.h"
 #include "file/BlockCommand.h"
 #include "file/DocumentName.h"
+#include "file/OpenProgress.h"
 
 #include <algorithm>
 #include <vector>
@@ -310,9 +311,17 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
             Activate(key);
         return true;
     }
-    if (!LoadDocument(*entry, name)) {
-        LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
-        if ((entry = Lookup(key)))
+    // A long open shows its progress; a Cancel leaves everything as it was before.
+    OpenProgress progress(name);
+    const wxString previous = GetActiveName();
+    entry->file->SetChangeObserver([&progress] { progress.GoOn(false); });
+    const bool loaded = LoadDocument(*entry, name);
+    if ((entry = Lookup(key)))
+        entry->file->SetChangeObserver(nullptr);
+    if (!loaded || !progress.GoOn(true)) {
+        if (!loaded && entry)
+            LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+        if (entry)
             Delete(entry);
         return false;
     }
@@ -323,6 +332,13 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
     Send(wxEVT_ABCDFILE_OPENED, key);
     if (activate)
         Activate(key);
+    if (!progress.GoOn(true)) {
+        if (!previous.empty())
+            Activate(previous);
+        wxString closing = key;
+        CloseEntry(closing, CLOSE_FORCE);
+        return false;
+    }
     return true;
 }
 

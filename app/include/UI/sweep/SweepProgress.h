@@ -11,7 +11,8 @@ class wxWindow;
 // toolkit's progress dialog, tests answer from a script.
 class SweepProgress {
 public:
-    // What the progress is asked to show: a window title, a message, the number of steps.
+    // What the progress is asked to show: a window title, a message, the number of steps
+    // (none, 0, for work whose length is not known: then it shows only that it goes on).
     struct Request {
         wxWindow* parent = nullptr;
         wxString title;
@@ -25,7 +26,8 @@ public:
     virtual bool Update(long value) = 0;
 };
 
-// The toolkit's progress dialog with a cancel button and the elapsed and remaining time.
+// The toolkit's progress dialog with a cancel button and the elapsed and remaining time
+// (only the elapsed time without a number of steps).
 // It is application-modal: while a sweep runs the user can neither edit nor close the
 // document it works on.
 std::unique_ptr<SweepProgress> ShowProgressDialog(const SweepProgress::Request& request);

@@ -9,20 +9,25 @@ class ProgressDialog : public SweepProgress {
 public:
     explicit ProgressDialog(const Request& request)
         : m_scale(request.maximum / INT_MAX + 1)
-        , m_dialog(request.title, request.message, static_cast<int>(request.maximum / m_scale),
-              request.parent,
-              wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_APP_MODAL)
+        , m_pulse(request.maximum <= 0)
+        , m_dialog(request.title, request.message,
+              m_pulse ? 100 : static_cast<int>(request.maximum / m_scale), request.parent,
+              wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_APP_MODAL
+                  | (m_pulse ? wxPD_ELAPSED_TIME : wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME))
     {
     }
 
     bool Update(long value) override
     {
+        if (m_pulse)
+            return m_dialog.Pulse();
         return m_dialog.Update(static_cast<int>(value / m_scale), wxString());
     }
 
 private:
     // The dialog counts in int: longer runs are shown in blocks of steps.
     long m_scale;
+    bool m_pulse;
     wxProgressDialog m_dialog;
 };
 

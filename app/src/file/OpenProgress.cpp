@@ -1,0 +1,63 @@
+#include "file/OpenProgress.h"
+
+#include <wx/app.h>
+#include <wx/intl.h>
+
+namespace {
+
+struct Settings {
+    SweepProgress::Factory factory = ShowProgressDialog;
+    long delayMs = 1000;
+};
+
+Settings& Current()
+{
+    static Settings settings;
+    return settings;
+}
+
+// How often the dialog is updated while the document is built: often enough to move and
+// to take a click, seldom enough to cost nothing.
+constexpr long UpdateEveryMs = 50;
+
+} // namespace
+
+void OpenProgress::SetFactory(SweepProgress::Factory factory, long delayMs)
+{
+    Current() = { std::move(factory), delayMs };
+}
+
+void OpenProgress::SetDefaultFactory()
+{
+    Current() = Settings();
+}
+
+OpenProgress::OpenProgress(const wxString& fileName)
+    : m_fileName(fileName)
+{
+}
+
+OpenProgress::~OpenProgress() = default;
+
+bool OpenProgress::GoOn(bool now)
+{
+    if (m_cancelled)
+        return false;
+    ++m_steps;
+    const Settings& settings = Current();
+    const long elapsed = m_watch.Time();
+    if (elapsed < settings.delayMs || (m_progress && !now && elapsed - m_updatedMs < UpdateEveryMs))
+        return true;
+    if (!m_progress) {
+        if (!settings.factory)
+            return true;
+        // No count of steps: the dialog shows that the open goes on, not how far.
+        m_progress = settings.factory({ wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+            _("Opening ABCD file ..."), m_fileName, 0 });
+        if (!m_progress)
+            return true;
+    }
+    m_updatedMs = elapsed;
+    m_cancelled = !m_progress->Update(m_steps);
+    return !m_cancelled;
+}

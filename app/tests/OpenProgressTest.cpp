@@ -1,0 +1,134 @@
+#include "file/OpenProgress.h"
+
+#include "FileManagerTestSupport.h"
+#include "ScriptedProgress.h"
+
+#include <gtest/gtest.h>
+#include <wx/progdlg.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+class OpenProgressTest : public filetest::FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        wxString first = wxString::FromUTF8(WriteSetup("a.abcd", filetest::ManySpaces(2)));
+        ASSERT_TRUE(manager().Load(first, true));
+        events->Take();
+    }
+
+    void TearDown() override
+    {
+        OpenProgress::SetDefaultFactory();
+        filetest::FileManagerTest::TearDown();
+    }
+
+    // The opens from now on show their progress at once, and `answer` answers it.
+    void Script(std::function<bool(long)> answer)
+    {
+        OpenProgress::SetFactory(
+            [this, answer](const SweepProgress::Request& request) {
+                requests.push_back(request);
+                return std::make_unique<ScriptedProgress>(answer);
+            },
+            0);
+    }
+
+    bool Open(const std::string& name)
+    {
+        wxString path = wxString::FromUTF8(Path(name));
+        return manager().Load(path, true);
+    }
+
+    std::vector<SweepProgress::Request> requests;
+};
+
+TEST_F(OpenProgressTest, ACancelWhileAHundredThousandElementsAreReadLeavesEverythingAsBefore)
+{
+    const int count = 100000;
+    WriteSetup("big.abcd", filetest::ManySpaces(count));
+    filetest::ApplicationLog log;
+    long askedAt = -1;
+    bool announced = true;
+    Script([&](long value) {
+        askedAt = value;
+        announced = !events->lines.empty();
+        return false;
+    });
+    EXPECT_FALSE(Open("big.abcd"));
+
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Opening ABCD file ...");
+    EXPECT_EQ(requests[0].message, wxString::FromUTF8(Path("big.abcd")));
+    EXPECT_EQ(requests[0].maximum, 0) << "no count of steps";
+    EXPECT_GT(askedAt, 0);
+    EXPECT_LT(askedAt, count) << "asked while the elements were being built";
+    EXPECT_FALSE(announced);
+
+    EXPECT_EQ(events->Take(), Lines());
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("big.abcd"))), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_EQ(log.lines, Lines());
+}
+
+TEST_F(OpenProgressTest, ACancelOnceTheDocumentIsShownClosesItAndTheFormerOneIsActiveAgain)
+{
+    WriteSetup("b.abcd", filetest::ManySpaces(3));
+    const wxString b = wxString::FromUTF8(Path("b.abcd"));
+    Script([&](long) { return manager().GetActiveName() != b; });
+    EXPECT_FALSE(Open("b.abcd"));
+    EXPECT_EQ(events->Take(),
+        (Lines { "OPENED b.abcd", "ACTIVATED 0 a.abcd", "ACTIVATED 1 b.abcd", "ACTIVATED 0 b.abcd",
+            "ACTIVATED 1 a.abcd", "CLOSED b.abcd" }));
+    EXPECT_EQ(manager().GetFile(b), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+
+    // Opened again without a Cancel, it stays.
+    Script([](long) { return true; });
+    EXPECT_TRUE(Open("b.abcd"));
+    EXPECT_EQ(manager().GetActiveName(), b);
+    ASSERT_NE(manager().GetFile(b), nullptr);
+    EXPECT_EQ(manager().GetFile(b)->elements().size(), 3u);
+}
+
+TEST_F(OpenProgressTest, AQuickOpenShowsNoProgress)
+{
+    WriteSetup("b.abcd", filetest::ManySpaces(3));
+    OpenProgress::SetFactory(
+        [this](const SweepProgress::Request& request) {
+            requests.push_back(request);
+            return std::make_unique<ScriptedProgress>([](long) { return false; });
+        },
+        60000);
+    EXPECT_TRUE(Open("b.abcd"));
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(events->Take(), (Lines { "OPENED b.abcd", "ACTIVATED 0 a.abcd", "ACTIVATED 1 b.abcd" }));
+}
+
+TEST_F(OpenProgressTest, TheToolkitsDialogIsOnScreenAndItsCancelStopsTheOpen)
+{
+    WriteSetup("big.abcd", filetest::ManySpaces(20000));
+    bool shown = false;
+    OpenProgress::SetFactory(
+        [&](const SweepProgress::Request& request) {
+            std::shared_ptr<SweepProgress> real(ShowProgressDialog(request));
+            return std::make_unique<ScriptedProgress>([&shown, real](long value) {
+                const bool goOn = real->Update(value);
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
+                        shown = shown || progress->IsShown();
+                return goOn && !shown;
+            });
+        },
+        0);
+    EXPECT_FALSE(Open("big.abcd"));
+    EXPECT_TRUE(shown) << "the toolkit's progress dialog was on screen";
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("big.abcd"))), nullptr);
+    EXPECT_EQ(events->Take(), Lines());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "UI/sweep/SweepProgress.h"
+
+#include <functional>
+#include <utility>
+
+// A progress whose every update is answered by a test: true goes on, false stops.
+class ScriptedProgress : public SweepProgress {
+public:
+    explicit ScriptedProgress(std::function<bool(long)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    bool Update(long value) override { return m_answer(value); }
+
+private:
+    std::function<bool(long)> m_answer;
+};
