@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <malloc.h>
+#include <ctime>
 #include <resonara/Numbers.h>
 #include <sstream>
 #include <string>
@@ -401,6 +402,19 @@ std::string FirstDifference(const std::vector<ABCD::FileEvaluator::BeamTrace>& o
     return std::string();
 }
 
+// The processor time this thread has used. On a shared machine the wall clock also
+// counts the time the thread waited for a core, which is no cost of the code timed.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static time_point now()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+
 double Median(std::vector<double> values)
 {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -408,7 +422,8 @@ double Median(std::vector<double> values)
 }
 
 // The evaluator against the anchor on the same document, alternated iteration by
-// iteration so that both see the same load; times are medians per record.
+// iteration so that both see the same load; times are medians of processor time per
+// record.
 void BM_EvaluateVsFullRecord(benchmark::State& state)
 {
     ABCDFile file;
@@ -430,7 +445,7 @@ void BM_EvaluateVsFullRecord(benchmark::State& state)
     for (const auto& trace : anchor)
         records += trace.sagittal.size() + trace.tangential.size();
     std::vector<double> ours, theirs;
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadClock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -562,6 +577,60 @@ void BM_ParseOnly(benchmark::State& state)
         elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A user's load: the file read from disk, the document built, and both the parsed text
+// and the document destroyed again; against TinyXML reading the same file and destroying
+// its document. Alternated iteration by iteration, so that both see the same load; times
+// are medians of processor time per element.
+void BM_LoadFileVsParseFile(benchmark::State& state)
+{
+    EnsureTypes();
+    const int elements = static_cast<int>(state.range(0));
+    char folder[] = "/tmp/load-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = std::string(folder) + "/document.abcd";
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        const std::string text = LongDocument(elements, state.range(1) != 0);
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    // One untimed round first, so that a single timed one does not count the first touch
+    // of its memory.
+    {
+        ABCDFile file;
+        file.LoadFromFile(path);
+        TiXmlDocument xml;
+        xml.LoadFile(path.c_str(), TIXML_ENCODING_UTF8);
+    }
+    std::vector<double> ours, theirs;
+    using Clock = ThreadClock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            ABCDFile file;
+            if (!file.LoadFromFile(path))
+                state.SkipWithError("the document did not load");
+        }
+        const auto t1 = Clock::now();
+        {
+            TiXmlDocument xml;
+            xml.LoadFile(path.c_str(), TIXML_ENCODING_UTF8);
+            benchmark::DoNotOptimize(xml.RootElement());
+        }
+        const auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / elements);
+        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / elements);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::remove(path.c_str());
+    rmdir(folder);
+    state.counters["load_ns_per_element"] = Median(ours);
+    state.counters["parse_ns_per_element"] = Median(theirs);
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+
 double ResidentMegabytes()
 {
     long pages = 0, resident = 0;
@@ -645,6 +714,11 @@ BENCHMARK(BM_Load)
 BENCHMARK(BM_ParseOnly)
     ->ArgNames({ "elements", "falling_ids" })
     ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileVsParseFile)
+    ->ArgNames({ "elements", "falling_ids" })
+    ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedLoads)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);

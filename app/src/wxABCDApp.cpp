@@ -208,6 +208,9 @@ bool wxABCDApp::OnInit()
             wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, wxGetTranslation("Loading of plugins failed!"));
     ExecuteCommandLine();
     frame->Show(true);
+    // What a crash report needs of the loaded modules is read once the window is up, not
+    // on the way to it.
+    CallAfter([] { wxQZ::CrashHandler::ReadModules(); });
     return true;
 }
 

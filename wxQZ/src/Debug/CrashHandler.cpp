@@ -157,7 +157,8 @@ struct Prepared {
     long utcOffset = 0; // seconds east of UTC when the handler was installed
     std::vector<std::pair<std::string, std::string>> moduleVersions; // path, file version
     std::unique_ptr<StackPlatform> platform;
-    bool ready = false;
+    bool ready = false; // paths, version and time zone
+    bool modulesRead = false; // module versions, symbols and line tables
 };
 
 Prepared& State()
@@ -543,10 +544,13 @@ void WriteHeader(Out& out, std::time_t now, long utcOffset)
     out << "\nAPP:     " << state.programPath << "\nVERSION: " << state.version << "\n\n";
 }
 
+void ReadModuleTables();
+
 // The whole report, section by section; a file output gets each section as soon as it
-// is complete, so a walk that fails still leaves what came before.
+// is complete, so a walk that fails still leaves what came before. Without a platform,
+// the one of what the modules hold is taken, read now when that has not yet been done.
 void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context,
-    const StackPlatform& platform, bool live, long utcOffset)
+    const StackPlatform* platform, bool live, long utcOffset)
 {
     auto section = [&out](const char* heading) { out << heading << '\n'; };
     auto flush = [&out] { out.flush(); };
@@ -559,7 +563,11 @@ void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const Cr
     out << "\n\n";
     flush();
     section("STACK:");
-    WriteStack(out, context, platform, live);
+    if (!platform) {
+        ReadModuleTables();
+        platform = State().platform.get();
+    }
+    WriteStack(out, context, *platform, live);
     out << "\n\n";
     flush();
     section("MODULES:");
@@ -575,7 +583,8 @@ std::string ProgramVersionText(const FileVersionInfo& info)
         info.getStringFileInfo("FileVersion"), info.getStringFileInfo("ProductVersion"));
 }
 
-// Everything the handler needs that would take locks or memory to find out later.
+// Everything the handler needs that would take locks or memory to find out later, but
+// for what the modules hold (ReadModuleTables).
 void Prepare()
 {
     Prepared& state = State();
@@ -594,6 +603,17 @@ void Prepare()
         Copy(state.fallbackReportPath, sizeof state.fallbackReportPath, folder + appName + ".RPT");
     }
     state.utcOffset = UtcOffsetNow();
+    state.ready = true;
+}
+
+// The versions of the loaded modules and their symbols and line tables. Reading them
+// takes longer than the rest of a program's start, so it waits for the program to be up
+// (CrashHandler::ReadModules) or, at the latest, for the first report.
+void ReadModuleTables()
+{
+    Prepared& state = State();
+    if (state.modulesRead)
+        return;
     state.moduleVersions.clear();
     for (const LoadedModule& module : ListLoadedModules())
         if (!module.path.empty())
@@ -605,7 +625,7 @@ void Prepare()
     StackPlatform::UnwoundFrame frames[4];
     state.platform->Unwind(frames, 4);
     state.platform->Preload();
-    state.ready = true;
+    state.modulesRead = true;
 }
 
 // Opens the report file for appending: beside the program, else in the user folder.
@@ -713,7 +733,7 @@ void ReportCrash(
         FdOut out(fd >= 0 ? fd : STDERR_FILENO);
         if (fd >= 0)
             g_report = { path, offset, &out, signal, g_report.thread };
-        WriteReport(out, record, context, *state.platform, false, state.utcOffset);
+        WriteReport(out, record, context, nullptr, false, state.utcOffset);
         out << '\n';
         out.flush();
         written = fd >= 0 && out.ok();
@@ -959,6 +979,13 @@ void CrashHandler::Install(bool startViewer)
     g_installed = true;
 }
 
+void CrashHandler::ReadModules()
+{
+    if (!State().ready)
+        Prepare();
+    ReadModuleTables();
+}
+
 void CrashHandler::Uninstall()
 {
     if (!g_installed)
@@ -1022,7 +1049,7 @@ std::string CrashHandler::GetErrorReport(const ExceptionRecord& record, const Co
     if (!State().ready)
         Prepare();
     StringOut out;
-    WriteReport(out, record, context, *StackPlatform::Live(), true, UtcOffsetNow());
+    WriteReport(out, record, context, StackPlatform::Live().get(), true, UtcOffsetNow());
     return out.m_text;
 }
 

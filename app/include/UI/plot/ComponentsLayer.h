@@ -40,7 +40,8 @@ struct StripFrame {
 // at its position with dotted lines through the plot area (two for an element with a
 // length), a dashed bracket over every visible group, and for every cavity its stability
 // per cavity beam and plane, green when all values are at most 1, else red with a large
-// "instable".
+// "instable". A pixel column gets at most one position line and one image, whatever the
+// number of elements that fall into it.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
     // One entry: an element at z (metres) with its type's image; the last entry of a

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -59,6 +60,23 @@ public:
 private:
     cairo_t* m_cr;
     wxgChart::wxgCairoPathSink m_paths;
+};
+
+// Which pixel columns already hold a mark. Thousands of elements share the plot's few
+// hundred columns: a second line or image in a column shows nothing new and only costs.
+class ColumnMarks {
+public:
+    // True the first time a mark is asked for in the column of x.
+    bool Take(double x)
+    {
+        // Far outside any surface (or no number at all): drawn as it comes, never shared.
+        if (!(std::fabs(x) < 1e15))
+            return true;
+        return m_taken.insert(static_cast<long long>(std::floor(x))).second;
+    }
+
+private:
+    std::unordered_set<long long> m_taken;
 };
 
 bool IsVisibleGroup(ABCD::Element* element)
@@ -118,9 +136,10 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
 {
     const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
     const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
-    const auto image = [&sink](const Component& c, double centre) {
+    ColumnMarks lines, images;
+    const auto image = [&sink, &images](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
-        if (c.img.surface)
+        if (c.img.surface && images.Take(centre))
             sink.Image(c.img, centre - c.img.width / 2, 0);
     };
     for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
@@ -130,18 +149,25 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             continue;
         auto* group = dynamic_cast<ABCD::Group*>(c.element);
         if (!group) {
-            sink.SetStyle(m_lineStyle);
+            bool styled = false;
+            const auto line = [&](double x) {
+                if (!lines.Take(x))
+                    return;
+                if (!styled)
+                    sink.SetStyle(m_lineStyle);
+                styled = true;
+                sink.MoveTo(x, frame.plotY);
+                sink.LineTo(x, frame.plotY + frame.plotHeight);
+            };
             const double first = column(c.z);
-            sink.MoveTo(first, frame.plotY);
-            sink.LineTo(first, frame.plotY + frame.plotHeight);
+            line(first);
             double centre = first;
             if (!(c.z == n.z)) {
-                const double second = column(n.z);
-                sink.MoveTo(second, frame.plotY);
-                sink.LineTo(second, frame.plotY + frame.plotHeight);
+                line(column(n.z));
                 centre = middle(c.z, n.z);
             }
-            sink.Stroke();
+            if (styled)
+                sink.Stroke();
             image(c, centre);
         } else if (group->IsHidden()) {
             image(c, middle(c.z, n.z));
