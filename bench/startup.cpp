@@ -2,6 +2,7 @@
 // program that shows a bare toolkit frame, started in turn in one run so that both see
 // the same load. Each start gets a private home of its own (a first start: no settings,
 // no running instance). Needs a display with nothing else on it: xvfb-run -a build/bench/startup
+// (RESONARA_PROGRAM=path times another build of the program against the same floor).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -22,7 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const Program = RESONARA_DATA_DIR "/Resonara";
+// The program of this build, or another one to compare: RESONARA_PROGRAM=path.
+std::string Program()
+{
+    const char* other = std::getenv("RESONARA_PROGRAM");
+    return other && *other ? other : RESONARA_DATA_DIR "/Resonara";
+}
 
 double Median(std::vector<double> values)
 {
@@ -126,11 +132,11 @@ void StartToMappedFrame(benchmark::State& state)
     for (auto _ : state) {
         double ours = 0, floor = 0;
         if (programFirst) {
-            ours = SecondsToMappedWindow(display, Program);
+            ours = SecondsToMappedWindow(display, Program());
             floor = SecondsToMappedWindow(display, BARE_FRAME);
         } else {
             floor = SecondsToMappedWindow(display, BARE_FRAME);
-            ours = SecondsToMappedWindow(display, Program);
+            ours = SecondsToMappedWindow(display, Program());
         }
         programFirst = !programFirst;
         if (ours < 0 || floor < 0) {

@@ -584,7 +584,7 @@ std::string ProgramVersionText(const FileVersionInfo& info)
 }
 
 // Everything the handler needs that would take locks or memory to find out later, but
-// for what the modules hold (ReadModuleTables).
+// for what the modules hold (ReadModulesStep).
 void Prepare()
 {
     Prepared& state = State();
@@ -606,26 +606,37 @@ void Prepare()
     state.ready = true;
 }
 
-// The versions of the loaded modules and their symbols and line tables. Reading them
-// takes longer than the rest of a program's start, so it waits for the program to be up
-// (CrashHandler::ReadModules) or, at the latest, for the first report.
-void ReadModuleTables()
+// One part of reading the versions of the loaded modules and their symbols and line
+// tables; true while parts remain. Reading them all takes longer than the rest of a
+// program's start, so it waits for the program to be up and goes on in parts while the
+// program is idle (CrashHandler::ReadModulesStep), or, at the latest, is done by the
+// first report.
+bool ReadModulesPart()
 {
     Prepared& state = State();
     if (state.modulesRead)
-        return;
-    state.moduleVersions.clear();
-    for (const LoadedModule& module : ListLoadedModules())
-        if (!module.path.empty())
-            state.moduleVersions.emplace_back(
-                module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
-    state.platform = StackPlatform::Live();
-    // The unwinder and the symbol look-ups read each module's tables on first use; do
-    // that now, while allocating is safe.
-    StackPlatform::UnwoundFrame frames[4];
-    state.platform->Unwind(frames, 4);
-    state.platform->Preload();
-    state.modulesRead = true;
+        return false;
+    if (!state.platform) {
+        state.moduleVersions.clear();
+        for (const LoadedModule& module : ListLoadedModules())
+            if (!module.path.empty())
+                state.moduleVersions.emplace_back(
+                    module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
+        state.platform = StackPlatform::Live();
+        // The unwinder and the symbol look-ups read each module's tables on first use;
+        // do that now, while allocating is safe.
+        StackPlatform::UnwoundFrame frames[4];
+        state.platform->Unwind(frames, 4);
+        return true;
+    }
+    state.modulesRead = !state.platform->PreloadStep();
+    return !state.modulesRead;
+}
+
+void ReadModuleTables()
+{
+    while (ReadModulesPart()) {
+    }
 }
 
 // Opens the report file for appending: beside the program, else in the user folder.
@@ -981,9 +992,15 @@ void CrashHandler::Install(bool startViewer)
 
 void CrashHandler::ReadModules()
 {
+    while (ReadModulesStep()) {
+    }
+}
+
+bool CrashHandler::ReadModulesStep()
+{
     if (!State().ready)
         Prepare();
-    ReadModuleTables();
+    return ReadModulesPart();
 }
 
 void CrashHandler::Uninstall()
