@@ -2,6 +2,7 @@
 // makes the same beam-parameter updates and records directly; and the time to build
 // large documents from their XML and to edit inside a large cavity, all with the
 // standard element types.
+#include "Documents.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/FileEvaluator.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using namespace bench;
 using Q = std::complex<double>;
 using Numbers::Pi;
 
@@ -38,34 +40,6 @@ struct Op {
     int steps = 0;
     double radius = 0.0; // mirror radius, metres (infinite: flat)
 };
-
-std::string Elem(
-    const std::string& type, std::uint32_t& id, const std::string& attributes, const std::string& inner = "")
-{
-    std::ostringstream out;
-    out << "<elem typeid=\"" << type << "\" id=\"" << ++id << "\" " << attributes;
-    if (inner.empty())
-        out << " />\n";
-    else
-        out << ">\n" << inner << "</elem>\n";
-    return out.str();
-}
-
-std::string SpaceXml(std::uint32_t& id, double mm, int steps)
-{
-    return Elem("Elem_Space", id, "L=\"" + std::to_string(mm) + "\" steps=\"" + std::to_string(steps) + "\"");
-}
-
-std::string MirrorXml(std::uint32_t& id, const std::string& radius)
-{
-    return Elem("Elem_Toroid", id, "R_s=\"" + radius + "\" R_t=\"" + radius + "\" alpha=\"0\"");
-}
-
-std::string Document(const std::string& body)
-{
-    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"bench\">\n"
-        + body + "</ABCDFile>\n";
-}
 
 // Parses the document text and builds the elements, as loading a file does after reading it.
 bool Build(ABCDFile& file, const std::string& text)
@@ -104,12 +78,6 @@ std::string SetupDocument(int wavelengths, int steps)
     }
     body += SpaceXml(id, 300, steps);
     return Document(body);
-}
-
-void EnsureTypes()
-{
-    static const bool registered = (ABCD::StandardElements::registerAllElements(nullptr), true);
-    (void)registered;
 }
 
 size_t Records(const ABCD::FileEvaluator& evaluator)
@@ -402,25 +370,6 @@ std::string FirstDifference(const std::vector<ABCD::FileEvaluator::BeamTrace>& o
     return std::string();
 }
 
-// The processor time this thread has used. On a shared machine the wall clock also
-// counts the time the thread waited for a core, which is no cost of the code timed.
-struct ThreadClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock>;
-    static time_point now()
-    {
-        timespec t {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return time_point(duration(static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
-
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // The evaluator against the anchor on the same document, alternated iteration by
 // iteration so that both see the same load; times are medians of processor time per
 // record.
@@ -526,23 +475,6 @@ void BM_PlainLoop(benchmark::State& state)
     TimePerRecord(state, run);
 }
 
-// A source and then spaces and mirrors in turn. The ids rise along the document, as in a
-// set-up built by appending, or fall, as in one built by inserting at the front: then
-// no id is above the ones the document has already seen.
-std::string LongDocument(int elements, bool falling)
-{
-    std::string body;
-    for (int k = 0; k < elements; ++k) {
-        // Elem hands out the id after this one.
-        std::uint32_t id = static_cast<std::uint32_t>(falling ? elements - k : k + 1);
-        if (k == 0)
-            body += Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"");
-        else
-            body += k % 2 ? SpaceXml(id, 10, 10) : MirrorXml(id, "1000");
-    }
-    return Document(body);
-}
-
 void BM_Load(benchmark::State& state)
 {
     EnsureTypes();
@@ -575,60 +507,6 @@ void BM_ParseOnly(benchmark::State& state)
     }
     state.counters["per_element"] = benchmark::Counter(
         elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// A user's load: the file read from disk, the document built, and both the parsed text
-// and the document destroyed again; against TinyXML reading the same file and destroying
-// its document. Alternated iteration by iteration, so that both see the same load; times
-// are medians of processor time per element.
-void BM_LoadFileVsParseFile(benchmark::State& state)
-{
-    EnsureTypes();
-    const int elements = static_cast<int>(state.range(0));
-    char folder[] = "/tmp/load-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string path = std::string(folder) + "/document.abcd";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        const std::string text = LongDocument(elements, state.range(1) != 0);
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-    }
-    // One untimed round first, so that a single timed one does not count the first touch
-    // of its memory.
-    {
-        ABCDFile file;
-        file.LoadFromFile(path);
-        TiXmlDocument xml;
-        xml.LoadFile(path.c_str(), TIXML_ENCODING_UTF8);
-    }
-    std::vector<double> ours, theirs;
-    using Clock = ThreadClock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        {
-            ABCDFile file;
-            if (!file.LoadFromFile(path))
-                state.SkipWithError("the document did not load");
-        }
-        const auto t1 = Clock::now();
-        {
-            TiXmlDocument xml;
-            xml.LoadFile(path.c_str(), TIXML_ENCODING_UTF8);
-            benchmark::DoNotOptimize(xml.RootElement());
-        }
-        const auto t2 = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / elements);
-        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / elements);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    std::remove(path.c_str());
-    rmdir(folder);
-    state.counters["load_ns_per_element"] = Median(ours);
-    state.counters["parse_ns_per_element"] = Median(theirs);
-    state.counters["ratio"] = Median(ours) / Median(theirs);
 }
 
 double ResidentMegabytes()
@@ -714,11 +592,6 @@ BENCHMARK(BM_Load)
 BENCHMARK(BM_ParseOnly)
     ->ArgNames({ "elements", "falling_ids" })
     ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFileVsParseFile)
-    ->ArgNames({ "elements", "falling_ids" })
-    ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
-    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedLoads)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);

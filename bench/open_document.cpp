@@ -9,6 +9,7 @@
 //   parameter edit through the undo history until the beam plot has painted the result.
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
 // benchmark arguments: --benchmark_filter='Open/elements:1000$' runs one.
+#include "Documents.h"
 #include "GuiMain.h"
 #include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
@@ -40,6 +41,7 @@
 
 namespace {
 
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to)
@@ -47,13 +49,6 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // A source, then spaces of 10 mm in 10 steps and focusing mirrors in turn, each with a name.
 std::string DocumentText(int elements)

@@ -3,6 +3,8 @@
 // the same load. Each start gets a private home of its own (a first start: no settings,
 // no running instance). Needs a display with nothing else on it: xvfb-run -a build/bench/startup
 // (RESONARA_PROGRAM=path times another build of the program against the same floor).
+#include "Documents.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -21,6 +23,7 @@ extern char** environ;
 
 namespace {
 
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 
 // The program of this build, or another one to compare: RESONARA_PROGRAM=path.
@@ -28,14 +31,6 @@ std::string Program()
 {
     const char* other = std::getenv("RESONARA_PROGRAM");
     return other && *other ? other : RESONARA_DATA_DIR "/Resonara";
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 pid_t OwnerOf(Display* display, Window window)
