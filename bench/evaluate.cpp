@@ -2,6 +2,7 @@
 // makes the same beam-parameter updates and records directly; and the time to build
 // large documents from their XML and to edit inside a large cavity, all with the
 // standard element types.
+#include "Documents.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/FileEvaluator.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <malloc.h>
+#include <ctime>
 #include <resonara/Numbers.h>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@
 
 namespace {
 
+using namespace bench;
 using Q = std::complex<double>;
 using Numbers::Pi;
 
@@ -37,34 +40,6 @@ struct Op {
     int steps = 0;
     double radius = 0.0; // mirror radius, metres (infinite: flat)
 };
-
-std::string Elem(
-    const std::string& type, std::uint32_t& id, const std::string& attributes, const std::string& inner = "")
-{
-    std::ostringstream out;
-    out << "<elem typeid=\"" << type << "\" id=\"" << ++id << "\" " << attributes;
-    if (inner.empty())
-        out << " />\n";
-    else
-        out << ">\n" << inner << "</elem>\n";
-    return out.str();
-}
-
-std::string SpaceXml(std::uint32_t& id, double mm, int steps)
-{
-    return Elem("Elem_Space", id, "L=\"" + std::to_string(mm) + "\" steps=\"" + std::to_string(steps) + "\"");
-}
-
-std::string MirrorXml(std::uint32_t& id, const std::string& radius)
-{
-    return Elem("Elem_Toroid", id, "R_s=\"" + radius + "\" R_t=\"" + radius + "\" alpha=\"0\"");
-}
-
-std::string Document(const std::string& body)
-{
-    return "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"bench\">\n"
-        + body + "</ABCDFile>\n";
-}
 
 // Parses the document text and builds the elements, as loading a file does after reading it.
 bool Build(ABCDFile& file, const std::string& text)
@@ -103,12 +78,6 @@ std::string SetupDocument(int wavelengths, int steps)
     }
     body += SpaceXml(id, 300, steps);
     return Document(body);
-}
-
-void EnsureTypes()
-{
-    static const bool registered = (ABCD::StandardElements::registerAllElements(nullptr), true);
-    (void)registered;
 }
 
 size_t Records(const ABCD::FileEvaluator& evaluator)
@@ -401,14 +370,9 @@ std::string FirstDifference(const std::vector<ABCD::FileEvaluator::BeamTrace>& o
     return std::string();
 }
 
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // The evaluator against the anchor on the same document, alternated iteration by
-// iteration so that both see the same load; times are medians per record.
+// iteration so that both see the same load; times are medians of processor time per
+// record.
 void BM_EvaluateVsFullRecord(benchmark::State& state)
 {
     ABCDFile file;
@@ -430,7 +394,7 @@ void BM_EvaluateVsFullRecord(benchmark::State& state)
     for (const auto& trace : anchor)
         records += trace.sagittal.size() + trace.tangential.size();
     std::vector<double> ours, theirs;
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadClock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -509,23 +473,6 @@ void BM_PlainLoop(benchmark::State& state)
         return records;
     };
     TimePerRecord(state, run);
-}
-
-// A source and then spaces and mirrors in turn. The ids rise along the document, as in a
-// set-up built by appending, or fall, as in one built by inserting at the front: then
-// no id is above the ones the document has already seen.
-std::string LongDocument(int elements, bool falling)
-{
-    std::string body;
-    for (int k = 0; k < elements; ++k) {
-        // Elem hands out the id after this one.
-        std::uint32_t id = static_cast<std::uint32_t>(falling ? elements - k : k + 1);
-        if (k == 0)
-            body += Elem("Beam_Basic", id, "R_s=\"INF\" R_t=\"INF\"");
-        else
-            body += k % 2 ? SpaceXml(id, 10, 10) : MirrorXml(id, "1000");
-    }
-    return Document(body);
 }
 
 void BM_Load(benchmark::State& state)

@@ -107,22 +107,30 @@ void Muparserx(benchmark::State& state, const Expression* e)
 }
 
 // Keeps the best time per iteration of every benchmark for the ratio table: on a
-// shared machine the minimum over repetitions is the least disturbed figure.
+// shared machine the minimum over repetitions is the least disturbed figure. Both the
+// wall-clock time and the processor time are kept; the latter leaves out the time the
+// run waited for a core.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, processorTimes;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            std::string name = run.run_name.function_name;
-            double t = run.GetAdjustedRealTime();
-            auto it = times.find(name);
-            if (it == times.end() || t < it->second)
-                times[name] = t;
+            const std::string name = run.run_name.function_name;
+            Keep(times, name, run.GetAdjustedRealTime());
+            Keep(processorTimes, name, run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static void Keep(std::map<std::string, double>& best, const std::string& name, double t)
+    {
+        auto it = best.find(name);
+        if (it == best.end() || t < it->second)
+            best[name] = t;
     }
 };
 
@@ -147,15 +155,18 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nbest of the repetitions:\n%-14s %12s %12s %8s  %s\n", "expression", "Resonara ns",
-        "muparserx ns", "ratio", "text");
-    for (const Expression& e : Expressions) {
-        auto ours = reporter.times.find(std::string("Resonara/") + e.label);
-        auto theirs = reporter.times.find(std::string("muparserx/") + e.label);
-        if (ours == reporter.times.end() || theirs == reporter.times.end())
-            continue;
-        std::printf("%-14s %12.1f %12.1f %7.1fx  %s\n", e.label, ours->second, theirs->second,
-            theirs->second / ours->second, e.resonara);
+    for (const auto* table : { &reporter.times, &reporter.processorTimes }) {
+        std::printf("\nbest of the repetitions, %s:\n%-14s %12s %12s %8s  %s\n",
+            table == &reporter.times ? "wall clock" : "processor time", "expression", "Resonara ns",
+            "muparserx ns", "ratio", "text");
+        for (const Expression& e : Expressions) {
+            auto ours = table->find(std::string("Resonara/") + e.label);
+            auto theirs = table->find(std::string("muparserx/") + e.label);
+            if (ours == table->end() || theirs == table->end())
+                continue;
+            std::printf("%-14s %12.1f %12.1f %7.1fx  %s\n", e.label, ours->second, theirs->second,
+                theirs->second / ours->second, e.resonara);
+        }
     }
     benchmark::Shutdown();
     return 0;

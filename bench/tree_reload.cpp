@@ -1,8 +1,8 @@
 // Rebuilding the element tree of a 5000-element document (groups three deep) with every
 // element selected, which keeps the selection, the focus and the collapsed groups, against
 // appending the same items to the same tree and opening the groups, as the rebuilt tree shows
-// them, without any of that bookkeeping. The rebuild should stay within twice the plain
-// appending. Needs a display (xvfb-run).
+// them, without any of that bookkeeping; also with every group collapsed. The rebuild
+// should stay within twice the plain appending. Needs a display (xvfb-run).
 #include "GuiMain.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "file/ABCDFileManager.h"
@@ -81,13 +81,26 @@ struct Fixture {
     ABCDTreeCtrl* tree;
 };
 
-// With state.range(0) every element is selected; without, nothing is.
+void CollapseGroups(ABCDTreeCtrl& tree, const wxTreeItemId& item)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        if (tree.ItemHasChildren(child)) {
+            CollapseGroups(tree, child);
+            tree.Collapse(child);
+        }
+}
+
+// With state.range(0) every element is selected; without, nothing is. With
+// state.range(1) every group is collapsed, as a user keeps a long document folded.
 void Reload(benchmark::State& state)
 {
     Fixture fixture;
     bool focusFirst = true;
     if (state.range(0))
         fixture.tree->SelectAllItems(fixture.tree->GetRootItem(), true, focusFirst);
+    if (state.range(1))
+        CollapseGroups(*fixture.tree, fixture.tree->GetRootItem());
     for (auto _ : state)
         fixture.tree->Reload();
     state.SetItemsProcessed(state.iterations() * Elements);
@@ -106,7 +119,10 @@ void AppendAnchor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Elements);
 }
 
-BENCHMARK(Reload)->ArgName("selected")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reload)
+    ->ArgNames({ "selected", "collapsed" })
+    ->ArgsProduct({ { 1, 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace

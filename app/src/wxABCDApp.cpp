@@ -232,6 +232,13 @@ bool wxABCDApp::OnInit()
             wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, wxGetTranslation("Loading of plugins failed!"));
     ExecuteCommandLine();
     frame->Show(true);
+    // What a crash report needs of the loaded modules is read once the window is up, in
+    // parts while the program is idle, not on the way to the window.
+    Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+        event.Skip();
+        if (wxQZ::CrashHandler::ReadModulesStep())
+            event.RequestMore();
+    });
     return true;
 }
 

@@ -5,7 +5,10 @@
 #include "rtest/WxTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,24 +137,16 @@ TEST_F(ComponentsLayerTest, ElementsAtOnePositionGetOneLineAndSpacesTwo)
         "L 50 340",
         "stroke",
         "image 50 0",
-        // the space from 0 to 100 mm, its image in the middle
+        // the space from 0 to 100 mm, its image in the middle; the line at 0 mm stands
         Dotted,
-        "M 50 40",
-        "L 50 340",
         "M 150 40",
         "L 150 340",
         "stroke",
         "image 100 0",
-        // the lens at 100 mm, its image centred on its line
-        Dotted,
-        "M 150 40",
-        "L 150 340",
-        "stroke",
+        // the lens at 100 mm, on the space's end line, its image centred on it
         "image 150 0",
         // the space from 100 to 300 mm, its image at 200 mm
         Dotted,
-        "M 150 40",
-        "L 150 340",
         "M 350 40",
         "L 350 340",
         "stroke",
@@ -319,4 +314,53 @@ TEST_F(ComponentsLayerTest, WalkStopsAtTheLastEntryAndEmptyListsDrawNothing)
     // A group whose members run to the end of an unterminated list still gets no bracket
     // from beyond it.
     EXPECT_EQ(Strip({ { "Optics", 0.3 }, { "M1", 0.3 } }).size(), 0u);
+}
+
+TEST_F(ComponentsLayerTest, ThousandsOfElementsGetOneLineAndOneImagePerPixelColumn)
+{
+    // 4000 entries over 488 mm, lenses at one position and spaces in turn, about 8 to a
+    // pixel column. z = k / 8192 m is exact in binary, and so is its column; none lies
+    // closer than a thousandth of a pixel to a column's edge, which the recorded text
+    // keeps apart.
+    std::vector<std::pair<std::string, double>> entries;
+    for (int k = 0; k < 4000; ++k)
+        entries.emplace_back(k % 2 ? "Before" : "Lens", k / 8192.0);
+    entries.emplace_back("", 4000 / 8192.0);
+    const auto column = [](double metres) { return std::floor(50 + metres * 1000); };
+    std::set<double> wantedLines, wantedImages;
+    for (size_t k = 0; k + 1 < entries.size(); ++k) {
+        const double z = entries[k].second, next = entries[k + 1].second;
+        wantedLines.insert(column(z));
+        if (entries[k].first == "Before") {
+            wantedLines.insert(column(next));
+            wantedImages.insert(std::floor(50 + (z + next) * 500));
+        } else {
+            wantedImages.insert(column(z));
+        }
+    }
+
+    std::map<double, int> lines, images;
+    for (const std::string& call : Strip(entries)) {
+        std::istringstream in(call);
+        std::string kind;
+        double x = 0;
+        in >> kind >> x;
+        if (kind == "M")
+            ++lines[std::floor(x)];
+        else if (kind == "image")
+            ++images[std::floor(x)];
+    }
+    std::set<double> lineColumns, imageColumns;
+    for (const auto& [x, count] : lines) {
+        EXPECT_EQ(count, 1) << "lines in column " << x;
+        lineColumns.insert(x);
+    }
+    for (const auto& [x, count] : images) {
+        EXPECT_EQ(count, 1) << "images in column " << x;
+        imageColumns.insert(x);
+    }
+    // No column that holds an element is left without its mark.
+    EXPECT_EQ(lineColumns, wantedLines);
+    EXPECT_EQ(imageColumns, wantedImages);
+    EXPECT_LE(lineColumns.size(), 490u);
 }

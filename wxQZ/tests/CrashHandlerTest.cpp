@@ -347,10 +347,12 @@ TEST(CrashReport, ASignalSentByAProcessIsNamedAsSuch)
 // A fault inside the memory allocator leaves it broken: the handler allocates nothing
 // until the module list is written, and tells the user even when a section of other
 // code cannot be written after it.
+// Once the program is up: a report that still had to read the modules would need the
+// broken allocator itself.
 TEST(CrashReport, AFaultInsideTheAllocatorStillReportsAndTellsTheUser)
 {
     Probe probe;
-    int status = probe.run({ "malloc" });
+    int status = probe.run({ "malloc", "up" });
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
         GTEST_SKIP() << "the sanitizers' allocator cannot be replaced";
     EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
@@ -362,13 +364,32 @@ TEST(CrashReport, AFaultInsideTheAllocatorStillReportsAndTellsTheUser)
     EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos) << text;
 
     Probe sections;
-    status = sections.run({ "malloc", "sections", "viewer" });
+    status = sections.run({ "malloc", "sections", "viewer", "up" });
     EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
     text = sections.report();
     EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos) << text;
     const std::string seen = sections.viewerSaw();
     EXPECT_NE(
         seen.find("\nREPORT was written to: file://" + sections.folder + "/probe.RPT\n"), std::string::npos)
+        << seen;
+}
+
+// A program that faults inside the allocator before it is up: the report keeps what
+// needs no memory (the exception and the registers) and the user is told of it.
+TEST(CrashReport, AFaultInsideTheAllocatorBeforeTheProgramIsUpKeepsWhatWasWritten)
+{
+    Probe probe;
+    const int status = probe.run({ "malloc", "viewer" });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "the sanitizers' allocator cannot be replaced";
+    EXPECT_TRUE(DiedBy(status, SIGSEGV)) << status;
+    const std::string text = probe.report();
+    EXPECT_NE(text.find("MESSAGE:    access violation on writing to address 0000000000000000\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n\n\nREGISTERS:\n RAX="), std::string::npos) << text;
+    const std::string seen = probe.viewerSaw();
+    EXPECT_NE(seen.find("\nREPORT was written to: file://" + probe.folder + "/probe.RPT\n"), std::string::npos)
         << seen;
 }
 

@@ -111,6 +111,21 @@ TEST_F(LogTextCtrlTest, TheOldestLinesGoBeyondTheLimit)
     EXPECT_EQ(Shown(view), "three\nfour\nfive\n");
 }
 
+// One burst of messages with a clearing inside it: what came before the clearing goes,
+// what came after it stays, in colour.
+TEST_F(LogTextCtrlTest, AClearingInsideABurstKeepsWhatFollowsIt)
+{
+    LogTextCtrl* view = View(Log::CONTEXT_APPLICATION);
+    TheLog().Message(0, Log::LOG, "before");
+    TheLog().Clear(Log::CONTEXT_APPLICATION);
+    TheLog().Message(0, Log::ERROR, "after", Log::NO_SEVERITY_WORD);
+    TheLog().Message(0, Log::LOG, "last");
+    const wxString text = Shown(view);
+    EXPECT_EQ(text, "after\nlast\n");
+    EXPECT_EQ(ColourAt(view, text.find("after")), *wxRED);
+    EXPECT_EQ(ColourAt(view, text.find("last")), *wxBLACK);
+}
+
 TEST_F(LogTextCtrlTest, StylesCanBeRedefined)
 {
     LogTextCtrl* view = View(Log::CONTEXT_APPLICATION);

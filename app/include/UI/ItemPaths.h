@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_set>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -43,8 +44,10 @@ void Collapsed(const Tree& tree, const typename Tree::Item& root, wxArrayString&
 template<class Tree>
 void RestoreCollapsed(Tree& tree, const typename Tree::Item& root, const wxArrayString& paths)
 {
+    // A tree of thousands of groups, many collapsed, asks once per item.
+    const std::unordered_set<wxString> collapsed(paths.begin(), paths.end());
     auto visit = [&](const typename Tree::Item& item, const wxString& path) {
-        tree.SetExpanded(item, paths.Index(path, true) == wxNOT_FOUND);
+        tree.SetExpanded(item, collapsed.count(path) == 0);
     };
     Walk(tree, root, wxString(), visit);
 }

@@ -157,7 +157,8 @@ struct Prepared {
     long utcOffset = 0; // seconds east of UTC when the handler was installed
     std::vector<std::pair<std::string, std::string>> moduleVersions; // path, file version
     std::unique_ptr<StackPlatform> platform;
-    bool ready = false;
+    bool ready = false; // paths, version and time zone
+    bool modulesRead = false; // module versions, symbols and line tables
 };
 
 Prepared& State()
@@ -543,10 +544,13 @@ void WriteHeader(Out& out, std::time_t now, long utcOffset)
     out << "\nAPP:     " << state.programPath << "\nVERSION: " << state.version << "\n\n";
 }
 
+void ReadModuleTables();
+
 // The whole report, section by section; a file output gets each section as soon as it
-// is complete, so a walk that fails still leaves what came before.
+// is complete, so a walk that fails still leaves what came before. Without a platform,
+// the one of what the modules hold is taken, read now when that has not yet been done.
 void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context,
-    const StackPlatform& platform, bool live, long utcOffset)
+    const StackPlatform* platform, bool live, long utcOffset)
 {
     auto section = [&out](const char* heading) { out << heading << '\n'; };
     auto flush = [&out] { out.flush(); };
@@ -559,7 +563,11 @@ void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const Cr
     out << "\n\n";
     flush();
     section("STACK:");
-    WriteStack(out, context, platform, live);
+    if (!platform) {
+        ReadModuleTables();
+        platform = State().platform.get();
+    }
+    WriteStack(out, context, *platform, live);
     out << "\n\n";
     flush();
     section("MODULES:");
@@ -575,7 +583,8 @@ std::string ProgramVersionText(const FileVersionInfo& info)
         info.getStringFileInfo("FileVersion"), info.getStringFileInfo("ProductVersion"));
 }
 
-// Everything the handler needs that would take locks or memory to find out later.
+// Everything the handler needs that would take locks or memory to find out later, but
+// for what the modules hold (ReadModulesStep).
 void Prepare()
 {
     Prepared& state = State();
@@ -594,18 +603,40 @@ void Prepare()
         Copy(state.fallbackReportPath, sizeof state.fallbackReportPath, folder + appName + ".RPT");
     }
     state.utcOffset = UtcOffsetNow();
-    state.moduleVersions.clear();
-    for (const LoadedModule& module : ListLoadedModules())
-        if (!module.path.empty())
-            state.moduleVersions.emplace_back(
-                module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
-    state.platform = StackPlatform::Live();
-    // The unwinder and the symbol look-ups read each module's tables on first use; do
-    // that now, while allocating is safe.
-    StackPlatform::UnwoundFrame frames[4];
-    state.platform->Unwind(frames, 4);
-    state.platform->Preload();
     state.ready = true;
+}
+
+// One part of reading the versions of the loaded modules and their symbols and line
+// tables; true while parts remain. Reading them all takes longer than the rest of a
+// program's start, so it waits for the program to be up and goes on in parts while the
+// program is idle (CrashHandler::ReadModulesStep), or, at the latest, is done by the
+// first report.
+bool ReadModulesPart()
+{
+    Prepared& state = State();
+    if (state.modulesRead)
+        return false;
+    if (!state.platform) {
+        state.moduleVersions.clear();
+        for (const LoadedModule& module : ListLoadedModules())
+            if (!module.path.empty())
+                state.moduleVersions.emplace_back(
+                    module.path, FileVersionInfo(module.path).getStringFileInfo("FileVersion"));
+        state.platform = StackPlatform::Live();
+        // The unwinder and the symbol look-ups read each module's tables on first use;
+        // do that now, while allocating is safe.
+        StackPlatform::UnwoundFrame frames[4];
+        state.platform->Unwind(frames, 4);
+        return true;
+    }
+    state.modulesRead = !state.platform->PreloadStep();
+    return !state.modulesRead;
+}
+
+void ReadModuleTables()
+{
+    while (ReadModulesPart()) {
+    }
 }
 
 // Opens the report file for appending: beside the program, else in the user folder.
@@ -713,7 +744,7 @@ void ReportCrash(
         FdOut out(fd >= 0 ? fd : STDERR_FILENO);
         if (fd >= 0)
             g_report = { path, offset, &out, signal, g_report.thread };
-        WriteReport(out, record, context, *state.platform, false, state.utcOffset);
+        WriteReport(out, record, context, nullptr, false, state.utcOffset);
         out << '\n';
         out.flush();
         written = fd >= 0 && out.ok();
@@ -959,6 +990,19 @@ void CrashHandler::Install(bool startViewer)
     g_installed = true;
 }
 
+void CrashHandler::ReadModules()
+{
+    while (ReadModulesStep()) {
+    }
+}
+
+bool CrashHandler::ReadModulesStep()
+{
+    if (!State().ready)
+        Prepare();
+    return ReadModulesPart();
+}
+
 void CrashHandler::Uninstall()
 {
     if (!g_installed)
@@ -1022,7 +1066,7 @@ std::string CrashHandler::GetErrorReport(const ExceptionRecord& record, const Co
     if (!State().ready)
         Prepare();
     StringOut out;
-    WriteReport(out, record, context, *StackPlatform::Live(), true, UtcOffsetNow());
+    WriteReport(out, record, context, StackPlatform::Live().get(), true, UtcOffsetNow());
     return out.m_text;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 #include <unwind.h>
+#include <vector>
 
 namespace wxQZ {
 
@@ -66,26 +67,14 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* data)
     return _URC_NO_REASON;
 }
 
-// Loads a module's symbol table and, with its debug information, the address ranges
-// and line tables of every compilation unit.
-int PreloadModule(Dwfl_Module* module, void**, const char*, Dwarf_Addr low, void*)
+int CollectModule(Dwfl_Module* module, void**, const char*, Dwarf_Addr, void* data)
 {
-    Dwarf_Addr start = 0, end = 0;
-    dwfl_module_info(module, nullptr, &start, &end, nullptr, nullptr, nullptr, nullptr);
-    dwfl_module_getsymtab(module);
-    // The first search that finds a symbol sorts the table.
-    dwfl_module_addrname(module, start + (end - start) / 2);
-    Dwarf_Addr bias = 0;
-    if (dwfl_module_getdwarf(module, &bias)) {
-        dwfl_module_getsrc(module, low);
-        for (Dwarf_Die* unit = dwfl_module_nextcu(module, nullptr, &bias); unit;
-             unit = dwfl_module_nextcu(module, unit, &bias)) {
-            std::size_t lines = 0;
-            dwfl_getsrclines(unit, &lines);
-        }
-    }
+    static_cast<std::vector<Dwfl_Module*>*>(data)->push_back(module);
     return DWARF_CB_OK;
 }
+
+// Line tables read in one step of preloading: a few milliseconds' worth.
+constexpr int UnitsPerStep = 16;
 
 class LiveStackPlatform final : public StackPlatform {
 public:
@@ -158,13 +147,49 @@ public:
         return info.dli_sname;
     }
 
-    void Preload() const override
+    // Module by module: its symbol table (sorted by a first search), then, with its debug
+    // information, the address ranges and the line tables of its compilation units, a
+    // few units a step.
+    bool PreloadStep() const override
     {
         if (!m_dwfl)
-            return;
-        dwfl_getmodules(m_dwfl, &PreloadModule, nullptr, 0);
-        // The look-up of modules by address is built on first use as well.
-        dwfl_addrmodule(m_dwfl, reinterpret_cast<std::uintptr_t>(&CollectFrame));
+            return false;
+        if (!m_listed) {
+            m_listed = true;
+            dwfl_getmodules(m_dwfl, &CollectModule, &m_modules, 0);
+            // The look-up of modules by address is built on first use as well.
+            dwfl_addrmodule(m_dwfl, reinterpret_cast<std::uintptr_t>(&CollectFrame));
+            return !m_modules.empty();
+        }
+        if (m_next >= m_modules.size())
+            return false;
+        Dwfl_Module* module = m_modules[m_next];
+        Dwarf_Addr bias = 0;
+        if (!m_inModule) {
+            Dwarf_Addr start = 0, end = 0;
+            dwfl_module_info(module, nullptr, &start, &end, nullptr, nullptr, nullptr, nullptr);
+            dwfl_module_getsymtab(module);
+            dwfl_module_addrname(module, start + (end - start) / 2);
+            m_inModule = dwfl_module_getdwarf(module, &bias) != nullptr;
+            if (m_inModule) {
+                dwfl_module_getsrc(module, start);
+                m_unit = nullptr;
+            } else {
+                ++m_next;
+            }
+            return m_next < m_modules.size();
+        }
+        for (int i = 0; i < UnitsPerStep; ++i) {
+            m_unit = dwfl_module_nextcu(module, m_unit, &bias);
+            if (!m_unit) {
+                m_inModule = false;
+                ++m_next;
+                break;
+            }
+            std::size_t lines = 0;
+            dwfl_getsrclines(m_unit, &lines);
+        }
+        return m_next < m_modules.size();
     }
 
 private:
@@ -176,6 +201,12 @@ private:
     static char* M_debugInfoPath;
     static const Dwfl_Callbacks M_callbacks;
     Dwfl* m_dwfl = nullptr;
+    // Where preloading stands.
+    mutable bool m_listed = false;
+    mutable std::vector<Dwfl_Module*> m_modules;
+    mutable std::size_t m_next = 0;
+    mutable bool m_inModule = false;
+    mutable Dwarf_Die* m_unit = nullptr;
 };
 
 char* LiveStackPlatform::M_debugInfoPath = nullptr;

@@ -2,13 +2,21 @@
 
 #include "wxQZ/Log/Log.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace wxQZ {
 
 wxString TraceTime(const wxDateTime& when)
 {
-    return when.Format("%H:%M:%S.%l");
+    // Every element of a document being loaded writes a line: the stamp is put together
+    // directly rather than through the general date formatter, which costs more than the
+    // rest of the line.
+    const wxDateTime::Tm tm = when.GetTm();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", unsigned(tm.hour), unsigned(tm.min),
+        unsigned(tm.sec), unsigned(tm.msec));
+    return wxString::FromAscii(text);
 }
 
 namespace {

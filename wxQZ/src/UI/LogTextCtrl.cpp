@@ -91,20 +91,41 @@ void LogTextCtrl::OnLogEvent(LogEvent& event)
         QueueEvent(copy);
         return;
     }
-    if (event.GetEventType() == wxEVT_LOG_MESSAGE)
+    if (event.GetEventType() == wxEVT_LOG_MESSAGE) {
         Append(event);
-    else if (event.GetEventType() == wxEVT_LOG_CLEAR)
+    } else if (event.GetEventType() == wxEVT_LOG_CLEAR) {
+        m_waiting.clear();
         Clear();
-    else
+    } else {
         PassOn(event);
+    }
 }
 
 void LogTextCtrl::Append(const LogEvent& event)
 {
-    const wxString line = LogLine(event.GetType(), event.GetString(), event.GetFlags());
-    ApplyStyle(event.GetStyle());
-    AppendText(line);
-    const int excess = GetNumberOfLines() - static_cast<int>(m_lineLimit) - (line.EndsWith("\n") ? 1 : 0);
+    // The lines of a burst (loading a long document writes one per element) are written
+    // together once the messages queued with them are through: written, trimmed and
+    // scrolled to one at a time, they would hold the program up longer than the load.
+    if (m_waiting.empty())
+        CallAfter(&LogTextCtrl::Flush);
+    m_waiting.emplace_back(event.GetStyle(), LogLine(event.GetType(), event.GetString(), event.GetFlags()));
+}
+
+void LogTextCtrl::Flush()
+{
+    if (m_waiting.empty())
+        return;
+    for (std::size_t i = 0; i < m_waiting.size();) {
+        const int style = m_waiting[i].first;
+        wxString run;
+        for (; i < m_waiting.size() && m_waiting[i].first == style; ++i)
+            run += m_waiting[i].second;
+        ApplyStyle(style);
+        AppendText(run);
+    }
+    const bool closed = m_waiting.back().second.EndsWith("\n");
+    m_waiting.clear();
+    const int excess = GetNumberOfLines() - static_cast<int>(m_lineLimit) - (closed ? 1 : 0);
     if (excess > 0)
         Remove(0, XYToPosition(0, excess));
     SetInsertionPointEnd();

@@ -1,9 +1,10 @@
 // A program that crashes on request with the crash handler installed:
-//   probe <null|divide|abort|throw|overflow|malloc|wait|trigger> [viewer] [sections] [faulty]
+//   probe <null|divide|abort|throw|overflow|malloc|wait|trigger> [viewer] [sections] [faulty] [up]
 // ("malloc" faults inside the memory allocator, whose every later call then aborts the
 // program as a broken allocator would; "wait" writes the file "ready" beside itself and
 // waits for a signal; "trigger" writes a report of its position and goes on; "faulty"
-// adds a report section whose code reads address 0) and,
+// adds a report section whose code reads address 0; "up" has the handler read the
+// modules before the crash, as a program does once it is up) and,
 // started by the handler as the report viewer, records what it was asked to show in
 // viewer.txt beside itself.
 #include "wxQZ/Debug/CrashHandler.h"
@@ -135,9 +136,12 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 1;
     bool viewer = false;
+    bool up = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "viewer") == 0)
             viewer = true;
+        if (std::strcmp(argv[i], "up") == 0)
+            up = true;
         if (std::strcmp(argv[i], "sections") == 0) {
             wxQZ::CrashHandler::AddToReport([] { return std::string("FIRST SECTION"); });
             wxQZ::CrashHandler::AddToReport([]() -> std::string { throw std::runtime_error("broken"); });
@@ -147,6 +151,8 @@ int main(int argc, char** argv)
             wxQZ::CrashHandler::AddToReport([] { return std::string(1, *static_cast<volatile char*>(nullptr)); });
     }
     wxQZ::CrashHandler::Install(viewer);
+    if (up)
+        wxQZ::CrashHandler::ReadModules();
     const std::string what = argv[1];
     if (what == "null")
         return *static_cast<volatile int*>(nullptr);

@@ -43,7 +43,9 @@ struct StripFrame {
 // length), a dashed bracket over every visible group, and for every cavity its stability
 // per cavity beam and plane, green when all values are at most 1, else red with a large
 // "instable". Images that would overlap move apart, and the stability texts go beside the
-// images, so that nothing in the strip hides anything else where there is room.
+// images, so that nothing in the strip hides anything else where there is room; where there
+// is none, a pixel column gets at most one position line and one image, whatever the number
+// of elements that fall into it.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
     // One entry: an element at z (metres) with its type's image; the last entry of a

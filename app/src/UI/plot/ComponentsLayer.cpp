@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -71,6 +72,23 @@ private:
     wxgChart::wxgCairoPathSink m_paths;
 };
 
+// Which pixel columns already hold a mark. Thousands of elements share the plot's few
+// hundred columns: a second line or image in a column shows nothing new and only costs.
+class ColumnMarks {
+public:
+    // True the first time a mark is asked for in the column of x.
+    bool Take(double x)
+    {
+        // Far outside any surface (or no number at all): drawn as it comes, never shared.
+        if (!(std::fabs(x) < 1e15))
+            return true;
+        return m_taken.insert(static_cast<long long>(std::floor(x))).second;
+    }
+
+private:
+    std::unordered_set<long long> m_taken;
+};
+
 bool IsVisibleGroup(ABCD::Element* element)
 {
     auto* group = dynamic_cast<ABCD::Group*>(element);
@@ -132,9 +150,10 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
     for (size_t i = 0; i < centres.size(); ++i)
         if (!std::isnan(centres[i]))
             taken.emplace_back(centres[i] - m_comps[i].img.width / 2, centres[i] + m_comps[i].img.width / 2);
-    const auto image = [&sink](const Component& c, double centre) {
+    ColumnMarks lines, images;
+    const auto image = [&sink, &images](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
-        if (c.img.surface)
+        if (c.img.surface && images.Take(centre))
             sink.Image(c.img, centre - c.img.width / 2, 0);
     };
     for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
@@ -144,16 +163,22 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             continue;
         auto* group = dynamic_cast<ABCD::Group*>(c.element);
         if (!group) {
-            sink.SetStyle(m_lineStyle);
+            bool styled = false;
+            const auto line = [&](double x) {
+                if (!lines.Take(x))
+                    return;
+                if (!styled)
+                    sink.SetStyle(m_lineStyle);
+                styled = true;
+                sink.MoveTo(x, frame.plotY);
+                sink.LineTo(x, frame.plotY + frame.plotHeight);
+            };
             const double first = column(c.z);
-            sink.MoveTo(first, frame.plotY);
-            sink.LineTo(first, frame.plotY + frame.plotHeight);
-            if (!(c.z == n.z)) {
-                const double second = column(n.z);
-                sink.MoveTo(second, frame.plotY);
-                sink.LineTo(second, frame.plotY + frame.plotHeight);
-            }
-            sink.Stroke();
+            line(first);
+            if (!(c.z == n.z))
+                line(column(n.z));
+            if (styled)
+                sink.Stroke();
             image(c, centres[i]);
         } else if (group->IsHidden()) {
             image(c, centres[i]);
@@ -179,7 +204,21 @@ std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
         wanted[i] = { c.z == n.z ? column(c.z) : middle(c.z, n.z), c.img.width };
     }
     // Images at the plot's ends may reach as far beyond them as a bracket does.
-    return SpreadApart(wanted, frame.plotX - BracketReach, frame.plotX + frame.plotWidth + BracketReach);
+    const double lo = frame.plotX - BracketReach;
+    const double hi = frame.plotX + frame.plotWidth + BracketReach;
+    double total = 0;
+    for (const auto& [centre, width] : wanted)
+        if (!std::isnan(centre))
+            total += width;
+    // Images that cannot all stand apart stay where they belong, one to a pixel column.
+    if (total > hi - lo) {
+        std::vector<double> centres;
+        centres.reserve(wanted.size());
+        for (const auto& [centre, width] : wanted)
+            centres.push_back(centre);
+        return centres;
+    }
+    return SpreadApart(wanted, lo, hi);
 }
 
 bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const

@@ -95,9 +95,17 @@ public:
     static const char* const ShowReportOption;
 
     // Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and SIGTRAP
-    // (on a stack of their own) and for uncaught exceptions, and prepares everything the
-    // report needs. With `startViewer` false no second program is started.
+    // (on a stack of their own) and for uncaught exceptions, and prepares what the report
+    // needs but for what the loaded modules hold (see ReadModules). With `startViewer`
+    // false no second program is started.
     static void Install(bool startViewer = true);
+    // Reads now what a report needs of the loaded modules: their versions, symbols and
+    // line tables. That takes longer than the rest of a start, so a program does it once
+    // it is up, in parts while it is idle (ReadModulesStep, true while parts remain); a
+    // report that comes first reads them itself, which a fault inside the memory
+    // allocator may cut short. Once all is read, both do nothing.
+    static void ReadModules();
+    static bool ReadModulesStep();
     // Restores the handlers that Install replaced.
     static void Uninstall();
     static bool IsInstalled();

@@ -55,7 +55,14 @@ public:
 
     // Reads now what the look-ups above would otherwise load on first use, so that later
     // look-ups in the modules loaded now allocate nothing.
-    virtual void Preload() const { }
+    void Preload() const
+    {
+        while (PreloadStep()) {
+        }
+    }
+    // Reads a part of what Preload reads, small enough not to hold up a program's user;
+    // true while parts remain.
+    virtual bool PreloadStep() const { return false; }
 
     // The platform of this process. Opens the debug information of every loaded
     // module on demand; one walk at a time should hold it.

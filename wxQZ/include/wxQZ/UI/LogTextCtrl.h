@@ -2,6 +2,7 @@
 
 #include "wxQZ/Export.h"
 
+#include <utility>
 #include <vector>
 #include <wx/textctrl.h>
 
@@ -13,8 +14,9 @@ class LogEvent;
 // the colour of its style: 0 black, 1 blue (warnings), 2 red (errors), 3 orange.
 // Warnings and errors start with the translated word and ": " unless their flag 1 is
 // set; flag 4 leaves the line open. Messages are written on a later turn of the event
-// loop, in order, so logging from inside another handler is safe. The oldest lines go
-// once the view holds more than its line limit.
+// loop, in order, so logging from inside another handler is safe; the messages queued
+// together are written together. The oldest lines go once the view holds more than its
+// line limit.
 class WXQZ_API LogTextCtrl : public wxTextCtrl {
 public:
     struct Style {
@@ -47,11 +49,15 @@ public:
 
 private:
     void Append(const LogEvent& event);
+    // Writes the lines gathered since the last write, run by run of one style.
+    void Flush();
     const wxTextAttr& StyleOf(int id) const;
 
     long m_context = -1;
     std::vector<Style> m_styles;
     long m_lineLimit = DEFAULT_LINE_LIMIT;
+    // Lines given but not yet written, with their styles.
+    std::vector<std::pair<int, wxString>> m_waiting;
 };
 
 } // namespace wxQZ

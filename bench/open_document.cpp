@@ -1,0 +1,289 @@
+// The program's main frame with generated documents of a source and then spaces and
+// mirrors in turn (10^2 to 10^5 elements):
+// - Open: loading the file through the open-file manager, as the open command does, until
+//   the beam plot has painted it; against the libraries' own load and evaluation of the
+//   same file, alternated iteration by iteration so that both see the same load. Also
+//   the peak memory the open adds, per element.
+// - SelectAndEdit: selecting another element in the element tree and announcing it (the
+//   tree's fixed 100 ms delay of the announcement is left out), and committing one
+//   parameter edit through the undo history until the beam plot has painted the result.
+// Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
+// benchmark arguments: --benchmark_filter='Open/elements:1000$' runs one.
+#include "Documents.h"
+#include "GuiMain.h"
+#include "MainFrame.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PnlPlot.h"
+#include "edit/ParameterChange.h"
+#include "file/ABCDFileManager.h"
+#include "wxABCDApp.h"
+
+#include <ResonaraElements/StandardElements.h>
+#include <ResonaraMath/FileEvaluator.h>
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wxQZ/Config.h>
+#include <wxQZ/Log/Log.h>
+
+namespace {
+
+using bench::Median;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+
+// A source, then spaces of 10 mm in 10 steps and focusing mirrors in turn, each with a name.
+std::string DocumentText(int elements)
+{
+    std::string text = "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"bench\">\n";
+    for (int k = 0; k < elements; ++k) {
+        const std::string id = std::to_string(k + 2);
+        text += "<elem typeid=\"";
+        if (k == 0)
+            text += "Beam_Basic\" id=\"" + id + "\" name=\"Source\" R_s=\"INF\" R_t=\"INF\" />\n";
+        else if (k % 2)
+            text += "Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\" steps=\"10\" />\n";
+        else
+            text += "Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
+                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\" />\n";
+    }
+    return text + "</ABCDFile>\n";
+}
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        const wxString path = wxFileName::CreateTempFileName("open-bench");
+        wxRemoveFile(path);
+        wxFileName::Mkdir(path, 0700);
+        return path.utf8_string();
+    }();
+    return folder;
+}
+
+// The file of a document of that size, written once.
+wxString DocumentFile(int elements)
+{
+    static std::map<int, std::string> written;
+    auto found = written.find(elements);
+    if (found == written.end()) {
+        const std::string path = Folder() + "/elements" + std::to_string(elements) + ".abcd";
+        std::ofstream(path, std::ios::binary) << DocumentText(elements);
+        found = written.emplace(elements, path).first;
+    }
+    return wxString::FromUTF8(found->second);
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+double StatusKilobytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// Starts a new peak of the resident memory at what is resident now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The program's frame, shown, with a counter of the beam plot's paints.
+struct Program {
+    Program()
+    {
+        frame = new wxABCDFrame(nullptr);
+        frame->Show();
+        frame->SetSize(1600, 1100);
+        chart = frame->GetPlotPanel()->GetPlotWindow()->FindWindow("wxgChartWindow");
+        chart->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        bench::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
+        bench::PumpQueued();
+    }
+
+    // Opens the file as the open command does and waits until the plot has painted.
+    bool Open(const wxString& file)
+    {
+        wxString name = file;
+        const long before = paints;
+        if (!ABCDFileManager::Get().Load(name, true))
+            return false;
+        open = name;
+        return bench::PumpUntil([&] { return paints > before; });
+    }
+
+    void Close()
+    {
+        if (!open.empty())
+            ABCDFileManager::Get().Close(open, ABCDFileManager::CLOSE_FORCE);
+        open.clear();
+        bench::PumpQueued();
+    }
+
+    wxABCDFrame* frame = nullptr;
+    wxWindow* chart = nullptr;
+    long paints = 0;
+    wxString open;
+};
+
+Program* TheProgram()
+{
+    static Program* program = new Program;
+    return program;
+}
+
+void Open(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    const wxString file = DocumentFile(elements);
+    Program& program = *TheProgram();
+    std::vector<double> opens, anchors;
+    double peakBytes = 0;
+    for (auto _ : state) {
+        const double resident = StatusKilobytes("VmRSS:");
+        ResetPeakMemory();
+        const auto t0 = Clock::now();
+        if (!program.Open(file)) {
+            state.SkipWithError("the document did not open and paint");
+            break;
+        }
+        const auto t1 = Clock::now();
+        if (opens.empty())
+            peakBytes = (StatusKilobytes("VmHWM:") - resident) * 1024;
+        program.Close();
+        const auto t2 = Clock::now();
+        {
+            ABCDFile document;
+            document.LoadFromFile(file.utf8_string());
+            ABCD::FileEvaluator evaluator(document);
+            evaluator.evaluate();
+            benchmark::DoNotOptimize(evaluator.getBeamTraces().data());
+        }
+        const auto t3 = Clock::now();
+        opens.push_back(Seconds(t0, t1));
+        anchors.push_back(Seconds(t2, t3));
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    state.counters["open_ms"] = Median(opens) * 1e3;
+    state.counters["load_evaluate_ms"] = Median(anchors) * 1e3;
+    state.counters["ratio"] = Median(opens) / Median(anchors);
+    state.counters["open_us_per_element"] = Median(opens) * 1e6 / elements;
+    state.counters["peak_B_per_element"] = peakBytes / elements;
+}
+
+// The tree item of the element with that id, found depth first.
+wxTreeItemId ItemOf(ABCDTreeCtrl& tree, const wxTreeItemId& item, std::uint32_t id)
+{
+    if (const ABCD::Element* element = tree.GetElement(item); element && element->GetId() == id)
+        return item;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        if (const wxTreeItemId found = ItemOf(tree, child, id); found.IsOk())
+            return found;
+    return wxTreeItemId();
+}
+
+void SelectAndEdit(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    Program& program = *TheProgram();
+    if (!program.Open(DocumentFile(elements))) {
+        state.SkipWithError("the document did not open and paint");
+        return;
+    }
+    ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
+    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    // Two spaces in the middle of the document, selected in turn; the edit goes to the
+    // one just selected.
+    const std::uint32_t ids[2] = { static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1),
+        static_cast<std::uint32_t>(elements / 2 + 3 - (elements / 2) % 2 + 1) };
+    std::vector<double> selects, edits;
+    int turn = 0;
+    for (auto _ : state) {
+        const std::uint32_t id = ids[turn % 2];
+        ABCD::Element* element = file->FindElementById(id);
+        const wxTreeItemId item = ItemOf(*tree, tree->GetRootItem(), id);
+        if (!element || !item.IsOk()) {
+            state.SkipWithError("no element to select");
+            break;
+        }
+        const auto t0 = Clock::now();
+        tree->UnselectAll();
+        tree->SelectItem(item);
+        tree->SendSelection();
+        bench::PumpQueued();
+        const auto t1 = Clock::now();
+        // The tree's own delayed announcement of the same selection, outside the timing.
+        bench::PumpUntil([&] { return Seconds(t1, Clock::now()) > 0.15; });
+
+        std::string length;
+        element->GetParameter("L", length, true);
+        const std::vector<ParameterChange> changes { { "L", wxString::FromUTF8(length),
+            turn % 4 < 2 ? "11" : "10" } };
+        const long before = program.paints;
+        const auto t2 = Clock::now();
+        ParameterChangeCommand::Submit(new ParameterChangeCommand(file, id, changes));
+        ParameterChangeCommand::Write(*element, changes, true);
+        if (!bench::PumpUntil([&] { return program.paints > before; })) {
+            state.SkipWithError("the plot did not repaint");
+            break;
+        }
+        const auto t3 = Clock::now();
+        selects.push_back(Seconds(t0, t1));
+        edits.push_back(Seconds(t2, t3));
+        state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
+        ++turn;
+    }
+    program.Close();
+    state.counters["select_ms"] = Median(selects) * 1e3;
+    state.counters["edit_ms"] = Median(edits) * 1e3;
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("elements")->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(Open)->Apply(Sizes);
+BENCHMARK(SelectAndEdit)->Apply(Sizes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithToolkit(argc, argv, [] {
+        // Settings of its own, and the program's data files from the build.
+        wxQZ::Config::Load(wxString::FromUTF8(Folder() + "/Resonara.config"), nullptr);
+        wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+        settings.setFilename("/actions/icons", RESONARA_DATA_DIR "/icons.zip");
+        wxABCDApp::InstallFileHandlers();
+        ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
+        ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
+        ABCD::ElementManager::Get().LoadComponents(RESONARA_DATA_DIR "/components.xml");
+    });
+}

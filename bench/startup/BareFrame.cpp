@@ -1,0 +1,19 @@
+// The floor of a start: a program that shows one empty toolkit frame and waits.
+#include <wx/app.h>
+#include <wx/frame.h>
+
+namespace {
+
+class BareApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bare frame");
+        frame->Show();
+        return true;
+    }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP(BareApp);
