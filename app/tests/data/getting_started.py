@@ -73,33 +73,37 @@ def beam_line():
     f = 250.0
     r = 2 * f * (n - 1)
     print(f"fused silica n(1064 nm) = {n:.6f}")
-    print(f"biconvex: R1 = {r:.4f} mm, R2 = {-r:.4f} mm")
-    print(f"plano-convex: R1 = {f * (n - 1):.4f} mm, R2 = INF")
+    print(f"biconvex: R1 = {r:.6f} mm, R2 = {-r:.6f} mm")
+    print(f"plano-convex: R1 = {f * (n - 1):.6f} mm, R2 = INF")
+    # The radii as typed, to four decimals.
+    r = 224.8155
+    f = r / (2 * (n - 1))
+    print(f"typed radii +-{r} mm: f = {f:.6f} mm")
     n800 = fused_silica_index(0.8)
-    print(f"same lens at 800 nm: n = {n800:.6f}, f = {r / (2 * (n800 - 1)):.2f} mm")
+    print(f"same lens at 800 nm: n = {n800:.6f}, f = {r / (2 * (n800 - 1)):.6f} mm")
     w0, d1 = 0.5, 500.0
     zr = math.pi * w0 * w0 / LAMBDA
-    print(f"Rayleigh length zR = {zr:.2f} mm")
-    print(f"radius at the lens w(500) = {w0 * math.sqrt(1 + (d1 / zr) ** 2) * 1e3:.1f} um")
+    print(f"Rayleigh length zR = {zr:.6f} mm")
+    print(f"radius at the lens w(500) = {w0 * math.sqrt(1 + (d1 / zr) ** 2) * 1e3:.6f} um")
     # Self's formula for the image of a Gaussian waist by a thin lens.
     d2 = f + f * f * (d1 - f) / ((d1 - f) ** 2 + zr * zr)
     w0_new = w0 * f / math.sqrt((d1 - f) ** 2 + zr * zr)
-    print(f"focus {d2:.2f} mm behind the lens, at z = {d1 + d2:.2f} mm")
-    print(f"waist {w0_new * 1e3:.2f} um")
+    print(f"focus {d2:.6f} mm behind the lens, at z = {d1 + d2:.6f} mm")
+    print(f"waist {w0_new * 1e3:.6f} um")
     # The same by q: 1/q' = 1/q - 1/f.
     q = 1 / (1 / (d1 + 1j * zr) - 1 / f)
-    print(f"check by q: focus {-q.real:.2f} mm behind the lens, waist {math.sqrt(q.imag * LAMBDA / math.pi) * 1e3:.2f} um")
+    print(f"check by q: focus {-q.real:.6f} mm behind the lens, waist {math.sqrt(q.imag * LAMBDA / math.pi) * 1e3:.6f} um")
     zr_new = math.pi * w0_new ** 2 / LAMBDA
     theta = LAMBDA / (math.pi * w0_new)
-    print(f"behind the focus: zR' = {zr_new:.2f} mm, divergence {theta * 1e3:.3f} mrad")
+    print(f"behind the focus: zR' = {zr_new:.6f} mm, divergence {theta * 1e3:.6f} mrad")
     end = 1000 - d2
-    print(f"radius at the end z = 1500 mm: {w0_new * math.sqrt(1 + (end / zr_new) ** 2) * 1e3:.1f} um")
+    print(f"radius at the end z = 1500 mm: {w0_new * math.sqrt(1 + (end / zr_new) ** 2) * 1e3:.6f} um")
     # The sweep of the first space: focus distance behind the lens.
     best = f + zr
-    print(f"sweep: focus distance largest for L = f + zR = {best:.1f} mm: {f + f * f / (2 * zr):.2f} mm")
-    for length in (0.0, 250.0, 2000.0):
-        print(f"sweep: L = {length:.0f} mm gives {f + f * f * (length - f) / ((length - f) ** 2 + zr * zr):.2f} mm")
-    print(f"sweep without behind: the focus seen from the end of the set-up, {d2 - 1000:.2f} mm")
+    print(f"sweep: focus distance largest for L = f + zR = {best:.6f} mm: {f + f * f / (2 * zr):.6f} mm")
+    for length in (0.0, 250.0, 990.0, 2000.0):
+        print(f"sweep: L = {length:.0f} mm gives {f + f * f * (length - f) / ((length - f) ** 2 + zr * zr):.6f} mm")
+    print(f"sweep without behind: the focus seen from the end of the set-up, {d2 - 1000:.6f} mm")
 
 
 def two_mirror_cavity():
@@ -108,15 +112,15 @@ def two_mirror_cavity():
     w0 = math.sqrt(LAMBDA / math.pi * math.sqrt(length * (radius - length)))
     zr = math.sqrt(length * (radius - length))
     g2 = 1 - length / radius
-    print(f"waist on the flat mirror w0 = {w0 * 1e3:.2f} um (zR = {zr:.0f} mm)")
-    print(f"radius on the curved mirror = {w0 * math.sqrt(1 + (length / zr) ** 2) * 1e3:.1f} um")
-    print(f"g1*g2 = {g2:.2f}, |A+D|/2 = |2*g1*g2 - 1| = {abs(2 * g2 - 1):.2f}")
+    print(f"waist on the flat mirror w0 = {w0 * 1e3:.6f} um (zR = {zr:.6f} mm)")
+    print(f"radius on the curved mirror = {w0 * math.sqrt(1 + (length / zr) ** 2) * 1e3:.6f} um")
+    print(f"g1*g2 = {g2:.6f}, |A+D|/2 = |2*g1*g2 - 1| = {abs(2 * g2 - 1):.6f}")
     _, curved = mirror(radius, 0)
     stability, w = eigenmode(chain(space(length), curved, space(length)))
-    print(f"check by round trip: stability {stability:.2f}, radius {w * 1e3:.2f} um")
-    print(f"largest waist, at L = R/2: {math.sqrt(LAMBDA / math.pi * radius / 2) * 1e3:.1f} um")
+    print(f"check by round trip: stability {stability:.6f}, radius {w * 1e3:.6f} um")
+    print(f"largest waist, at L = R/2: {math.sqrt(LAMBDA / math.pi * radius / 2) * 1e3:.6f} um")
     for l in (200.0, 400.0, 600.0, 1000.0):
-        print(f"sweep L = {l:.0f} mm: stability {abs(1 - 2 * l / radius):.2f}")
+        print(f"sweep L = {l:.0f} mm: stability {abs(1 - 2 * l / radius):.6f}")
 
 
 def folded_cavity():
@@ -125,7 +129,7 @@ def folded_cavity():
     for plane, fold in (("sag.", sag), ("tan.", tan)):
         m = chain(space(400.0), fold, space(300.0), space(300.0), fold, space(400.0))
         stability, w = eigenmode(m)
-        print(f"{plane}: focal length {-1 / fold[1][0]:.1f} mm, stability {stability:.2f}, radius on the first mirror {w * 1e3:.1f} um")
+        print(f"{plane}: focal length {-1 / fold[1][0]:.6f} mm, stability {stability:.6f}, radius on the first mirror {w * 1e3:.6f} um")
 
 
 def ring_cavity():
@@ -137,8 +141,8 @@ def ring_cavity():
         # The waist lies half a round trip from the only focusing mirror.
         q = 1 / complex((m[1][1] - m[0][0]) / (2 * m[0][1]), -math.sqrt(1 - ((m[0][0] + m[1][1]) / 2) ** 2) / abs(m[0][1]))
         q_behind = 1 / (1 / q - 1 / (-1 / curved[1][0]))
-        print(f"{plane}: stability {stability:.2f}, radius on the curved mirror {w * 1e3:.1f} um, "
-              f"waist {beam_radius(q_behind + 450.0) * 1e3:.1f} um at {-q_behind.real:.1f} mm behind it")
+        print(f"{plane}: stability {stability:.6f}, radius on the curved mirror {w * 1e3:.6f} um, "
+              f"waist {beam_radius(q_behind + 450.0) * 1e3:.6f} um at {-q_behind.real:.6f} mm behind it")
 
 
 if __name__ == "__main__":
