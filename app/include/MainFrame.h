@@ -1,12 +1,13 @@
 #pragma once
 
+#include "help/HelpController.h"
+
 #include <memory>
 #include <vector>
 #include <wx/cmndata.h>
 #include <wx/weakref.h>
 #include <wxQZ/UI/wxMainFrame.h>
 
-class wxHtmlHelpController;
 class PnlPlot;
 class rLogo;
 class PnlElemProperties;
@@ -23,6 +24,10 @@ class LogNotebook;
 } // namespace wxQZ
 
 struct FrameState;
+
+// Where the main frame opens when no size is stored: most of the screen's work area,
+// centred on it.
+wxRect FirstStartFrameRect(const wxRect& workArea);
 
 // The program's main window: the docking frame with the program's actions, menus and
 // two toolbars, the logo strip, the open documents and the log pane. The handlers of
@@ -56,6 +61,8 @@ public:
     // Shows the help page that the book's index gives for keyword; false, and nothing
     // opened, when the index does not know it.
     bool ShowHelpKeyword(const wxString& keyword);
+    // Opens a set-up that a page of the help links to, and brings the frame forward.
+    void OpenLinkedDocument(const wxString& path);
 
     // Frame events
     void OnQueryFileHistory(wxCommandEvent& event);
@@ -126,10 +133,12 @@ private:
     PnlElemProperties* m_pnlProperties = nullptr;
     PnlPlot* m_pnlPlot = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
+    // Nothing of the frame was stored: the panes get the sizes of a first start.
+    bool m_firstStart = false;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;
     wxPageSetupDialogData m_pageSetupData;
-    std::unique_ptr<wxHtmlHelpController> m_help;
+    std::unique_ptr<HelpController> m_help;
     // Hidden owner of the help window while that must not stay in front of the frame;
     // goes after the help controller, which closes its window first.
     wxWeakRef<wxFrame> m_helpFrame;

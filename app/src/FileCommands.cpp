@@ -200,6 +200,13 @@ void wxABCDFrame::InitHelp()
             wxString::Format(_("unable to load help file: %s"), book));
 }
 
+void wxABCDFrame::OpenLinkedDocument(const wxString& path)
+{
+    wxString name = path;
+    Files().Load(name, true);
+    Raise();
+}
+
 bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 {
     const HelpTopic topic = FindHelpTopic(m_help->GetHelpData()->GetIndexArray(), { keyword });

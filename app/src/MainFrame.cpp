@@ -80,15 +80,29 @@ const FrameAction FRAME_ACTIONS[] = {
 
 } // namespace
 
+wxRect FirstStartFrameRect(const wxRect& workArea)
+{
+    wxRect frame(0, 0, workArea.width * 9 / 10, workArea.height * 9 / 10);
+    return frame.CentreIn(workArea);
+}
+
 wxABCDFrame::wxABCDFrame(wxWindow* parent)
-    : m_help(std::make_unique<wxHtmlHelpController>())
+    : m_help(std::make_unique<HelpController>([this](const wxString& path) { OpenLinkedDocument(path); }))
 {
     // The toolkit's own complaints while the frame is put together are no news to the
     // user; the frame reports what matters through the program's log.
     wxLogNull quiet;
     // The menu bar is built inside Create and asks for "#filehistory" there.
     Bind(wxQZ::wxEVT_AM_QUERY_SPECIAL_MENU, &wxABCDFrame::OnQueryFileHistory, this);
-    Create(parent, wxID_ANY, NameAndVersion());
+    // With no size stored yet the frame takes most of the screen, so that its panes, laid
+    // out inside Create, get their room.
+    m_firstStart = !Settings().hasParam(GetConfigPath() + "width");
+    if (m_firstStart) {
+        const wxRect area = FirstStartFrameRect(wxGetClientDisplayRect());
+        Create(parent, wxID_ANY, NameAndVersion(), area.GetPosition(), area.GetSize());
+    } else {
+        Create(parent, wxID_ANY, NameAndVersion());
+    }
     Bind(wxEVT_CLOSE_WINDOW, &wxABCDFrame::OnCloseFrame, this);
     Bind(wxEVT_UPDATE_UI, &wxABCDFrame::OnUpdateActions, this);
     Bind(wxQZ::wxEVT_LOG_MESSAGE, &wxABCDFrame::OnLogMessage, this);

@@ -19,10 +19,13 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
+#include <wx/dcclient.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
+#include <wxQZ/Config.h>
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/TextCtrl.h>
 
@@ -199,4 +202,92 @@ TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDropped
     EXPECT_EQ(fromTree.GetInfo().targetKind, 1);
     EXPECT_EQ(fromTree.GetInfo().result, 2);
     EXPECT_EQ(palette->GetActiveList()->GetItemCount(), entries);
+}
+
+TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnIt)
+{
+    struct Case {
+        wxRect workArea;
+        wxRect frame;
+    };
+    const Case cases[] = {
+        { wxRect(0, 0, 1600, 1000), wxRect(80, 50, 1440, 900) },
+        { wxRect(0, 0, 1280, 1024), wxRect(64, 51, 1152, 921) },
+        // A panel along the top and a second screen to the left of the first.
+        { wxRect(-1920, 32, 1920, 1048), wxRect(-1824, 84, 1728, 943) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstStartFrameRect(c.workArea), c.frame) << c.workArea.width << "x" << c.workArea.height;
+}
+
+namespace {
+
+// The program's frame as a first start shows it: nothing of the frame stored yet.
+class FirstStartTest : public paneltest::ElementPanelTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseTestSettings();
+        wxABCDApp::InstallFileHandlers();
+    }
+    void SetUp() override
+    {
+        ElementPanelTest::SetUp();
+        wxQZ::Config::Get().removeNode("/MainFrame");
+        main = new wxABCDFrame(nullptr);
+        main->Show();
+        ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+    }
+    void TearDown() override
+    {
+        main->Destroy();
+        rtest::PumpQueued();
+        ElementPanelTest::TearDown();
+    }
+
+    wxABCDFrame* main = nullptr;
+};
+
+// The rows of editors of the properties panel that the pane shows whole.
+int VisibleRows(const PnlElemProperties& panel)
+{
+    const wxWindow* page = panel.GetPropertiesPage();
+    const wxRect shown(page->GetScreenPosition(), page->GetClientSize());
+    std::set<int> rows;
+    for (const auto& [name, control] : panel.GetControls())
+        if (control->IsShownOnScreen() && shown.Contains(wxRect(control->GetScreenPosition(), control->GetSize())))
+            rows.insert(control->GetScreenPosition().y);
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+TEST_F(FirstStartTest, TheFrameFillsMostOfTheScreenAndThePanesShowWhatTheyHold)
+{
+    const wxRect work = wxGetClientDisplayRect();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return main->GetSize().x >= work.width * 85 / 100; }))
+        << main->GetSize().x << "x" << main->GetSize().y << " on " << work.width << "x" << work.height;
+    EXPECT_GE(main->GetSize().y, work.height * 85 / 100);
+    EXPECT_TRUE(work.Contains(main->GetRect()));
+
+    // Every category of the palette has its tab in sight.
+    wxAuiNotebook* categories = main->GetElementsPanel()->GetNotebook();
+    ASSERT_GE(categories->GetPageCount(), 6u);
+    wxAuiTabCtrl* tabs = categories->GetActiveTabCtrl();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(rtest::PumpUntil([tabs] { return tabs->IsShownOnScreen() && tabs->GetSize().x > 100; }));
+    wxClientDC dc(tabs);
+    for (size_t page = 0; page < categories->GetPageCount(); ++page)
+        EXPECT_TRUE(tabs->IsTabVisible(static_cast<int>(page), static_cast<int>(tabs->GetTabOffset()), &dc, tabs))
+            << categories->GetPageText(page) << " in a strip of " << tabs->GetSize().x;
+
+    // A source, whose ten parameters are the most of a common element.
+    if (work.height < 1000)
+        GTEST_SKIP() << "eight rows are promised from a screen of 1000 pixels on";
+    ABCDFile* file = Load("a.abcd", "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\"/>\n");
+    Select(file, file->FindElementById(2));
+    const PnlElemProperties& properties = *main->GetPropertiesPanel();
+    ASSERT_EQ(properties.GetElement(), file->FindElementById(2));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return VisibleRows(properties) >= 8; }))
+        << VisibleRows(properties) << " rows in " << properties.GetPropertiesPage()->GetClientSize().y << " pixels";
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
 #include <wxQZ/Config.h>
 
 using paneltest::ElementPanelTest;
@@ -172,4 +174,50 @@ TEST_F(PnlElementsTest, ADoubleClickAddsOneElementAtTheEndAsOneStep)
     ASSERT_EQ(selected.size(), static_cast<size_t>(list->GetItemCount()));
     EXPECT_EQ(selected.front()->GetId(), "Elem_ThinLens");
     EXPECT_EQ(selected.back()->GetCaption(), list->GetItemText(list->GetItemCount() - 1).utf8_string());
+}
+
+// A pane too narrow for every tab: the arrow shown beside the tabs brings each one into
+// sight, and the width the palette names for all of them shows them all.
+TEST_F(PnlElementsTest, EveryTabIsWithinReachOfANarrowPaneAndAllShowAtTheirWidth)
+{
+    auto* palette = new PnlElements(frame);
+    frame->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    frame->GetSizer()->Add(palette, 0, wxEXPAND);
+    const auto resize = [&](int width) {
+        palette->SetMinSize(wxSize(width, 200));
+        frame->Layout();
+        return rtest::PumpUntil([&] { return palette->GetSize().x == width; });
+    };
+    wxAuiNotebook* notebook = palette->GetNotebook();
+    const int pages = static_cast<int>(notebook->GetPageCount());
+    ASSERT_GE(pages, 6);
+    wxAuiTabCtrl* tabs = notebook->GetActiveTabCtrl();
+    const auto visible = [tabs](int page) {
+        wxClientDC dc(tabs);
+        return tabs->IsTabVisible(page, static_cast<int>(tabs->GetTabOffset()), &dc, tabs);
+    };
+
+    ASSERT_TRUE(resize(120));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !visible(pages - 1); }));
+    // The arrow to the right, where the user finds it on the strip.
+    const int middle = tabs->GetSize().y / 2;
+    wxAuiTabContainerButton* arrow = nullptr;
+    for (int x = tabs->GetSize().x - 1; x >= 0 && !arrow; --x) {
+        wxAuiTabContainerButton* hit = nullptr;
+        if (tabs->ButtonHitTest(x, middle, &hit) && hit->id == wxAUI_BUTTON_RIGHT)
+            arrow = hit;
+    }
+    ASSERT_NE(arrow, nullptr) << "no arrow to scroll the tabs";
+    for (int click = 0; click < pages && !visible(pages - 1); ++click) {
+        wxAuiNotebookEvent pressed(wxEVT_AUINOTEBOOK_BUTTON, tabs->GetId());
+        pressed.SetInt(wxAUI_BUTTON_RIGHT);
+        pressed.SetEventObject(tabs);
+        tabs->GetEventHandler()->ProcessEvent(pressed);
+    }
+    EXPECT_TRUE(visible(pages - 1)) << notebook->GetPageText(pages - 1);
+
+    ASSERT_TRUE(resize(palette->GetWidthForAllTabs()));
+    tabs->SetTabOffset(0);
+    for (int page = 0; page < pages; ++page)
+        EXPECT_TRUE(visible(page)) << notebook->GetPageText(page) << " at " << palette->GetWidthForAllTabs();
 }

@@ -84,6 +84,46 @@ TEST_F(PropertiesLayoutBuilderTest, EveryRegisteredTypeLaysOutWithoutAnInvalidEn
     }
 }
 
+// Groups add no heading, so a row's caption alone must tell the parameter: the sagittal
+// and the tangential blocks of a beam may not read alike.
+TEST_F(PropertiesLayoutBuilderTest, EveryRowOfAShippedTypeHasACaptionOfItsOwn)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    ASSERT_TRUE(registry.LoadComponents(RESONARA_DATA_DIR "/components.xml"));
+    for (unsigned i = 0; i < registry.Count(); ++i) {
+        const std::string id = registry.At(i)->GetId();
+        SCOPED_TRACE(id);
+        std::unique_ptr<ABCD::Element> element(registry.Construct(id));
+        if (!element)
+            continue; // "File" needs a document provider
+        window->DestroyChildren();
+        auto builder = Builder();
+        builder->layout(nullptr, element.get());
+        std::map<std::string, std::string> captionOf; // caption -> the parameter it heads
+        for (const auto& [name, control] : builder->getControls()) {
+            if (dynamic_cast<wxButton*>(control))
+                continue;
+            const wxRect row = control->GetRect();
+            std::string caption;
+            for (const wxWindow* child : window->GetChildren()) {
+                const auto* label = dynamic_cast<const wxStaticText*>(child);
+                const wxRect rect = child->GetRect();
+                if (label && rect.GetRight() < row.GetLeft() && rect.GetBottom() >= row.GetTop()
+                    && rect.GetTop() <= row.GetBottom())
+                    caption = label->GetLabel().utf8_string();
+            }
+            EXPECT_FALSE(caption.empty()) << name;
+            const auto [known, added] = captionOf.emplace(caption, name.utf8_string());
+            EXPECT_TRUE(added) << "\"" << caption << "\" heads both " << known->second << " and " << name;
+        }
+    }
+    std::unique_ptr<ABCD::Element> beam(registry.Construct("Beam_Basic"));
+    window->DestroyChildren();
+    Builder()->layout(nullptr, beam.get());
+    for (const char* caption : { "Sagittal beam radius [mm]", "Tangential radius of curvature [mm]", "Tangential M²" })
+        EXPECT_TRUE(Label(wxString::FromUTF8(caption))) << caption;
+}
+
 TEST_F(PropertiesLayoutBuilderTest, InfoAndLoopAreLeftOutAndContainersWalkedFlat)
 {
     std::unique_ptr<ABCD::Element> space(ABCD::ElementManager::Get().Construct("Elem_Space"));

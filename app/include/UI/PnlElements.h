@@ -24,7 +24,8 @@ size_t CategoryPagePosition(
 
 // The element palette: every registered element type, except groups, cavities and
 // embedded documents, as an entry with icon and caption on the page of its category.
-// A double click adds an element of that type at the end of the active document.
+// A double click adds an element of that type at the end of the active document. When
+// the pane is too narrow for every tab, arrows scroll the tabs and a button lists them.
 class PnlElements : public wxPanel {
 public:
     PnlElements(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -46,6 +47,8 @@ public:
     rListCtrl* GetCategoryList(wxString& category, bool select);
 
     wxAuiNotebook* GetNotebook() const { return m_notebook; }
+    // The width at which the tab strip shows every category's tab.
+    int GetWidthForAllTabs() const;
 
     void OnItemActivated(wxListEvent& event);
     // Drags placeholders of the selected types, to be copied into a document.

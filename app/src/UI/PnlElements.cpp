@@ -11,6 +11,7 @@
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <wx/aui/auibook.h>
+#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wxQZ/Config.h>
@@ -82,7 +83,9 @@ PnlElements::PnlElements(wxWindow* parent, wxWindowID id, const wxPoint&, const 
     auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
     sizer->AddGrowableCol(0);
     sizer->AddGrowableRow(0);
-    m_notebook = new wxAuiNotebook(this, NotebookId, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    // Tabs that do not fit stay within reach: by the arrows or the list of all tabs.
+    m_notebook = new wxAuiNotebook(this, NotebookId, wxDefaultPosition, wxDefaultSize,
+        wxBORDER_NONE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON);
     sizer->Add(m_notebook, 1, wxEXPAND, 5);
     SetSizer(sizer);
     sizer->Fit(this);
@@ -94,6 +97,24 @@ PnlElements::PnlElements(wxWindow* parent, wxWindowID id, const wxPoint&, const 
 }
 
 PnlElements::~PnlElements() = default;
+
+int PnlElements::GetWidthForAllTabs() const
+{
+    wxClientDC dc(m_notebook);
+    wxAuiTabArt* art = m_notebook->GetArtProvider();
+    const int selected = m_notebook->GetSelection();
+    int width = art->GetIndentSize();
+    int last = 0;
+    for (size_t page = 0; page < m_notebook->GetPageCount(); ++page) {
+        int extent = 0;
+        const wxSize tab = art->GetTabSize(dc, m_notebook, m_notebook->GetPageText(page), wxBitmapBundle(),
+            static_cast<int>(page) == selected, wxAUI_BUTTON_STATE_HIDDEN, &extent);
+        width += extent;
+        last = tab.x - extent;
+    }
+    // The last tab reaches beyond its advance; the button that lists the tabs follows.
+    return width + last + m_notebook->GetTabCtrlHeight();
+}
 
 rListCtrl* PnlElements::GetActiveList() const
 {

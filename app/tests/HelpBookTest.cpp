@@ -1,0 +1,495 @@
+// The help book as the build packs it beside the program (Resonara.htb) and the example
+// set-ups that its worked examples ship in examples/ beside it.
+//
+// The numbers that the pages quote come from textbook formulas, worked by the script
+// data/getting_started.py beside this test (Malitson's index of fused silica; Self's
+// formula for a waist imaged by a thin lens and the eigenmode of a round-trip matrix,
+// Siegman, "Lasers", ch. 17 and 21; the flat-concave resonator of Kogelnik and Li, Appl.
+// Opt. 5, 1550 (1966)). Each quote is checked three ways: the page holds it, the value
+// that the program shows rounds to it, and that value agrees with the script's.
+#include "FileManagerTestSupport.h"
+#include "MainFrame.h"
+#include "PlotTestSupport.h"
+#include "wxABCDApp.h"
+#include "UI/ComboBoxABCDFile.h"
+#include "UI/plot/PlotWindow.h"
+#include "UI/sweep/LoopFunctions.h"
+#include "UI/sweep/LoopPlotCurve.h"
+#include "UI/sweep/PnlLoopParam.h"
+#include "help/HelpController.h"
+
+#include <ResonaraElements/ABCDCavity.h>
+#include <ResonaraMath/ElementInfoEvaluator.h>
+#include <ResonaraMath/FileEvaluator.h>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace {
+
+const std::string DataDir = RESONARA_DATA_DIR;
+
+// Name and text of every file of the book.
+std::map<std::string, std::string> BookFiles()
+{
+    std::map<std::string, std::string> files;
+    wxFFileInputStream archive(wxString::FromUTF8(DataDir + "/Resonara.htb"));
+    EXPECT_TRUE(archive.IsOk());
+    wxZipInputStream zip(archive);
+    while (std::unique_ptr<wxZipEntry> entry { zip.GetNextEntry() }) {
+        std::string text;
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            text.append(buffer, zip.LastRead());
+        files[entry->GetName().utf8_string()] = text;
+    }
+    return files;
+}
+
+// The values of one attribute pattern, in order.
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern)
+{
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1].str());
+    return found;
+}
+
+std::vector<std::string> Links(const std::string& page)
+{
+    static const std::regex href(R"((?:href|src)\s*=\s*"([^"]*)")", std::regex::icase);
+    return Matches(page, href);
+}
+
+std::vector<std::string> Topics(const std::string& sitemap)
+{
+    static const std::regex local(R"(<param\s+name="Local"\s+value="([^"]*)")", std::regex::icase);
+    return Matches(sitemap, local);
+}
+
+std::set<std::string> Anchors(const std::string& page)
+{
+    static const std::regex name(R"(<a\s+(?:name|id)\s*=\s*"([^"]*)")", std::regex::icase);
+    const std::vector<std::string> found = Matches(page, name);
+    return { found.begin(), found.end() };
+}
+
+bool IsDocument(const std::string& link)
+{
+    return !LinkedDocument(wxString::FromUTF8(link), wxString::FromUTF8(DataDir)).empty();
+}
+
+// Why the link from `from` does not lead anywhere; empty when it does.
+std::string Unresolved(const std::map<std::string, std::string>& book, const std::string& from, const std::string& link)
+{
+    if (IsDocument(link)) {
+        const wxString path = LinkedDocument(wxString::FromUTF8(link), wxString::FromUTF8(DataDir));
+        return wxFileName::FileExists(path) ? std::string() : "no set-up " + path.utf8_string();
+    }
+    if (link.find(':') != std::string::npos)
+        return "leads out of the book";
+    const size_t hash = link.find('#');
+    const std::string page = hash == std::string::npos ? link : link.substr(0, hash);
+    const auto target = book.find(page.empty() ? from : page);
+    if (target == book.end())
+        return "no page";
+    if (hash != std::string::npos && !Anchors(target->second).count(link.substr(hash + 1)))
+        return "no anchor";
+    return std::string();
+}
+
+std::vector<std::string> ShippedExamples()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString::FromUTF8(DataDir + "/examples"), &files, "*.abcd", wxDIR_FILES);
+    std::vector<std::string> names;
+    for (const wxString& file : files)
+        names.push_back(wxFileName(file).GetFullName().utf8_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(HelpBook, EveryLinkOfTheBookAndOfItsContentsResolves)
+{
+    const std::map<std::string, std::string> book = BookFiles();
+    ASSERT_TRUE(book.count("index.html"));
+    size_t links = 0;
+    for (const auto& [name, text] : book) {
+        const bool page = wxString::FromUTF8(name).Lower().EndsWith(".html");
+        const bool sitemap = name == "contents.hhc" || name == "index.hhk";
+        if (!page && !sitemap)
+            continue;
+        for (const std::string& link : page ? Links(text) : Topics(text)) {
+            ++links;
+            const std::string why = Unresolved(book, name, link);
+            EXPECT_TRUE(why.empty()) << name << ": \"" << link << "\": " << why;
+        }
+    }
+    EXPECT_GT(links, 100u);
+    const std::string& project = book.at("Resonara.hhp");
+    for (const char* needed : { "Contents file=contents.hhc", "Index file=index.hhk", "Default topic=index.html" })
+        EXPECT_NE(project.find(needed), std::string::npos) << needed;
+}
+
+// A newcomer finds the first page from the contents and from the page the book opens at,
+// and every page of the book can be reached from there.
+TEST(HelpBook, GettingStartedLeadsTheContentsAndEveryPageIsReachable)
+{
+    const std::map<std::string, std::string> book = BookFiles();
+    const std::vector<std::string> contents = Topics(book.at("contents.hhc"));
+    ASSERT_GE(contents.size(), 2u);
+    EXPECT_EQ(contents[0], "index.html");
+    EXPECT_EQ(contents[1], "start.html");
+    const std::vector<std::string> fromIndex = Links(book.at("index.html"));
+    EXPECT_NE(std::find(fromIndex.begin(), fromIndex.end(), "start.html"), fromIndex.end());
+
+    std::set<std::string> reached;
+    std::vector<std::string> open(contents.begin(), contents.end());
+    while (!open.empty()) {
+        std::string link = open.back();
+        open.pop_back();
+        link = link.substr(0, link.find('#'));
+        if (link.empty() || IsDocument(link) || !book.count(link) || !reached.insert(link).second)
+            continue;
+        for (const std::string& next : Links(book.at(link)))
+            open.push_back(next);
+    }
+    for (const auto& [name, text] : book)
+        if (wxString::FromUTF8(name).EndsWith(".html"))
+            EXPECT_TRUE(reached.count(name)) << name << " is reached from no page";
+}
+
+TEST(HelpBook, EveryShippedExampleIsOpenedFromAPage)
+{
+    const std::map<std::string, std::string> book = BookFiles();
+    std::set<std::string> linked;
+    for (const auto& [name, text] : book)
+        for (const std::string& link : Links(text))
+            if (IsDocument(link))
+                linked.insert(wxFileName(wxString::FromUTF8(link)).GetFullName().utf8_string());
+    const std::vector<std::string> shipped = ShippedExamples();
+    EXPECT_EQ(shipped,
+        (std::vector<std::string> { "beamline.abcd", "cavity.abcd", "folded_cavity.abcd", "ring_cavity.abcd" }));
+    for (const std::string& example : shipped)
+        EXPECT_TRUE(linked.count(example)) << example;
+}
+
+TEST(HelpBook, LinksToSetUpsAreTakenFromTheBooksFolder)
+{
+    struct Case {
+        const char* href;
+        const char* document; // empty: the help window follows the link itself
+    };
+    const Case cases[] = {
+        { "examples/beamline.abcd", "/opt/resonara/examples/beamline.abcd" },
+        { "examples/Cavity.ABCD", "/opt/resonara/examples/Cavity.ABCD" },
+        { "../shared/ring.abcd", "/opt/shared/ring.abcd" },
+        { "start.html", "" },
+        { "examples/beamline.abcd.html", "" },
+        { "http://example.org/a.abcd", "" },
+        { "file:/tmp/a.abcd", "" },
+        { "/tmp/a.abcd", "" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkedDocument(c.href, "/opt/resonara").utf8_string(), c.document) << c.href;
+}
+
+namespace {
+
+// Every message of severity WARNING or worse, of every context, while it lives.
+class Complaints : public wxEvtHandler {
+public:
+    Complaints()
+    {
+        Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
+            if (event.GetType() >= wxQZ::Log::WARNING)
+                lines.push_back(event.GetString().utf8_string());
+        });
+        wxQZ::Log::RegisterHandler(this);
+        lines.clear();
+    }
+    ~Complaints() override { wxQZ::Log::UnregisterHandler(this); }
+
+    std::vector<std::string> lines;
+};
+
+class ShippedExampleTest : public filetest::FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        plottest::RegisterElements();
+    }
+
+    // Opens a shipped example as File, Open does.
+    ABCDFile* Open(const std::string& example)
+    {
+        wxString name = wxString::FromUTF8(DataDir + "/examples/" + example);
+        EXPECT_TRUE(manager().Load(name, true)) << example;
+        return manager().GetFile(name);
+    }
+};
+
+// The record of one plane at z (mm) of the first beam, as the plot's tip reads it there.
+ABCD::BeamInfo At(ABCDFile& file, double z, bool tangential = false)
+{
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    EXPECT_FALSE(evaluator.getBeamTraces().empty());
+    if (evaluator.getBeamTraces().empty())
+        return {};
+    const auto& trace = tangential ? evaluator.getBeamTraces()[0].tangential : evaluator.getBeamTraces()[0].sagittal;
+    for (const ABCD::BeamInfo& info : trace)
+        if (std::fabs(info.z - z) < 1e-6 && !std::isnan(info.radius))
+            return info;
+    ADD_FAILURE() << "no point at z = " << z;
+    return {};
+}
+
+double Stability(ABCDFile& file, bool tangential)
+{
+    auto* cavity = dynamic_cast<ABCD::Cavity*>(file.elements().front());
+    std::vector<double> sagittal, tangentialValues;
+    if (!cavity || !cavity->GetStability(sagittal, tangentialValues) || sagittal.empty())
+        return std::nan("");
+    return tangential ? tangentialValues[0] : sagittal[0];
+}
+
+// An information row of an element at a wavelength (nm), as the properties panel shows it.
+double InfoRow(ABCDFile& file, const std::string& element, const std::string& formula, double nanometres)
+{
+    ABCD::ElementInfoEvaluator info(*plottest::Find(file, element));
+    info.computeVariables(nanometres * 1e-9);
+    return info.evaluateFormula(formula);
+}
+
+std::string Fixed(double value, int decimals)
+{
+    return wxString::Format("%.*f", decimals, value).utf8_string();
+}
+
+} // namespace
+
+TEST_F(ShippedExampleTest, EachOpensWithoutAWarningAndCarriesABeam)
+{
+    for (const std::string& example : ShippedExamples()) {
+        SCOPED_TRACE(example);
+        Complaints complaints;
+        ABCDFile* file = Open(example);
+        ASSERT_NE(file, nullptr);
+        ABCD::FileEvaluator evaluator(*file);
+        evaluator.evaluate();
+        ASSERT_FALSE(evaluator.getBeamTraces().empty());
+        EXPECT_GT(evaluator.getBeamTraces()[0].sagittal.size(), 100u);
+        EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();
+        EXPECT_FALSE(file->IsModified());
+    }
+}
+
+namespace {
+
+// The link of that target among the cells of a shown page.
+const wxHtmlLinkInfo* FindLink(const wxHtmlCell* cell, const wxString& href)
+{
+    for (; cell; cell = cell->GetNext()) {
+        if (const wxHtmlLinkInfo* link = cell->GetLink(); link && link->GetHref() == href)
+            return link;
+        if (const wxHtmlLinkInfo* inner = FindLink(cell->GetFirstChild(), href))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ShippedExampleTest, ALinkToAnExampleOpensItInTheProgramAndOtherLinksStayInTheHelp)
+{
+    wxABCDApp::InstallFileHandlers();
+    auto* frame = new wxABCDFrame(nullptr);
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+    wxHtmlHelpController& help = frame->GetHelp();
+    ASSERT_TRUE(help.Display("example_cavity.html"));
+    wxHtmlWindow* html = help.GetHelpWindow()->GetHtmlWindow();
+
+    const wxHtmlLinkInfo* example = FindLink(html->GetInternalRepresentation(), "examples/cavity.abcd");
+    ASSERT_NE(example, nullptr);
+    html->OnLinkClicked(wxHtmlLinkInfo(*example));
+    const wxString opened = wxFileName(wxString::FromUTF8(DataDir + "/examples/cavity.abcd")).GetFullPath();
+    ASSERT_NE(manager().GetFile(opened), nullptr);
+    EXPECT_EQ(manager().GetFile(wxString()), manager().GetFile(opened)) << "the example is the active set-up";
+    EXPECT_TRUE(html->GetOpenedPage().EndsWith("example_cavity.html")) << "the help shows no set-up text";
+
+    const wxHtmlLinkInfo* next = FindLink(html->GetInternalRepresentation(), "example_folded_ring.html");
+    ASSERT_NE(next, nullptr);
+    html->OnLinkClicked(wxHtmlLinkInfo(*next));
+    EXPECT_TRUE(rtest::PumpUntil([html] { return html->GetOpenedPage().EndsWith("example_folded_ring.html"); }));
+    frame->Destroy();
+    rtest::PumpEvents(20);
+}
+
+TEST_F(ShippedExampleTest, NumbersTheWorkedExamplesQuoteAreWhatTheProgramShows)
+{
+    ABCDFile& line = *Open("beamline.abcd");
+    ABCDFile& cavity = *Open("cavity.abcd");
+    ABCDFile& folded = *Open("folded_cavity.abcd");
+    ABCDFile& ring = *Open("ring_cavity.abcd");
+    struct Quote {
+        const char* page;
+        const char* text; // as the page writes it
+        double script; // getting_started.py
+        std::function<double()> shown;
+    };
+    const Quote quotes[] = {
+        { "example_beamline.html", "250", 250.000006, [&] { return InfoRow(line, "Lens", "-1000/Cs", 1064); } },
+        { "example_beamline.html", "247.97", 247.967067, [&] { return InfoRow(line, "Lens", "-1000/Cs", 800); } },
+        // Anywhere behind the lens z + zf is the focus, w at the focus the waist.
+        { "example_beamline.html", "775.73", 775.725484,
+            [&] { const auto at = At(line, 1000); return at.z + at.focusDistance; } },
+        { "example_beamline.html", "160.39", 160.391643, [&] { return At(line, 776).focalWaist; } },
+        { "example_beamline.html", "2.112", 2.111592, [&] { return At(line, 1200, true).divergence; } },
+        { "example_cavity.html", "368.07", 368.066146, [&] { return At(cavity, 0).radius; } },
+        { "example_cavity.html", "823.0", 823.020922, [&] { return At(cavity, 800, true).radius; } },
+        { "example_cavity.html", "0.60", 0.6, [&] { return Stability(cavity, false); } },
+        { "example_folded_ring.html", "507.713", 507.713306,
+            [&] { return InfoRow(folded, "Folding mirror", "-1000/Cs", 1064); } },
+        { "example_folded_ring.html", "492.404", 492.403877,
+            [&] { return InfoRow(folded, "Folding mirror", "-1000/Ct", 1064); } },
+        { "example_folded_ring.html", "0.83", 0.826409, [&] { return Stability(folded, false); } },
+        { "example_folded_ring.html", "0.85", 0.853347, [&] { return Stability(folded, true); } },
+        { "example_folded_ring.html", "344.0", 343.992073, [&] { return At(folded, 0).radius; } },
+        { "example_folded_ring.html", "333.5", 333.547267, [&] { return At(folded, 0, true).radius; } },
+        { "example_folded_ring.html", "0.22", 0.220577, [&] { return Stability(ring, false); } },
+        { "example_folded_ring.html", "0.04", 0.039230, [&] { return Stability(ring, true); } },
+        { "example_folded_ring.html", "559.0", 559.026685, [&] { return At(ring, 0).radius; } },
+        { "example_folded_ring.html", "552.3", 552.311847, [&] { return At(ring, 0, true).radius; } },
+        { "example_folded_ring.html", "436.7", 436.717059, [&] { return At(ring, 450).radius; } },
+        { "example_folded_ring.html", "382.8", 382.806205, [&] { return At(ring, 450, true).radius; } },
+    };
+    const std::map<std::string, std::string> book = BookFiles();
+    for (const Quote& quote : quotes) {
+        SCOPED_TRACE(std::string(quote.page) + " " + quote.text);
+        EXPECT_NE(book.at(quote.page).find(quote.text), std::string::npos) << "the page no longer quotes it";
+        const double shown = quote.shown();
+        EXPECT_NEAR(shown, quote.script, 2e-6 * std::fabs(quote.script) + 1e-9);
+        const std::string text = quote.text;
+        const size_t point = text.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        EXPECT_EQ(Fixed(shown, decimals), text);
+    }
+}
+
+namespace {
+
+// The loop tab's sweep panel on the active example.
+class ExampleSweepTest : public ShippedExampleTest {
+protected:
+    void SetUp() override
+    {
+        ShippedExampleTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "loop", wxPoint(30, 30), wxSize(900, 700));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        panel = new PnlLoopParam(frame, PnlLoopParam::WITH_BEHIND, "Pnl");
+        frame->GetSizer()->Add(panel, 1, wxEXPAND);
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        rtest::PumpEvents(20);
+        ShippedExampleTest::TearDown();
+    }
+
+    // The values of the first curve, swept as the page says.
+    std::vector<double> Sweep(ABCDFile& file, const std::string& element, const char* function,
+        const std::string& behind, const char* start, const char* end, const char* steps)
+    {
+        panel->SetTarget(plottest::Find(file, element), "L");
+        wxChoice* choice = panel->GetFunctionChoice();
+        EXPECT_TRUE(choice->SetStringSelection(function)) << function;
+        wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+        chosen.SetEventObject(choice);
+        chosen.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(chosen);
+        panel->GetBehindList()->Select(behind.empty() ? nullptr : plottest::Find(file, behind), wxString());
+        panel->GetStartCtrl()->ChangeValue(start);
+        panel->GetStopCtrl()->ChangeValue(end);
+        panel->GetStepsCtrl()->ChangeValue(steps);
+        wxCommandEvent click(wxEVT_BUTTON, panel->GetRunButton()->GetId());
+        click.SetEventObject(panel->GetRunButton());
+        panel->GetRunButton()->GetEventHandler()->ProcessEvent(click);
+        std::vector<double> values;
+        auto* curve = panel->GetPlot()->GetDataCount() > 0 ? dynamic_cast<LoopPlotCurve*>(panel->GetPlot()->GetData(0))
+                                                            : nullptr;
+        EXPECT_NE(curve, nullptr);
+        for (long i = 0; curve && i < curve->GetPointCount(); ++i)
+            values.push_back(curve->GetValue(i));
+        return values;
+    }
+
+    wxFrame* frame = nullptr;
+    PnlLoopParam* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(ExampleSweepTest, TheSweepPageReadsTheCurvesItDescribes)
+{
+    const std::string page = BookFiles().at("example_sweep.html");
+    struct Point {
+        size_t step;
+        const char* text;
+        double script;
+    };
+    const auto check = [&](const std::vector<double>& curve, std::initializer_list<Point> points) {
+        for (const Point& point : points) {
+            SCOPED_TRACE(point.text);
+            ASSERT_LT(point.step, curve.size());
+            EXPECT_NE(page.find(point.text), std::string::npos) << "the page no longer quotes it";
+            EXPECT_NEAR(curve[point.step], point.script, 2e-6 * std::fabs(point.script));
+            const std::string text = point.text;
+            EXPECT_EQ(Fixed(curve[point.step], static_cast<int>(text.size() - text.find('.') - 1)), text);
+        }
+    };
+
+    ABCDFile& line = *Open("beamline.abcd");
+    // 0 to 2000 mm in 201 steps of 10 mm; the largest value lies at 988.2 mm, between
+    // the steps at 980 and 990, and reads the same to two decimals at 990.
+    const std::vector<double> behindLens
+        = Sweep(line, "Space 1", "focus distance (mm)", "Lens", "0", "2000", "201");
+    check(behindLens,
+        { { 0, "224.27", 224.274526 }, { 25, "250.00", 250.000005 }, { 50, "275.73", 275.725484 },
+            { 99, "292.34", 292.335091 }, { 200, "280.32", 280.319842 } });
+    EXPECT_EQ(std::max_element(behindLens.begin(), behindLens.end()) - behindLens.begin(), 99);
+    const std::vector<double> atTheEnd = Sweep(line, "Space 1", "focus distance (mm)", "", "0", "2000", "201");
+    check(atTheEnd, { { 50, "-724.27", -724.274516 } });
+    EXPECT_EQ(line.elements().size(), 4u);
+    std::string length;
+    ASSERT_TRUE(plottest::Find(line, "Space 1")->GetParameter("L", length, false));
+    EXPECT_EQ(length, "500") << "a sweep leaves the set-up as it was";
+
+    ABCDFile& cavity = *Open("cavity.abcd");
+    check(Sweep(cavity, "Arm", "stability: |A+D|/2", "", "100", "900", "81"),
+        { { 0, "0.80", 0.8 }, { 70, "0.60", 0.6 } });
+    check(Sweep(cavity, "Arm", "waist (um)", "Flat mirror", "100", "900", "81"),
+        { { 70, "368.07", 368.066146 }, { 40, "411.5", 411.510461 } });
+}
