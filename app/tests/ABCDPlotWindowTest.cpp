@@ -222,11 +222,13 @@ TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
     EXPECT_LT(upper, zero);
     EXPECT_GT(lower, zero);
     EXPECT_LT(lower, py + ph);
+    // Text ink: dark in every channel (the curves are bright colours, grid and position
+    // lines light grey).
     const auto inked = [&image](int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
             for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
-                n += Pixel(image, x, y) == 0x000000;
+                n += image.GetRed(x, y) < 110 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) < 110;
         return n;
     };
     const int column = int(px + pw) + 2;
@@ -240,6 +242,7 @@ TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
     const wxColour colours[] = { Wavelength2Colour(633e-9), Wavelength2Colour(1064e-9) };
     const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
     const double w50 = 0.5e-3 * std::sqrt(1 + std::pow(0.05 / zr, 2)) * 1e6;
+    int tips = 0;
     for (const wxPoint at : { wxPoint(int(X()->ToCoord(50)), int(Y()->ToCoord(w50 / 2))),
              wxPoint(int(px + 20), int(py + ph - 20)), wxPoint(int(px + pw - 20), int(py + ph - 20)) }) {
         wxMouseEvent motion(wxEVT_MOTION);
@@ -249,6 +252,7 @@ TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
         PlotTipWindow* tip = plot->GetTip();
         if (!tip)
             continue; // no beam there: nothing to show
+        ++tips;
         const wxRect box(chart->ScreenToClient(tip->GetScreenPosition()), tip->GetSize());
         EXPECT_GE(box.GetLeft(), px) << at.x << "," << at.y;
         EXPECT_LE(box.GetRight(), px + pw);
@@ -261,6 +265,8 @@ TEST_F(ABCDPlotWindowTest, CaptionsAndTipLeaveCurvesAndAxisLabelsUncovered)
                 0)
                 << at.x << "," << at.y;
     }
+    EXPECT_GE(tips, 1);
+}
 
 TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOnlyOfRealProblems)
 {
