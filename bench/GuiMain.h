@@ -2,11 +2,8 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <memory>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/init.h>
-#include <wx/stopwatch.h>
 
 namespace bench {
 
@@ -30,40 +27,6 @@ inline int RunWithToolkit(int argc, char** argv, const std::function<void()>& se
         tearDown();
     wxEntryCleanup();
     return 0;
-}
-
-// Turns the event loop (the active one, or one of its own while none runs) until `done`
-// holds, at most `timeoutMs`; whether it held.
-inline bool PumpUntil(const std::function<bool()>& done, long timeoutMs = 600000)
-{
-    wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    wxEventLoop ownLoop;
-    std::unique_ptr<wxEventLoopActivator> activator;
-    if (!active) {
-        activator = std::make_unique<wxEventLoopActivator>(&ownLoop);
-        active = &ownLoop;
-    }
-    wxStopWatch watch;
-    for (;;) {
-        if (done())
-            return true;
-        if (watch.Time() >= timeoutMs)
-            return false;
-        while (active->Pending())
-            active->Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        active->ProcessIdle();
-        active->DispatchTimeout(1);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
-
-// Turns the event loop until everything queued so far has been handled.
-inline bool PumpQueued(long timeoutMs = 600000)
-{
-    auto ran = std::make_shared<bool>(false);
-    wxTheApp->CallAfter([ran] { *ran = true; });
-    return PumpUntil([ran] { return *ran; }, timeoutMs);
 }
 
 } // namespace bench

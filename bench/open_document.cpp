@@ -18,6 +18,7 @@
 #include "UI/plot/PnlPlot.h"
 #include "edit/ParameterChange.h"
 #include "file/ABCDFileManager.h"
+#include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
 #include <ResonaraElements/StandardElements.h>
@@ -43,6 +44,10 @@ namespace {
 
 using bench::Median;
 using Clock = std::chrono::steady_clock;
+
+// Milliseconds the program is given to open, paint or work through its queue: a 10^5-element
+// document takes its time.
+constexpr int Patience = 600000;
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -121,8 +126,8 @@ struct Program {
             ++paints;
             event.Skip();
         });
-        bench::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
-        bench::PumpQueued();
+        rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
+        rtest::PumpQueued(Patience);
     }
 
     // Opens the file as the open command does and waits until the plot has painted.
@@ -133,7 +138,7 @@ struct Program {
         if (!ABCDFileManager::Get().Load(name, true))
             return false;
         open = name;
-        return bench::PumpUntil([&] { return paints > before; });
+        return rtest::PumpUntil([&] { return paints > before; }, Patience);
     }
 
     void Close()
@@ -141,7 +146,7 @@ struct Program {
         if (!open.empty())
             ABCDFileManager::Get().Close(open, ABCDFileManager::CLOSE_FORCE);
         open.clear();
-        bench::PumpQueued();
+        rtest::PumpQueued(Patience);
     }
 
     wxABCDFrame* frame = nullptr;
@@ -235,10 +240,10 @@ void SelectAndEdit(benchmark::State& state)
         tree->UnselectAll();
         tree->SelectItem(item);
         tree->SendSelection();
-        bench::PumpQueued();
+        rtest::PumpQueued(Patience);
         const auto t1 = Clock::now();
         // The tree's own delayed announcement of the same selection, outside the timing.
-        bench::PumpUntil([&] { return Seconds(t1, Clock::now()) > 0.15; });
+        rtest::PumpUntil([&] { return Seconds(t1, Clock::now()) > 0.15; });
 
         std::string length;
         element->GetParameter("L", length, true);
@@ -248,7 +253,7 @@ void SelectAndEdit(benchmark::State& state)
         const auto t2 = Clock::now();
         ParameterChangeCommand::Submit(new ParameterChangeCommand(file, id, changes));
         ParameterChangeCommand::Write(*element, changes, true);
-        if (!bench::PumpUntil([&] { return program.paints > before; })) {
+        if (!rtest::PumpUntil([&] { return program.paints > before; }, Patience)) {
             state.SkipWithError("the plot did not repaint");
             break;
         }
