@@ -45,6 +45,8 @@ public:
         const ABCDFile* m_file;
     };
     bool IsHeld(const ABCDFile* file) const;
+    // Whether `file` is being loaded right now.
+    bool IsLoading(const ABCDFile* file) const;
 
     struct FileEntry {
         FileEntry();
@@ -125,11 +127,12 @@ public:
     // False for a document open only by reference: the documents that embed it hold it.
     bool Close(const wxString& name, int flags);
     // Closes every document; first every question (a cancel stops it all), then the
-    // closes. Forced: no question and no closing event, but the closed events still go out.
+    // closes. Forced: no question and no closing event, but the closed events still go out,
+    // and a document held by running work is closed when its hold ends.
     bool CloseAll(bool force);
 
     // Opens a document for a reference (loading it unless open) and counts it; null when
-    // it cannot be loaded.
+    // it cannot be loaded or is being loaded right now.
     ABCDFile* Open(const wxString& name);
     // Drops one reference; the last one closes the document silently.
     bool Release(const wxString& name);
@@ -164,6 +167,8 @@ private:
     std::unique_ptr<ABCDFileProvider> m_provider;
     // Documents whose changes are not announced: being loaded, or written for a save as.
     std::vector<const ABCDFile*> m_silent;
+    // Documents being loaded, outermost first.
+    std::vector<const ABCDFile*> m_loading;
     // Documents held by a RunHold, once per hold, and the closes that wait for them.
     std::vector<const ABCDFile*> m_held;
     struct PendingClose {
