@@ -455,8 +455,8 @@ using ABCDFileFormatLoad = FreshRegistryTest;
 
 TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
 {
-    ABCD::ElementManager::Get().Register(std::make_unique<ABCD::EzElementConstructor<CountingElement>>(
-        "Counting", "Counting", "Tests", "", ""));
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<CountingElement>>("Counting", "Counting", "Tests", "", ""));
     // 100 nested groups, each holding one counting element whose formula needs the
     // document's variable: a load that read each subtree again per enclosing group made
     // more than 10,000 reads here.
