@@ -45,8 +45,6 @@ public:
         const ABCDFile* m_file;
     };
     bool IsHeld(const ABCDFile* file) const;
-    // Whether `file` is being loaded right now.
-    bool IsLoading(const ABCDFile* file) const;
 
     struct FileEntry {
         FileEntry();
@@ -144,6 +142,8 @@ private:
     FileEntry* Lookup(const wxString& key);
     // The entry under which `file` lives, or null.
     FileEntry* EntryOf(const ABCDFile* file);
+    // Whether `file` is being loaded right now.
+    bool IsLoading(const ABCDFile* file) const;
     // Close of the entry `key`, which receives the name it had when a save in the
     // question renamed it.
     bool CloseEntry(wxString& key, int flags);
