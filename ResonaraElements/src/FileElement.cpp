@@ -46,21 +46,43 @@ bool SameFile(const std::string& a, const std::string& b)
     return ToFileName(a).SameAs(ToFileName(b));
 }
 
-// The documents being opened right now, innermost last. A provider that loads a fresh
-// document for every request would otherwise follow a chain of documents that comes back
-// to one of them for ever.
+// The documents being opened right now through file elements, outermost first: each
+// opening adds the document its element sits in (unless it is the last one already) and
+// the document it opens. A document still being loaded is half built, and an element
+// that named one of these would close a circle: a provider that loads a fresh document
+// for every request would follow it for ever, and one that shares documents would hand
+// out a document whose loading has not finished.
 std::vector<std::string>& NamesBeingOpened()
 {
     static std::vector<std::string> names;
     return names;
 }
 
+// The documents being opened, with `owner` (the document of the element that asks) last.
+std::vector<std::string> OpeningFrom(const std::string& owner)
+{
+    std::vector<std::string> names = NamesBeingOpened();
+    if (!owner.empty() && (names.empty() || !SameFile(names.back(), owner)))
+        names.push_back(owner);
+    return names;
+}
+
+// Adds the document of an element and the one it opens for as long as the opening lasts.
 class OpeningName {
 public:
-    explicit OpeningName(const std::string& name) { NamesBeingOpened().push_back(name); }
-    ~OpeningName() { NamesBeingOpened().pop_back(); }
+    OpeningName(const std::string& owner, const std::string& name)
+        : m_previous(NamesBeingOpened())
+    {
+        std::vector<std::string> names = OpeningFrom(owner);
+        names.push_back(name);
+        NamesBeingOpened().swap(names);
+    }
+    ~OpeningName() { NamesBeingOpened().swap(m_previous); }
     OpeningName(const OpeningName&) = delete;
     OpeningName& operator=(const OpeningName&) = delete;
+
+private:
+    std::vector<std::string> m_previous;
 };
 
 class ApplyingFlag {
@@ -78,15 +100,34 @@ private:
     bool& m_flag;
 };
 
-void LogError(const wxString& format, const std::string& name)
+void LogError(const wxString& text)
 {
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-        wxString::Format(format, wxString::FromUTF8(name)), 0, wxQZ::Log::STYLE_BY_SEVERITY);
+    wxQZ::Log::Get().Message(
+        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
-void LogSelfEmbedding(const std::string& name)
+// `chain` runs from `name` through the documents that embed one another back to `name`.
+void LogCircle(const std::string& name, const std::vector<std::string>& chain)
 {
-    LogError(_("FileElement: '%s' embeds itself, directly or through other documents"), name);
+    std::string names;
+    for (const std::string& link : chain)
+        names += (names.empty() ? "'" : " -> '") + link + "'";
+    LogError(wxString::Format(_("FileElement: '%s' is not embedded, it would embed itself: %s"),
+        wxString::FromUTF8(name), wxString::FromUTF8(names)));
+}
+
+// The circle that embedding `name` into the document `owner` would close among the
+// documents being opened, from `name` back to it; empty when there is none.
+std::vector<std::string> CircleThroughOpening(const std::string& owner, const std::string& name)
+{
+    const std::vector<std::string> names = OpeningFrom(owner);
+    const auto first
+        = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return SameFile(n, name); });
+    if (first == names.end())
+        return {};
+    std::vector<std::string> circle(first, names.end());
+    circle.push_back(*first);
+    return circle;
 }
 
 } // namespace
@@ -123,18 +164,26 @@ std::string FileElement::Resolve(const std::string& name) const
     return file.GetFullPath().utf8_string();
 }
 
-bool FileElement::Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen)
+bool FileElement::Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen,
+    std::vector<std::string>& path)
 {
     if (root == target)
         return true;
     if (std::find(seen.begin(), seen.end(), root) != seen.end())
         return false;
     seen.push_back(root);
-    if (const auto* file = dynamic_cast<const FileElement*>(root))
-        return file->m_file && Reaches(file->m_file, target, seen);
+    if (const auto* file = dynamic_cast<const FileElement*>(root)) {
+        if (!file->m_file)
+            return false;
+        path.push_back(file->m_filename);
+        if (Reaches(file->m_file, target, seen, path))
+            return true;
+        path.pop_back();
+        return false;
+    }
     if (const auto* group = dynamic_cast<const Group*>(root))
         for (const Element* child : group->elements())
-            if (Reaches(child, target, seen))
+            if (Reaches(child, target, seen, path))
                 return true;
     return false;
 }
@@ -153,28 +202,30 @@ bool FileElement::UpdateParameter()
         return true;
 
     const std::string resolved = Resolve(name);
-    const std::vector<std::string>& opening = NamesBeingOpened();
-    if ((GetOwner() && !GetOwner()->GetFilename().empty() && SameFile(resolved, GetOwner()->GetFilename()))
-        || std::any_of(
-            opening.begin(), opening.end(), [&](const std::string& o) { return SameFile(o, resolved); })) {
-        LogSelfEmbedding(resolved);
+    const std::string owner = GetOwner() ? GetOwner()->GetFilename() : std::string();
+    const std::vector<std::string> circle = CircleThroughOpening(owner, resolved);
+    if (!circle.empty()) {
+        LogCircle(resolved, circle);
         return false;
     }
 
     IABCDFileProvider* provider = Provider();
     Element* root = nullptr;
     if (provider) {
-        const OpeningName opening(resolved);
+        const OpeningName opening(owner, resolved);
         root = provider->OpenFile(resolved);
     }
     if (!root) {
-        LogError(_("FileElement: unable to open file '%s'"), resolved);
+        LogError(wxString::Format(_("FileElement: unable to open file '%s'"), wxString::FromUTF8(resolved)));
         return false;
     }
+    // A document open already may embed this one, directly or through others.
     std::vector<const Element*> seen;
-    if (GetOwner() && Reaches(root, GetOwner(), seen)) {
+    std::vector<std::string> path { resolved };
+    if (GetOwner() && Reaches(root, GetOwner(), seen, path)) {
         provider->ReleaseFile(resolved);
-        LogSelfEmbedding(resolved);
+        path.push_back(resolved);
+        LogCircle(resolved, path);
         return false;
     }
     m_file = root;
@@ -196,7 +247,7 @@ bool FileElement::ApplyEmbedded(Beam& beam, Run run)
     bool result = false;
     if (m_applying) {
         // Only an element moved into the very document it embeds gets here.
-        LogSelfEmbedding(m_filename);
+        LogCircle(m_filename, { m_filename, m_filename });
     } else if (m_file) {
         const ApplyingFlag applying(m_applying);
         result = run(*m_file);

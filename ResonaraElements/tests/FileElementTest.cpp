@@ -7,6 +7,7 @@
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
+#include "rtest/TestHome.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -220,7 +221,8 @@ TEST_F(FileElementTest, DocumentEmbeddingItselfIsRefused)
     ABCD::Element* element = Embed(document, "/set-ups/self.abcd");
     EXPECT_FALSE(element->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-                     "FileElement: '/set-ups/self.abcd' embeds itself")
+                     "FileElement: '/set-ups/self.abcd' is not embedded, it would embed itself: "
+                     "'/set-ups/self.abcd' -> '/set-ups/self.abcd'")
                   .size(),
         2u);
     EXPECT_EQ(provider.references["/set-ups/self.abcd"], provider.released["/set-ups/self.abcd"]);
@@ -239,8 +241,11 @@ TEST_F(FileElementTest, DocumentsEmbeddingEachOtherAreRefused)
     LogCapture log;
     EXPECT_TRUE(Embed(b, "/a.abcd")->UpdateParameter());
     EXPECT_FALSE(Embed(a, "/b.abcd")->UpdateParameter());
-    EXPECT_FALSE(
-        log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").empty());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                     "FileElement: '/b.abcd' is not embedded, it would embed itself: "
+                     "'/b.abcd' -> '/a.abcd' -> '/b.abcd'")
+                  .size(),
+        2u);
     EXPECT_EQ(provider.references["/b.abcd"], provider.released["/b.abcd"]);
     FlagBeam beam;
     EXPECT_FALSE(a.Apply(beam));
@@ -248,26 +253,93 @@ TEST_F(FileElementTest, DocumentsEmbeddingEachOtherAreRefused)
 }
 
 // A provider that loads a fresh copy for every request would follow a chain that comes
-// back to a document being opened for ever; the element that closes the circle refuses.
+// back to a document being opened for ever; the element that closes the circle refuses
+// and names the documents of the circle.
 TEST_F(FileElementTest, ChainBackToADocumentBeingOpenedIsRefused)
 {
-    std::vector<std::unique_ptr<ABCDFile>> loaded;
-    provider.load = [&](const std::string& name) -> ABCD::Element* {
-        loaded.push_back(std::make_unique<ABCDFile>());
-        ABCDFile& document = *loaded.back();
-        document.New();
-        Embed(document, name == "/a.abcd" ? "/b.abcd" : "/a.abcd");
-        return &document;
+    struct Case {
+        std::map<std::string, std::string> embeds; // document -> the document it embeds
+        std::vector<std::string> asked;
+        std::string circle;
     };
-    LogCapture log;
-    ABCD::Element* root = provider.OpenFile("/a.abcd");
-    ASSERT_TRUE(root);
-    EXPECT_EQ(provider.asked, (std::vector<std::string> { "/a.abcd", "/b.abcd", "/a.abcd" }));
-    EXPECT_EQ(
-        log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "'/b.abcd' embeds itself").size(), 1u);
-    FlagBeam beam;
-    EXPECT_FALSE(root->Apply(beam));
-    loaded.clear();
+    const Case cases[] = {
+        { { { "/a.abcd", "/b.abcd" }, { "/b.abcd", "/a.abcd" } }, { "/a.abcd", "/b.abcd", "/a.abcd" },
+            "'/b.abcd' is not embedded, it would embed itself: '/b.abcd' -> '/a.abcd' -> '/b.abcd'" },
+        { { { "/a.abcd", "/b.abcd" }, { "/b.abcd", "/c.abcd" }, { "/c.abcd", "/a.abcd" } },
+            { "/a.abcd", "/b.abcd", "/c.abcd", "/a.abcd" },
+            "'/b.abcd' is not embedded, it would embed itself: '/b.abcd' -> '/c.abcd' -> '/a.abcd' -> "
+            "'/b.abcd'" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.circle);
+        provider.Reset();
+        std::vector<std::unique_ptr<ABCDFile>> loaded;
+        provider.load = [&](const std::string& name) -> ABCD::Element* {
+            loaded.push_back(std::make_unique<ABCDFile>());
+            ABCDFile& document = *loaded.back();
+            document.New();
+            Embed(document, c.embeds.at(name));
+            return &document;
+        };
+        LogCapture log;
+        ABCD::Element* root = provider.OpenFile("/a.abcd");
+        ASSERT_TRUE(root);
+        EXPECT_EQ(provider.asked, c.asked);
+        EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "FileElement"),
+            std::vector<std::string> { "FileElement: " + c.circle });
+        FlagBeam beam;
+        EXPECT_FALSE(root->Apply(beam));
+        loaded.clear();
+    }
+}
+
+// The document being loaded at the top belongs to the circle too: its elements open the
+// documents they name while it is only half built, and none of them may come back to it.
+TEST_F(FileElementTest, CircleBackToTheDocumentBeingLoadedIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> embeds; // file -> the file it embeds, relative
+        std::vector<std::string> asked;
+        std::vector<std::string> circle; // from the top document back to it
+    };
+    const Case cases[] = {
+        { "itself", { { "a.abcd", "a.abcd" } }, {}, { "a.abcd", "a.abcd" } },
+        { "each other", { { "a.abcd", "b.abcd" }, { "b.abcd", "a.abcd" } }, { "b.abcd" },
+            { "a.abcd", "b.abcd", "a.abcd" } },
+        { "three in a ring", { { "a.abcd", "b.abcd" }, { "b.abcd", "c.abcd" }, { "c.abcd", "a.abcd" } },
+            { "b.abcd", "c.abcd" }, { "a.abcd", "b.abcd", "c.abcd", "a.abcd" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        provider.Reset();
+        const std::string folder = rtest::MakeTempDir("embedding");
+        for (const auto& [file, embedded] : c.embeds)
+            ASSERT_TRUE(rtest::WriteFile(folder + "/" + file,
+                "<ABCDFile version=\"2.0\">\n    <elem typeid=\"File\" id=\"2\" file=\"" + embedded
+                    + "\"/>\n</ABCDFile>\n"));
+        std::vector<std::unique_ptr<ABCDFile>> loaded;
+        provider.load = [&](const std::string& name) -> ABCD::Element* {
+            loaded.push_back(std::make_unique<ABCDFile>());
+            return loaded.back()->LoadFromFile(name) ? loaded.back().get() : nullptr;
+        };
+        std::vector<std::string> asked;
+        for (const std::string& name : c.asked)
+            asked.push_back(folder + "/" + name);
+        std::string circle;
+        for (const std::string& name : c.circle)
+            circle += (circle.empty() ? "'" : " -> '") + folder + "/" + name + "'";
+
+        LogCapture log;
+        ABCDFile top;
+        EXPECT_TRUE(top.LoadFromFile(folder + "/a.abcd")) << top.GetError();
+        EXPECT_EQ(provider.asked, asked);
+        EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "FileElement"),
+            std::vector<std::string> {
+                "FileElement: '" + folder + "/a.abcd' is not embedded, it would embed itself: " + circle });
+        top.Close();
+        loaded.clear();
+    }
 }
 
 // An element that holds a document and is then moved into that very document.
@@ -283,7 +355,11 @@ TEST_F(FileElementTest, ElementMovedIntoItsOwnDocumentDoesNotRecurse)
     LogCapture log;
     FlagBeam beam;
     EXPECT_FALSE(inner->Apply(beam));
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "embeds itself").size(), 1u);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+                     "FileElement: '/set-ups/inner.abcd' is not embedded, it would embed itself: "
+                     "'/set-ups/inner.abcd' -> '/set-ups/inner.abcd'")
+                  .size(),
+        1u);
     // The element goes with the document it now sits in, while its provider is still there.
     inner.reset();
     EXPECT_EQ(provider.released["/set-ups/inner.abcd"], 1);

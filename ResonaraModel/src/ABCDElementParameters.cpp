@@ -124,6 +124,11 @@ Element::NumericResult Element::Evaluate(const std::string& name, const std::str
     result.ok = formula.GetError().IsEmpty();
     result.value = formula.GetResult().real();
     result.message = formula.GetError().GetText();
+    // A value that is no number would spread silently through every beam computed with it.
+    if (result.ok && std::isnan(result.value)) {
+        result.ok = false;
+        result.message = "the value is not a number";
+    }
     return result;
 }
 

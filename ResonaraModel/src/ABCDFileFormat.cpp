@@ -5,10 +5,12 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDFileMigrator.h"
 #include "wxQZ/AtomicFile.h"
+#include "wxQZ/Log/Log.h"
 #include "wxQZ/XmlReader.h"
 
 #include <set>
 #include <tinyxml.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -41,6 +43,13 @@ bool ABCDFile::LoadFromFile(const std::string& name)
         m_error = file + ": " + read.message;
         return false;
     }
+    // Older files were written in Latin-1: the user learns how the text was taken.
+    if (read.latin1)
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG,
+            wxString::Format(
+                wxGetTranslation("%s is not UTF-8 text and was read as Latin-1; saving writes it as UTF-8"),
+                ABCD::ToWx(file)),
+            0, wxQZ::Log::STYLE_BY_SEVERITY);
 
     const TiXmlElement* root = document.FirstChildElement(RootTag);
     if (!root) {

@@ -54,6 +54,14 @@ TEST(ConfigDouble, TableOfTexts)
             { "x: Position 7: no function 'width' with 0 arguments" } },
         { "missing parameter gives the default text's value", {}, "2*pi", 2 * 3.14159265358979323846, {} },
         { "imaginary part dropped", { { "x", "(3+4*i)*1" } }, "0", 3.0, {} },
+        // A value that is no number is no value either.
+        { "INF-INF", { { "x", "INF-INF" } }, "7", 7.0, { "x: the value is not a number" } },
+        { "0*INF", { { "x", "0*INF" } }, "7", 7.0, { "x: the value is not a number" } },
+        { "0/0", { { "x", "0/0" } }, "7", 7.0, { "x: the value is not a number" } },
+        { "$ reference to a value that is no number", { { "x", "$d+1" }, { "d", "INF-INF" } }, "7", 1.0,
+            { "d: the value is not a number" } },
+        { "no number with a default that is none either", { { "x", "INF-INF" } }, "INF*0", 0.0,
+            { "x: the value is not a number" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -210,38 +210,46 @@ TEST(ABCDFileFormat, SaveAndLoadReproduceTheDocument)
 }
 
 // Names are UTF-8 whatever the file declares, and a file an editor wrote in Latin-1 keeps
-// its characters; either way what is saved reads back the same.
+// its characters, with a note in the log that it was read so; either way what is saved
+// reads back the same, without a note.
 TEST(ABCDFileFormat, TextIsReadAsUtf8AndLatin1FilesAreConverted)
 {
     struct Case {
         const char* what;
         std::string declaration, name, expected;
+        bool latin1;
     };
     const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n";
     const Case cases[] = {
         { "UTF-8", "", "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4",
-            "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4" },
-        { "UTF-8 declared Latin-1", declared, "\xc3\xa9talon", "\xc3\xa9talon" },
-        { "character reference", "", "&#233;talon &#x2192;", "\xc3\xa9talon \xe2\x86\x92" },
-        { "Latin-1", "", "\xb5m \xe9talon", "\xc2\xb5m \xc3\xa9talon" },
+            "Pump \xc2\xb5m \xe2\x86\x92 \xf0\x9f\x94\xb4", false },
+        { "UTF-8 declared Latin-1", declared, "\xc3\xa9talon", "\xc3\xa9talon", false },
+        { "character reference", "", "&#233;talon &#x2192;", "\xc3\xa9talon \xe2\x86\x92", false },
+        { "Latin-1", "", "\xb5m \xe9talon", "\xc2\xb5m \xc3\xa9talon", true },
         // A lead byte that swallows the closing quote is a Latin-1 character, not UTF-8.
-        { "stray lead byte", "", "To\xf0p", "To\xc3\xb0p" },
-        { "surrogate", "", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80" },
+        { "stray lead byte", "", "To\xf0p", "To\xc3\xb0p", true },
+        { "surrogate", "", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = WriteDocument(c.declaration
             + "<ABCDFile version=\"2.0\">\n    <elem typeid=\"Beam_Basic\" id=\"2\" name=\"" + c.name
             + "\" d=\"7\"/>\n</ABCDFile>\n");
+        LogCapture log;
         ABCDFile document;
         ASSERT_TRUE(document.LoadFromFile(path)) << document.GetError();
         EXPECT_EQ(Names(document), std::vector<std::string> { c.expected });
+        const std::vector<std::string> note { "'" + path
+            + "' is not UTF-8 text and was read as Latin-1; saving writes it as UTF-8" };
+        EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, ""),
+            c.latin1 ? note : std::vector<std::string> {});
 
         const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
         ASSERT_TRUE(document.SaveToFile(copy)) << document.GetError();
         ABCDFile reloaded;
         ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
         EXPECT_EQ(Names(reloaded), std::vector<std::string> { c.expected });
+        EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::LOG, "").size(), c.latin1 ? 1u : 0u);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "edit/CMD_InsertElements.h"
 #include "file/DocumentName.h"
 
+#include <ResonaraElements/IABCDFileProvider.h>
+#include <ResonaraModel/ABCDBeam.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <filesystem>
@@ -501,6 +503,165 @@ TEST_F(EmbeddingTest, SaveAsOntoADocumentOthersStillEmbedIsRefused)
     EXPECT_EQ(Embedded()->refs, 1);
     EXPECT_NE(rtest::ReadFile(Path("embedded.abcd")).find("Elem_Space"), std::string::npos);
     EXPECT_EQ(manager().GetActiveName(), NormalizeDocumentName(fresh));
+}
+
+// The fixtures of documents that embed one another, copied into the test's folder: each
+// holds a free space and a file element naming the next ("pair_a" <-> "pair_b",
+// "ring_a" -> "ring_b" -> "ring_c" -> "ring_a", "self" -> "self").
+class CircleTest : public FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        FileManagerTest::SetUp();
+        std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", m_dir);
+    }
+
+    ABCDFileManager::FileEntry* Entry(const std::string& name)
+    {
+        return manager().Find(wxString::FromUTF8(Path(name)));
+    }
+    // The file element of a fixture that is open.
+    ABCD::Element* FileElementOf(const std::string& name) { return Entry(name)->file->elements().back(); }
+    // The log line of the element that refuses to close the circle `names`.
+    std::string Refusal(const std::vector<std::string>& names)
+    {
+        std::string circle;
+        for (const std::string& name : names)
+            circle += (circle.empty() ? "'" : " -> '") + Path(name) + "'";
+        return "ERROR FileElement: '" + Path(names.front())
+            + "' is not embedded, it would embed itself: " + circle;
+    }
+};
+
+// Opening any document of a circle opens it with the others hidden behind it; the one
+// element that would close the circle is refused, with the circle named.
+TEST_F(CircleTest, OpeningADocumentOfACircleRefusesTheLastLink)
+{
+    struct Case {
+        std::string open;
+        std::vector<std::string> circle; // from the document that closes it back to it
+    };
+    const Case cases[] = {
+        { "pair_a.abcd", { "pair_a.abcd", "pair_b.abcd", "pair_a.abcd" } },
+        { "pair_b.abcd", { "pair_b.abcd", "pair_a.abcd", "pair_b.abcd" } },
+        { "ring_a.abcd", { "ring_a.abcd", "ring_b.abcd", "ring_c.abcd", "ring_a.abcd" } },
+        { "ring_c.abcd", { "ring_c.abcd", "ring_a.abcd", "ring_b.abcd", "ring_c.abcd" } },
+        { "self.abcd", { "self.abcd", "self.abcd" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        filetest::ApplicationLog log;
+        ASSERT_TRUE(Load(Path(c.open)));
+        EXPECT_EQ(log.lines, Lines { Refusal(c.circle) });
+        EXPECT_EQ(events->Take(), (Lines { "OPENED " + c.open, "ACTIVATED 1 " + c.open }));
+
+        ASSERT_NE(Entry(c.open), nullptr);
+        EXPECT_FALSE(Entry(c.open)->hidden);
+        EXPECT_EQ(Entry(c.open)->refs, 1);
+        // Every document of the circle holds the next but the last, whose element is in error.
+        const std::size_t last = c.circle.size() - 2;
+        for (std::size_t i = 1; i <= last; ++i) {
+            ASSERT_NE(Entry(c.circle[i]), nullptr) << c.circle[i];
+            EXPECT_TRUE(Entry(c.circle[i])->hidden);
+            EXPECT_EQ(Entry(c.circle[i])->refs, 1);
+        }
+        for (std::size_t i = 0; i <= last; ++i)
+            EXPECT_EQ(FileElementOf(c.circle[i])->IsOk(), i != last) << c.circle[i];
+
+        ASSERT_TRUE(manager().Close("", 0));
+        for (const std::string& name : c.circle)
+            EXPECT_EQ(Entry(name), nullptr) << name;
+        events->Take();
+    }
+}
+
+// Documents of a circle the user opened one after the other close in any order.
+TEST_F(CircleTest, DocumentsOfACircleOpenedOneAfterTheOtherCloseInAnyOrder)
+{
+    ASSERT_TRUE(Load(Path("pair_a.abcd")));
+    ASSERT_TRUE(Load(Path("pair_b.abcd")));
+    EXPECT_FALSE(Entry("pair_b.abcd")->hidden);
+    EXPECT_EQ(Entry("pair_b.abcd")->refs, 2);
+    events->Take();
+    ASSERT_TRUE(manager().Close("pair_a.abcd", 0));
+    EXPECT_EQ(Entry("pair_a.abcd"), nullptr);
+    EXPECT_EQ(Entry("pair_b.abcd")->refs, 1);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("pair_b.abcd")));
+    ASSERT_TRUE(manager().Close("", 0));
+    EXPECT_EQ(Entry("pair_b.abcd"), nullptr);
+    EXPECT_EQ(events->Take(),
+        (Lines { "CLOSING pair_a.abcd", "CLOSED pair_a.abcd", "CLOSING pair_b.abcd",
+            "ACTIVATED 0 pair_b.abcd", "CLOSED pair_b.abcd" }));
+}
+
+// An element type of the test's own that asks for the very document it sits in while
+// that document is loading, and gives it back at once.
+class AsksForItsDocument : public ABCD::Element {
+public:
+    explicit AsksForItsDocument(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    bool UpdateParameter() override
+    {
+        IABCDFileProvider& provider = *ABCDFileManager::Get().GetFileProvider();
+        const std::string name = GetOwner() ? GetOwner()->GetFilename() : std::string();
+        if (!name.empty() && provider.OpenFile(name)) {
+            ++handedOut;
+            provider.ReleaseFile(name);
+        }
+        return Element::UpdateParameter();
+    }
+    bool Apply(ABCD::Beam&) override { return true; }
+    static int handedOut;
+};
+int AsksForItsDocument::handedOut = 0;
+
+// A document is never handed out before its loading has finished, so nothing can close
+// it under the load.
+TEST_F(FileManagerTest, ADocumentBeingLoadedIsNotHandedOut)
+{
+    ABCD::ElementManager::Get().Register(std::make_unique<ABCD::EzElementConstructor<AsksForItsDocument>>(
+        "AsksForItsDocument", "", "", "", ""));
+    AsksForItsDocument::handedOut = 0;
+    WriteSetup("asks.abcd", "<elem typeid=\"AsksForItsDocument\" id=\"2\" name=\"A\"/>\n");
+    filetest::ApplicationLog log;
+    EXPECT_TRUE(Load(Path("asks.abcd")));
+    EXPECT_EQ(AsksForItsDocument::handedOut, 0);
+    EXPECT_EQ(
+        log.lines, Lines { "ERROR '" + Path("asks.abcd") + "' cannot be opened while it is being loaded" });
+    ASSERT_NE(manager().GetFile(""), nullptr);
+    EXPECT_EQ(manager().GetFile("")->elements().size(), 1u);
+    EXPECT_EQ(manager().Find("")->refs, 1);
+    ABCD::ElementManager::Get().UnRegister("AsksForItsDocument");
+}
+
+// A forced close of everything while a sweep holds a document leaves that document and
+// the one it embeds in place; they close once the hold ends, as an ordinary close does.
+TEST_F(EmbeddingTest, ForcedCloseAllClosesAHeldDocumentWhenItsHoldEnds)
+{
+    WriteSetup("other.abcd", Space);
+    ASSERT_TRUE(Load(Path("outer.abcd")));
+    ASSERT_TRUE(Load(Path("other.abcd")));
+    auto* outer = static_cast<FM_ABCDFile*>(manager().GetFile("outer.abcd"));
+    const std::uint64_t serial = outer->GetSerial();
+    events->Take();
+    {
+        const ABCDFileManager::RunHold hold(outer);
+        EXPECT_TRUE(manager().CloseAll(true));
+        EXPECT_EQ(events->Take(),
+            (Lines { "ACTIVATED 0 other.abcd", "ACTIVATED 1 outer.abcd", "CLOSED other.abcd" }));
+        EXPECT_EQ(manager().FindFile(serial), outer);
+        ASSERT_NE(Embedded(), nullptr);
+        EXPECT_EQ(Embedded()->refs, 1);
+        EXPECT_EQ(manager().GetFile("other.abcd"), nullptr);
+        // The held document still runs through what it embeds.
+        ABCD::Beam beam;
+        EXPECT_TRUE(outer->Apply(beam));
+    }
+    EXPECT_TRUE(rtest::PumpUntil([&] { return manager().FindFile(serial) == nullptr; }));
+    EXPECT_EQ(Embedded(), nullptr);
+    EXPECT_EQ(events->Take(), (Lines { "ACTIVATED 0 outer.abcd", "CLOSED outer.abcd" }));
 }
 
 TEST_F(FileManagerTest, TwoDocumentsFromNewToClose)

@@ -562,6 +562,43 @@ TEST_F(PnlLoopParamTest, RealProgressDialogShowsAndACloseWaitsForTheRunToEnd)
         << "closed once the run has ended";
 }
 
+// A forced close of everything (a remote "ForceCloseAll") while the sweep runs: the run
+// goes on to its last step on the document it holds, which closes once the run is over.
+TEST_F(PnlLoopParamTest, AForcedCloseAllDuringTheRunWaitsForItsEnd)
+{
+    FM_ABCDFile* file = Load("sweep_space.abcd");
+    const std::uint64_t serial = file->GetSerial();
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    Choose(4);
+    Range("100", "1000", "10");
+    bool openMeanwhile = false;
+    panel->SetProgress(
+        [&](const SweepProgress::Request&) {
+            return std::make_unique<ScriptedProgress>([&](long value) {
+                if (value == 5) {
+                    EXPECT_TRUE(manager().CloseAll(true));
+                    openMeanwhile = manager().FindFile(serial) == file;
+                }
+                return true;
+            });
+        },
+        0);
+    events->Take();
+    Run();
+    EXPECT_TRUE(openMeanwhile);
+    const std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0]->GetPointCount(), 10);
+    EXPECT_NEAR(curves[0]->GetValue(9), RadiusAfter(1.0) * 1e6, 1e-9 * RadiusAfter(1.0) * 1e6);
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+    EXPECT_EQ(events->Take(), std::vector<std::string>()) << "nothing closed while the run lasts";
+    EXPECT_TRUE(plottest::PumpUntil([&] { return manager().FindFile(serial) == nullptr; }))
+        << "closed once the run has ended";
+    EXPECT_EQ(events->Take(),
+        (std::vector<std::string> { "ACTIVATED 0 sweep_space.abcd", "CLOSED sweep_space.abcd" }));
+}
+
 TEST_F(PnlLoopParamTest, SettingsAreKeptPerDocumentAndHost)
 {
     PnlLoopParam* dialogPanel = Add(PnlLoopParam::WITH_USE_SELECTION | PnlLoopParam::WITH_DONE, "Dlg");

@@ -98,6 +98,21 @@ TEST_F(StartupTest, TheDdeOptionRunsBeforeTheDefaultNewDocument)
     EXPECT_FALSE(std::filesystem::exists(MimeAppsList()));
 }
 
+// Documents that embed one another, named at the first start and handed over by a later
+// one: each opens, and the running instance goes on.
+TEST_F(StartupTest, DocumentsThatEmbedOneAnotherOpen)
+{
+    const std::string folder = Folder("start");
+    std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", folder);
+    auto running = Start({ "pair_a.abcd" }, folder);
+    ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(folder + "/pair_a.abcd"))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    EXPECT_EQ(Run({ "ring_b.abcd" }, folder), 0);
+    EXPECT_TRUE(running->WaitForWindow(TitleIs(Title(folder + "/ring_b.abcd"))))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    EXPECT_FALSE(running->Ended()) << running->Errors();
+}
+
 TEST_F(StartupTest, DdeOnlyShowsNothingAndEnds)
 {
     const std::string folder = Folder("start");

@@ -430,7 +430,8 @@ XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
     checked.clear();
     if (IsUtf16(bytes))
         return Refusal("the text is UTF-16; only UTF-8 and Latin-1 are read");
-    std::string text = NormalizedLineEnds(IsUtf8(bytes) ? bytes : Latin1ToUtf8(bytes));
+    const bool latin1 = !IsUtf8(bytes);
+    std::string text = NormalizedLineEnds(latin1 ? Latin1ToUtf8(bytes) : bytes);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
@@ -441,6 +442,7 @@ XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
     checked = std::move(text);
     XmlReadResult result;
     result.status = XmlReadResult::Read;
+    result.latin1 = latin1;
     return result;
 }
 

@@ -16,7 +16,8 @@ namespace ABCD {
 //
 // A relative "file" is taken relative to the folder of the document the element sits in,
 // so the element opens its document only once it belongs to one. A document that would
-// embed itself, directly or through others, is refused with a message.
+// embed itself, directly or through others (documents still being loaded included), is
+// refused with a message that names the documents of the circle.
 class RESONARAELEMENTS_API FileElement : public Element {
 public:
     explicit FileElement(const ElementConstructor& constructor);
@@ -42,8 +43,10 @@ private:
     IABCDFileProvider* Provider() const;
     // The name the provider is asked for: relative names against the owner's folder.
     std::string Resolve(const std::string& name) const;
-    // Whether `root`, or a document embedded in it at any depth, is `target`.
-    static bool Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen);
+    // Whether `root`, or a document embedded in it at any depth, is `target`; `path`
+    // receives the names of the embedded documents on the way there.
+    static bool Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen,
+        std::vector<std::string>& path);
     template<class Run>
     bool ApplyEmbedded(Beam& beam, Run run);
 

@@ -125,11 +125,12 @@ public:
     // False for a document open only by reference: the documents that embed it hold it.
     bool Close(const wxString& name, int flags);
     // Closes every document; first every question (a cancel stops it all), then the
-    // closes. Forced: no question and no closing event, but the closed events still go out.
+    // closes. Forced: no question and no closing event, but the closed events still go out,
+    // and a document held by running work is closed when its hold ends.
     bool CloseAll(bool force);
 
     // Opens a document for a reference (loading it unless open) and counts it; null when
-    // it cannot be loaded.
+    // it cannot be loaded or is being loaded right now.
     ABCDFile* Open(const wxString& name);
     // Drops one reference; the last one closes the document silently.
     bool Release(const wxString& name);
@@ -141,6 +142,8 @@ private:
     FileEntry* Lookup(const wxString& key);
     // The entry under which `file` lives, or null.
     FileEntry* EntryOf(const ABCDFile* file);
+    // Whether `file` is being loaded right now.
+    bool IsLoading(const ABCDFile* file) const;
     // Close of the entry `key`, which receives the name it had when a save in the
     // question renamed it.
     bool CloseEntry(wxString& key, int flags);
@@ -164,6 +167,8 @@ private:
     std::unique_ptr<ABCDFileProvider> m_provider;
     // Documents whose changes are not announced: being loaded, or written for a save as.
     std::vector<const ABCDFile*> m_silent;
+    // Documents being loaded, outermost first.
+    std::vector<const ABCDFile*> m_loading;
     // Documents held by a RunHold, once per hold, and the closes that wait for them.
     std::vector<const ABCDFile*> m_held;
     struct PendingClose {

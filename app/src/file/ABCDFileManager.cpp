@@ -58,20 +58,20 @@ wxString AskFileName(const wxString& title, long flags)
     return wxQZ::AskFile(question);
 }
 
-// Keeps the change reports of one document from the event bus while it lives.
-class Silence {
+// Keeps a document in one of the manager's lists while it lives.
+class Listed {
 public:
-    Silence(std::vector<const ABCDFile*>& silent, const ABCDFile* file)
-        : m_silent(silent)
+    Listed(std::vector<const ABCDFile*>& list, const ABCDFile* file)
+        : m_list(list)
     {
-        m_silent.push_back(file);
+        m_list.push_back(file);
     }
-    ~Silence() { m_silent.pop_back(); }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
+    ~Listed() { m_list.pop_back(); }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
 
 private:
-    std::vector<const ABCDFile*>& m_silent;
+    std::vector<const ABCDFile*>& m_list;
 };
 
 } // namespace
@@ -348,7 +348,8 @@ bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName)
     {
         // Building the elements reports changes; a loaded document is unchanged unless
         // it was migrated from an older format.
-        const Silence silence(m_silent, entry.file.get());
+        const Listed silent(m_silent, entry.file.get());
+        const Listed loading(m_loading, entry.file.get());
         loaded = entry.file->LoadFromFile(ToFileName(fileName));
     }
     if (loaded && entry.file->IsModified())
@@ -394,7 +395,7 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
         return false;
     {
         // The document is announced as saved once it lives under its new name.
-        const Silence silence(m_silent, entry->file.get());
+        const Listed silent(m_silent, entry->file.get());
         if (!Write(*entry, target))
             return false;
     }
@@ -497,6 +498,11 @@ bool ABCDFileManager::IsHeld(const ABCDFile* file) const
     return std::find(m_held.begin(), m_held.end(), file) != m_held.end();
 }
 
+bool ABCDFileManager::IsLoading(const ABCDFile* file) const
+{
+    return std::find(m_loading.begin(), m_loading.end(), file) != m_loading.end();
+}
+
 bool ABCDFileManager::CloseEntry(wxString& key, int flags)
 {
     if (FileEntry* held = Lookup(key); held && IsHeld(held->file.get())) {
@@ -561,14 +567,14 @@ bool ABCDFileManager::CloseAll(bool force)
     for (wxString key : shown)
         if (Lookup(key))
             CloseEntry(key, CLOSE_FORCE);
+    // A held document is closed when its hold ends, and the documents it embeds stay
+    // with it until then.
+    if (!m_held.empty())
+        return true;
     // What is left is open by reference only, one reference at a time.
     while (!m_files.empty()) {
         wxString key = m_files.begin()->first;
-        if (!CloseEntry(key, CLOSE_FORCE) && Lookup(key)) {
-            if (m_active == Lookup(key))
-                m_active = nullptr;
-            Delete(Lookup(key));
-        }
+        CloseEntry(key, CLOSE_FORCE);
     }
     return true;
 }
@@ -579,6 +585,14 @@ ABCDFile* ABCDFileManager::Open(const wxString& name)
     if (!entry)
         return nullptr;
     const wxString key = entry->name;
+    // A document whose loading has not finished is half built, and whoever asks for it
+    // while it loads has come back to it in a circle. Refused, the load in progress stays
+    // the only holder of the document, so no release can close it under the load.
+    if (IsLoading(entry->file.get())) {
+        LogApplication(
+            wxQZ::Log::ERROR, wxString::Format(_("'%s' cannot be opened while it is being loaded"), key));
+        return nullptr;
+    }
     if (!entry->file->IsOpen()) {
         if (!LoadDocument(*entry, name)) {
             LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));

@@ -38,6 +38,8 @@ struct XmlReadResult {
     int line = 0;
     // Failed: the parser's description of the error; Refused: why the text was refused.
     std::string message;
+    // The bytes were not UTF-8 and were read as Latin-1.
+    bool latin1 = false;
 
     explicit operator bool() const { return status == Read; }
 };
