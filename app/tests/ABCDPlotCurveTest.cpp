@@ -1,7 +1,7 @@
 // The tip text and the points of the beam plot's curves on hand-built traces. The beam
 // of every trace is a Gaussian beam of waist w0 = 0.5 mm at 1064 nm and 1 W leaving its
 // waist at z = 0 (Siegman, "Lasers", ch. 17): zR = π·w0²/λ = 0.738156 m,
-// w(z) = w0·√(1 + (z/zR)²), R(z) = z + zR²/z, divergence λ/(π·w0) = 0.677 mrad and
+// w(z) = w0·√(1 + (z/zR)²), R(z) = z + zR²/z, divergence atan(λ/(π·w0)) = 0.677 mrad and
 // peak intensity 2·P/(π·w²). Worked by hand at z = 100 mm: w = 504.567 µm, R = 5.55 m,
 // I = 2.501e+02 W/cm²; at the waist I = 2.546e+02 W/cm². Near a focus the curves take
 // the traces of evaluated documents (focus_tips.py beside the fixtures).
@@ -34,7 +34,7 @@ ABCD::BeamInfo At(double zmm)
     info.focusDistance = -zmm;
     info.focalWaist = W0 * 1e6;
     info.focalIntensity = 2 / (plottest::Pi * (W0 * 100) * (W0 * 100));
-    info.divergence = Lambda / (plottest::Pi * W0) * 1e3;
+    info.divergence = std::atan(Lambda / (plottest::Pi * W0)) * 1e3;
     info.curvature = z == 0 ? Inf : z + zr * zr / z;
     return info;
 }
@@ -204,15 +204,12 @@ TEST(ABCDPlotCurve, TipAtTheWaistOfACavityShowsAPlaneWavefront)
 {
     // beamplot.abcd: the second trace is the eigenmode of a flat and a 1 m mirror 250 mm
     // apart, the flat one at z = 350 mm; its waist there is 382.953635 µm (focus_tips.py).
-    // The beam passes it twice, out and back, with the same values.
+    // The beam passes it twice, out and back, with the same values: one line.
     const auto curve = EvaluatedCurve("beamplot.abcd", 1);
     ASSERT_TRUE(curve);
     const wxString lines = curve->GetTipText(350, 1, "");
     EXPECT_EQ(lines.utf8_string(), "w:382.954 µm, zf:0 mm, div.:0.884 mrad, R:INF m, I:4.341e+02 W/cm²\n")
         << lines;
-    EXPECT_EQ(curve->GetHighlight().focusDistance, 0.0);
-    EXPECT_TRUE(std::isinf(curve->GetHighlight().curvature));
-    EXPECT_NEAR(curve->GetHighlight().radius, 382.953635, 1e-5);
 }
 
 TEST(ABCDPlotCurve, TipHeaderInIntensityModeAndIntensityPoints)

@@ -40,8 +40,8 @@ def line(w, zf, r, div, power=1.0):
     return "w:%.6g µm, zf:%.6g mm, div.:%.3f mrad, R:%s m, I:%.3e W/cm²" % (w * 1e6, zf, div * 1e3, rtext, i)
 
 
-# The tip lines at the lens's focus and at the cavity's waist; divergence lambda/(pi*w0).
+# The tip lines at the lens's focus and at the cavity's waist; divergence atan(lambda/(pi*w0)).
 w_focus = math.sqrt(q.imag * lam / math.pi)
-print(line(w_focus, 0, math.inf, lam / (math.pi * w_focus)))
+print(line(w_focus, 0, math.inf, math.atan(lam / (math.pi * w_focus))))
 w_cavity = math.sqrt(zr * lam / math.pi)
-print(line(w_cavity, 0, math.inf, lam / (math.pi * w_cavity)))
+print(line(w_cavity, 0, math.inf, math.atan(lam / (math.pi * w_cavity))))

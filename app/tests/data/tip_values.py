@@ -1,13 +1,13 @@
 # Values of the beam plot's tip lines in ABCDPlotCurveTest, worked from the textbook
 # Gaussian beam (Siegman, "Lasers", ch. 17): q(z) = z + i*zR grows by the path travelled,
 # 1/q = 1/R - i*lambda/(pi*w^2), zR = pi*w0^2/lambda, peak intensity 2*P/(pi*w_s*w_t),
-# divergence lambda/(pi*w0). The distance to the focus changes sign on records that run
+# divergence atan(lambda/(pi*w0)). The distance to the focus changes sign on records that run
 # against z.
 import math
 
 w0, lam = 0.5e-3, 1064e-9
 zr = math.pi * w0**2 / lam
-div = lam / (math.pi * w0) * 1e3
+div = math.atan(lam / (math.pi * w0)) * 1e3
 
 
 def beam(z):
