@@ -6,6 +6,7 @@
 #include <ResonaraModel/ABCDFile.h>
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -55,7 +56,7 @@ TEST(ABCDEventsTest, ElementEventCarriesDocumentAndElementToEveryHandler)
     ABCDFile document;
     ASSERT_TRUE(document.LoadFromFile(RESONARA_TEST_DATA "/beamplot.abcd")) << document.GetError();
     ASSERT_GE(document.elements().size(), 2u);
-    ABCD::Element* second = document.elements()[1];
+    ABCD::Element* second = *std::next(document.elements().begin());
 
     SelectionSeen first, other;
     ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 7);
