@@ -208,24 +208,8 @@ bool Stream::HasEnded() const
 
 bool Stream::Write(const std::string& bytes, Clock::time_point deadline)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!Wait(POLLOUT, deadline))
-                return false;
-            continue;
-        }
-        m_state = LOST;
-        return false;
-    }
-    return true;
+    return Transfer(bytes.size(), POLLOUT, deadline,
+        [&](std::size_t done) { return ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL); });
 }
 
 bool Stream::WaitUntilRead(Clock::time_point deadline)
@@ -258,9 +242,16 @@ bool Stream::WaitUntilRead(Clock::time_point deadline)
 bool Stream::ReadExactly(void* buffer, std::size_t count, Clock::time_point deadline)
 {
     auto* bytes = static_cast<char*>(buffer);
+    return Transfer(
+        count, POLLIN, deadline, [&](std::size_t done) { return ::recv(m_fd, bytes + done, count - done, 0); });
+}
+
+bool Stream::Transfer(
+    std::size_t count, short events, Clock::time_point deadline, const std::function<ssize_t(std::size_t)>& move)
+{
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::recv(m_fd, bytes + done, count - done, 0);
+        const ssize_t n = move(done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -273,7 +264,7 @@ bool Stream::ReadExactly(void* buffer, std::size_t count, Clock::time_point dead
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!Wait(POLLIN, deadline))
+            if (!Wait(events, deadline))
                 return false;
             continue;
         }

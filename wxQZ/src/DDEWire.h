@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace wxQZ {
 
@@ -108,6 +110,10 @@ public:
 
 private:
     bool ReadExactly(void* buffer, std::size_t count, Clock::time_point deadline);
+    // Moves `count` bytes by `move` (a send or receive after `done` bytes), waiting for
+    // the socket's `events` while it is not ready.
+    bool Transfer(std::size_t count, short events, Clock::time_point deadline,
+        const std::function<ssize_t(std::size_t done)>& move);
     bool Wait(short events, Clock::time_point deadline);
 
     int m_fd = -1;
