@@ -771,9 +771,9 @@ TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInVie
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         frame->SetClientSize(size);
         frame->Layout();
-        wxScrolledWindow* fields = automatic->GetControls();
-        const wxRect page(automatic->GetClientSize());
         ASSERT_TRUE(plottest::PumpUntil([&] { return automatic->GetClientSize() == size; }));
+        wxScrolledWindow* fields = automatic->GetControls();
+        const wxRect page(size);
         const wxRect run = automatic->GetRunButton()->GetRect();
         EXPECT_TRUE(page.Contains(run)) << "Run can be reached";
         EXPECT_GE(automatic->GetPlot()->GetSize().y, page.height / 2);
