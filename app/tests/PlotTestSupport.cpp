@@ -4,6 +4,7 @@
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "TestSettings.h"
+#include "rtest/ScreenGrab.h"
 #include "rtest/WxTest.h"
 
 #include <cstdlib>
@@ -67,6 +68,16 @@ void SaveRendering(const wxImage& image, const std::string& name)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     image.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+void SaveScreen(const wxWindow& window, const std::string& name)
+{
+    const char* folder = std::getenv("RESONARA_SAVE_RENDERINGS");
+    if (!folder || !*folder)
+        return;
+    // Only for looking at: what is painted after a change comes with the next turns.
+    rtest::PumpEvents(300);
+    SaveRendering(rtest::GrabClientArea(window), name);
 }
 
 unsigned Pixel(const wxImage& image, int x, int y)

@@ -8,6 +8,8 @@
 #include <string>
 #include <wx/image.h>
 
+class wxWindow;
+
 namespace ABCD {
 class Element;
 class Group;
@@ -32,6 +34,8 @@ bool PumpUntil(const std::function<bool()>& condition, int ms = 3000);
 
 // Saves a rendering when RESONARA_SAVE_RENDERINGS names a folder, for looking at it.
 void SaveRendering(const wxImage& image, const std::string& name);
+// Saves what the window shows on screen, once it has been painted, likewise.
+void SaveScreen(const wxWindow& window, const std::string& name);
 
 // 0xRRGGBB of one pixel.
 unsigned Pixel(const wxImage& image, int x, int y);

@@ -711,7 +711,7 @@ TEST_F(PnlLoopParamTest, ACommittedRangeEditRunsAgainOnlyWithAutoUpdate)
         ASSERT_TRUE(rtest::PumpQueued());
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(Parameter(Element(file, "Drift"), "L"), "100");
-        plottest::SaveRendering(rtest::GrabClientArea(*automatic),
+        plottest::SaveScreen(*automatic,
             std::string("sweep_range_") + (c.autoUpdate ? "auto_" : "") + (c.commit == Return ? "return" : "leave"));
 
         automatic->ForgetFile();
@@ -757,7 +757,7 @@ TEST_F(PnlLoopParamTest, AFormulaParameterIsSweptAroundWhatItGives)
         EXPECT_DOUBLE_EQ(curves[0]->GetX(0), std::stod(c.start));
         EXPECT_DOUBLE_EQ(curves[0]->GetX(99), std::stod(c.end));
         EXPECT_EQ(Parameter(drift, "L"), c.text);
-        plottest::SaveRendering(rtest::GrabClientArea(*automatic), std::string("sweep_formula_") + c.start);
+        plottest::SaveScreen(*automatic, std::string("sweep_formula_") + c.start);
     }
 }
 
@@ -794,7 +794,7 @@ TEST_F(PnlLoopParamTest, NoBeamIsShownOnTheChartAndOnlyTheUsersRunAsks)
     EXPECT_EQ(log.lines, std::vector<std::string> { told });
     EXPECT_EQ(Parameter(Element(file, "Arm"), "L"), "250");
     EXPECT_FALSE(file->IsModified());
-    plottest::SaveRendering(rtest::GrabClientArea(*automatic), "sweep_no_beam_panel");
+    plottest::SaveScreen(*automatic, "sweep_no_beam_panel");
 }
 
 TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
@@ -832,32 +832,31 @@ TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
     EXPECT_EQ(Parameter(Element(file, "Curved"), "R_s"), "500");
 }
 
-TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageAndTheControlsScroll)
+TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)
 {
     PnlLoopParam* automatic = Add(
         PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
     frame->GetSizer()->Hide(panel);
-    for (const int height : { 260, 900 }) {
-        SCOPED_TRACE(height);
-        frame->SetClientSize(700, height);
+    for (const wxSize size : { wxSize(700, 260), wxSize(500, 260), wxSize(1400, 900) }) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        frame->SetClientSize(size);
         frame->Layout();
-        wxScrolledWindow* controls = automatic->GetControls();
-        const int page = automatic->GetClientSize().y;
-        ASSERT_TRUE(plottest::PumpUntil([&] {
-            return automatic->GetPlot()->GetSize().y + controls->GetSize().y == page;
-        }));
-        const int needed = controls->GetVirtualSize().y;
-        EXPECT_GE(automatic->GetPlot()->GetSize().y, page / 2);
-        if (needed > page / 2) {
-            EXPECT_LT(controls->GetClientSize().y, needed) << "the controls scroll";
-            int rateX = 0, rateY = 0;
-            controls->GetScrollPixelsPerUnit(&rateX, &rateY);
-            EXPECT_GT(rateY, 0);
-        } else {
-            EXPECT_GE(controls->GetClientSize().y, needed) << "room for all of them";
-        }
-        EXPECT_EQ(controls->GetPosition().y, automatic->GetPlot()->GetSize().y) << "below the chart";
-        plottest::SaveRendering(rtest::GrabClientArea(*automatic), "sweep_layout_" + std::to_string(height));
+        ASSERT_TRUE(plottest::PumpUntil([&] { return automatic->GetClientSize() == size; }));
+        wxScrolledWindow* fields = automatic->GetControls();
+        const wxRect page(size);
+        const wxRect run = automatic->GetRunButton()->GetRect();
+        EXPECT_TRUE(page.Contains(run)) << "Run can be reached";
+        EXPECT_GE(automatic->GetPlot()->GetSize().y, page.height / 2);
+        EXPECT_EQ(fields->GetPosition().y, automatic->GetPlot()->GetSize().y) << "below the chart";
+        EXPECT_LE(fields->GetRect().GetBottom(), run.GetTop()) << "above the buttons";
+        const wxSize needed = fields->GetSizer()->GetMinSize();
+        const bool fits = needed.y <= fields->GetClientSize().y && needed.x <= fields->GetClientSize().x;
+        EXPECT_EQ(fields->GetVirtualSize().y > fields->GetClientSize().y
+                || fields->GetVirtualSize().x > fields->GetClientSize().x,
+            !fits)
+            << "the fields scroll where they do not fit";
+        plottest::SaveScreen(*automatic,
+            "sweep_layout_" + std::to_string(size.x) + "x" + std::to_string(size.y));
     }
 }
 

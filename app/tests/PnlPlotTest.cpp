@@ -214,7 +214,7 @@ TEST_F(PnlPlotTest, ViewActionsAndTabsBothGiveTheKeyboardFocusToThePage)
         EXPECT_EQ(plot->GetView(), static_cast<int>(c.page));
         EXPECT_TRUE(plottest::PumpUntil([&] { return FocusIn(plot->GetNotebook()->GetPage(c.page)); }));
     }
-    plottest::SaveRendering(rtest::GrabClientArea(*frame), "plot_pane_focus");
+    plottest::SaveScreen(*frame, "plot_pane_focus");
 }
 
 TEST_F(PnlPlotTest, ClosingTheDocumentEmptiesTheSweepChartAndFields)
@@ -234,7 +234,7 @@ TEST_F(PnlPlotTest, ClosingTheDocumentEmptiesTheSweepChartAndFields)
     EXPECT_EQ(loop->GetParameterList()->GetCount(), 0u);
     EXPECT_TRUE(rtest::PumpQueued());
     EXPECT_EQ(loop->GetPlot()->GetDataCount(), 0) << "no run was left to come";
-    plottest::SaveRendering(rtest::GrabClientArea(*loop), "sweep_closed");
+    plottest::SaveScreen(*loop, "sweep_closed");
 }
 
 } // namespace
@@ -328,7 +328,7 @@ TEST_F(PnlPlotInFrameTest, ElementsAddedWhileTheSweepIsShownRunItOnceEachAndAskN
                     return true;
         return false;
     }));
-    plottest::SaveRendering(rtest::GrabClientArea(*main->GetPlotPanel()), "sweep_no_beam");
+    plottest::SaveScreen(*main->GetPlotPanel(), "sweep_no_beam");
 }
 
 } // namespace

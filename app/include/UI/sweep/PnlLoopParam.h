@@ -4,6 +4,7 @@
 
 #include <array>
 #include <list>
+#include <memory>
 #include <string>
 #include <wx/panel.h>
 
@@ -12,6 +13,7 @@ class ComboBoxABCDFile;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxBoxSizer;
 class wxScrolledWindow;
 class wxTextCtrl;
 
@@ -86,7 +88,7 @@ public:
     bool Layout() override;
 
     wxgChart::PlotWindow* GetPlot() const { return m_plot; }
-    // The fields, lists, boxes and buttons below the chart.
+    // The fields and lists below the chart.
     wxScrolledWindow* GetControls() const { return m_controls; }
     wxTextCtrl* GetStartCtrl() const { return m_startCtrl; }
     wxTextCtrl* GetStopCtrl() const { return m_stopCtrl; }
@@ -137,6 +139,8 @@ private:
     bool m_running = false;
     wxgChart::PlotWindow* m_plot = nullptr;
     wxScrolledWindow* m_controls = nullptr;
+    // The row of check boxes and buttons, laid out by Layout.
+    std::unique_ptr<wxBoxSizer> m_buttons;
     wxTextCtrl* m_startCtrl = nullptr;
     wxTextCtrl* m_stopCtrl = nullptr;
     wxTextCtrl* m_stepsCtrl = nullptr;

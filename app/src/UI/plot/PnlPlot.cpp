@@ -202,7 +202,12 @@ void PnlPlot::OnFileClosed(wxCommandEvent& event)
 void PnlPlot::OnElementSelected(ABCDElementEvent& event)
 {
     event.Skip();
-    if (m_view == LOOP)
+    // The trees announce a selection again when they catch up with a change (an element
+    // inserted is announced by the insertion first): that element is no news to the sweep,
+    // and a second run for one change is not wanted.
+    const bool again = event.GetElement() && event.GetFile() == m_document
+        && event.GetElement()->GetId() == m_elementId;
+    if (m_view == LOOP && !again)
         m_loop->Update(event.GetFile(), event.GetElement());
     if (event.GetFile() && event.GetFile() == m_document)
         m_elementId = event.GetElement() ? event.GetElement()->GetId() : 0;

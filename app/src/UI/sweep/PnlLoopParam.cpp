@@ -99,8 +99,8 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     m_plot->SetXLabel(wxString());
     m_plot->SetYLabel(LoopFunctions[0].caption);
 
-    // Below the chart the controls, which scroll where the page is too low for both
-    // (see Layout).
+    // Below the chart the fields, which scroll where the page is too low or too narrow
+    // for them, and the row of boxes and buttons at the bottom (see Layout).
     m_controls = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_controls->SetScrollRate(10, 10);
     auto* controls = new wxBoxSizer(wxVERTICAL);
@@ -146,28 +146,29 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     m_stopCtrl = addRangeField(second, _("end value:"), wxString());
     m_stepsCtrl = addRangeField(second, _("numer of steps:"), "100");
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    controls->Add(buttons, 0, wxALIGN_RIGHT);
+    m_buttons = std::make_unique<wxBoxSizer>(wxHORIZONTAL);
+    wxBoxSizer* buttons = m_buttons.get();
+    buttons->AddStretchSpacer();
     const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
     if (flags & WITH_USE_SELECTION) {
-        m_useSelection = new wxCheckBox(m_controls, wxID_ANY, _("use selected elements only"));
+        m_useSelection = new wxCheckBox(this, wxID_ANY, _("use selected elements only"));
         m_useSelection->Disable();
         buttons->Add(m_useSelection, 0, wxALL, 5);
     }
     if (flags & WITH_AUTO_SELECT) {
-        m_autoSelect = new wxCheckBox(m_controls, wxID_ANY, _("auto select"));
+        m_autoSelect = new wxCheckBox(this, wxID_ANY, _("auto select"));
         m_autoSelect->SetValue(settings.getBool("/loop/autoSelect", true));
         buttons->Add(m_autoSelect, 0, wxALL, 5);
     }
     if (flags & WITH_AUTO_UPDATE) {
-        m_autoRun = new wxCheckBox(m_controls, wxID_ANY, _("auto update"));
+        m_autoRun = new wxCheckBox(this, wxID_ANY, _("auto update"));
         m_autoRun->SetValue(settings.getBool("/loop/autoRun", true));
         buttons->Add(m_autoRun, 0, wxALL, 5);
     }
-    m_runButton = new wxButton(m_controls, wxID_ANY, _("Run"));
+    m_runButton = new wxButton(this, wxID_ANY, _("Run"));
     buttons->Add(m_runButton, 0, wxALL, 5);
     if (flags & WITH_DONE)
-        buttons->Add(new wxButton(m_controls, wxID_OK, _("Done")), 0, wxALL, 5);
+        buttons->Add(new wxButton(this, wxID_OK, _("Done")), 0, wxALL, 5);
     m_controls->SetSizer(controls);
     SetAutoLayout(true);
 
@@ -235,8 +236,10 @@ void PnlLoopParam::ClearChart()
     m_legend = nullptr;
     if (m_plot->GetCentreTextLayer())
         m_plot->SetCentreText(wxString());
-    if (m_plot->GetXAxisCount() > 0)
+    if (m_plot->GetXAxisCount() > 0) {
         m_plot->GetXAxis(0)->Label().m_text = wxString();
+        m_plot->GetXAxis(0)->ResetRange();
+    }
     m_plot->m_asciiHeader.clear();
     m_plot->Redraw();
     m_rangeRun = {};
@@ -426,22 +429,26 @@ std::array<wxString, 3> PnlLoopParam::RangeTexts() const
 bool PnlLoopParam::Layout()
 {
     const wxSize page = GetClientSize();
-    const wxSize needed = m_controls->GetSizer()->GetMinSize();
-    int height = needed.y;
-    // Controls wider than the page get a horizontal scroll bar under them.
-    if (needed.x > page.x)
-        height += std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_controls));
-    const int controls = SweepControlsHeight(page.y, height);
+    const wxSize fields = m_controls->GetSizer()->GetMinSize();
+    int needed = fields.y;
+    // Fields wider than the page get a horizontal scroll bar under them.
+    if (fields.x > page.x)
+        needed += std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_controls));
+    const int row = m_buttons->GetMinSize().y;
+    const int controls = SweepControlsHeight(page.y, needed + row);
     m_plot->SetSize(0, 0, page.x, page.y - controls);
-    m_controls->SetSize(0, page.y - controls, page.x, controls);
+    m_controls->SetSize(0, page.y - controls, page.x, std::max(0, controls - row));
     m_controls->FitInside();
+    // The buttons stay at the bottom right, however the fields scroll.
+    m_buttons->SetDimension(wxPoint(0, page.y - row), wxSize(page.x, row));
     return true;
 }
 
 wxSize PnlLoopParam::DoGetBestClientSize() const
 {
-    const wxSize controls = m_controls->GetSizer()->GetMinSize();
-    return wxSize(std::max(ChartSize.x, controls.x), ChartSize.y + controls.y);
+    const wxSize fields = m_controls->GetSizer()->GetMinSize();
+    const wxSize row = m_buttons->GetMinSize();
+    return wxSize(std::max({ ChartSize.x, fields.x, row.x }), ChartSize.y + fields.y + row.y);
 }
 
 int SweepControlsHeight(int page, int needed)
