@@ -368,6 +368,11 @@ bool Group::UpdateParameter()
     return result;
 }
 
+bool Group::AwaitsFirstRead() const
+{
+    return m_impl->freshlyRead;
+}
+
 bool Group::Load(const TiXmlElement* node)
 {
     if (!node) {

@@ -108,7 +108,10 @@ bool Cavity::UpdateParameter()
 
 void Cavity::Modify(int flags)
 {
-    UpdateCavityBeams();
+    // While a document is read, every child joins before any reads its values: a round
+    // trip then would run over mirrors without radii. The first read computes the mode.
+    if (!AwaitsFirstRead())
+        UpdateCavityBeams();
     Group::Modify(flags);
 }
 

@@ -96,6 +96,9 @@ public:
 protected:
     // Drops every variable, for a node that brings its own layout or none.
     void ForgetVariables();
+    // True from building the subtree from a node until the first parameter read: the
+    // children stand, but none of them knows its values yet.
+    bool AwaitsFirstRead() const;
 
 private:
     // Builds the subtree of `node` without reading any parameter; false when a child has
