@@ -1,5 +1,6 @@
 // Registration of the cavity types and of "File", and their shipped layouts.
 #include "ResonaraElements/CavityRegistration.h"
+#include "ResonaraElements/StandardElements.h"
 
 #include "../../ResonaraModel/tests/ElementTestSupport.h"
 #include "ResonaraElements/ABCDCavity.h"
@@ -118,6 +119,34 @@ TEST_F(CavityRegistration, FileTypeComesWithAProvider)
     EXPECT_FALSE(element->UpdateParameter());
     EXPECT_EQ(provider.asked, std::vector<std::string> { "/set-ups/anything.abcd" });
     document.Close();
+}
+
+// A document builds its whole tree before any element reads its values. The cavity's
+// eigenmode comes from the first read: a flat and a concave mirror (R = 1 m) 0.8 m apart
+// have g1·g2 = 0.2 and the round-trip stability |2·g1·g2 − 1| = 0.6 (Kogelnik and Li,
+// Appl. Opt. 5, 1550 (1966)). Running round trips over mirrors that did not know their
+// radii yet reported blocked sub-beams to the user.
+TEST_F(CavityRegistration, AResonatorReadFromItsNodeReportsNoBlockedSubBeam)
+{
+    ABCD::StandardElements::registerAllElements(nullptr);
+    TiXmlDocument document;
+    document.Parse("<elem typeid=\"Cavity\" name=\"Cavity\" type=\"standing wave (folded)\">"
+                   "<elem typeid=\"CavityBeam\" name=\"Mode\" wavelength=\"1064\" power=\"1\"/>"
+                   "<elem typeid=\"Elem_Toroid\" name=\"Flat\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>"
+                   "<elem typeid=\"Elem_Space\" name=\"Arm\" L=\"800\" index=\"1\" steps=\"10\"/>"
+                   "<elem typeid=\"Elem_Toroid\" name=\"Curved\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>"
+                   "</elem>");
+    ASSERT_TRUE(document.RootElement());
+    LogCapture log;
+    std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct(document.RootElement()));
+    auto* cavity = dynamic_cast<ABCD::Cavity*>(element.get());
+    ASSERT_TRUE(cavity);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "blocked"), std::vector<std::string>());
+    std::vector<double> sagittal, tangential;
+    ASSERT_TRUE(cavity->GetStability(sagittal, tangential));
+    ASSERT_EQ(sagittal.size(), 1u);
+    EXPECT_NEAR(sagittal[0], 0.6, 1e-12);
+    EXPECT_NEAR(tangential[0], 0.6, 1e-12);
 }
 
 } // namespace

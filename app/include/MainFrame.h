@@ -133,8 +133,6 @@ private:
     PnlElemProperties* m_pnlProperties = nullptr;
     PnlPlot* m_pnlPlot = nullptr;
     wxQZ::LogNotebook* m_logNotebook = nullptr;
-    // Nothing of the frame was stored: the panes get the sizes of a first start.
-    bool m_firstStart = false;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;
     wxPageSetupDialogData m_pageSetupData;

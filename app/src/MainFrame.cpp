@@ -11,7 +11,9 @@
 #include "file/ABCDFileManager.h"
 
 #include <ResonaraModel/ABCDGroup.h>
+#include <algorithm>
 #include <climits>
+#include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/cmdproc.h>
 #include <wx/html/helpctrl.h>
@@ -80,6 +82,19 @@ const FrameAction FRAME_ACTIONS[] = {
 
 } // namespace
 
+namespace {
+
+// The height that shows `rows` rows of editors of the properties panel below its tabs,
+// the element's name and type and the separator.
+int PropertiesPaneHeight(PnlElemProperties& panel, int rows)
+{
+    const wxTextCtrl probe(&panel, wxID_ANY);
+    const int row = probe.GetBestSize().y + 4;
+    return panel.GetNotebook()->GetTabCtrlHeight() + 3 * row + rows * row;
+}
+
+} // namespace
+
 wxRect FirstStartFrameRect(const wxRect& workArea)
 {
     wxRect frame(0, 0, workArea.width * 9 / 10, workArea.height * 9 / 10);
@@ -94,10 +109,9 @@ wxABCDFrame::wxABCDFrame(wxWindow* parent)
     wxLogNull quiet;
     // The menu bar is built inside Create and asks for "#filehistory" there.
     Bind(wxQZ::wxEVT_AM_QUERY_SPECIAL_MENU, &wxABCDFrame::OnQueryFileHistory, this);
-    // With no size stored yet the frame takes most of the screen, so that its panes, laid
+    // With no size stored yet the frame takes most of the screen, so that the panes, laid
     // out inside Create, get their room.
-    m_firstStart = !Settings().hasParam(GetConfigPath() + "width");
-    if (m_firstStart) {
+    if (!Settings().hasParam(GetConfigPath() + "width")) {
         const wxRect area = FirstStartFrameRect(wxGetClientDisplayRect());
         Create(parent, wxID_ANY, NameAndVersion(), area.GetPosition(), area.GetSize());
     } else {
@@ -208,18 +222,20 @@ void wxABCDFrame::CreatePanes()
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
     // The panels fit themselves to notebooks that are still empty, so the panes are given
-    // room for a column of entries and a few rows of editors.
+    // room for every category's tab and for eight rows of editors under the element's
+    // name; a stored layout has the user's sizes instead.
+    m_auiManager.SetDockSizeConstraint(0.3, 0.5);
     RegisterPanel(m_pnlElements, "Elements", _("Elements"), true)
         .Left()
         .Row(1)
         .PaneBorder(false)
-        .BestSize(220, 300);
+        .BestSize(std::max(220, m_pnlElements->GetWidthForAllTabs()), 300);
     RegisterPanel(m_pnlFile, "ABCDFile", _("File"), true).Top().Row(1).PaneBorder(false);
     RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
         .Top()
         .Row(1)
         .PaneBorder(false)
-        .BestSize(420, 260);
+        .BestSize(420, PropertiesPaneHeight(*m_pnlProperties, 8));
     RegisterPanel(m_pnlPlot, "Plot", _("Plot"), false).CentrePane();
 
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);

@@ -211,6 +211,32 @@ TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
         "</group><bool name=\"flag\" /></vars>");
 }
 
+// A cavity declares its type as a choice with the list of types: the dialog offers no
+// editor for that kind, so all of the declaration but the caption must come back as it was,
+// or the cavity loses the types to choose from.
+TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
+{
+    WriteSetup("c.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"C\"><vars>"
+        "<choice name=\"type\" caption=\"cavity type\" choices=\"ring,folded\"/>"
+        "<double name=\"L\" default=\"800\"/></vars></elem>\n");
+    wxString name = wxString::FromUTF8(Path("c.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    auto* cavity = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+    ASSERT_TRUE(cavity);
+    dialog->Destroy();
+    dialog = new DlgSetupGroup(nullptr, cavity);
+    tree = dialog->GetTree();
+    PnlGroupVariable* type = dynamic_cast<GroupVariableData*>(tree->GetItemData(Item("type")))->m_panel;
+    EXPECT_EQ(type->m_type->GetStringSelection(), "choice");
+    type->m_caption->SetValue("kind");
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Print(cavity->GetParameter()->FirstChildElement("vars")),
+        "<vars><choice name=\"type\" caption=\"kind\" choices=\"ring,folded\" /><double name=\"L\" /></vars>")
+        << "the choices stay; an editable kind is written from its fields alone";
+}
+
 TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
 {
     tree->SelectItem(Item("Group"));

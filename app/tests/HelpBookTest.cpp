@@ -73,19 +73,19 @@ std::vector<std::string> Matches(const std::string& text, const std::regex& patt
 
 std::vector<std::string> Links(const std::string& page)
 {
-    static const std::regex href(R"((?:href|src)\s*=\s*"([^"]*)")", std::regex::icase);
+    static const std::regex href(R"re((?:href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
     return Matches(page, href);
 }
 
 std::vector<std::string> Topics(const std::string& sitemap)
 {
-    static const std::regex local(R"(<param\s+name="Local"\s+value="([^"]*)")", std::regex::icase);
+    static const std::regex local(R"re(<param\s+name="Local"\s+value="([^"]*)")re", std::regex::icase);
     return Matches(sitemap, local);
 }
 
 std::set<std::string> Anchors(const std::string& page)
 {
-    static const std::regex name(R"(<a\s+(?:name|id)\s*=\s*"([^"]*)")", std::regex::icase);
+    static const std::regex name(R"re(<a\s+(?:name|id)\s*=\s*"([^"]*)")re", std::regex::icase);
     const std::vector<std::string> found = Matches(page, name);
     return { found.begin(), found.end() };
 }
@@ -172,9 +172,11 @@ TEST(HelpBook, GettingStartedLeadsTheContentsAndEveryPageIsReachable)
         for (const std::string& next : Links(book.at(link)))
             open.push_back(next);
     }
-    for (const auto& [name, text] : book)
-        if (wxString::FromUTF8(name).EndsWith(".html"))
+    for (const auto& [name, text] : book) {
+        if (wxString::FromUTF8(name).EndsWith(".html")) {
             EXPECT_TRUE(reached.count(name)) << name << " is reached from no page";
+        }
+    }
 }
 
 TEST(HelpBook, EveryShippedExampleIsOpenedFromAPage)
@@ -374,12 +376,12 @@ TEST_F(ShippedExampleTest, NumbersTheWorkedExamplesQuoteAreWhatTheProgramShows)
             [&] { return InfoRow(folded, "Folding mirror", "-1000/Cs", 1064); } },
         { "example_folded_ring.html", "492.404", 492.403877,
             [&] { return InfoRow(folded, "Folding mirror", "-1000/Ct", 1064); } },
-        { "example_folded_ring.html", "0.83", 0.826409, [&] { return Stability(folded, false); } },
-        { "example_folded_ring.html", "0.85", 0.853347, [&] { return Stability(folded, true); } },
+        { "example_folded_ring.html", "0.83", 0.826409250, [&] { return Stability(folded, false); } },
+        { "example_folded_ring.html", "0.85", 0.853346957, [&] { return Stability(folded, true); } },
         { "example_folded_ring.html", "344.0", 343.992073, [&] { return At(folded, 0).radius; } },
         { "example_folded_ring.html", "333.5", 333.547267, [&] { return At(folded, 0, true).radius; } },
-        { "example_folded_ring.html", "0.22", 0.220577, [&] { return Stability(ring, false); } },
-        { "example_folded_ring.html", "0.04", 0.039230, [&] { return Stability(ring, true); } },
+        { "example_folded_ring.html", "0.22", 0.220577137, [&] { return Stability(ring, false); } },
+        { "example_folded_ring.html", "0.04", 0.039230485, [&] { return Stability(ring, true); } },
         { "example_folded_ring.html", "559.0", 559.026685, [&] { return At(ring, 0).radius; } },
         { "example_folded_ring.html", "552.3", 552.311847, [&] { return At(ring, 0, true).radius; } },
         { "example_folded_ring.html", "436.7", 436.717059, [&] { return At(ring, 450).radius; } },

@@ -218,6 +218,13 @@ TEST_F(PnlElementsTest, EveryTabIsWithinReachOfANarrowPaneAndAllShowAtTheirWidth
 
     ASSERT_TRUE(resize(palette->GetWidthForAllTabs()));
     tabs->SetTabOffset(0);
-    for (int page = 0; page < pages; ++page)
-        EXPECT_TRUE(visible(page)) << notebook->GetPageText(page) << " at " << palette->GetWidthForAllTabs();
+    tabs->Refresh();
+    // The strip decides on its arrows when it paints.
+    const auto all = [&] {
+        for (int page = 0; page < pages; ++page)
+            if (!visible(page))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(rtest::PumpUntil(all)) << "at " << palette->GetWidthForAllTabs();
 }

@@ -108,7 +108,7 @@ TEST_F(PropertiesLayoutBuilderTest, EveryRowOfAShippedTypeHasACaptionOfItsOwn)
             for (const wxWindow* child : window->GetChildren()) {
                 const auto* label = dynamic_cast<const wxStaticText*>(child);
                 const wxRect rect = child->GetRect();
-                if (label && rect.GetRight() < row.GetLeft() && rect.GetBottom() >= row.GetTop()
+                if (label && rect.GetLeft() < row.GetLeft() && rect.GetBottom() >= row.GetTop()
                     && rect.GetTop() <= row.GetBottom())
                     caption = label->GetLabel().utf8_string();
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <wx/panel.h>
 #include <wx/treebase.h>
 
@@ -17,10 +18,18 @@ public:
     // name is empty, the kind "double" and the caption empty. A kind other than the
     // four offered is added to the choice, so it is shown and written back unchanged.
     PnlGroupVariable(wxWindow* parent, const TiXmlElement* node);
+    ~PnlGroupVariable() override;
+
+    // The declaration as the group had it, kept for a kind that has no editor here: the
+    // dialog writes it back with only name and caption changed.
+    const TiXmlElement* GetKeptDeclaration() const { return m_kept.get(); }
 
     wxStaticText* m_name;
     wxChoice* m_type;
     wxTextCtrl* m_caption;
+
+private:
+    std::unique_ptr<TiXmlElement> m_kept;
 };
 
 // Ties a variable item of the dialog's tree to its panel, which belongs to its parent

@@ -194,10 +194,14 @@ bool DlgSetupGroup::Apply()
 void DlgSetupGroup::WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const
 {
     if (const PnlGroupVariable* panel = GetPanel(item)) {
-        TiXmlElement variable(panel->m_type->GetStringSelection().utf8_string());
+        const std::string kind = panel->m_type->GetStringSelection().utf8_string();
+        const TiXmlElement* kept = panel->GetKeptDeclaration();
+        TiXmlElement variable = kept && kept->ValueStr() == kind ? *kept : TiXmlElement(kind);
         variable.SetAttribute("name", panel->m_name->GetLabelText().utf8_string());
         const wxString caption = panel->m_caption->GetValue();
-        if (!caption.empty())
+        if (caption.empty())
+            variable.RemoveAttribute("caption");
+        else
             variable.SetAttribute("caption", caption.utf8_string());
         node->InsertEndChild(variable);
     } else if (item != m_tree->GetRootItem() && m_tree->ItemHasChildren(item)) {

@@ -26,8 +26,10 @@ PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
         { &ABCD::LAYOUT_DOUBLE, &ABCD::LAYOUT_INT, &ABCD::LAYOUT_STRING, &ABCD::LAYOUT_FILE })
         kinds.push_back(wxString::FromUTF8(*kind));
     const wxString kind = node ? wxString::FromUTF8(node->ValueStr()) : kinds[0];
-    if (kinds.Index(kind) == wxNOT_FOUND)
+    if (kinds.Index(kind) == wxNOT_FOUND) {
         kinds.push_back(kind);
+        m_kept.reset(node->Clone()->ToElement());
+    }
     m_type = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kinds);
     m_type->SetStringSelection(kind);
     grid->Add(m_type, 0);
@@ -44,3 +46,5 @@ PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
     }
     SetSizer(grid);
 }
+
+PnlGroupVariable::~PnlGroupVariable() = default;

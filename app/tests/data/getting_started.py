@@ -117,7 +117,7 @@ def two_mirror_cavity():
     print(f"g1*g2 = {g2:.6f}, |A+D|/2 = |2*g1*g2 - 1| = {abs(2 * g2 - 1):.6f}")
     _, curved = mirror(radius, 0)
     stability, w = eigenmode(chain(space(length), curved, space(length)))
-    print(f"check by round trip: stability {stability:.6f}, radius {w * 1e3:.6f} um")
+    print(f"check by round trip: stability {stability:.9f}, radius {w * 1e3:.6f} um")
     print(f"largest waist, at L = R/2: {math.sqrt(LAMBDA / math.pi * radius / 2) * 1e3:.6f} um")
     for l in (200.0, 400.0, 600.0, 1000.0):
         print(f"sweep L = {l:.0f} mm: stability {abs(1 - 2 * l / radius):.6f}")
@@ -129,7 +129,7 @@ def folded_cavity():
     for plane, fold in (("sag.", sag), ("tan.", tan)):
         m = chain(space(400.0), fold, space(300.0), space(300.0), fold, space(400.0))
         stability, w = eigenmode(m)
-        print(f"{plane}: focal length {-1 / fold[1][0]:.6f} mm, stability {stability:.6f}, radius on the first mirror {w * 1e3:.6f} um")
+        print(f"{plane}: focal length {-1 / fold[1][0]:.6f} mm, stability {stability:.9f}, radius on the first mirror {w * 1e3:.6f} um")
 
 
 def ring_cavity():
@@ -141,7 +141,7 @@ def ring_cavity():
         # The waist lies half a round trip from the only focusing mirror.
         q = 1 / complex((m[1][1] - m[0][0]) / (2 * m[0][1]), -math.sqrt(1 - ((m[0][0] + m[1][1]) / 2) ** 2) / abs(m[0][1]))
         q_behind = 1 / (1 / q - 1 / (-1 / curved[1][0]))
-        print(f"{plane}: stability {stability:.6f}, radius on the curved mirror {w * 1e3:.6f} um, "
+        print(f"{plane}: stability {stability:.9f}, radius on the curved mirror {w * 1e3:.6f} um, "
               f"waist {beam_radius(q_behind + 450.0) * 1e3:.6f} um at {-q_behind.real:.6f} mm behind it")
 
 
