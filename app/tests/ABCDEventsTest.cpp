@@ -1,6 +1,7 @@
 #include "file/ABCDEvents.h"
 
 #include "EventRecorder.h"
+#include "TestSettings.h"
 
 #include <ResonaraElements/StandardElements.h>
 #include <ResonaraModel/ABCDFile.h>
@@ -52,6 +53,7 @@ struct SelectionSeen {
 
 TEST(ABCDEventsTest, ElementEventCarriesDocumentAndElementToEveryHandler)
 {
+    UseTestSettings();
     ABCD::StandardElements::registerAllElements(nullptr);
     ABCDFile document;
     ASSERT_TRUE(document.LoadFromFile(RESONARA_TEST_DATA "/beamplot.abcd")) << document.GetError();

@@ -274,7 +274,11 @@ TEST_F(ABCDPlotWindowTest, OpeningACavityDocumentWarnsOnlyOfRealProblems)
     // 250 mm apart that is -2.5 m in the tangential plane (g = 1 and 1.1, so
     // |2·g1·g2 − 1| = 1.2; sagittal g = 1 and 0.75: 0.5), and two flat mirrors (1 and 1).
     // Every other fixture with a resonator opens and plots without a word.
+    // sweep_halfbuilt.abcd is a resonator being built: two flat mirrors so far (1 and 1).
     const std::map<std::string, std::vector<std::string>> real = {
+        { "sweep_halfbuilt.abcd",
+            { "WARNING Cavity 'Resonator': no eigenmode for the cavity beam 'Mode' (stability 1 sagittal, 1 "
+              "tangential); it starts no beam" } },
         { "strip.abcd",
             { "WARNING Cavity 'Unstable': no eigenmode for the cavity beam 'Mode' (stability 0.5 sagittal, "
               "1.2 "

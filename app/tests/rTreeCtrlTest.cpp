@@ -198,7 +198,9 @@ TEST_F(rTreeCtrlTest, EndMarkerLiesUnderTheLastVisibleItemPointingLeft)
     tree->SetDropMarker(first, true);
     ASSERT_TRUE(tree->GetBoundingRect(first, line, false));
     const wxImage before = ScreenWhen(
-        [&](const wxImage& i) { return StripesShown(i) && PixelOf(i, line.x + 2, line.y + 1) == BLACK; });
+        [&](const wxImage& i) {
+            return StripesShown(i) && PixelOf(i, line.x + 2, line.y + 1) == BLACK && PixelOf(i, cx - 5, y0 + 4) != BLACK;
+        });
     EXPECT_EQ(PixelOf(before, line.x + 2, line.y + 1), BLACK);
     EXPECT_NE(PixelOf(before, cx - 5, y0 + 4), BLACK) << "the old marker is gone";
 }
