@@ -80,10 +80,6 @@ const FrameAction FRAME_ACTIONS[] = {
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), &wxABCDFrame::OnLoopParameter },
 };
 
-} // namespace
-
-namespace {
-
 // The height that shows `rows` rows of editors of the properties panel below its tabs,
 // the element's name and type and the separator.
 int PropertiesPaneHeight(PnlElemProperties& panel, int rows)
@@ -224,6 +220,7 @@ void wxABCDFrame::CreatePanes()
     // The panels fit themselves to notebooks that are still empty, so the panes are given
     // room for every category's tab and for eight rows of editors under the element's
     // name; a stored layout has the user's sizes instead.
+    // The docking manager lets a new dock take no more than 3/10 of the frame's height.
     m_auiManager.SetDockSizeConstraint(0.3, 0.5);
     RegisterPanel(m_pnlElements, "Elements", _("Elements"), true)
         .Left()

@@ -13,7 +13,6 @@
 #include "wxABCDApp.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/PlotWindow.h"
-#include "UI/sweep/LoopFunctions.h"
 #include "UI/sweep/LoopPlotCurve.h"
 #include "UI/sweep/PnlLoopParam.h"
 #include "help/HelpController.h"
@@ -284,8 +283,11 @@ double InfoRow(ABCDFile& file, const std::string& element, const std::string& fo
     return info.evaluateFormula(formula);
 }
 
-std::string Fixed(double value, int decimals)
+// The value written with as many decimals as a quote of it has.
+std::string Rounded(double value, const std::string& quote)
 {
+    const size_t point = quote.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(quote.size() - point - 1);
     return wxString::Format("%.*f", decimals, value).utf8_string();
 }
 
@@ -393,10 +395,7 @@ TEST_F(ShippedExampleTest, NumbersTheWorkedExamplesQuoteAreWhatTheProgramShows)
         EXPECT_NE(book.at(quote.page).find(quote.text), std::string::npos) << "the page no longer quotes it";
         const double shown = quote.shown();
         EXPECT_NEAR(shown, quote.script, 2e-6 * std::fabs(quote.script) + 1e-9);
-        const std::string text = quote.text;
-        const size_t point = text.find('.');
-        const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-        EXPECT_EQ(Fixed(shown, decimals), text);
+        EXPECT_EQ(Rounded(shown, quote.text), quote.text);
     }
 }
 
@@ -468,8 +467,7 @@ TEST_F(ExampleSweepTest, TheSweepPageReadsTheCurvesItDescribes)
             ASSERT_LT(point.step, curve.size());
             EXPECT_NE(page.find(point.text), std::string::npos) << "the page no longer quotes it";
             EXPECT_NEAR(curve[point.step], point.script, 2e-6 * std::fabs(point.script));
-            const std::string text = point.text;
-            EXPECT_EQ(Fixed(curve[point.step], static_cast<int>(text.size() - text.find('.') - 1)), text);
+            EXPECT_EQ(Rounded(curve[point.step], point.text), point.text);
         }
     };
 
