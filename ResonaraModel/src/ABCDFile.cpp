@@ -147,7 +147,7 @@ ABCD::Element* ABCDFile::FindElementById(std::uint32_t id)
 
 bool ABCDFile::IsValidChild(const ABCD::Element* e) const
 {
-    return ABCD::FindInTree(*this, [e](const ABCD::Element* candidate) { return candidate == e; }) != nullptr;
+    return m_treeElements.count(e) != 0;
 }
 
 bool ABCDFile::AppendElement(ABCD::Element* e)

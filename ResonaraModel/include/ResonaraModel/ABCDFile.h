@@ -134,5 +134,8 @@ private:
     // group that joined as a whole. Kept as elements join, leave, die or change their id,
     // so that a load whose ids are not rising checks each one without walking the tree.
     std::unordered_multiset<std::uint32_t> m_treeIds;
+    // Every element of the tree, kept alongside its id: panels ask on every update whether
+    // the element they show is still there, which must not walk 10^5 elements.
+    std::unordered_set<const ABCD::Element*> m_treeElements;
     std::map<std::string, std::string> m_tempVars;
 };
