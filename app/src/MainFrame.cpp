@@ -127,7 +127,6 @@ wxABCDFrame::wxABCDFrame(wxWindow* parent)
         wxPoint(settings.getInt("/printer/mRight", 20), settings.getInt("/printer/mBottom", 20)));
 
     ApplyDockingLook();
-    InitHelp();
 }
 
 wxABCDFrame::~wxABCDFrame()
