@@ -38,8 +38,12 @@ void Element::CountIdInTree(bool counted)
     auto& ids = m_owner->m_treeIds;
     if (counted) {
         ids.insert(m_id);
+        if (m_owner->m_treeElementsKept)
+            m_owner->m_treeElements.insert(this);
         return;
     }
+    if (m_owner->m_treeElementsKept)
+        m_owner->m_treeElements.erase(this);
     const auto it = ids.find(m_id);
     if (it != ids.end())
         ids.erase(it);

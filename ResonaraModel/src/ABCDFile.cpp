@@ -54,6 +54,8 @@ void ABCDFile::Reset()
 {
     m_idCounter = 1;
     m_reusedId = 0;
+    m_treeElements.clear();
+    m_treeElementsKept = false;
     clear_quiet();
     ReplaceParameter(nullptr);
     ForgetVariables();
@@ -147,7 +149,14 @@ ABCD::Element* ABCDFile::FindElementById(std::uint32_t id)
 
 bool ABCDFile::IsValidChild(const ABCD::Element* e) const
 {
-    return ABCD::FindInTree(*this, [e](const ABCD::Element* candidate) { return candidate == e; }) != nullptr;
+    if (!m_treeElementsKept) {
+        ABCD::FindInTree(*this, [this](const ABCD::Element* element) {
+            m_treeElements.insert(element);
+            return false;
+        });
+        m_treeElementsKept = true;
+    }
+    return m_treeElements.count(e) != 0;
 }
 
 bool ABCDFile::AppendElement(ABCD::Element* e)

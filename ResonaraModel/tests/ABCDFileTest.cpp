@@ -143,6 +143,35 @@ TEST(File, IdsStayUniqueAndAreFoundInTheTree)
     EXPECT_EQ(Tree(document), "group[p0 p1 p3] p2");
 }
 
+TEST(File, ElementsInTheTreeAreValidChildrenWhereverTheyJoinOrMove)
+{
+    PlainConstructor constructor;
+    ABCDFile document, other;
+    document.New();
+    other.New();
+    // A group joining whole brings its children; a child added later joins too.
+    ABCD::Group* group = NewGroup("group");
+    PlainElement* early = NewPlain(constructor, "early");
+    group->insert(early, nullptr);
+    EXPECT_FALSE(document.IsValidChild(early)) << "the group is not in the document yet";
+    document.AppendElement(group);
+    PlainElement* late = NewPlain(constructor, "late");
+    document.AppendElement(late, group);
+    for (const ABCD::Element* e : { static_cast<const ABCD::Element*>(group), static_cast<const ABCD::Element*>(early),
+             static_cast<const ABCD::Element*>(late) }) {
+        EXPECT_TRUE(document.IsValidChild(e)) << e->GetName();
+        EXPECT_FALSE(other.IsValidChild(e)) << e->GetName();
+    }
+    // Moved out of the group and the group removed: only the moved one is left.
+    ASSERT_TRUE(document.MoveElement(late, static_cast<ABCD::Group*>(nullptr), nullptr));
+    ASSERT_TRUE(document.RemoveElement(group));
+    EXPECT_TRUE(document.IsValidChild(late));
+    EXPECT_EQ(Tree(document), "late");
+    // A document closed holds nothing.
+    document.Close();
+    EXPECT_FALSE(document.IsValidChild(late));
+}
+
 TEST(File, NewIdsAreNeverIdsInUseEvenPastTheLargest)
 {
     PlainConstructor constructor;

@@ -48,7 +48,8 @@ public:
     PnlElemProperties* GetPropertiesPanel() const { return m_pnlProperties; }
     PnlABCDFile* GetFilePanel() const { return m_pnlFile; }
     PnlPlot* GetPlotPanel() const { return m_pnlPlot; }
-    wxHtmlHelpController& GetHelp() const { return *m_help; }
+    // The help, its book read at the first call: the first window does not need it.
+    wxHtmlHelpController& GetHelp();
     wxFrame* GetHelpOwner() const { return m_helpFrame; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
     wxAuiManager& GetDockingManager() { return m_auiManager; }
@@ -137,6 +138,7 @@ private:
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;
     wxPageSetupDialogData m_pageSetupData;
     std::unique_ptr<HelpController> m_help;
+    bool m_helpBookRead = false;
     // Hidden owner of the help window while that must not stay in front of the frame;
     // goes after the help controller, which closes its window first.
     wxWeakRef<wxFrame> m_helpFrame;

@@ -13,6 +13,7 @@
 #include <ResonaraModel/ABCDNames.h>
 #include <memory>
 #include <tinyxml.h>
+#include <utility>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -200,6 +201,13 @@ void wxABCDFrame::InitHelp()
             wxString::Format(_("unable to load help file: %s"), book));
 }
 
+wxHtmlHelpController& wxABCDFrame::GetHelp()
+{
+    if (!std::exchange(m_helpBookRead, true))
+        InitHelp();
+    return *m_help;
+}
+
 void wxABCDFrame::OpenLinkedDocument(const wxString& path)
 {
     wxString name = path;
@@ -209,8 +217,9 @@ void wxABCDFrame::OpenLinkedDocument(const wxString& path)
 
 bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 {
-    const HelpTopic topic = FindHelpTopic(m_help->GetHelpData()->GetIndexArray(), { keyword });
-    return !topic.page.empty() && m_help->Display(topic.page);
+    wxHtmlHelpController& help = GetHelp();
+    const HelpTopic topic = FindHelpTopic(help.GetHelpData()->GetIndexArray(), { keyword });
+    return !topic.page.empty() && help.Display(topic.page);
 }
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
@@ -273,17 +282,18 @@ void wxABCDFrame::OnPrintPreview(wxCommandEvent&)
 
 void wxABCDFrame::OnHelp(wxCommandEvent&)
 {
-    m_help->DisplayContents();
+    GetHelp().DisplayContents();
 }
 
 void wxABCDFrame::OnHelpContext(wxCommandEvent&)
 {
-    const HelpTopic topic = FindHelpTopic(m_help->GetHelpData()->GetIndexArray(), ContextHelpKeywords());
+    wxHtmlHelpController& help = GetHelp();
+    const HelpTopic topic = FindHelpTopic(help.GetHelpData()->GetIndexArray(), ContextHelpKeywords());
     WXQZ_TRACE("context help: %s", topic.keyword);
     if (topic.page.empty())
-        m_help->DisplayContents();
+        help.DisplayContents();
     else
-        m_help->Display(topic.page);
+        help.Display(topic.page);
 }
 
 void wxABCDFrame::OnShowCredits(wxCommandEvent&)

@@ -127,7 +127,6 @@ wxABCDFrame::wxABCDFrame(wxWindow* parent)
         wxPoint(settings.getInt("/printer/mRight", 20), settings.getInt("/printer/mBottom", 20)));
 
     ApplyDockingLook();
-    InitHelp();
 }
 
 wxABCDFrame::~wxABCDFrame()
@@ -280,7 +279,7 @@ FrameState wxABCDFrame::CurrentState() const
     const wxWindow* focus = wxWindow::FindFocus();
     if (const ABCDTreeCtrl* tree = m_pnlFile ? m_pnlFile->GetActiveTree() : nullptr) {
         state.treeFocused = focus == tree;
-        state.treeSelection = m_pnlFile->GetSelectionCount() > 0;
+        state.treeSelection = m_pnlFile->HasSelection();
     }
     if (const rListCtrl* list = m_pnlElements ? m_pnlElements->GetActiveList() : nullptr)
         state.paletteFocused = focus && (focus == list || focus->GetParent() == list);

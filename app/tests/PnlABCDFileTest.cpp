@@ -7,6 +7,7 @@
 #include <wxQZ/EventManager.h>
 
 using filetest::FilePanelTest;
+using filetest::ItemOf;
 using filetest::Items;
 using filetest::Named;
 using Lines = std::vector<std::string>;
@@ -117,4 +118,29 @@ TEST_F(FilePanelTest, MirrorsSelectionsOfTheActiveDocumentOnly)
     EXPECT_EQ(Items(*a), "S1 S2 G(G1*^ E G2) S3");
     Announce(Document("a.abcd"), nullptr);
     EXPECT_EQ(Items(*a), "S1 S2 G(G1 E G2) S3");
+}
+
+TEST_F(FilePanelTest, HasSelectionAgreesWithTheSelectionCount)
+{
+    ABCDTreeCtrl* tree = TreeOf("a.abcd");
+    ABCDFile* document = Document("a.abcd");
+    const auto agrees = [&](const char* when, bool expected) {
+        EXPECT_EQ(panel->HasSelection(), expected) << when << ": " << Items(*tree);
+        EXPECT_EQ(panel->GetSelectionCount() > 0, expected) << when;
+    };
+    tree->UnselectAll();
+    agrees("nothing selected", false);
+
+    // Selected inside a collapsed group while the focus rests on another, unselected item.
+    const wxTreeItemId group = ItemOf(*tree, Named(*document, "G"));
+    tree->SelectItem(ItemOf(*tree, Named(*document, "G2")));
+    tree->Collapse(group);
+    tree->SetFocusedItem(ItemOf(*tree, Named(*document, "S1")));
+    tree->UnselectItem(ItemOf(*tree, Named(*document, "S1")));
+    agrees("hidden selection, focus elsewhere", true);
+
+    tree->UnselectAll();
+    agrees("all unselected again", false);
+    Select("a.abcd", { "S3" });
+    agrees("the focused item selected", true);
 }

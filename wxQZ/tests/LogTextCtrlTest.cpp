@@ -111,6 +111,24 @@ TEST_F(LogTextCtrlTest, TheOldestLinesGoBeyondTheLimit)
     EXPECT_EQ(Shown(view), "three\nfour\nfive\n");
 }
 
+// A burst far beyond the limit shows what a line-by-line write would have left, colours too.
+TEST_F(LogTextCtrlTest, ABurstBeyondTheLimitKeepsItsLastLines)
+{
+    LogTextCtrl* view = View(Log::CONTEXT_APPLICATION);
+    view->SetLineLimit(3);
+    TheLog().Message(0, Log::LOG, "shown before");
+    ASSERT_EQ(Shown(view), "shown before\n");
+    for (int i = 0; i < 50; ++i)
+        TheLog().Message(0, i == 10 ? Log::ERROR : Log::LOG, wxString::Format("line %d", i), Log::NO_SEVERITY_WORD);
+    TheLog().Message(0, Log::ERROR, "red ", Log::NO_SEVERITY_WORD | Log::NO_LINE_STAMP);
+    TheLog().Message(0, Log::LOG, "end", Log::NO_SEVERITY_WORD);
+    const wxString text = Shown(view);
+    EXPECT_EQ(text, "line 48\nline 49\nred end\n");
+    EXPECT_EQ(ColourAt(view, text.find("line 48")), *wxBLACK);
+    EXPECT_EQ(ColourAt(view, text.find("red")), *wxRED);
+    EXPECT_EQ(ColourAt(view, text.find("end")), *wxBLACK);
+}
+
 // One burst of messages with a clearing inside it: what came before the clearing goes,
 // what came after it stays, in colour.
 TEST_F(LogTextCtrlTest, AClearingInsideABurstKeepsWhatFollowsIt)

@@ -62,6 +62,19 @@ void wxCairoWindow::SetImage(wxCairoImage* image, bool owns)
         delete m_image;
     m_image = image;
     m_ownsImage = owns;
+    m_rendered = false;
+}
+
+void wxCairoWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    m_rendered = false;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+bool wxCairoWindow::SetBackgroundColour(const wxColour& colour)
+{
+    m_rendered = false;
+    return wxWindow::SetBackgroundColour(colour);
 }
 
 void wxCairoWindow::OnPaint(wxPaintEvent&)
@@ -75,21 +88,32 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
     if (!target)
         return;
     // One finished rendering at the screen's pixel density, then a single copy to the window.
+    // A dense chart takes long to render, and the window is painted again whenever the
+    // panes around it are laid out: the last rendering serves until something changed.
     const double scale = GetContentScaleFactor();
-    cairo_surface_t* surface = PaintSurface(
-        static_cast<int>(std::ceil(size.x * scale)), static_cast<int>(std::ceil(size.y * scale)), scale);
-    if (!surface)
-        return;
-    cairo_t* cr = cairo_create(surface);
-    wxgChart::SetSourceColour(cr, GetBackgroundColour());
-    if (m_image)
-        m_image->OnPaint(cr, size.x, size.y);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    const int width = static_cast<int>(std::ceil(size.x * scale));
+    const int height = static_cast<int>(std::ceil(size.y * scale));
+    const bool current = m_rendered && m_surface && m_renderedScale == scale
+        && cairo_image_surface_get_width(m_surface.get()) == width
+        && cairo_image_surface_get_height(m_surface.get()) == height;
+    if (!current) {
+        m_rendered = false;
+        cairo_surface_t* surface = PaintSurface(width, height, scale);
+        if (!surface)
+            return;
+        cairo_t* cr = cairo_create(surface);
+        wxgChart::SetSourceColour(cr, GetBackgroundColour());
+        if (m_image)
+            m_image->OnPaint(cr, size.x, size.y);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        m_rendered = true;
+        m_renderedScale = scale;
+    }
 
     cairo_save(target);
     cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, surface, 0, 0);
+    cairo_set_source_surface(target, m_surface.get(), 0, 0);
     cairo_rectangle(target, 0, 0, size.x, size.y);
     cairo_fill(target);
     cairo_restore(target);

@@ -100,6 +100,34 @@ TEST_F(CairoWindowTest, ResizingRepaintsAtTheNewSize)
     EXPECT_EQ(image.told, resized);
 }
 
+TEST_F(CairoWindowTest, OnlyARefreshRendersTheImageAgain)
+{
+    int windowPaints = 0;
+    window->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++windowPaints;
+        event.Skip();
+    });
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return image.paints > 0 && windowPaints > 0; }));
+    ASSERT_TRUE(rtest::PumpQueued());
+
+    // The frame repainted around it, as a docking layout does: the last rendering is shown.
+    const int rendered = image.paints;
+    const int shown = windowPaints;
+    frame->Refresh();
+    frame->Update();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return windowPaints > shown; }));
+    EXPECT_EQ(image.paints, rendered);
+
+    window->Refresh();
+    EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > rendered; }));
+    const int refreshed = image.paints;
+    window->SetBackgroundColour(*wxBLUE);
+    window->Update();
+    frame->Refresh();
+    EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > refreshed; })) << "a new background renders anew";
+}
+
 TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)
 {
     window->SetBackgroundColour(wxColour(0, 255, 0));

@@ -134,5 +134,10 @@ private:
     // group that joined as a whole. Kept as elements join, leave, die or change their id,
     // so that a load whose ids are not rising checks each one without walking the tree.
     std::unordered_multiset<std::uint32_t> m_treeIds;
+    // Every element of the tree once asked for, then kept as elements join and leave:
+    // panels ask on every update whether the element they show is still there, which must
+    // not walk 10^5 elements, while a load that nobody asks during pays nothing for it.
+    mutable std::unordered_set<const ABCD::Element*> m_treeElements;
+    mutable bool m_treeElementsKept = false;
     std::map<std::string, std::string> m_tempVars;
 };

@@ -36,6 +36,8 @@ public:
 
     void EditFocusedLabel();
     unsigned int GetSelectionCount() const;
+    // Whether the active tree has a selected item: GetSelectionCount() > 0 without counting.
+    bool HasSelection() const;
     void GetSelectedElements(std::vector<ABCD::Element*>& elements, bool topMostOnly) const;
     ABCD::Element* GetFocusedElement() const;
     void SelectAll();

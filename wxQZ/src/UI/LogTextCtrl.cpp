@@ -111,10 +111,28 @@ void LogTextCtrl::Append(const LogEvent& event)
     m_waiting.emplace_back(event.GetStyle(), LogLine(event.GetType(), event.GetString(), event.GetFlags()));
 }
 
+std::size_t LogTextCtrl::TrimmedHead() const
+{
+    // The kept lines begin after the (limit + 1)-th line end from the back: the entries
+    // before the one holding it would only be written to be removed again.
+    const std::size_t ends = static_cast<std::size_t>(std::max(m_lineLimit, 0L)) + 1;
+    std::size_t counted = 0;
+    for (std::size_t i = m_waiting.size(); i-- > 0;) {
+        const wxString& text = m_waiting[i].second;
+        counted += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        if (counted >= ends)
+            return i;
+    }
+    return 0;
+}
+
 void LogTextCtrl::Flush()
 {
     if (m_waiting.empty())
         return;
+    // A burst longer than the limit (10^5 elements loaded write a line each) is written
+    // from where the kept lines begin.
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(TrimmedHead()));
     for (std::size_t i = 0; i < m_waiting.size();) {
         const int style = m_waiting[i].first;
         wxString run;

@@ -24,6 +24,11 @@ public:
     // image replaces it). Repaints nothing by itself.
     void SetImage(wxCairoImage* image, bool owns);
 
+    // A refresh renders the image anew at the next paint; a paint that no refresh asked for
+    // (the window uncovered, its neighbours laid out again) shows the last rendering.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    bool SetBackgroundColour(const wxColour& colour) override;
+
     // Renders at the target's pixel size into its RGB data.
     bool PaintToImage(wxImage& target);
     // Renders width x height (0 = the window's full size) and copies it into the context at (x, y).
@@ -47,6 +52,9 @@ private:
     cairo_surface_t* PaintSurface(int width, int height, double scale);
 
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> m_surface;
+    // Whether m_surface holds the image as it is now, rendered at m_renderedScale.
+    bool m_rendered = false;
+    double m_renderedScale = 0;
     // The size dialog; false when cancelled.
     bool AskSize(double& width, double& height);
 

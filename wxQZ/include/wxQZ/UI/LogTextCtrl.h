@@ -2,6 +2,7 @@
 
 #include "wxQZ/Export.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 #include <wx/textctrl.h>
@@ -51,6 +52,8 @@ private:
     void Append(const LogEvent& event);
     // Writes the lines gathered since the last write, run by run of one style.
     void Flush();
+    // How many of the waiting lines lie wholly in what the line limit trims anyway.
+    std::size_t TrimmedHead() const;
     const wxTextAttr& StyleOf(int id) const;
 
     long m_context = -1;
