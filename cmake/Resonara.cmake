@@ -1,5 +1,7 @@
 # Build helpers shared by the project's libraries, the program and their tests.
 
+set(RESONARA_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "The project's CMake helpers")
+
 set(RESONARA_PROJECT_LIBRARIES utilsQZ wxQZ ResonaraModel ResonaraElements ResonaraMath wxgChart
     CACHE INTERNAL "The project's shared libraries")
 
@@ -169,8 +171,25 @@ function(resonara_add_library name)
   set_property(GLOBAL APPEND PROPERTY RESONARA_LINK_RULES "${name}=${projectLinks}=${toolkit}")
 endfunction()
 
-# One test program: its sources, the test support it starts with, and one ctest entry per
-# test case, labelled with the library and the kind of program (LABELS: display or headless).
+# The ctest entries of a test program: one per test suite (see SuiteTests.cmake), named
+# "<prefix><suite>" and labelled `label`; the suites named in SERIAL run alone.
+#   resonara_add_suite_tests(<program> <prefix> <label> [SERIAL <suite>...])
+function(resonara_add_suite_tests exe prefix label)
+  cmake_parse_arguments(ARG "" "" "SERIAL" ${ARGN})
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"set(PROGRAM \"$<TARGET_FILE:${exe}>\")
+set(PREFIX \"${prefix}\")
+set(LABEL \"${label}\")
+set(SERIAL \"${ARG_SERIAL}\")
+set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+include(\"${RESONARA_CMAKE_DIR}/SuiteTests.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
+# One test program: its sources, the test support it starts with, and its ctest entries,
+# labelled with the library and the kind of program (LABELS: display or headless).
 function(resonara_add_test_program lib exe support)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${exe} ${ARG_SOURCES})
@@ -185,18 +204,13 @@ function(resonara_add_test_program lib exe support)
     RESONARA_LIB_DIR="${RESONARA_LIB_DIR}"
     RESONARA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_dependencies(${exe} resonara_data)
-  # One label, "<lib>:<kind>": the discovered tests' properties pass through a flattened
-  # list, where a second label would become a property name. ctest -L takes a pattern, so
-  # -L display and -L <lib> both find it.
+  # One label, "<lib>:<kind>": ctest -L takes a pattern, so -L display and -L <lib> both
+  # find it.
   set(label "${lib}")
   if(ARG_LABELS)
     set(label "${lib}:${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${lib}."
-    PROPERTIES TIMEOUT 120 LABELS "${label}")
+  resonara_add_suite_tests(${exe} "${lib}." "${label}")
 endfunction()
 
 # The test programs of a library. tests/*.cpp make <lib>_tests, which runs without a

@@ -2,8 +2,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-namespace {
-
+// Outside an anonymous namespace: the toolkit's app macro declares an accessor for it.
 class BareApp : public wxApp {
 public:
     bool OnInit() override
@@ -13,7 +12,5 @@ public:
         return true;
     }
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(BareApp);

@@ -61,6 +61,8 @@ std::string DDESocketPath(const std::string& service)
 bool MakePrivateSocketFolder(const std::string& socketPath, std::string& reason)
 {
     const std::string folder = FolderOf(socketPath);
+    // A fresh home has no cache folder yet; without it the service could not be set up.
+    MakePrivateFolders(FolderOf(folder));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         reason = folder + ": " + std::strerror(errno);
         return false;

@@ -1,6 +1,7 @@
 #include "wxQZ/Debug/CrashHandler.h"
 
 #include "PromptRecorder.h"
+#include "rtest/ByCompiler.h"
 #include "rtest/TestHome.h"
 #include "wxQZ/FileVersionInfo.h"
 
@@ -249,11 +250,13 @@ TEST(CrashFormat, FrameLinesNameModuleFunctionAndLine)
     const std::string text = StackOfHere();
     std::smatch first;
     ASSERT_TRUE(std::regex_search(
-        text, first, std::regex("^[0-9A-F]{16}\t([^\t\n]*)\t([^\t\n]*)\t([^\t\n]*):([0-9]+)\n")))
+        text, first, std::regex("^[0-9A-F]{16}\t([^\t\n]*)\t([^\t\n]*)(\t([^\t\n]*):([0-9]+))?\n")))
         << text;
     EXPECT_EQ(first[1].str(), wxQZ::FileVersionInfo::FileNameFromModuleName(""));
     EXPECT_NE(first[2].str().find("StackOfHere"), std::string::npos);
-    EXPECT_NE(first[3].str().find("CrashHandlerTest.cpp"), std::string::npos);
+    if (rtest::SourceLinesReadable) {
+        EXPECT_NE(first[4].str().find("CrashHandlerTest.cpp"), std::string::npos) << text;
+    }
 }
 
 TEST(CrashReport, NullDereferenceWritesAReportAndDiesByItsSignal)
@@ -275,7 +278,9 @@ TEST(CrashReport, NullDereferenceWritesAReportAndDiesByItsSignal)
               "REGISTERS:\n RAX=")))
         << text;
     EXPECT_NE(text.find("\n\n\nSTACK:\n"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(text, std::regex("\tmain\t[^\n]*CrashProbe\\.cpp:\\d+\n"))) << text;
+    EXPECT_TRUE(std::regex_search(text,
+        std::regex(rtest::SourceLinesReadable ? "\tmain\t[^\n]*CrashProbe\\.cpp:\\d+\n" : "\tmain(\t[^\n]*)?\n")))
+        << text;
     EXPECT_NE(text.find("\n\n\nMODULES:\n"), std::string::npos);
     EXPECT_NE(text.find("]: libwxQZ.so v"), std::string::npos);
     // Sections of other code follow the modules, a failing one is left out.

@@ -266,6 +266,27 @@ TEST_F(DDEManagerTest, TheSocketFolderIsPrivateAndAnOpenOneIsRefused)
     EXPECT_FALSE(Manager().CreateServer(m_service, "control"));
 }
 
+// A first start in a fresh home: neither a runtime folder nor a cache folder exists yet.
+TEST_F(DDEManagerTest, AHomeWithoutACacheFolderStillGetsTheService)
+{
+    const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedCache = std::getenv("XDG_CACHE_HOME");
+    const std::string cache = rtest::MakeTempDir("fresh") + "/home/.cache";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const bool installed = Manager().CreateServer(m_service, "control");
+    struct stat info {};
+    const int found = ::stat((cache + "/" + m_service).c_str(), &info);
+    wxQZ::Manager<DDEManager>::Free();
+    ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+
+    EXPECT_TRUE(installed);
+    EXPECT_FALSE(Logged("DDEServer: DDE service cannot be installed!"));
+    ASSERT_EQ(found, 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+}
+
 TEST_F(DDEManagerTest, ASecondServerInAnotherProcessLeavesTheFirstReachable)
 {
     Serve();

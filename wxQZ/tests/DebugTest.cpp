@@ -1,6 +1,7 @@
 #include "wxQZ/Debug/Debug.h"
 
 #include "PromptRecorder.h"
+#include "rtest/ByCompiler.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -79,7 +80,8 @@ TEST_F(Checks, FailedCheckShowsItsBoxAndThrows)
         FAIL() << "no failure thrown";
     } catch (const Debug::Failure& failure) {
         EXPECT_EQ(failure.getMessage(), "The value is wrong.");
-        EXPECT_EQ(failure.getFunctionInfo(), "void {anonymous}::FailingCheck()");
+        EXPECT_EQ(failure.getFunctionInfo(),
+            rtest::ByCompiler("void {anonymous}::FailingCheck()", "void (anonymous namespace)::FailingCheck()"));
         EXPECT_EQ(failure.getFileInfo(), std::string(__FILE__) + ":" + std::to_string(line));
         // The stack starts at the function that made the check, then its caller.
         const std::string& stack = failure.getStackInfo();
@@ -144,8 +146,10 @@ TEST_F(Checks, FailedCheckInDestructorReportsWithoutThrowing)
     EXPECT_NO_THROW({ Holder holder; });
     ASSERT_EQ(m_prompts.Count(), 1u);
     EXPECT_EQ(m_prompts[0].caption, "FAILURE ERROR");
-    EXPECT_EQ(m_prompts[0].message.rfind(
-                  "Released while in use.\n\nin function: {anonymous}::Holder::~Holder()\n", 0),
+    EXPECT_EQ(m_prompts[0].message.rfind(std::string("Released while in use.\n\nin function: ")
+                      + rtest::ByCompiler("{anonymous}::Holder::~Holder()", "(anonymous namespace)::Holder::~Holder()")
+                      + "\n",
+                  0),
         0u)
         << m_prompts[0].message;
 }
@@ -195,7 +199,9 @@ TEST(Debug, CurrentExceptionBecomesAFailureWithPosition)
 {
     Debug::Failure failure = FailureOfCurrentException();
     EXPECT_EQ(failure.getMessage(), "index 7");
-    EXPECT_EQ(failure.getFunctionInfo(), "wxQZ::Debug::Failure {anonymous}::FailureOfCurrentException()");
+    EXPECT_EQ(failure.getFunctionInfo(),
+        rtest::ByCompiler("wxQZ::Debug::Failure {anonymous}::FailureOfCurrentException()",
+            "Debug::Failure (anonymous namespace)::FailureOfCurrentException()"));
     EXPECT_EQ(failure.getFileInfo().rfind(__FILE__ ":", 0), 0u);
     const std::string& stack = failure.getStackInfo();
     std::string first = stack.substr(0, stack.find('\n'));

@@ -473,6 +473,26 @@ TEST_F(LogTest, RedirectionCanBeSwitchedAndIsUndoneAtShutdown)
     EXPECT_EQ(wxLog::GetActiveTarget(), before);
 }
 
+// At its end the toolkit takes the active target away and deletes it; the target the
+// redirector had replaced goes with it, and no new one is made on demand.
+TEST_F(LogTest, ARedirectorTheToolkitDeletesAtItsEndLeavesNoTargetBehind)
+{
+    struct Watched : wxLog {
+        explicit Watched(bool& gone)
+            : gone(gone)
+        {
+        }
+        ~Watched() override { gone = true; }
+        bool& gone;
+    };
+    bool gone = false;
+    wxLog* const outside = wxLog::SetActiveTarget(new Watched(gone));
+    TheLog();
+    delete wxLog::SetActiveTarget(nullptr);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(wxLog::SetActiveTarget(outside), nullptr);
+}
+
 // The pending list of a log that nobody hears keeps only the newest messages.
 class PendingLimit : public LogTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "PromptRecorder.h"
 #include "SharedSingleton.h"
+#include "rtest/ByCompiler.h"
 #include "wxQZ/Debug/Debug.h"
 #include "wxQZ/MasterManager.h"
 
@@ -188,7 +189,9 @@ TEST_F(Singletons, FailedCheckInDestructorIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(m_prompts[0].caption, "FAILURE ERROR");
     EXPECT_EQ(FirstLine(m_prompts[0].message), "Still busy.");
     EXPECT_NE(
-        m_prompts[0].message.find("in function: virtual {anonymous}::Grumpy::~Grumpy()"), std::string::npos);
+        m_prompts[0].message.find(std::string("in function: ")
+            + rtest::ByCompiler("virtual {anonymous}::Grumpy::~Grumpy()", "virtual (anonymous namespace)::Grumpy::~Grumpy()")),
+        std::string::npos);
 }
 
 // Shutdown functions that the tests register by hand.
@@ -263,7 +266,10 @@ TEST_F(Singletons, GetOfADestroyedSingletonDuringShutDownFailsInsideTheRun)
     EXPECT_EQ(
         FirstLine(m_prompts[0].message), "Called MasterManager::Get() while MasterManager is shutting down!");
     EXPECT_NE(
-        m_prompts[0].message.find("in function: static wxQZ::MasterManager& wxQZ::MasterManager::Get()\n"),
+        m_prompts[0].message.find(std::string("in function: ")
+            + rtest::ByCompiler("static wxQZ::MasterManager& wxQZ::MasterManager::Get()",
+                "static wxQZ::MasterManager &wxQZ::MasterManager::Get()")
+            + "\n"),
         std::string::npos);
     EXPECT_EQ(FirstLine(m_prompts[1].message), "Exception while shutting down MasterManager.");
     // The X made during the run stays alive and unregistered.
@@ -283,7 +289,8 @@ TEST_F(Singletons, RegistrationChecks)
     } catch (const wxQZ::Debug::Failure& failure) {
         EXPECT_EQ(failure.getMessage(), "Registering null function in MasterManager.");
         EXPECT_EQ(failure.getFunctionInfo(),
-            "void wxQZ::MasterManager::registerShutDownFunction(ShutDownFunction)");
+            rtest::ByCompiler("void wxQZ::MasterManager::registerShutDownFunction(ShutDownFunction)",
+                "void wxQZ::MasterManager::registerShutDownFunction(wxQZ::MasterManager::ShutDownFunction)"));
     }
     wxQZ::Debug::M_showAssertionMessage = true;
 }

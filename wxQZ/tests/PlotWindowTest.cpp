@@ -217,6 +217,8 @@ TEST_F(PlotWindowTest, NonFiniteDataPaintsWithoutHangingOrCrashing)
     Add(VectorCurve({ -1e308, 1e308 }, { 1e308, -1e308 }, {}, 1));
     Paint();
     EXPECT_FALSE(plot->m_xAxis->m_valid);
+    for (wxQZ::PlotCurve* curve : plot->m_curves)
+        delete curve;
     plot->m_curves.clear();
     Add(VectorCurve({ 0, 1 }, { 1e10, 1e10 + 1e-6 }));
     Paint();

@@ -267,4 +267,14 @@ TEST_F(PlugInManagerTest, UnloadingWithoutFinalisingCallsNoFinalizeAndShutdownKe
     EXPECT_EQ(m_journal.back(), "good:destroyed");
 }
 
+TEST_F(PlugInManagerTest, ShutdownFinalisesAndDestroysThePlugInsStillListed)
+{
+    Install("good");
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(PlugIns().size(), 1U);
+    Manager().InitializePlugIns();
+    wxQZ::Manager<PlugInManager>::Free();
+    EXPECT_EQ(m_journal, (std::vector<std::string> { "good:initialize", "good:finalize", "good:destroyed" }));
+}
+
 } // namespace

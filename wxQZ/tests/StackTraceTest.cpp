@@ -1,6 +1,7 @@
 #include "wxQZ/Debug/StackTrace.h"
 
 #include "SimulatedStack.h"
+#include "rtest/ByCompiler.h"
 #include "wxQZ/Debug/Debug.h"
 
 #include <climits>
@@ -63,6 +64,8 @@ void ExpectFrame(const StackTrace::Entry& entry, const std::string& symbol, int 
     SCOPED_TRACE(symbol);
     EXPECT_EQ(entry.symbol, symbol);
     EXPECT_EQ(entry.module, ExecutablePath());
+    if (!rtest::SourceLinesReadable)
+        return;
     EXPECT_TRUE(EndsWith(entry.file, "/wxQZ/tests/StackTraceTest.cpp")) << entry.file;
     EXPECT_GT(static_cast<int>(entry.line), firstLine);
     EXPECT_LT(static_cast<int>(entry.line), lastLine);
@@ -75,7 +78,9 @@ TEST(StackTrace, CapturedStackListsTheCallChainInOrderWithFileAndLine)
     const auto& capture = stacktest::g_entries[0];
     EXPECT_EQ(capture.symbol, "wxQZ::StackTrace::StackTrace()");
     EXPECT_TRUE(EndsWith(capture.module, "/libwxQZ.so")) << capture.module;
-    EXPECT_TRUE(EndsWith(capture.file, "/wxQZ/src/Debug/StackTrace.cpp")) << capture.file;
+    if (rtest::SourceLinesReadable) {
+        EXPECT_TRUE(EndsWith(capture.file, "/wxQZ/src/Debug/StackTrace.cpp")) << capture.file;
+    }
     ExpectFrame(
         stacktest::g_entries[1], "stacktest::Inner()", stacktest::InnerFirstLine, stacktest::MiddleFirstLine);
     ExpectFrame(stacktest::g_entries[2], "stacktest::Middle()", stacktest::MiddleFirstLine,
@@ -98,11 +103,11 @@ struct TextEntry {
 TextEntry FirstEntryOf(const std::string& text)
 {
     static const std::regex entry(
-        "^0x[0-9a-f]+: ([^\n]*)\n    in ([^\n]*)\n    \\[([^\n]*):([0-9]+)\\]\n\n0x");
+        "^0x[0-9a-f]+: ([^\n]*)\n    in ([^\n]*)\n(    \\[([^\n]*):([0-9]+)\\]\n)?\n0x");
     std::smatch m;
     if (!std::regex_search(text, m, entry))
         return {};
-    return { m[1], m[2], m[3], std::stoi(m[4]) };
+    return { m[1], m[2], m[4], m[5].matched ? std::stoi(m[5]) : 0 };
 }
 
 TEST(StackTrace, StackTextStartsAtTheCallerOrFurtherOut)
@@ -111,12 +116,13 @@ TEST(StackTrace, StackTextStartsAtTheCallerOrFurtherOut)
     TextEntry inner = FirstEntryOf(stacktest::g_textFromInner);
     EXPECT_EQ(inner.symbol, "stacktest::Inner()") << stacktest::g_textFromInner;
     EXPECT_EQ(inner.module, StackTrace::ShortPath(ExecutablePath()));
+    TextEntry middle = FirstEntryOf(stacktest::g_textFromMiddle);
+    EXPECT_EQ(middle.symbol, "stacktest::Middle()") << stacktest::g_textFromMiddle;
+    if (!rtest::SourceLinesReadable)
+        return;
     EXPECT_TRUE(EndsWith(inner.file, "/wxQZ/tests/StackTraceTest.cpp"));
     EXPECT_GT(inner.line, stacktest::InnerFirstLine);
     EXPECT_LT(inner.line, stacktest::MiddleFirstLine);
-
-    TextEntry middle = FirstEntryOf(stacktest::g_textFromMiddle);
-    EXPECT_EQ(middle.symbol, "stacktest::Middle()") << stacktest::g_textFromMiddle;
     EXPECT_GT(middle.line, stacktest::MiddleFirstLine);
     EXPECT_LT(middle.line, stacktest::OuterFirstLine);
 }

@@ -194,7 +194,8 @@ TEST(XMLDocumentTest, HandlesOwnTheDocumentAndFreeItOnce)
         XMLNode first = document->GetRoot();
         XMLNode second = first;
         second = first;
-        first = first;
+        XMLNode& same = first;
+        first = same;
         XMLNode third = document->GetRoot();
         third = second;
         EXPECT_EQ(destroyed, 0);
@@ -205,7 +206,8 @@ TEST(XMLDocumentTest, HandlesOwnTheDocumentAndFreeItOnce)
     auto* lone = new CountedDocument(destroyedToo);
     {
         XMLNode only = lone->GetRoot();
-        only = only;
+        XMLNode& same = only;
+        only = same;
         EXPECT_EQ(destroyedToo, 0);
     }
     EXPECT_EQ(destroyedToo, 1);

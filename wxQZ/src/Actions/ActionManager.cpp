@@ -54,6 +54,11 @@ ActionManager::ActionManager()
 
 ActionManager::~ActionManager()
 {
+    // The manager owns its actions; each lets go of the controls it still serves.
+    const auto actions = std::move(m_impl->m_actions);
+    m_impl->m_actions.clear();
+    for (const auto& entry : actions)
+        delete entry.second;
     // Leave no handler chain pointing at a freed manager.
     std::set<wxEvtHandler*> detached;
     for (wxEvtHandler* handler : m_impl->m_globalHandlers)

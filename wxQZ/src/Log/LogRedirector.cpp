@@ -14,8 +14,18 @@ Log::LogRedirector::~LogRedirector()
     if (Manager<Log>::M_instance && Manager<Log>::M_instance->m_redirector == this)
         Manager<Log>::M_instance->m_redirector = nullptr;
     // Only while the toolkit still logs here: a target installed after this one stays.
-    if (wxLog::GetActiveTarget() == this)
+    // Asking for the active target would make one on demand when the toolkit, ending,
+    // has just taken this one away, and nothing would free it.
+    wxLog* const current = wxLog::SetActiveTarget(nullptr);
+    if (current == this) {
         wxLog::SetActiveTarget(m_previous);
+        return;
+    }
+    wxLog::SetActiveTarget(current);
+    // Taken away and deleted without a successor, as the toolkit does at its end: the
+    // target this one replaced had only this one to hand it back, and is freed here.
+    if (!current)
+        delete m_previous;
 }
 
 Log::LogRedirector::Mapping Log::LogRedirector::Map(wxLogLevel level, const wxString& text)

@@ -53,8 +53,24 @@ PlugInManager::PlugInManager()
 
 PlugInManager::~PlugInManager()
 {
-    if (!m_plugins.empty())
-        UnloadPlugIns(true);
+    if (!m_plugins.empty()) {
+        FinalizePlugIns();
+        // Plug-ins still listed now were never let go to anyone: they end with the manager,
+        // while their code is still loaded.
+        std::list<PlugIn*> owned;
+        owned.swap(m_plugins);
+        for (PlugIn* plugIn : owned) {
+            plugIn->m_detach = nullptr;
+            std::unique_ptr<PlugInInfo> info(plugIn->m_info);
+            plugIn->m_info = nullptr;
+            delete plugIn;
+            // What the plug-in left with other parts of the program may still use its code.
+            if (info && info->library)
+                info->library->Detach();
+            if (info)
+                delete info->library;
+        }
+    }
     // Plug-ins that outlive the manager keep their code until the process ends.
     for (PlugIn* plugIn : m_released) {
         plugIn->m_detach = nullptr;

@@ -42,7 +42,7 @@ int Serve(const wxString& service, const wxString& topic, const char* journal, l
     std::ofstream(journal, std::ios::app) << "start\n";
     wxMilliSleep(delayMs);
     wxQZ::DDEManager& manager = wxQZ::Manager<wxQZ::DDEManager>::Get();
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    std::unique_ptr<wxEventLoopBase> loop(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
     wxEventLoopActivator active(loop.get());
     // The sender still asks for the command's result after the command is delivered here,
     // so the server stays a while longer before it ends.

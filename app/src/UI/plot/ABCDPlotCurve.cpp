@@ -10,8 +10,6 @@
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-
 bool IsFinite(double v)
 {
     return std::isfinite(v);

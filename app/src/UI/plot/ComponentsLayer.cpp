@@ -16,7 +16,6 @@
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 // The strip's height, and how far a bracket reaches beyond or stays inside its members.
 constexpr double StripHeight = 32;
 constexpr double BracketReach = 16;
