@@ -53,34 +53,30 @@ PlugInManager::PlugInManager()
 
 PlugInManager::~PlugInManager()
 {
+    // Cuts a plug-in's link to the manager. Its library stays mapped to the end of the
+    // process: what the plug-in left with other parts of the program may still use its code.
+    const auto forget = [](PlugIn* plugIn) {
+        plugIn->m_detach = nullptr;
+        const std::unique_ptr<PlugInInfo> info(plugIn->m_info);
+        plugIn->m_info = nullptr;
+        if (info && info->library)
+            info->library->Detach();
+        if (info)
+            delete info->library;
+    };
     if (!m_plugins.empty()) {
         FinalizePlugIns();
-        // Plug-ins still listed now were never let go to anyone: they end with the manager,
-        // while their code is still loaded.
+        // Plug-ins still listed now were never let go to anyone: they end with the manager.
         std::list<PlugIn*> owned;
         owned.swap(m_plugins);
         for (PlugIn* plugIn : owned) {
-            plugIn->m_detach = nullptr;
-            std::unique_ptr<PlugInInfo> info(plugIn->m_info);
-            plugIn->m_info = nullptr;
+            forget(plugIn);
             delete plugIn;
-            // What the plug-in left with other parts of the program may still use its code.
-            if (info && info->library)
-                info->library->Detach();
-            if (info)
-                delete info->library;
         }
     }
-    // Plug-ins that outlive the manager keep their code until the process ends.
-    for (PlugIn* plugIn : m_released) {
-        plugIn->m_detach = nullptr;
-        PlugInInfo* info = plugIn->m_info;
-        plugIn->m_info = nullptr;
-        if (info->library)
-            info->library->Detach();
-        delete info->library;
-        delete info;
-    }
+    // Plug-ins let go earlier belong to whoever holds them and outlive the manager.
+    for (PlugIn* plugIn : m_released)
+        forget(plugIn);
     for (wxDynamicLibrary* library : m_postponed)
         delete library;
     DeletePendingEvents();
