@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace ABCD {
@@ -38,8 +39,20 @@ void FileEvaluator::Impl::Create(Params const& params)
     Beam::Create(params);
     BeamTrace trace;
     trace.wavelength = params.wavelength;
-    m_traces.push_back(trace);
+    trace.sagittal = TakeSpare();
+    trace.tangential = TakeSpare();
+    m_traces.push_back(std::move(trace));
     DoApply(GetCount() - 1);
+}
+
+std::vector<BeamInfo> FileEvaluator::Impl::TakeSpare()
+{
+    if (m_spare.empty())
+        return {};
+    std::vector<BeamInfo> records = std::move(m_spare.back());
+    m_spare.pop_back();
+    records.clear();
+    return records;
 }
 
 void FileEvaluator::Impl::Propagate(double length, int steps)
@@ -104,6 +117,13 @@ FileEvaluator::FileEvaluator(ABCDFile& file)
 FileEvaluator::~FileEvaluator()
 {
     delete m_impl;
+}
+
+void FileEvaluator::recycle(std::vector<std::vector<BeamInfo>>&& storage)
+{
+    // Taken from the back: the first plane handed in serves the first trace's first plane.
+    m_impl->m_spare.assign(std::make_move_iterator(storage.rbegin()), std::make_move_iterator(storage.rend()));
+    storage.clear();
 }
 
 void FileEvaluator::evaluate()

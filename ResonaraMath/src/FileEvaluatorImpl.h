@@ -25,6 +25,8 @@ public:
     ABCDFile& m_file;
     std::vector<BeamTrace> m_traces;
     std::vector<ComponentPosition> m_components;
+    // Storage handed in by recycle(), taken from the back as traces are created.
+    std::vector<std::vector<BeamInfo>> m_spare;
 
 private:
     // A gap at the current position in both planes of every sub-beam that `wanted`
@@ -33,6 +35,8 @@ private:
     void AddGaps(Wanted wanted);
     // Makes room for `added` more records in both planes of every unblocked sub-beam.
     void Reserve(size_t added);
+    // Empty records backed by spare storage where there is some.
+    std::vector<BeamInfo> TakeSpare();
 
     BeamInfoCalculator m_calculator;
 };

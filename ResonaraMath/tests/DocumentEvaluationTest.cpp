@@ -20,6 +20,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +99,37 @@ TEST_F(Documents, SourceAndSpaceGiveOneRecordPerStep)
     EXPECT_EQ(components[1].element, space);
     EXPECT_EQ(components[1].z, 0.0);
     EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.5);
+}
+
+TEST_F(Documents, RecycledStorageHoldsOnlyTheNewRunsRecords)
+{
+    // Storage left from a run of a longer document: stale records in every plane, one
+    // plane more than the document has sub-beams, and one plane with none at all.
+    BeamInfo stale;
+    stale.z = -1;
+    stale.radius = 12345;
+    std::vector<std::vector<BeamInfo>> storage { std::vector<BeamInfo>(300, stale), std::vector<BeamInfo>(7, stale),
+        {}, std::vector<BeamInfo>(90, stale), std::vector<BeamInfo>(5, stale) };
+    Source("1064", "0.5");
+    Source("532", "0.5");
+    Add(spaceType, { { "L", "200" }, { "steps", "20" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.recycle(std::move(storage));
+    evaluator.evaluate();
+
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    const double lambdas[2] = { 1064e-9, 532e-9 };
+    for (size_t t = 0; t < 2; ++t) {
+        for (const auto* plane : { &traces[t].sagittal, &traces[t].tangential }) {
+            ASSERT_EQ(plane->size(), 21u);
+            for (size_t k = 0; k <= 20; ++k) {
+                const double z = 0.2 * k / 20;
+                EXPECT_NEAR((*plane)[k].z, z * 1000, 1e-9);
+                EXPECT_NEAR((*plane)[k].radius, TextbookRadius(0.5e-3, lambdas[t], z) * 1e6, 1e-6);
+            }
+        }
+    }
 }
 
 TEST_F(Documents, SmallestRadiusBehindALensIsTheTextbookWaist)

@@ -22,7 +22,7 @@ wxgNoIndexedAccess::wxgNoIndexedAccess()
 
 const double LinesPaintMerger::M_NaN = std::numeric_limits<double>::quiet_NaN();
 
-LinesPaintMerger::LinesPaintMerger(double tolerance)
+LinesPaintMerger::LinesPaintMerger(double tolerance, double barWidth)
     : m_tolerance(tolerance)
     , m_merging(false)
     , m_lastX(M_NaN)
@@ -30,6 +30,7 @@ LinesPaintMerger::LinesPaintMerger(double tolerance)
     , m_runY(0)
     , m_runMinY(0)
     , m_runMaxY(0)
+    , m_barWidth(barWidth)
 {
 }
 
@@ -59,6 +60,14 @@ void LinesPaintMerger::startMerge(double y)
 
 void LinesPaintMerger::finishMerge(wxgPathSink& sink)
 {
+    if (m_barWidth > 0 && m_runMaxY - m_runMinY > 2 * m_barWidth) {
+        // The stroke ends where it entered the run and goes on from where it left it. The bar
+        // reaches half its width beyond the run's ends, so it covers the stroke's flat ends
+        // at any point of the run.
+        m_bars.push_back({ m_lastX, m_runMinY - m_barWidth / 2, m_runMaxY + m_barWidth / 2 });
+        sink.MoveTo(m_lastX, m_runY);
+        return;
+    }
     if (m_runMinY < m_lastY && m_runMinY < m_runY)
         sink.LineTo(m_lastX, m_runMinY);
     if (m_runMaxY > m_lastY && m_runMaxY > m_runY)
@@ -107,6 +116,16 @@ void LinesPaintMerger::finish(cairo_t* cr)
 {
     wxgCairoPathSink sink(cr);
     finish(sink);
+}
+
+void LinesPaintMerger::FillBars(wxgPathSink& sink)
+{
+    if (m_bars.empty())
+        return;
+    for (const Bar& bar : m_bars)
+        sink.Rectangle(bar.x - m_barWidth / 2, bar.top, m_barWidth, bar.bottom - bar.top);
+    sink.Fill();
+    m_bars.clear();
 }
 
 wxgDataLayer::wxgDataLayer(const wxString& title)
@@ -313,7 +332,10 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
     // Down: the path runs through the visible range.
     enum class Pen { Off, Up, Down };
     const double tolerance = m_lineStyle.m_width * 0.25;
-    LinesPaintMerger merger(tolerance);
+    // Where a bar and the stroke overlap, a translucent colour would show darker, and a
+    // dash pattern would not run through a bar.
+    const bool bars = m_lineStyle.m_style == wxgLineStyle::Solid && m_lineStyle.m_colour.Alpha() == wxALPHA_OPAQUE;
+    LinesPaintMerger merger(tolerance, bars ? m_lineStyle.m_width : 0);
     const wxgAxisMapping xmap = m_xaxis->GetMapping();
     const wxgAxisMapping ymap = m_yaxis->GetMapping();
     ColumnRun run(xmap, ymap, tolerance);
@@ -361,6 +383,7 @@ void wxgDataLayer::TracePolyline(wxgPathSink& sink)
     run.Flush(merger);
     merger.finish(sink);
     sink.Stroke();
+    merger.FillBars(sink);
 }
 
 void wxgDataLayer::TraceSymbols(wxgPathSink& sink)

@@ -191,8 +191,63 @@ TEST(DataLayerPolyline, DenseCurveIsThinnedToColumnExtremes)
         points.push_back({ 5 + i * 1e-5, i == 400 ? 9 : (i == 700 ? 2 : 5) });
     points.push_back({ 8, 5 });
     MappedChart chart(points);
+    // Solid: the stroke breaks at the column, whose run (70 px tall) is a bar of the line's
+    // width reaching a pixel beyond its ends.
     EXPECT_EQ(chart.Polyline(),
-        (Calls { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" }));
+        (Calls { "M 10 90", "L 50 50", "M 50 50", "L 80 50", "stroke", "R 49 9 2 72", "fill" }));
+    // Dashed, or translucent: the run is stroked, down to the lowest point, up to the
+    // highest and back to the last.
+    const Calls stroked { "M 10 90", "L 50 50", "L 50 10", "L 50 80", "L 50 50", "L 80 50", "stroke" };
+    chart.curve->LineStyle().SetStyle(wxgLineStyle::Dashed);
+    EXPECT_EQ(chart.Polyline(), stroked);
+    chart.curve->LineStyle().SetStyle(wxgLineStyle::Solid).SetColor(wxColour(255, 0, 0, 128));
+    EXPECT_EQ(chart.Polyline(), stroked);
+    // A run no taller than two line widths is stroked as well.
+    MappedChart low({ { 1, 1 }, { 5, 5 }, { 5.01, 5.15 }, { 5.02, 4.85 }, { 8, 5 } });
+    EXPECT_EQ(low.Polyline(), (Calls { "M 10 90", "L 50 50", "L 50 48.5", "L 50 51.5", "L 80 50", "stroke" }));
+}
+
+TEST(DataLayerPolyline, BarsPaintWhatTheStrokedRunsPaint)
+{
+    // 20 points per pixel swinging between 1 and 9: every column is a tall run. A colour a
+    // shade short of opaque still has its runs stroked.
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 4000; ++i)
+        points.push_back({ i * 10.0 / 4000, 5 + 4 * std::sin(i * 0.9) });
+    double top = 0, bottom = 0;
+    const auto paint = [&](const wxColour& colour) {
+        wxgChartImage image;
+        auto* curve = new Curve(points);
+        image.DoAddLayer(curve);
+        curve->LineStyle().SetColor(colour);
+        curve->GetXAxis()->SetRange(0, 10);
+        curve->GetYAxis()->SetRange(0, 10);
+        charttest::Canvas canvas(220, 140);
+        canvas.PaintImage(image);
+        top = curve->GetYAxis()->ToCoord(9);
+        bottom = curve->GetYAxis()->ToCoord(1);
+        std::vector<bool> red;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 220; ++x)
+                red.push_back(IsRed(canvas.Pixel(x, y)));
+        return red;
+    };
+    const std::vector<bool> bars = paint(*wxRED);
+    const std::vector<bool> stroked = paint(wxColour(255, 0, 0, 254));
+    int both = 0, onlyBars = 0;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int y = static_cast<int>(i / 220);
+        both += bars[i] && stroked[i];
+        onlyBars += bars[i] && !stroked[i];
+        // The stroke's mitred turns stick out at the curve's extremes, where a bar ends a
+        // pixel beyond its own run's.
+        if (stroked[i] && !bars[i]) {
+            EXPECT_TRUE(y < top + 2 || y > bottom - 2) << "pixel " << i % 220 << ", " << y;
+        }
+    }
+    EXPECT_GT(both, 0.6 * (bottom - top) * 200);
+    // At most the rows just above and below the runs.
+    EXPECT_LE(onlyBars, 2 * 220);
 }
 
 TEST(DataLayerPolyline, DenseCurveDrawsWhatMergingEveryMappedPointDraws)
@@ -206,12 +261,13 @@ TEST(DataLayerPolyline, DenseCurveDrawsWhatMergingEveryMappedPointDraws)
     const wxgAxisMapping xmap = chart.x->GetMapping();
     const wxgAxisMapping ymap = chart.y->GetMapping();
     RecordingSink reference;
-    LinesPaintMerger merger(2 * 0.25);
+    LinesPaintMerger merger(2 * 0.25, 2);
     merger.moveTo(reference, xmap.ToCoord(points[0].first), ymap.ToCoord(points[0].second));
     for (size_t i = 1; i < points.size(); ++i)
         merger.drawLineOrMerge(reference, xmap.ToCoord(points[i].first), ymap.ToCoord(points[i].second));
     merger.finish(reference);
     reference.Stroke();
+    merger.FillBars(reference);
     const Calls drawn = chart.Polyline();
     EXPECT_GT(drawn.size(), 200u);
     EXPECT_EQ(drawn, reference.calls);

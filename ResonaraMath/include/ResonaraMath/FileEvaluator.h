@@ -37,6 +37,10 @@ public:
     FileEvaluator(const FileEvaluator&) = delete;
     FileEvaluator& operator=(const FileEvaluator&) = delete;
 
+    // Gives the evaluator the record storage of an earlier run, its records dropped: the
+    // new traces fill it in order, so that evaluating a long document again neither grows
+    // its traces step by step nor touches fresh memory. Call before evaluate().
+    void recycle(std::vector<std::vector<BeamInfo>>&& storage);
     void evaluate();
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;

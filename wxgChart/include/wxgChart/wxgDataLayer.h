@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace wxgChart {
 
@@ -22,12 +23,14 @@ public:
 
 // Thins a polyline in device pixels: consecutive points that fall into the column of the last
 // drawn point (within the tolerance) only widen a vertical run, which is drawn as at most three
-// strokes at that column once the curve leaves it.
+// strokes at that column once the curve leaves it. With a bar width, a run taller than twice
+// that width becomes a bar instead, filled by FillBars after the stroke: antialiased stroking
+// of thousands of tall overlapping strokes costs far more than filling as many rectangles.
 class WXGCHART_API LinesPaintMerger {
 public:
     static const double M_NaN;
 
-    explicit LinesPaintMerger(double tolerance);
+    explicit LinesPaintMerger(double tolerance, double barWidth = 0);
 
     // Starts a new piece at (x, y), closing an open run first.
     void moveTo(wxgPathSink& sink, double x, double y);
@@ -44,6 +47,8 @@ public:
     // Draws an open run; afterwards nothing merges with what came before.
     void finish(wxgPathSink& sink);
     void finish(cairo_t* cr);
+    // Fills the bars of the runs drawn so far, as one path; nothing when there are none.
+    void FillBars(wxgPathSink& sink);
 
     // Whether a point at x would only widen the open run.
     bool Merges(double x) const { return m_merging && std::fabs(x - m_lastX) <= m_tolerance; }
@@ -75,6 +80,11 @@ private:
     double m_runY;
     double m_runMinY;
     double m_runMaxY;
+    double m_barWidth;
+    struct Bar {
+        double x, top, bottom;
+    };
+    std::vector<Bar> m_bars;
 };
 
 // Points a layer holds in memory: point i is (x[i], y[i]) for 0 <= i < count.
@@ -93,8 +103,9 @@ public:
 
     // Draws the polyline and the symbols into the plot area; subclasses that draw more call it.
     void Paint(cairo_t* cr, wxgChartImage* image) override;
-    // The geometry of Paint, handed to a sink: the polyline ends with one Stroke; each symbol
-    // strokes or fills itself.
+    // The geometry of Paint, handed to a sink: the polyline ends with one Stroke, followed by
+    // one Fill of the bars that stand for its tall runs when the line is solid and opaque;
+    // each symbol strokes or fills itself.
     void TracePolyline(wxgPathSink& sink);
     void TraceSymbols(wxgPathSink& sink);
 

@@ -22,6 +22,8 @@ public:
     // Takes the trace over; the highlight is reset.
     void SetData(std::vector<ABCD::BeamInfo>&& trace);
     const std::vector<ABCD::BeamInfo>& GetData() const { return m_trace; }
+    // Hands the trace back, leaving the curve empty.
+    std::vector<ABCD::BeamInfo> TakeData();
     void ResetHighlight();
     const ABCD::BeamInfo& GetHighlight() const { return m_highlight; }
     void SetRadiusMode(bool radiusMode) { m_radiusMode = radiusMode; }

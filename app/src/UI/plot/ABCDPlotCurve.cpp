@@ -62,6 +62,13 @@ void ABCDPlotCurve::SetData(std::vector<ABCD::BeamInfo>&& trace)
     ResetHighlight();
 }
 
+std::vector<ABCD::BeamInfo> ABCDPlotCurve::TakeData()
+{
+    m_next = 0;
+    ResetHighlight();
+    return std::exchange(m_trace, {});
+}
+
 void ABCDPlotCurve::ResetHighlight()
 {
     m_highlight = ABCD::BeamInfo();

@@ -142,10 +142,17 @@ void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
 
 void ABCDPlotWindow::Impl::Rebuild()
 {
+    // The curves' records make room for the new ones: a long document evaluated again
+    // after each edit then reuses memory it has already touched.
+    std::vector<std::vector<ABCD::BeamInfo>> storage;
+    for (long i = 0; i < m_chart->GetDataCount(); ++i)
+        if (auto* curve = dynamic_cast<ABCDPlotCurve*>(m_chart->GetData(i)))
+            storage.push_back(curve->TakeData());
     m_chart->ClearDataLayers();
     m_components->Clear();
     if (m_file) {
         ABCD::FileEvaluator evaluator(*m_file);
+        evaluator.recycle(std::move(storage));
         evaluator.evaluate();
         AddCurves(evaluator);
         AddComponents(evaluator);
