@@ -220,6 +220,8 @@ void SelectAndEdit(benchmark::State& state)
         state.SkipWithError("the document did not open and paint");
         return;
     }
+    // What the open left queued (its log lines) is the open's, not the first select's.
+    rtest::PumpQueued(Patience);
     ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
     ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
     // Two spaces in the middle of the document, selected in turn; the edit goes to the

@@ -35,7 +35,7 @@ public:
 
     // Shows the element of the document, the document itself for a null element, or
     // nothing for two nulls; pending edits go to what was shown. The same pair again
-    // rebuilds only with `force`.
+    // rebuilds only with `force`; an element of the kind shown keeps the page's editors.
     void SetElement(ABCDFile* file, ABCD::Element* element, bool force);
     // Writes the edited values into the shown element as one undo step; false when
     // nothing changed.

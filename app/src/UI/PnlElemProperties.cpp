@@ -110,6 +110,18 @@ void PnlElemProperties::SetElement(ABCDFile* file, ABCD::Element* element, bool 
         element = nullptr;
     if (file == m_file && element == m_elem && !force)
         return;
+    if (!force && file && file == m_file && element && m_elem && element->GetLayout() == m_elem->GetLayout()
+        && element->GetConstructor() == m_elem->GetConstructor()) {
+        // Another element of the same kind: the page keeps its editors and shows the new
+        // element's values. Clicking through a long document then builds no new controls,
+        // whose arrival has the toolkit lay out the whole frame again.
+        Apply();
+        if (!ShownElementRemoved() && file->IsValidChild(element)) {
+            m_elem = element;
+            RefreshValues();
+            return;
+        }
+    }
     m_notebook->Freeze();
     Clear(true);
     m_file = file;

@@ -108,7 +108,7 @@ void LogTextCtrl::Append(const LogEvent& event)
     // scrolled to one at a time, they would hold the program up longer than the load.
     if (m_waiting.empty())
         CallAfter(&LogTextCtrl::Flush);
-    m_waiting.emplace_back(event.GetStyle(), LogLine(event.GetType(), event.GetString(), event.GetFlags()));
+    m_waiting.push_back({ event.GetStyle(), event.GetType(), event.GetFlags(), event.GetString() });
 }
 
 std::size_t LogTextCtrl::TrimmedHead() const
@@ -118,8 +118,9 @@ std::size_t LogTextCtrl::TrimmedHead() const
     const std::size_t ends = static_cast<std::size_t>(std::max(m_lineLimit, 0L)) + 1;
     std::size_t counted = 0;
     for (std::size_t i = m_waiting.size(); i-- > 0;) {
-        const wxString& text = m_waiting[i].second;
-        counted += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        const Waiting& message = m_waiting[i];
+        counted += static_cast<std::size_t>(std::count(message.text.begin(), message.text.end(), '\n'))
+            + (message.flags & Log::NO_LINE_STAMP ? 0 : 1);
         if (counted >= ends)
             return i;
     }
@@ -134,14 +135,15 @@ void LogTextCtrl::Flush()
     // from where the kept lines begin.
     m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(TrimmedHead()));
     for (std::size_t i = 0; i < m_waiting.size();) {
-        const int style = m_waiting[i].first;
+        const int style = m_waiting[i].style;
         wxString run;
-        for (; i < m_waiting.size() && m_waiting[i].first == style; ++i)
-            run += m_waiting[i].second;
+        for (; i < m_waiting.size() && m_waiting[i].style == style; ++i)
+            run += LogLine(m_waiting[i].type, m_waiting[i].text, m_waiting[i].flags);
         ApplyStyle(style);
         AppendText(run);
     }
-    const bool closed = m_waiting.back().second.EndsWith("\n");
+    const Waiting& last = m_waiting.back();
+    const bool closed = !(last.flags & Log::NO_LINE_STAMP) || last.text.EndsWith("\n");
     m_waiting.clear();
     const int excess = GetNumberOfLines() - static_cast<int>(m_lineLimit) - (closed ? 1 : 0);
     if (excess > 0)

@@ -23,13 +23,13 @@ wxString LogLine(int type, const wxString& text, int flags)
     wxString line;
     if (!(flags & Log::NO_SEVERITY_WORD)) {
         if (type == Log::WARNING)
-            line << Log::WARNINGSTR << ": ";
+            line << Log::WARNINGSTR << wxS(": ");
         else if (type == Log::ERROR || type == Log::FATAL)
-            line << Log::ERRORSTR << ": ";
+            line << Log::ERRORSTR << wxS(": ");
     }
     line << text;
     if (!(flags & Log::NO_LINE_STAMP))
-        line << "\n";
+        line << wxS('\n');
     return line;
 }
 

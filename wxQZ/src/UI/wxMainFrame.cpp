@@ -148,7 +148,13 @@ bool wxMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title,
 
 void wxMainFrame::OnResize(wxEvent& event)
 {
-    m_auiManager.Update();
+    // The toolkit also sends the frame a size event when only a child's best size changed
+    // (a page of new controls). The docking manager has laid the panes out for it before
+    // this handler runs; a full update would do all of that again.
+    const wxSize size = GetSize();
+    if (!(m_uiReady && event.GetEventType() == wxEVT_SIZE && size == m_laidOutSize))
+        m_auiManager.Update();
+    m_laidOutSize = size;
     if (!m_uiReady) {
         m_uiReady = true;
         if (Settings().getBool(SettingsPath("maximized"), false))

@@ -59,8 +59,15 @@ private:
     long m_context = -1;
     std::vector<Style> m_styles;
     long m_lineLimit = DEFAULT_LINE_LIMIT;
-    // Lines given but not yet written, with their styles.
-    std::vector<std::pair<int, wxString>> m_waiting;
+    // A message given but not yet written. It is made into its line only when written:
+    // of a long burst, most are trimmed unseen.
+    struct Waiting {
+        int style;
+        int type;
+        int flags;
+        wxString text;
+    };
+    std::vector<Waiting> m_waiting;
 };
 
 } // namespace wxQZ
