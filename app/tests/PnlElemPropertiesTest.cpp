@@ -117,6 +117,51 @@ TEST_F(PnlElemPropertiesTest, TheSameElementAgainKeepsTheEditorsAndForceRebuilds
     EXPECT_EQ(Editor("L")->GetValue(), "1000");
 }
 
+TEST_F(PnlElemPropertiesTest, AnotherElementOfTheKindShownKeepsTheEditorsWithItsOwnValues)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1,5\" index=\"1\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\" condition=\"1\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"4\" name=\"M\"/>\n");
+    const wxColour lightRed(255, 200, 200);
+    ABCD::Element* s1 = file->FindElementById(2);
+    Select(file, s1);
+    wxQZ::TextCtrl* editor = Editor("L");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetBackgroundColour(), lightRed);
+    bool destroyed = false;
+    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetEventObject() == editor;
+        event.Skip();
+    });
+    // An edit left pending in S1's page goes to S1, as one step.
+    Editor("index")->wxTextCtrl::ChangeValue("1.5");
+
+    Select(file, file->FindElementById(3));
+    EXPECT_FALSE(destroyed);
+    ASSERT_EQ(Editor("L"), editor);
+    EXPECT_EQ(editor->GetValue(), "500");
+    EXPECT_NE(editor->GetBackgroundColour(), lightRed);
+    EXPECT_EQ(Editor("index")->GetValue(), "1");
+    EXPECT_EQ(panel->GetNameLabel()->GetLabel(), "S2");
+    const auto condition = panel->GetControls().find("condition");
+    ASSERT_NE(condition, panel->GetControls().end());
+    EXPECT_EQ(static_cast<wxTextCtrl*>(condition->second)->GetValue(), "1");
+    EXPECT_EQ(Parameter(s1, "index"), "1.5");
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
+
+    // An edit now goes to S2.
+    Type(Editor("L"), "750");
+    EXPECT_EQ(Parameter(file->FindElementById(3), "L"), "750");
+    EXPECT_EQ(Parameter(s1, "L"), "1,5");
+
+    // Another kind gets editors of its own.
+    Select(file, file->FindElementById(4));
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(Editor("L"));
+    EXPECT_TRUE(Editor("R_s"));
+}
+
 TEST_F(PnlElemPropertiesTest, EachCommittedEditIsOneUndoStep)
 {
     ABCDFile* file = Load("a.abcd", Spaces);
