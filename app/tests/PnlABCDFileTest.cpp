@@ -143,4 +143,29 @@ TEST_F(FilePanelTest, HasSelectionAgreesWithTheSelectionCount)
     agrees("all unselected again", false);
     Select("a.abcd", { "S3" });
     agrees("the focused item selected", true);
+
+    // A click selects without any call of ours; a collapse hides, a deletion drops, a
+    // selected item.
+    tree->UnselectAll();
+    tree->Expand(group);
+    agrees("unselected before a click", false);
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(ItemOf(*tree, Named(*document, "G2")), row, true));
+    for (const auto type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP }) {
+        wxMouseEvent click(type);
+        click.SetPosition(row.GetPosition() + wxPoint(2, row.height / 2));
+        click.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(click);
+    }
+    agrees("clicked", true);
+    tree->Collapse(group);
+    agrees("collapsed over the clicked item", panel->GetSelectionCount() > 0);
+    tree->SelectItem(ItemOf(*tree, Named(*document, "S3")));
+    tree->UnselectItem(ItemOf(*tree, Named(*document, "S3")));
+    agrees("unselected by hand", panel->GetSelectionCount() > 0);
+    tree->UnselectAll();
+    tree->SelectItem(ItemOf(*tree, Named(*document, "S3")));
+    agrees("selected by hand", true);
+    tree->Delete(ItemOf(*tree, Named(*document, "S3")));
+    agrees("its item deleted", false);
 }

@@ -22,6 +22,8 @@ public:
         const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE,
         const wxValidator& validator = wxDefaultValidator, const wxString& name = wxTreeCtrlNameStr);
 
+    ~rTreeCtrl() override;
+
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
         const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE,
         const wxValidator& validator = wxDefaultValidator, const wxString& name = wxTreeCtrlNameStr);
@@ -42,6 +44,21 @@ public:
     // Collapses the items whose paths are listed and expands all others.
     void RestoreCollapsedPaths(const wxArrayString& paths);
 
+    // Whether any item is selected, hidden ones too. Update passes ask on every turn: the
+    // answer of a walk over the items is kept until the selection may have changed.
+    bool HasSelection() const;
+    void SelectItem(const wxTreeItemId& item, bool select = true) override;
+    void SelectChildren(const wxTreeItemId& parent) override;
+    void Unselect() override;
+    void UnselectAll() override;
+    void SetFocusedItem(const wxTreeItemId& item) override;
+    void ClearFocusedItem() override;
+    void Delete(const wxTreeItemId& item) override;
+    void DeleteChildren(const wxTreeItemId& item) override;
+    void DeleteAllItems() override;
+    void Collapse(const wxTreeItemId& item) override;
+    void CollapseAndReset(const wxTreeItemId& item) override;
+
     // The background and, while the tree has no items, the hint.
     void PaintBackground(wxDC& dc) override;
     // The insertion marker over the items, in client coordinates.
@@ -57,4 +74,12 @@ public:
     wxTreeItemId m_markerItem; // invalid with a marker: after the last visible item
     wxString m_hint;
     wxString m_menu;
+
+private:
+    // Whether an item below item, or item itself, is selected; stops at the first.
+    bool AnySelected(const wxTreeItemId& item) const;
+    void ForgetSelection(wxEvent& event);
+
+    enum class Known { No, Selection, None };
+    mutable Known m_selection = Known::No;
 };

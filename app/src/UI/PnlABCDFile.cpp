@@ -23,18 +23,6 @@ wxQZ::EventManager& Bus()
     return wxQZ::Manager<wxQZ::EventManager>::Get();
 }
 
-// Whether the item or any item below it, collapsed ones too, is selected; stops at the first.
-bool AnySelected(const wxTreeCtrl& tree, const wxTreeItemId& item)
-{
-    if (tree.IsSelected(item))
-        return true;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
-        if (AnySelected(tree, child))
-            return true;
-    return false;
-}
-
 // Holds a flag raised for its lifetime.
 class RaisedFlag {
 public:
@@ -140,13 +128,7 @@ bool PnlABCDFile::HasSelection() const
     const ABCDTreeCtrl* tree = GetActiveTree();
     if (!tree)
         return false;
-    // Asked on every update pass: the focused item is nearly always a selected one, and
-    // otherwise the walk ends at the first selected item instead of listing them all.
-    const wxTreeItemId focus = tree->GetFocusedItem();
-    if (focus.IsOk() && tree->IsSelected(focus))
-        return true;
-    const wxTreeItemId root = tree->GetRootItem();
-    return root.IsOk() && AnySelected(*tree, root);
+    return tree->HasSelection();
 }
 
 void PnlABCDFile::GetSelectedElements(std::vector<ABCD::Element*>& elements, bool topMostOnly) const

@@ -58,6 +58,9 @@ private:
     wxTreeCtrl& m_tree;
 };
 
+const wxEventTypeTag<wxTreeEvent> SelectionEvents[] = { wxEVT_TREE_SEL_CHANGING, wxEVT_TREE_SEL_CHANGED,
+    wxEVT_TREE_ITEM_COLLAPSING, wxEVT_TREE_ITEM_COLLAPSED };
+
 } // namespace
 
 rTreeCtrl::rTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -76,7 +79,114 @@ bool rTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     BindScrollAndSize();
     Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &rTreeCtrl::OnItemRightClick, this);
     Bind(wxEVT_PAINT, &rTreeCtrl::OnPaint, this);
+    // The toolkit changes the selection on clicks and keys, and drops it from items a
+    // collapse hides, telling only through these events.
+    for (const auto type : SelectionEvents)
+        Bind(type, &rTreeCtrl::ForgetSelection, this);
     return created;
+}
+
+rTreeCtrl::~rTreeCtrl()
+{
+    // The toolkit's tree deletes its items once this part of it is gone.
+    for (const auto type : SelectionEvents)
+        Unbind(type, &rTreeCtrl::ForgetSelection, this);
+}
+
+void rTreeCtrl::ForgetSelection(wxEvent& event)
+{
+    m_selection = Known::No;
+    event.Skip();
+}
+
+bool rTreeCtrl::AnySelected(const wxTreeItemId& item) const
+{
+    if (IsSelected(item))
+        return true;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+        if (AnySelected(child))
+            return true;
+    return false;
+}
+
+bool rTreeCtrl::HasSelection() const
+{
+    if (m_selection == Known::No) {
+        // The focused item is nearly always a selected one.
+        const wxTreeItemId focus = GetFocusedItem();
+        const wxTreeItemId root = GetRootItem();
+        const bool any = (focus.IsOk() && IsSelected(focus)) || (root.IsOk() && AnySelected(root));
+        m_selection = any ? Known::Selection : Known::None;
+    }
+    return m_selection == Known::Selection;
+}
+
+
+void rTreeCtrl::SelectItem(const wxTreeItemId& item, bool select)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::SelectItem(item, select);
+}
+
+void rTreeCtrl::SelectChildren(const wxTreeItemId& parent)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::SelectChildren(parent);
+}
+
+void rTreeCtrl::Unselect()
+{
+    m_selection = Known::No;
+    wxTreeCtrl::Unselect();
+}
+
+void rTreeCtrl::UnselectAll()
+{
+    m_selection = Known::No;
+    wxTreeCtrl::UnselectAll();
+}
+
+void rTreeCtrl::SetFocusedItem(const wxTreeItemId& item)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::SetFocusedItem(item);
+}
+
+void rTreeCtrl::ClearFocusedItem()
+{
+    m_selection = Known::No;
+    wxTreeCtrl::ClearFocusedItem();
+}
+
+void rTreeCtrl::Delete(const wxTreeItemId& item)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::Delete(item);
+}
+
+void rTreeCtrl::DeleteChildren(const wxTreeItemId& item)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::DeleteChildren(item);
+}
+
+void rTreeCtrl::DeleteAllItems()
+{
+    m_selection = Known::No;
+    wxTreeCtrl::DeleteAllItems();
+}
+
+void rTreeCtrl::Collapse(const wxTreeItemId& item)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::Collapse(item);
+}
+
+void rTreeCtrl::CollapseAndReset(const wxTreeItemId& item)
+{
+    m_selection = Known::No;
+    wxTreeCtrl::CollapseAndReset(item);
 }
 
 void rTreeCtrl::SetDropMarker(const wxTreeItemId& item, bool before)
