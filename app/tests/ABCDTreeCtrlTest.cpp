@@ -148,6 +148,14 @@ TEST_F(FilePanelTest, RenameInPlaceRenamesTheElementAndRefusesAnEmptyName)
     EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)).utf8_string(), "\xc3\x98-Spiegel");
     EXPECT_EQ(panel->GetNotebook()->GetPageText(panel->GetNotebook()->GetSelection()), "a [*]");
 
+    // A name changed elsewhere shows with the document's next change of parameters.
+    s2->SetName("Umlenkspiegel");
+    manager().SetModified(a, ABCD::Element::ParameterChanged);
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)), "Umlenkspiegel");
+    s2->SetName("\xc3\x98-Spiegel");
+    manager().SetModified(a, ABCD::Element::ParameterChanged);
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)).utf8_string(), "\xc3\x98-Spiegel");
+
     wxString name;
     ASSERT_TRUE(manager().Save(name, false, wxString()));
     wxString path = wxString::FromUTF8(Path("a.abcd"));

@@ -13,7 +13,9 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/wupdlock.h>
@@ -23,6 +25,17 @@
 namespace {
 
 constexpr int SelectionDelayMs = 100;
+
+// An item's element and the name its label was last given.
+class NamedItemData : public ABCDTreeCtrl::TreeItemData {
+public:
+    NamedItemData(ABCD::Element* element, std::string name)
+        : TreeItemData(element)
+        , shown(std::move(name))
+    {
+    }
+    std::string shown;
+};
 
 } // namespace
 
@@ -151,8 +164,9 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     for (ABCD::Element* element : group.elements()) {
         const int image = registry.GetImageId(element->GetConstructor());
-        const wxTreeItemId item = AppendItem(
-            parent, wxString::FromUTF8(element->GetName()), image, image, new TreeItemData(element));
+        std::string name = element->GetName();
+        const wxString label = wxString::FromUTF8(name);
+        const wxTreeItemId item = AppendItem(parent, label, image, image, new NamedItemData(element, std::move(name)));
         if (context.pending != 0 && element->GetId() == context.pending) {
             SelectItem(item, true);
             context.focusItem = item;
@@ -172,10 +186,14 @@ void ABCDTreeCtrl::RefreshLabels(const wxTreeItemId& item)
 {
     if (!item.IsOk())
         return;
-    if (const ABCD::Element* element = GetElement(item)) {
-        const wxString name = wxString::FromUTF8(element->GetName());
-        if (GetItemText(item) != name)
-            SetItemText(item, name);
+    // Every edit refreshes the labels, and names change rarely: the name last given is
+    // compared, sparing a long document the conversion of every name each time.
+    if (auto* data = static_cast<NamedItemData*>(GetItemData(item)); data && data->m_data) {
+        std::string name = data->m_data->GetName();
+        if (name != data->shown) {
+            SetItemText(item, wxString::FromUTF8(name));
+            data->shown = std::move(name);
+        }
     }
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
