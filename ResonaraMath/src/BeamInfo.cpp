@@ -1,6 +1,8 @@
 #include "ResonaraMath/BeamInfo.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <resonara/Numbers.h>
 
@@ -129,8 +131,17 @@ void BeamInfoCalculator::tryComputeProperties(
         return;
     info.radius = w * m_radiusScale;
     info.focusDistance = getFocalDistance(q, n) * m_lengthScale;
-    info.focalWaist = getFocalWaist(q, lambda) * m_radiusScale;
-    info.divergence = getDivergence(q, lambda, n) * m_angleScale;
+    const double imag = q.imag();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &imag, sizeof bits);
+    FarField& far = m_farField[(bits ^ (bits >> 17) ^ (bits >> 31)) % m_farField.size()];
+    // A NaN never equals itself, so an unused entry never matches.
+    if (!(far.imag == imag && far.lambda == lambda && far.n == n)) {
+        far = { imag, lambda, n, getFocalWaist(q, lambda) * m_radiusScale,
+            getDivergence(q, lambda, n) * m_angleScale };
+    }
+    info.focalWaist = far.focalWaist;
+    info.divergence = far.divergence;
     // The reduced parameter carries the wavefront radius divided by the index.
     info.curvature = CurvatureOfInverse(inverse) * n * m_curvatureScale;
 }

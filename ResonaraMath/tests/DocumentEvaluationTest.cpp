@@ -132,6 +132,43 @@ TEST_F(Documents, RecycledStorageHoldsOnlyTheNewRunsRecords)
     }
 }
 
+TEST_F(Documents, EveryRecordsFarFieldIsThatOfItsOwnBeam)
+{
+    // Two wavelengths through spaces and lenses: the focal waist and divergence change at
+    // each lens and stay along each space. Every record must fit its own radius and focus
+    // distance: w² = w0²·(1 + (d/zR)²) with zR = π·w0²/λ, and tan θ = λ/(π·w0).
+    Source("1064", "0.5");
+    Source("532", "0.3");
+    Add(spaceType, { { "L", "200" }, { "steps", "20" } });
+    Add(lensType, { { "f", "100" } });
+    Add(spaceType, { { "L", "300" }, { "steps", "30" } });
+    Add(lensType, { { "f", "-250" } });
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    for (const auto& trace : traces) {
+        const double lambda = trace.wavelength;
+        double firstWaist = 0, lastWaist = 0;
+        for (const auto* plane : { &trace.sagittal, &trace.tangential }) {
+            ASSERT_GT(plane->size(), 60u);
+            for (const BeamInfo& record : *plane) {
+                const double w0 = record.focalWaist * 1e-6, d = record.focusDistance * 1e-3;
+                const double zr = Pi * w0 * w0 / lambda;
+                EXPECT_NEAR(record.radius * 1e-6, w0 * std::sqrt(1 + (d / zr) * (d / zr)), 1e-9 * record.radius * 1e-6)
+                    << lambda << " at " << record.z;
+                EXPECT_NEAR(std::tan(record.divergence * 1e-3), lambda / (Pi * w0), 1e-9 * lambda / (Pi * w0))
+                    << lambda << " at " << record.z;
+            }
+            firstWaist = plane->front().focalWaist;
+            lastWaist = plane->back().focalWaist;
+        }
+        EXPECT_GT(std::fabs(lastWaist - firstWaist), 1e-3 * firstWaist) << "the lenses change the waist";
+    }
+}
+
 TEST_F(Documents, SmallestRadiusBehindALensIsTheTextbookWaist)
 {
     Source("1064", "1");

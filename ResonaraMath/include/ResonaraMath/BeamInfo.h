@@ -2,6 +2,7 @@
 
 #include "ResonaraMath/Export.h"
 
+#include <array>
 #include <complex>
 #include <limits>
 
@@ -64,6 +65,18 @@ private:
     double m_angleScale;
     double m_curvatureScale;
     double m_intensityScale;
+
+    // The focal waist and the divergence follow from Im q, the wavelength and the index
+    // alone, which free propagation leaves as they are: the values of the last few are
+    // kept, so that the many steps through one medium compute them once.
+    struct FarField {
+        double imag = std::numeric_limits<double>::quiet_NaN();
+        double lambda = std::numeric_limits<double>::quiet_NaN();
+        double n = std::numeric_limits<double>::quiet_NaN();
+        double focalWaist = 0;
+        double divergence = 0;
+    };
+    mutable std::array<FarField, 8> m_farField;
 };
 
 } // namespace ABCD
