@@ -138,7 +138,12 @@ void ComponentsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
     wxgChart::wxgAxisLayer* axis = image->GetXAxis(0);
     StripFrame frame { x, y, width, height, m_y, [axis](double mm) { return axis->ToCoord(mm); } };
     CairoStripSink sink(cr);
+    // The strip draws upright lines and rectangles only. Unsmoothed they stay as sharp,
+    // and the dotted lines of thousands of elements cost a small part of the time.
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     Trace(sink, frame);
+    cairo_restore(cr);
 }
 
 void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
