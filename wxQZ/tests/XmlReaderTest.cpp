@@ -93,6 +93,9 @@ TEST(XmlReader, CheckedTextIsUtf8WithPlainLineEnds)
         { "cut UTF-8 sequence", "<a/>\xDE", "<a/>\xC3\x9E" },
         { "byte-order mark dropped", "\xEF\xBB\xBF<a/>", "<a/>" },
         { "line ends", "<a>\r\n<b/>\r</a>\n", "<a>\n<b/>\n</a>\n" },
+        { "line ends in a row and at the end", "<a>\r\r\n\n</a>\r", "<a>\n\n\n</a>\n" },
+        { "encoding only in the declaration", "<?xml version=\"1.0\"?><a encoding='ISO-8859-1'/>",
+            "<?xml version=\"1.0\"?><a encoding='ISO-8859-1'/>" },
         { "declared encoding says UTF-8", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><a v=\"\xE4\"/>",
             "<?xml version=\"1.0\" encoding='UTF-8'?><a v=\"\xC3\xA4\"/>" },
     };
@@ -206,6 +209,22 @@ TEST(XmlReader, FilesThatCannotBeReadFailAtLineZero)
     TiXmlDocument document;
     ASSERT_TRUE(ReadXmlFile(folder + "/ok.xml", document));
     EXPECT_EQ(*document.RootElement()->Attribute(std::string("v")), "\xC3\xA4");
+}
+
+TEST(XmlReader, LongFilesAreReadWhole)
+{
+    const std::string folder = rtest::MakeTempDir("xmlreader");
+    const std::string value(200000, 'x');
+    ASSERT_TRUE(rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c/></a>"));
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(folder + "/long.xml", document));
+    const TiXmlElement* b = document.RootElement()->FirstChildElement("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(*b->Attribute(std::string("v")), value);
+    const TiXmlElement* c = b->NextSiblingElement();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ValueStr(), "c");
+    EXPECT_EQ(c->Row(), 3);
 }
 
 } // namespace
