@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <tinyxml.h>
@@ -463,12 +464,53 @@ XmlReadResult CheckInPlace(std::string& text)
     return result;
 }
 
+// The parser's own reading of a text that is an optional declaration and one element
+// amid plain white space, the form every file the program writes has, but without the
+// line and column of each node: tracking those takes a tenth of the parse of a long
+// document, and only the parser's error messages use them. False for any other text and
+// for one the parser stops in, leaving the document as it was: the whole document
+// parser then reads the text, with the same tree and its own error message.
+bool ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char* p = text.c_str();
+    const char* const end = p + text.size();
+    const auto skipSpace = [&] {
+        while (p != end && isSpace(*p))
+            ++p;
+    };
+    skipSpace();
+    std::unique_ptr<TiXmlDeclaration> declaration;
+    if (text.compare(static_cast<std::size_t>(p - text.c_str()), 5, "<?xml") == 0) {
+        declaration = std::make_unique<TiXmlDeclaration>();
+        p = declaration->Parse(p, nullptr, TIXML_ENCODING_UTF8);
+        if (!p)
+            return false;
+        skipSpace();
+    }
+    // Where the document parser would see an element and nothing else.
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (end - p < 2 || p[0] != '<' || !(isLetter(p[1]) || p[1] == '_'))
+        return false;
+    auto root = std::make_unique<TiXmlElement>("");
+    p = root->Parse(p, nullptr, TIXML_ENCODING_UTF8);
+    if (!p)
+        return false;
+    skipSpace();
+    if (p != end)
+        return false;
+    if (declaration)
+        document.LinkEndChild(declaration.release());
+    document.LinkEndChild(root.release());
+    return true;
+}
+
 XmlReadResult ParseChecked(std::string text, TiXmlDocument& document)
 {
     document.Clear();
     document.ClearError();
     XmlReadResult result = CheckInPlace(text);
-    if (!result)
+    if (!result || ParseDeclarationAndRoot(text, document))
         return result;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
