@@ -9,6 +9,8 @@
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/XmlReader.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <tinyxml.h>
 #include <vector>
@@ -37,6 +39,9 @@ void LogLayoutError(
 
 struct ElementManager::Impl {
     std::vector<std::unique_ptr<ElementConstructor>> constructors;
+    // The id of each constructor, taken when it was registered: a load looks up one per
+    // element, which must not copy every id it passes.
+    std::vector<std::string> ids;
     std::unique_ptr<TiXmlElement> layoutRoot;
     // Made on the first icon request, so that a registry without a display (tools,
     // fuzz targets) never touches the toolkit's pictures.
@@ -49,21 +54,24 @@ struct ElementManager::Impl {
         return *icons;
     }
 
-    std::vector<std::unique_ptr<ElementConstructor>>::const_iterator Find(const std::string& id) const
+    // The position of the constructor with `id`; the count when none has it.
+    std::size_t Find(const std::string& id) const
     {
-        for (auto it = constructors.begin(); it != constructors.end(); ++it)
-            if ((*it)->GetId() == id)
-                return it;
-        return constructors.end();
+        return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    }
+
+    void Add(std::unique_ptr<ElementConstructor> constructor)
+    {
+        ids.push_back(constructor->GetId());
+        constructors.push_back(std::move(constructor));
     }
 };
 
 ElementManager::ElementManager()
     : m_impl(new Impl)
 {
-    m_impl->constructors.emplace_back(
-        new EzElementConstructor<BeamElement>("Beam_Basic", "Beam", "Beams", "", ""));
-    m_impl->constructors.emplace_back(new EzElementConstructor<Group>("Group", "", "", "", ""));
+    m_impl->Add(std::make_unique<EzElementConstructor<BeamElement>>("Beam_Basic", "Beam", "Beams", "", ""));
+    m_impl->Add(std::make_unique<EzElementConstructor<Group>>("Group", "", "", "", ""));
 }
 
 ElementManager::~ElementManager()
@@ -72,6 +80,7 @@ ElementManager::~ElementManager()
     for (std::unique_ptr<ElementConstructor>& constructor : m_impl->constructors)
         constructor.reset();
     m_impl->constructors.clear();
+    m_impl->ids.clear();
 }
 
 unsigned ElementManager::Count() const
@@ -86,15 +95,15 @@ ElementConstructor* ElementManager::At(unsigned index) const
 
 ElementConstructor* ElementManager::FindConstructor(const std::string& id) const
 {
-    const auto it = m_impl->Find(id);
-    return it == m_impl->constructors.end() ? nullptr : it->get();
+    const std::size_t at = m_impl->Find(id);
+    return at == m_impl->constructors.size() ? nullptr : m_impl->constructors[at].get();
 }
 
 bool ElementManager::Register(std::unique_ptr<ElementConstructor> constructor)
 {
     if (!constructor || FindConstructor(constructor->GetId()))
         return false;
-    m_impl->constructors.push_back(std::move(constructor));
+    m_impl->Add(std::move(constructor));
     return true;
 }
 
@@ -105,10 +114,11 @@ bool ElementManager::Register(ElementConstructor* constructor)
 
 bool ElementManager::UnRegister(const std::string& id)
 {
-    const auto it = m_impl->Find(id);
-    if (it == m_impl->constructors.end())
+    const std::size_t at = m_impl->Find(id);
+    if (at == m_impl->constructors.size())
         return false;
-    m_impl->constructors.erase(it);
+    m_impl->constructors.erase(m_impl->constructors.begin() + static_cast<std::ptrdiff_t>(at));
+    m_impl->ids.erase(m_impl->ids.begin() + static_cast<std::ptrdiff_t>(at));
     return true;
 }
 

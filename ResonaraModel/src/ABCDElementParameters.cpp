@@ -219,23 +219,41 @@ long Element::ConfigInt(const std::string& name, long defaultValue, bool create)
 
 double Element::ConfigDouble(const std::string& name, const std::string& defaultValue, bool create)
 {
-    const NumericResult read = Evaluate(name, ConfigString(name, defaultValue, create));
-    if (read.ok)
-        return read.value;
-    RecordError(name, read.message);
-    WXQZ_TRACE("ERROR: DOUBLE-PARAMETER[%s]: %s", ToWx(name), ToWx(read.message));
-    const NumericResult fallback = Evaluate(name, defaultValue);
-    if (fallback.ok)
-        return fallback.value;
-    WXQZ_TRACE("ERROR: DEFAULT-DOUBLE-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue),
-        ToWx(fallback.message));
-    return 0.0;
+    return ConfigDouble(name, &defaultValue, 0.0, create);
 }
 
 double Element::ConfigDouble(const std::string& name, double defaultValue, bool create)
 {
-    // Seven digits, as parameters have always been written.
-    return ConfigDouble(name, Numbers::Format(defaultValue, 7), create);
+    return ConfigDouble(name, nullptr, defaultValue, create);
+}
+
+double Element::ConfigDouble(
+    const std::string& name, const std::string* defaultText, double defaultNumber, bool create)
+{
+    // A number default is written with seven digits, as parameters have always been.
+    // Formatting it costs more than reading most parameters, so it is formatted only
+    // when the parameter is missing or fails.
+    std::string formatted;
+    const auto defaultValue = [&]() -> const std::string& {
+        if (defaultText)
+            return *defaultText;
+        if (formatted.empty())
+            formatted = Numbers::Format(defaultNumber, 7);
+        return formatted;
+    };
+    const std::string* stored = m_param->Attribute(name);
+    const NumericResult read
+        = Evaluate(name, stored ? Expand(*stored) : ConfigString(name, defaultValue(), create));
+    if (read.ok)
+        return read.value;
+    RecordError(name, read.message);
+    WXQZ_TRACE("ERROR: DOUBLE-PARAMETER[%s]: %s", ToWx(name), ToWx(read.message));
+    const NumericResult fallback = Evaluate(name, defaultValue());
+    if (fallback.ok)
+        return fallback.value;
+    WXQZ_TRACE("ERROR: DEFAULT-DOUBLE-PARAMETER[%s]['%s']: %s", ToWx(name), ToWx(defaultValue()),
+        ToWx(fallback.message));
+    return 0.0;
 }
 
 std::string Element::GetEvaluatedParameter(const std::string& name)

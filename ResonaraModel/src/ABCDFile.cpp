@@ -56,6 +56,8 @@ void ABCDFile::Reset()
     m_reusedId = 0;
     m_treeElements.clear();
     m_treeElementsKept = false;
+    // The whole tree goes: its ids need not leave the count one by one.
+    m_treeIds.clear();
     clear_quiet();
     ReplaceParameter(nullptr);
     ForgetVariables();

@@ -8,7 +8,7 @@
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/XmlReader.h"
 
-#include <set>
+#include <algorithm>
 #include <tinyxml.h>
 #include <wx/intl.h>
 
@@ -51,7 +51,7 @@ bool ABCDFile::LoadFromFile(const std::string& name)
                 ABCD::ToWx(file)),
             0, wxQZ::Log::STYLE_BY_SEVERITY);
 
-    const TiXmlElement* root = document.FirstChildElement(RootTag);
+    TiXmlElement* root = document.FirstChildElement(RootTag);
     if (!root) {
         m_error = file + ": no 'ABCDFile'-root node";
         return false;
@@ -66,21 +66,30 @@ bool ABCDFile::LoadFromFile(const std::string& name)
         return false;
     }
 
-    if (!Group::Load(root)) {
+    // The file's tree is only a way to the document's: it gives its nodes up as they are
+    // copied.
+    if (!LoadReleasing(*root)) {
         m_error = file + ": unable to load elements";
         return false;
     }
 
     // Equal ids inside one top-level group survive its joining the document; the last
-    // one met is named.
-    std::set<std::uint32_t> ids;
-    ABCD::FindInTree(*this, [&](ABCD::Element* element) {
-        if (!ids.insert(element->GetId()).second)
-            m_error = file + ": duplicate element id '" + std::to_string(element->GetId()) + "'";
+    // one met is named. The tree's ids are counted already: the last element whose id is
+    // counted twice is the last one that repeats an earlier one.
+    const ABCD::Element* repeated = nullptr;
+    std::uint32_t largest = 0;
+    bool any = false;
+    ABCD::FindInTree(*this, [&](const ABCD::Element* element) {
+        any = true;
+        largest = std::max(largest, element->GetId());
+        if (m_treeIds.count(element->GetId()) > 1)
+            repeated = element;
         return false;
     });
-    if (!ids.empty())
-        m_idCounter = *ids.rbegin();
+    if (repeated)
+        m_error = file + ": duplicate element id '" + std::to_string(repeated->GetId()) + "'";
+    if (any)
+        m_idCounter = largest;
 
     m_modified = false;
     ABCDFileMigrator(*this).migrateFrom(version);

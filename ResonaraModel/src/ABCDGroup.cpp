@@ -381,14 +381,25 @@ bool Group::Load(const TiXmlElement* node)
         ForgetVariables();
         return Element::Load(nullptr);
     }
-    const bool built = ReadTree(node);
+    // Nothing is released: the node only is read.
+    return LoadTree(const_cast<TiXmlElement&>(*node), false);
+}
+
+bool Group::LoadReleasing(TiXmlElement& node)
+{
+    return LoadTree(node, true);
+}
+
+bool Group::LoadTree(TiXmlElement& node, bool release)
+{
+    const bool built = ReadTree(node, release);
     // One read of the whole tree, top down: every formula sees its final scopes and document.
     const bool ok = UpdateParameter() && built;
     SetOk(ok);
     return ok;
 }
 
-bool Group::ReadTree(const TiXmlElement* node)
+bool Group::ReadTree(TiXmlElement& node, bool release)
 {
     clear_quiet();
     Modify(TreeChanged);
@@ -398,10 +409,10 @@ bool Group::ReadTree(const TiXmlElement* node)
 
     // The group's own node keeps its attributes and its variable layout; the children
     // each get their own node.
-    std::unique_ptr<TiXmlElement> own(new TiXmlElement(node->ValueStr()));
-    for (const TiXmlAttribute* attribute = node->FirstAttribute(); attribute; attribute = attribute->Next())
+    std::unique_ptr<TiXmlElement> own(new TiXmlElement(node.ValueStr()));
+    for (const TiXmlAttribute* attribute = node.FirstAttribute(); attribute; attribute = attribute->Next())
         own->SetAttribute(attribute->NameTStr(), attribute->ValueStr());
-    if (const TiXmlElement* vars = node->FirstChildElement(LAYOUT_VARS))
+    if (const TiXmlElement* vars = node.FirstChildElement(LAYOUT_VARS))
         own->LinkEndChild(vars->Clone());
     std::uint32_t id = GetId();
     ReadElementId(*own, id);
@@ -411,31 +422,36 @@ bool Group::ReadTree(const TiXmlElement* node)
     m_impl->freshlyRead = true;
 
     bool ok = true;
-    const ElementManager& registry = ElementManager::Get();
-    for (const TiXmlElement* child = node->FirstChildElement(ABCD_ELEMENT); child;
-         child = child->NextSiblingElement(ABCD_ELEMENT)) {
-        const std::string* typeId = child->Attribute(ABCD_TYPEID);
-        const ElementConstructor* constructor = typeId ? registry.FindConstructor(*typeId) : nullptr;
-        // Unread: the whole tree is read once it stands.
-        std::unique_ptr<Element> element(constructor ? constructor->CreateUnread() : nullptr);
-        if (!element) {
-            ok = false;
-            continue;
-        }
-        // Parameters are read only once the whole tree stands, within all its scopes and
-        // with its document: reading them per level would read a subtree once per
-        // enclosing group.
-        if (auto* group = dynamic_cast<Group*>(element.get()))
-            group->SetOk(group->ReadTree(child));
-        else
-            element->ReadNode(child);
-        Element* e = element.get();
-        if (!insert(element.release(), nullptr)) {
-            delete e;
-            ok = false;
-        }
+    TiXmlElement* next = nullptr;
+    for (TiXmlElement* child = node.FirstChildElement(ABCD_ELEMENT); child; child = next) {
+        next = child->NextSiblingElement(ABCD_ELEMENT);
+        ok = ReadChild(*child, release) && ok;
+        if (release)
+            node.RemoveChild(child);
     }
     return ok;
+}
+
+bool Group::ReadChild(TiXmlElement& node, bool release)
+{
+    const std::string* typeId = node.Attribute(ABCD_TYPEID);
+    const ElementConstructor* constructor = typeId ? ElementManager::Get().FindConstructor(*typeId) : nullptr;
+    // Unread: the whole tree is read once it stands.
+    std::unique_ptr<Element> element(constructor ? constructor->CreateUnread() : nullptr);
+    if (!element)
+        return false;
+    // Parameters are read only once the whole tree stands, within all its scopes and
+    // with its document: reading them per level would read a subtree once per
+    // enclosing group.
+    if (auto* group = dynamic_cast<Group*>(element.get()))
+        group->SetOk(group->ReadTree(node, release));
+    else
+        element->ReadNode(&node);
+    Element* e = element.get();
+    if (insert(element.release(), nullptr))
+        return true;
+    delete e;
+    return false;
 }
 
 bool Group::Save(TiXmlElement* parent)

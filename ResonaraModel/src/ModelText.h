@@ -24,10 +24,11 @@ bool ReadWholeInteger(const std::string& text, long long& value);
 // attribute is missing or is no decimal number of 32 bits.
 bool ReadElementId(const TiXmlElement& node, std::uint32_t& id);
 
-// A model text (UTF-8) as a toolkit string.
+// A model text (UTF-8) as a toolkit string. Most texts a load converts are empty
+// conditions, which need no converter.
 inline wxString ToWx(const std::string& text)
 {
-    return wxString::FromUTF8(text.data(), text.size());
+    return text.empty() ? wxString() : wxString::FromUTF8(text.data(), text.size());
 }
 
 } // namespace ABCD

@@ -166,6 +166,15 @@ TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
     EXPECT_EQ(At(document, 0).GetId(), 5u);
     EXPECT_EQ(At(document, 1).GetId(), 6u);
     EXPECT_EQ(AttributeOf(At(document, 1), "id"), "6");
+
+    // Two ids repeated: the one repeated last in document order is named.
+    const std::string twice = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
+                                            "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
+                                            "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
+                                            "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
+    EXPECT_FALSE(document.LoadFromFile(twice));
+    EXPECT_EQ(document.GetError(), "'" + twice + "': duplicate element id '9'");
+    EXPECT_EQ(document.NewId(), 10u);
 }
 
 TEST(ABCDFileFormat, IdCounterEndsAtTheLargestId)

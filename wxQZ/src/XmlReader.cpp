@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -81,20 +83,22 @@ bool IsUtf16(const std::string& bytes)
 }
 
 // "\r\n" and a lone "\r" become "\n", as XML parsers read line ends.
-std::string NormalizedLineEnds(const std::string& text)
+void NormalizeLineEnds(std::string& text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            result += text[i];
+    std::size_t from = text.find('\r');
+    if (from == std::string::npos)
+        return;
+    std::size_t to = from;
+    for (; from < text.size(); ++from) {
+        if (text[from] != '\r') {
+            text[to++] = text[from];
             continue;
         }
-        result += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+        text[to++] = '\n';
+        if (from + 1 < text.size() && text[from + 1] == '\n')
+            ++from;
     }
-    return result;
+    text.resize(to);
 }
 
 // ---- The text as the parsers see it ----
@@ -354,8 +358,12 @@ void DeclareUtf8(std::string& text)
     if (text.compare(0, 5, "<?xml") != 0)
         return;
     const std::size_t end = text.find("?>");
-    const std::size_t name = text.find("encoding", 5);
-    if (end == std::string::npos || name == std::string::npos || name > end)
+    if (end == std::string::npos)
+        return;
+    // Only the declaration is searched: a long text without an encoding there would
+    // otherwise be searched to its end.
+    const std::size_t name = std::string_view(text).substr(0, end).find("encoding", 5);
+    if (name == std::string_view::npos)
         return;
     std::size_t pos = name + 8;
     while (pos < end && Scanner::IsSpace(text[pos]))
@@ -403,17 +411,23 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
     struct stat info { };
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     bytes.clear();
-    char buffer[65536];
+    // Read straight into the text, sized for the file as it is now; a file that grows
+    // meanwhile is read to its end all the same.
+    std::size_t size = 0;
+    bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
     while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t n = ::read(fd, &bytes[size], bytes.size() - size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
+    bytes.resize(size);
     ::close(fd);
     return ok;
 }
@@ -425,13 +439,18 @@ std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
     return std::max(DocumentParserReading(text).Depth(limit), ConformingParserReading(text).Depth(limit));
 }
 
-XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
+namespace {
+
+// CheckXmlText on a text of its own, turned into the checked form where it stands: a long
+// document is not copied on its way to the parser. What is refused is left in between.
+XmlReadResult CheckInPlace(std::string& text)
 {
-    checked.clear();
-    if (IsUtf16(bytes))
+    if (IsUtf16(text))
         return Refusal("the text is UTF-16; only UTF-8 and Latin-1 are read");
-    const bool latin1 = !IsUtf8(bytes);
-    std::string text = NormalizedLineEnds(latin1 ? Latin1ToUtf8(bytes) : bytes);
+    const bool latin1 = !IsUtf8(text);
+    if (latin1)
+        text = Latin1ToUtf8(text);
+    NormalizeLineEnds(text);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
@@ -439,20 +458,59 @@ XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
     if (XmlNestingDepth(text, MaxXmlNesting) > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
     DeclareUtf8(text);
-    checked = std::move(text);
     XmlReadResult result;
     result.status = XmlReadResult::Read;
     result.latin1 = latin1;
     return result;
 }
 
-XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
+// The parser's own reading of a text that is an optional declaration and one element
+// amid plain white space, the form every file the program writes has, but without the
+// line and column of each node: tracking those takes a tenth of the parse of a long
+// document, and only the parser's error messages use them. False for any other text and
+// for one the parser stops in, leaving the document as it was: the whole document
+// parser then reads the text, with the same tree and its own error message.
+bool ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const char* p = text.c_str();
+    const char* const end = p + text.size();
+    const auto skipSpace = [&] {
+        while (p != end && isSpace(*p))
+            ++p;
+    };
+    skipSpace();
+    std::unique_ptr<TiXmlDeclaration> declaration;
+    if (text.compare(static_cast<std::size_t>(p - text.c_str()), 5, "<?xml") == 0) {
+        declaration = std::make_unique<TiXmlDeclaration>();
+        p = declaration->Parse(p, nullptr, TIXML_ENCODING_UTF8);
+        if (!p)
+            return false;
+        skipSpace();
+    }
+    // Where the document parser would see an element and nothing else.
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (end - p < 2 || p[0] != '<' || !(isLetter(p[1]) || p[1] == '_'))
+        return false;
+    auto root = std::make_unique<TiXmlElement>("");
+    p = root->Parse(p, nullptr, TIXML_ENCODING_UTF8);
+    if (!p)
+        return false;
+    skipSpace();
+    if (p != end)
+        return false;
+    if (declaration)
+        document.LinkEndChild(declaration.release());
+    document.LinkEndChild(root.release());
+    return true;
+}
+
+XmlReadResult ParseChecked(std::string text, TiXmlDocument& document)
 {
     document.Clear();
     document.ClearError();
-    std::string text;
-    XmlReadResult result = CheckXmlText(bytes, text);
-    if (!result)
+    XmlReadResult result = CheckInPlace(text);
+    if (!result || ParseDeclarationAndRoot(text, document))
         return result;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
@@ -461,6 +519,22 @@ XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
         result.message = document.ErrorDesc();
     }
     return result;
+}
+
+} // namespace
+
+XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
+{
+    checked = bytes;
+    const XmlReadResult result = CheckInPlace(checked);
+    if (!result)
+        checked.clear();
+    return result;
+}
+
+XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
+{
+    return ParseChecked(bytes, document);
 }
 
 XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
@@ -488,7 +562,7 @@ XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return Unreadable();
     }
-    return ReadXmlText(bytes, document);
+    return ParseChecked(std::move(bytes), document);
 }
 
 XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document)

@@ -93,6 +93,9 @@ TEST(XmlReader, CheckedTextIsUtf8WithPlainLineEnds)
         { "cut UTF-8 sequence", "<a/>\xDE", "<a/>\xC3\x9E" },
         { "byte-order mark dropped", "\xEF\xBB\xBF<a/>", "<a/>" },
         { "line ends", "<a>\r\n<b/>\r</a>\n", "<a>\n<b/>\n</a>\n" },
+        { "line ends in a row and at the end", "<a>\r\r\n\n</a>\r", "<a>\n\n\n</a>\n" },
+        { "encoding only in the declaration", "<?xml version=\"1.0\"?><a encoding='ISO-8859-1'/>",
+            "<?xml version=\"1.0\"?><a encoding='ISO-8859-1'/>" },
         { "declared encoding says UTF-8", "<?xml version=\"1.0\" encoding='ISO-8859-1'?><a v=\"\xE4\"/>",
             "<?xml version=\"1.0\" encoding='UTF-8'?><a v=\"\xC3\xA4\"/>" },
     };
@@ -156,6 +159,56 @@ TEST(XmlReader, DocumentParserGetsTheCheckedText)
     EXPECT_EQ(result.message, "Error reading end tag.");
 }
 
+// What TinyXML alone makes of a text: its tree as printed, or its error.
+std::string ParsedByTinyXml(const TiXmlDocument& document)
+{
+    if (document.Error())
+        return "line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+// Texts of a declaration and one element are read without the position of each node;
+// the tree, or the error and its line, must be what the parser makes of the whole text.
+TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
+{
+    const char* const texts[] = {
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<a v=\"1\">\n  <b w=\"x &amp; &lt;y&gt; &#x41;\"/>\n</a>\n",
+        "<a><b>text <![CDATA[<raw>]]> more</b><!-- note --><?pi?><c/></a>",
+        "  \n<_a/>\n\n",
+        "<?xml version='1.0' encoding='UTF-8'?><a/>",
+        // Each of these goes the parser's whole way.
+        "<!-- before --><a/>",
+        "<a/><!-- after -->",
+        "<a/> trailing text",
+        "<a/><b/>",
+        "<?XML version=\"1.0\"?><a/>",
+        "\v<a/>",
+        // Errors, with the line the parser stops at.
+        "<?xml version=\"1.0\"?>\n<a>\n<b>\n</a>",
+        "<a>\n<b v=\"1\" v=\"2\"/></a>",
+        "<a>\n\n<b v=\"1/></a>",
+        "<a></b>",
+        "<a>",
+        "",
+        "   ",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TiXmlDocument expected;
+        expected.Parse(text, nullptr, TIXML_ENCODING_UTF8);
+        TiXmlDocument document;
+        const XmlReadResult result = ReadXmlText(text, document);
+        EXPECT_EQ(result.status == XmlReadResult::Read, !expected.Error());
+        EXPECT_EQ(ParsedByTinyXml(document), ParsedByTinyXml(expected));
+        if (expected.Error()) {
+            EXPECT_EQ(result.line, expected.ErrorRow());
+            EXPECT_EQ(result.message, expected.ErrorDesc());
+        }
+    }
+}
+
 TEST(XmlReader, ToolkitParserReadsUtf8WhateverTheTextDeclares)
 {
     struct Case {
@@ -206,6 +259,21 @@ TEST(XmlReader, FilesThatCannotBeReadFailAtLineZero)
     TiXmlDocument document;
     ASSERT_TRUE(ReadXmlFile(folder + "/ok.xml", document));
     EXPECT_EQ(*document.RootElement()->Attribute(std::string("v")), "\xC3\xA4");
+}
+
+TEST(XmlReader, LongFilesAreReadWhole)
+{
+    const std::string folder = rtest::MakeTempDir("xmlreader");
+    const std::string value(200000, 'x');
+    ASSERT_TRUE(rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c w=\"x\r\ny\"/></a>"));
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(folder + "/long.xml", document));
+    const TiXmlElement* b = document.RootElement()->FirstChildElement("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(*b->Attribute(std::string("v")), value);
+    const TiXmlElement* c = b->NextSiblingElement();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(*c->Attribute(std::string("w")), "x\ny");
 }
 
 } // namespace

@@ -150,6 +150,9 @@ private:
     std::string RawText(const std::string& name, const std::string& defaultValue, bool create);
     std::string Expand(const std::string& text);
     NumericResult Evaluate(const std::string& name, const std::string& text);
+    // Both number readers in one: the default is `*defaultText`, or `defaultNumber` when
+    // that is null.
+    double ConfigDouble(const std::string& name, const std::string* defaultText, double defaultNumber, bool create);
     // Whether a numeric read of the parameter is under way (a "$" cycle closes there).
     bool IsBeingRead(const std::string& name) const;
     // Enters or leaves the owner's count of the ids in its tree; groups call it as

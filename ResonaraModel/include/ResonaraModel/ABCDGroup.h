@@ -98,11 +98,20 @@ protected:
     void ForgetVariables();
     // Whether a load has built the tree and no parameter of it has been read yet.
     bool AwaitsFirstRead() const;
+    // Load from a node that is given up: each element node is deleted from it once
+    // copied, so that a long tree read from a file and the group's copy of it never
+    // stand in memory together, and the copies take the memory the originals leave.
+    bool LoadReleasing(TiXmlElement& node);
 
 private:
+    // The tree built, then read once; with `release`, as LoadReleasing does.
+    bool LoadTree(TiXmlElement& node, bool release);
     // Builds the subtree of `node` without reading any parameter; false when a child has
-    // an unknown type or cannot join.
-    bool ReadTree(const TiXmlElement* node);
+    // an unknown type or cannot join. With `release` every element node read is deleted
+    // from `node`.
+    bool ReadTree(TiXmlElement& node, bool release);
+    // One child of the tree, built from its node and appended.
+    bool ReadChild(TiXmlElement& node, bool release);
     template<class Run>
     bool ApplyChildren(Beam& beam, Run run);
 
