@@ -7,6 +7,8 @@
 // - SelectAndEdit: selecting another element in the element tree and announcing it (the
 //   tree's fixed 100 ms delay of the announcement is left out), and committing one
 //   parameter edit through the undo history until the beam plot has painted the result.
+//   The first select after the open (a kind of element not shown before, so a new
+//   properties page) is reported apart from the others (another element of that kind).
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
 // benchmark arguments: --benchmark_filter='Open/elements:1000$' runs one.
 #include "Documents.h"
@@ -220,8 +222,10 @@ void SelectAndEdit(benchmark::State& state)
         state.SkipWithError("the document did not open and paint");
         return;
     }
-    // What the open left queued (its log lines) is the open's, not the first select's.
+    // What the open left to do (its log lines, which the toolkit lays out when idle) is the
+    // open's, not the first select's: a user looks at the document before clicking.
     rtest::PumpQueued(Patience);
+    rtest::PumpEvents(500);
     ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
     ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
     // Two spaces in the middle of the document, selected in turn; the edit goes to the
@@ -229,6 +233,7 @@ void SelectAndEdit(benchmark::State& state)
     const std::uint32_t ids[2] = { static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1),
         static_cast<std::uint32_t>(elements / 2 + 3 - (elements / 2) % 2 + 1) };
     std::vector<double> selects, edits;
+    double firstSelect = 0;
     int turn = 0;
     for (auto _ : state) {
         const std::uint32_t id = ids[turn % 2];
@@ -260,13 +265,19 @@ void SelectAndEdit(benchmark::State& state)
             break;
         }
         const auto t3 = Clock::now();
-        selects.push_back(Seconds(t0, t1));
+        // The first select shows a kind of element the properties page did not show
+        // before; later ones only another element of its kind.
+        if (turn == 0)
+            firstSelect = Seconds(t0, t1);
+        else
+            selects.push_back(Seconds(t0, t1));
         edits.push_back(Seconds(t2, t3));
         state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
         ++turn;
     }
     program.Close();
-    state.counters["select_ms"] = Median(selects) * 1e3;
+    state.counters["first_select_ms"] = firstSelect * 1e3;
+    state.counters["select_ms"] = selects.empty() ? 0 : Median(selects) * 1e3;
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
