@@ -433,6 +433,22 @@ TEST_F(PnlElemPropertiesTest, AValueWiderThanItsFieldShowsFromItsFirstCharacter)
     EXPECT_EQ(FirstVisible(summary), 0);
 }
 
+TEST_F(PnlElemPropertiesTest, TheSummaryMakesItsEditorsWhenItIsShown)
+{
+    ABCDFile* file = Load("a.abcd", Spaces);
+    Select(file, file->FindElementById(2));
+    PnlElemPropList* list = panel->GetPropList();
+    ASSERT_NE(panel->GetNotebook()->GetCurrentPage(), list);
+    EXPECT_EQ(list->GetRowCount(), 2u);
+    EXPECT_TRUE(list->GetShownRows().empty());
+
+    panel->GetNotebook()->SetSelection(2);
+    const std::vector<ABCDDoubleCtrl*> rows = list->GetShownRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->GetNameLabel()->GetLabel(), "S1");
+    EXPECT_EQ(rows[1]->GetEditors().at("L")->GetValue(), "500");
+}
+
 TEST_F(PnlElemPropertiesTest, SelectingAnotherElementKeepsTheSummaryWhereItWas)
 {
     ABCDFile* file = Load("a.abcd", filetest::ManySpaces(300));

@@ -140,6 +140,8 @@ private:
     std::vector<ABCDDoubleCtrl*> m_spare;
     // Counts the rebuilds, so that placing the rows notices one that happened meanwhile.
     unsigned m_generation = 0;
+    // Rows were to be placed while the list was hidden.
+    bool m_placePending = false;
     int m_rowHeight = 0;
     int m_labelWidth = 0;
     int m_editorWidth = 0;

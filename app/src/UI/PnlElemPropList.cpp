@@ -245,6 +245,11 @@ PnlElemPropList::PnlElemPropList(wxWindow* parent)
         event.Skip();
         PlaceRows();
     });
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && m_placePending)
+            PlaceRows();
+    });
 }
 
 void PnlElemPropList::SetFile(ABCDFile* file)
@@ -338,6 +343,13 @@ void PnlElemPropList::ScrollWindow(int, int, const wxRect*)
 
 void PnlElemPropList::PlaceRows()
 {
+    // A page behind another one gets its editors when it is shown: made for every opened
+    // document, they would cost a short document's open more than all the rest of it.
+    if (!IsShown()) {
+        m_placePending = true;
+        return;
+    }
+    m_placePending = false;
     int viewX = 0;
     int viewY = 0;
     GetViewStart(&viewX, &viewY);
