@@ -27,6 +27,9 @@ public:
     // Stores bitmap under name and, unless name begins with "#", its greyscale
     // companion under "#" + name.
     void RegisterBitmap(const wxString& name, const wxBitmap& bitmap);
+    // Stores a bitmap that make draws when the name is first asked for, and its
+    // greyscale companion as RegisterBitmap does.
+    void RegisterBitmap(const wxString& name, std::function<wxBitmap()> make);
 
     // Registers every picture of the archive at path (an optional "QZ" in front of
     // it, the format chosen by the extension, zip by default) under its base name.
@@ -39,11 +42,6 @@ public:
     bool HasBitmap(const wxString& name) const { return m_bitmaps.find(name) != m_bitmaps.end(); }
 
     const wxBitmap& GetBitmap(const wxString& name) const;
-
-protected:
-    // Stores a bitmap that make draws when the name is first asked for, and its
-    // greyscale companion as RegisterBitmap does.
-    void RegisterBitmap(const wxString& name, std::function<wxBitmap()> make);
 
 private:
     // Asking the toolkit's theme for a stock picture, or greying every picture of the
