@@ -114,6 +114,20 @@ TEST_F(PnlPlotTest, ActionsAndTabsSwitchTheViewsAndTheirChecks)
     EXPECT_EQ(plot->GetLoopPanel()->GetFile(), file);
 }
 
+TEST_F(PnlPlotTest, TheSweepIsMadeWhenItsPageIsFirstShown)
+{
+    ABCDFile* file = Load("beamplot.abcd", "beam.abcd");
+    wxWindow* page = plot->GetNotebook()->GetPage(PnlPlot::LOOP);
+    EXPECT_TRUE(page->GetChildren().empty()) << "nothing of the sweep before it is shown";
+    ClickTab(PnlPlot::LOOP);
+    ASSERT_EQ(1u, page->GetChildren().size());
+    PnlLoopParam* loop = plot->GetLoopPanel();
+    EXPECT_EQ(page, loop->GetParent());
+    EXPECT_EQ(file, loop->GetFile());
+    EXPECT_TRUE(plottest::PumpUntil([loop] { return loop->GetRunButton()->IsShownOnScreen(); }));
+    EXPECT_EQ(page->GetClientSize(), loop->GetSize()) << "the sweep fills its page";
+}
+
 TEST_F(PnlPlotTest, OnlyTheShownViewFollowsTheActiveDocument)
 {
     ABCDFile* first = Load("beamplot.abcd", "first.abcd");

@@ -438,6 +438,33 @@ TEST_F(ActionTest, EmptyIconSettingKeepsTheNameIconAndSetsNoBadIcon)
     EXPECT_EQ(wxColour(255, 0, 0), Pixel(ownBad->GetBadIcon()));
 }
 
+TEST_F(ActionTest, AnActionWithoutPictureReadsTheDefaultOnlyWhenItIsShown)
+{
+    const wxBitmap stock = Manager().GetBitmap("");
+    int made = 0;
+    wxImage yellow(2, 2);
+    yellow.SetRGB(wxRect(0, 0, 2, 2), 255, 255, 0);
+    Manager().RegisterBitmap("", [&made, &yellow] {
+        ++made;
+        return wxBitmap(yellow);
+    });
+    Counter counter;
+    Action* action = Register("Pictureless", counter);
+    EXPECT_EQ(0, made) << "registering reads no picture";
+
+    wxToolBar* tools = m_frame->CreateToolBar();
+    ASSERT_TRUE(action->AppendToToolbar(tools));
+    tools->Realize();
+    EXPECT_EQ(1, made);
+    const wxToolBarToolBase* tool = tools->FindById(action->GetId());
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(wxColour(255, 255, 0), Pixel(tool->GetNormalBitmap()));
+    EXPECT_EQ(wxColour(255, 255, 0), Pixel(tool->GetDisabledBitmap())) << "no \"#Pictureless\" either";
+    EXPECT_TRUE(action->GetIcon().IsSameAs(Manager().GetBitmap("")));
+    EXPECT_EQ(1, made);
+    Manager().RegisterBitmap("", stock);
+}
+
 TEST_F(ActionTest, TextActionWithoutHandlerStaysEnabled)
 {
     m_names.push_back("Search");

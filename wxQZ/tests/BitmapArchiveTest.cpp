@@ -146,4 +146,36 @@ TEST_F(BitmapArchiveTest, CompanionNamesAndDefaultLookup)
     EXPECT_EQ(1u, Names(archive).size());
 }
 
+TEST_F(BitmapArchiveTest, PicturesMadeOnDemandAreMadeOnceAtTheirFirstLookUp)
+{
+    BitmapArchive archive;
+    int made = 0;
+    archive.RegisterBitmap("Stock", [&made] {
+        ++made;
+        wxImage green(2, 2);
+        green.SetRGB(wxRect(0, 0, 2, 2), 0, 255, 0);
+        return wxBitmap(green);
+    });
+    EXPECT_TRUE(archive.HasBitmap("Stock"));
+    EXPECT_TRUE(archive.HasBitmap("#Stock"));
+    EXPECT_EQ(1u, Names(archive).size());
+    EXPECT_EQ(0, made) << "registering draws nothing";
+
+    // The companion is the greyscale of the picture, which is made for it.
+    EXPECT_NEAR(150, Pixel(archive.GetBitmap("#Stock")).Red(), 1);
+    EXPECT_EQ(1, made);
+    EXPECT_EQ(wxColour(0, 255, 0), Pixel(archive.GetBitmap("Stock")));
+    EXPECT_TRUE(archive.GetBitmap("Stock").IsSameAs(archive.GetBitmap("Stock")));
+    EXPECT_EQ(1, made);
+
+    // A default made on demand is what every missing name yields.
+    archive.RegisterBitmap("", [&made] {
+        ++made;
+        return wxBitmap(3, 3);
+    });
+    EXPECT_EQ(wxSize(3, 3), archive.GetBitmap("Nowhere").GetSize());
+    EXPECT_TRUE(archive.GetBitmap("Elsewhere").IsSameAs(archive.GetBitmap("")));
+    EXPECT_EQ(2, made);
+}
+
 } // namespace

@@ -70,8 +70,8 @@ public:
     const wxString& GetAccelerator() const { return m_key; }
     const wxString& GetTip() const { return m_tip; }
     const wxString& GetCategory() const { return m_category; }
-    const wxBitmap& GetIcon() const { return m_icon; }
-    const wxBitmap& GetBadIcon() const { return m_badIcon; }
+    const wxBitmap& GetIcon() const { return m_icon.Get(); }
+    const wxBitmap& GetBadIcon() const { return m_badIcon.Get(); }
     bool IsEnabled() const { return m_enabled; }
     bool IsChecked() const { return m_checked; }
     int GetKind() const { return m_kind; }
@@ -134,6 +134,22 @@ public:
     void OnTextUpdate(wxCommandEvent& event);
 
 private:
+    // A picture of the action: a bitmap, or the icon store's default, which is read only
+    // when a menu, a tool or a caller shows it, as reading it loads the toolkit's icon
+    // theme.
+    class Picture {
+    public:
+        void Set(const wxBitmap& bitmap);
+        // The store's picture of that name, or the default where the store has none.
+        void SetNamed(const wxString& name);
+        void SetDefault();
+        const wxBitmap& Get() const;
+
+    private:
+        mutable wxBitmap m_bitmap;
+        mutable bool m_default = false;
+    };
+
     bool HasHandler() const;
     bool EffectiveEnabled() const;
     void RunHandler(wxCommandEvent& event) const;
@@ -148,8 +164,8 @@ private:
     wxString m_key;
     wxString m_label;
     wxString m_tip;
-    wxBitmap m_icon;
-    wxBitmap m_badIcon;
+    Picture m_icon;
+    Picture m_badIcon;
     bool m_enabled;
     bool m_forceEnabled = false;
     std::int32_t m_kind = wxITEM_NORMAL;

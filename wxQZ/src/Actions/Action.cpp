@@ -56,9 +56,40 @@ void Action::Init(long id)
     m_id = id == -1 ? wxNewId() : id;
     ActionManager& manager = ActionManager::Get();
     manager.Bind(wxEVT_MENU, &Action::OnCommand, this, m_id);
-    m_icon = manager.GetBitmap(m_name);
-    if (!m_icon.IsOk())
-        m_icon = manager.GetBitmap(wxString());
+    if (manager.HasBitmap(m_name) && manager.GetBitmap(m_name).IsOk())
+        m_icon.Set(manager.GetBitmap(m_name));
+    else
+        m_icon.SetDefault();
+}
+
+void Action::Picture::Set(const wxBitmap& bitmap)
+{
+    m_bitmap = bitmap;
+    m_default = false;
+}
+
+void Action::Picture::SetNamed(const wxString& name)
+{
+    const ActionManager& store = ActionManager::Get();
+    if (store.HasBitmap(name))
+        Set(store.GetBitmap(name));
+    else
+        SetDefault();
+}
+
+void Action::Picture::SetDefault()
+{
+    m_bitmap = wxBitmap();
+    m_default = true;
+}
+
+const wxBitmap& Action::Picture::Get() const
+{
+    if (m_default) {
+        m_bitmap = ActionManager::Get().GetBitmap(wxString());
+        m_default = false;
+    }
+    return m_bitmap;
 }
 
 Action::~Action()
@@ -134,26 +165,30 @@ Action& Action::SetExtendedLabel(const wxString& text)
 
 Action& Action::SetIcon(const wxBitmap& icon)
 {
-    m_icon = icon;
+    m_icon.Set(icon);
     Update(ACTION_UPDATE_ICON);
     return *this;
 }
 
 Action& Action::SetIcon(const wxString& name)
 {
-    return SetIcon(ActionManager::Get().GetBitmap(name));
+    m_icon.SetNamed(name);
+    Update(ACTION_UPDATE_ICON);
+    return *this;
 }
 
 Action& Action::SetBadIcon(const wxBitmap& icon)
 {
-    m_badIcon = icon;
+    m_badIcon.Set(icon);
     Update(ACTION_UPDATE_ICON);
     return *this;
 }
 
 Action& Action::SetBadIcon(const wxString& name)
 {
-    return SetBadIcon(ActionManager::Get().GetBitmap(name));
+    m_badIcon.SetNamed(name);
+    Update(ACTION_UPDATE_ICON);
+    return *this;
 }
 
 Action& Action::Enable(bool enable)
@@ -247,7 +282,7 @@ void Action::UpdateMenuItem(wxMenuItem* item, long flags)
     if ((flags & ACTION_UPDATE_ICON) && item->GetKind() == wxITEM_NORMAL) {
         // The toolkit takes bitmaps for plain items only, and shows a new one only on an
         // item that enters its menu anew.
-        item->SetBitmap(m_icon);
+        item->SetBitmap(GetIcon());
         wxMenu* menu = item->GetMenu();
         const int pos = menu ? PositionIn(*menu, item) : -1;
         if (pos >= 0) {
@@ -270,8 +305,8 @@ void Action::UpdateToolItem(wxToolBarToolBase* tool, long flags)
     if ((flags & ACTION_UPDATE_TIP) && toolBar)
         toolBar->SetToolShortHelp(m_id, m_tip);
     if ((flags & ACTION_UPDATE_ICON) && toolBar) {
-        toolBar->SetToolNormalBitmap(m_id, m_icon);
-        toolBar->SetToolDisabledBitmap(m_id, m_badIcon);
+        toolBar->SetToolNormalBitmap(m_id, GetIcon());
+        toolBar->SetToolDisabledBitmap(m_id, GetBadIcon());
     }
     if ((flags & ACTION_UPDATE_ENABLED) && toolBar)
         toolBar->EnableTool(m_id, EffectiveEnabled());
@@ -336,7 +371,7 @@ bool Action::AppendToToolbar(wxToolBar* toolBar)
     if (m_toolItems.count(toolBar))
         return false;
     wxToolBarToolBase* tool = toolBar->AddTool(
-        m_id, m_label, m_icon, m_badIcon, static_cast<wxItemKind>(m_kind), m_tip, wxString(), nullptr);
+        m_id, m_label, GetIcon(), GetBadIcon(), static_cast<wxItemKind>(m_kind), m_tip, wxString(), nullptr);
     if (!tool)
         return false;
     toolBar->Bind(wxEVT_MENU, &Action::OnCommand, this, m_id);

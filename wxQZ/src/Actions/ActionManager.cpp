@@ -38,8 +38,7 @@ struct ActionManager::Impl {
 ActionManager::ActionManager()
     : m_impl(std::make_unique<Impl>())
 {
-    RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
-    RegisterBitmap("default", wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR));
+    RegisterBitmap("default", [] { return wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_TOOLBAR); });
 
     // A settings value "icons.zip" also finds a file named "icons".
     wxFileName icons(Manager<Config>::Get().getFilename("/actions/icons", wxString("icons.zip")));

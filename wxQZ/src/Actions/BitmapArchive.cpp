@@ -40,7 +40,7 @@ protected:
 
 BitmapArchive::BitmapArchive()
 {
-    RegisterBitmap(wxString(), wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR));
+    RegisterBitmap(wxString(), [] { return wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR); });
 }
 
 BitmapArchive::BitmapArchive(const wxString& path)
@@ -53,13 +53,40 @@ BitmapArchive::~BitmapArchive() = default;
 
 void BitmapArchive::RegisterBitmap(const wxString& name, const wxBitmap& bitmap)
 {
-    m_bitmaps[name] = bitmap;
+    m_bitmaps[name] = Entry { bitmap, nullptr };
+    RegisterGreyCompanion(name);
+}
+
+void BitmapArchive::RegisterBitmap(const wxString& name, std::function<wxBitmap()> make)
+{
+    m_bitmaps[name] = Entry { wxBitmap(), std::move(make) };
+    RegisterGreyCompanion(name);
+}
+
+void BitmapArchive::RegisterGreyCompanion(const wxString& name)
+{
     if (name.StartsWith("#"))
         return;
-    wxBitmap grey;
-    if (bitmap.IsOk())
-        grey = wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale());
-    m_bitmaps["#" + name] = grey;
+    m_bitmaps["#" + name] = Entry { wxBitmap(), [this, name] {
+                                       const wxBitmap& bitmap = GetBitmap(name);
+                                       return bitmap.IsOk() ? wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale())
+                                                            : wxBitmap();
+                                   } };
+}
+
+const wxBitmap& BitmapArchive::GetBitmap(const wxString& name) const
+{
+    auto it = m_bitmaps.find(name);
+    if (it == m_bitmaps.end())
+        it = m_bitmaps.find(wxString());
+    Entry& entry = it->second;
+    if (entry.make) {
+        // Cleared first: making a companion looks up its plain picture.
+        const std::function<wxBitmap()> make = std::move(entry.make);
+        entry.make = nullptr;
+        entry.bitmap = make();
+    }
+    return entry.bitmap;
 }
 
 bool BitmapArchive::LoadBitmapsFromArchive(const wxString& path)

@@ -42,7 +42,8 @@ public:
     ABCDFile* GetDocument() const { return m_document; }
     ABCDPlotWindow* GetPlotWindow() const { return m_plot; }
     PnlRayTrace* GetRayTrace() const { return m_rayTrace; }
-    PnlLoopParam* GetLoopPanel() const { return m_loop; }
+    // The sweep, made on first use.
+    PnlLoopParam* GetLoopPanel();
     wxNotebook* GetNotebook() const { return m_notebook; }
 
     void OnViewWaist(wxCommandEvent& event);
@@ -72,6 +73,8 @@ private:
     wxNotebook* m_notebook = nullptr;
     PnlRayTrace* m_rayTrace = nullptr;
     PnlLoopParam* m_loop = nullptr;
+    // The light page "loop" that takes the sweep once it is made.
+    wxPanel* m_loopPage = nullptr;
     // The light pages "waist" and "intensity" that take the beam plot in turn.
     wxPanel* m_plotPages[2] = { nullptr, nullptr };
 };

@@ -54,9 +54,11 @@ PnlPlot::PnlPlot(wxWindow* parent)
     m_notebook->AddPage(m_plotPages[INTENSITY], _("intensity"), true);
     m_rayTrace = new PnlRayTrace(m_notebook);
     m_notebook->AddPage(m_rayTrace, _("setup"), true);
-    m_loop = new PnlLoopParam(m_notebook,
-        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
-    m_notebook->AddPage(m_loop, _("loop"), true);
+    // The sweep, the heaviest of the views and one that many sessions never open, is made
+    // when it is first shown or asked for, on a light page of its own.
+    m_loopPage = new wxPanel(m_notebook);
+    m_loopPage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_notebook->AddPage(m_loopPage, _("loop"), true);
     SetSizerAndFit(sizer);
 
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
@@ -91,6 +93,17 @@ PnlPlot::~PnlPlot()
         wxQZ::ActionManager::M_instance->UnRegisterActionsFor(this);
 }
 
+PnlLoopParam* PnlPlot::GetLoopPanel()
+{
+    if (!m_loop) {
+        m_loop = new PnlLoopParam(m_loopPage,
+            PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+        m_loopPage->GetSizer()->Add(m_loop, 1, wxEXPAND);
+        m_loopPage->Layout();
+    }
+    return m_loop;
+}
+
 ABCD::Element* PnlPlot::StoredElement() const
 {
     return m_document && m_elementId ? m_document->FindElementById(m_elementId) : nullptr;
@@ -109,7 +122,7 @@ void PnlPlot::UpdateView(int view)
         m_rayTrace->SetFile(m_document);
         break;
     case LOOP:
-        m_loop->Update(m_document, StoredElement());
+        GetLoopPanel()->Update(m_document, StoredElement());
         break;
     default:
         MovePlotTo(m_view);
@@ -191,7 +204,7 @@ void PnlPlot::OnFileClosed(wxCommandEvent& event)
     // The views that are not shown still hold the document they last showed.
     if (m_plot->GetFile() == closing)
         m_plot->ForgetFile();
-    if (m_loop->GetFile() == closing)
+    if (m_loop && m_loop->GetFile() == closing)
         m_loop->ForgetFile();
     if (m_document == closing) {
         m_document = nullptr;
@@ -208,7 +221,7 @@ void PnlPlot::OnElementSelected(ABCDElementEvent& event)
     const bool again = event.GetElement() && event.GetFile() == m_document
         && event.GetElement()->GetId() == m_elementId;
     if (m_view == LOOP && !again)
-        m_loop->Update(event.GetFile(), event.GetElement());
+        GetLoopPanel()->Update(event.GetFile(), event.GetElement());
     if (event.GetFile() && event.GetFile() == m_document)
         m_elementId = event.GetElement() ? event.GetElement()->GetId() : 0;
 }
