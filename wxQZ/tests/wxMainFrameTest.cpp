@@ -235,6 +235,30 @@ TEST_F(MainFrameTest, UpdatePassesBeginWithTheFirstShowAndFollowThePanes)
     EXPECT_TRUE(ActionManager::Get().IsChecked("tbMyTools"));
 }
 
+TEST_F(MainFrameTest, OnlyANewFrameSizeLaysThePanesOutAgain)
+{
+    Load();
+    TestFrame* frame = ReadyFrame();
+    frame->SetSize(800, 600);
+    ASSERT_TRUE(PumpUntil([frame] { return frame->GetSize() == wxSize(800, 600); }));
+    rtest::PumpQueued();
+    int laidOut = 0;
+    frame->plot->Bind(wxEVT_SIZE, [&laidOut](wxSizeEvent& event) {
+        ++laidOut;
+        event.Skip();
+    });
+    // What the toolkit sends when only a child's best size changed.
+    frame->SendSizeEvent();
+    rtest::PumpQueued();
+    EXPECT_EQ(laidOut, 0);
+
+    const wxSize before = frame->plot->GetSize();
+    frame->SetSize(1000, 700);
+    ASSERT_TRUE(PumpUntil([&] { return frame->plot->GetSize() != before; }));
+    EXPECT_GT(laidOut, 0);
+    EXPECT_GT(frame->plot->GetSize().x, before.x);
+}
+
 TEST_F(MainFrameTest, APaneShownBeforeTheFirstPassLeavesTheOtherPanesShown)
 {
     Load();

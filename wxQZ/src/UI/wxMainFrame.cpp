@@ -47,6 +47,37 @@ wxString WithoutBlanks(wxString text)
     return text;
 }
 
+// Stands in front of the docking manager in the frame's handler chain. The toolkit sends
+// the frame a size event of an unchanged size whenever a child's best size changed (a
+// page of new controls); the docking layout does not follow best sizes, and laying out
+// and painting every pane again would only cost each open and each new page that time.
+class UnchangedSizeFilter : public wxEvtHandler {
+public:
+    UnchangedSizeFilter(wxFrame& frame, const bool& ready)
+        : m_frame(frame)
+        , m_ready(ready)
+    {
+        Bind(wxEVT_SIZE, &UnchangedSizeFilter::OnSize, this);
+    }
+
+private:
+    void OnSize(wxSizeEvent& event)
+    {
+        const wxSize size = m_frame.GetSize();
+        const wxSize client = m_frame.GetClientSize();
+        const bool unchanged = m_ready && size == m_size && client == m_client;
+        m_size = size;
+        m_client = client;
+        if (!unchanged)
+            event.Skip();
+    }
+
+    wxFrame& m_frame;
+    const bool& m_ready;
+    wxSize m_size;
+    wxSize m_client;
+};
+
 // The names of the entries' actions, each followed by a blank.
 wxString ActionList(const std::vector<std::pair<wxWindow*, wxString>>& entries)
 {
@@ -72,6 +103,8 @@ wxMainFrame::~wxMainFrame()
             wxMainFrame::StoreToConfig();
         Hide();
     }
+    if (m_sizeFilter)
+        RemoveEventHandler(m_sizeFilter.get());
     m_auiManager.UnInit();
     if (ActionManager::M_instance)
         ActionManager::M_instance->UnRegisterActionsFor(this);
@@ -103,6 +136,8 @@ bool wxMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title,
         return false;
     m_logHold = std::move(hold);
     m_auiManager.SetManagedWindow(this);
+    m_sizeFilter = std::make_unique<UnchangedSizeFilter>(*this, m_uiReady);
+    PushEventHandler(m_sizeFilter.get());
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
 
     ActionManager::Get().RegisterAction(
@@ -148,13 +183,7 @@ bool wxMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title,
 
 void wxMainFrame::OnResize(wxEvent& event)
 {
-    // The toolkit also sends the frame a size event when only a child's best size changed
-    // (a page of new controls). The docking manager has laid the panes out for it before
-    // this handler runs; a full update would do all of that again.
-    const wxSize size = GetSize();
-    if (!(m_uiReady && event.GetEventType() == wxEVT_SIZE && size == m_laidOutSize))
-        m_auiManager.Update();
-    m_laidOutSize = size;
+    m_auiManager.Update();
     if (!m_uiReady) {
         m_uiReady = true;
         if (Settings().getBool(SettingsPath("maximized"), false))

@@ -113,8 +113,8 @@ protected:
     wxString m_uiPrefix;
     // Set from the first show or size event on; clear during an update-UI pass.
     bool m_uiReady = false;
-    // The frame size of the last full update of the docking layout.
-    wxSize m_laidOutSize;
+    // Keeps size events of an unchanged size from the docking manager.
+    std::unique_ptr<wxEvtHandler> m_sizeFilter;
     // Panels with a show/hide action, and the toolbars, with their actions' names.
     Entries m_panes;
     Entries m_toolbars;
