@@ -152,6 +152,15 @@ TEST_F(FilePanelTest, RenameInPlaceRenamesTheElementAndRefusesAnEmptyName)
     s2->SetName("Umlenkspiegel");
     manager().SetModified(a, ABCD::Element::ParameterChanged);
     EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)), "Umlenkspiegel");
+    // A name of half a million characters shows its beginning and an ellipsis, whole
+    // characters only; the element keeps the name whole.
+    std::string huge;
+    for (int i = 0; i < 500000; ++i)
+        huge += "\xe2\x82\xac";
+    s2->SetName(huge);
+    manager().SetModified(a, ABCD::Element::ParameterChanged);
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)), wxString(wxUniChar(0x20AC), 85) + wxUniChar(0x2026));
+    EXPECT_EQ(s2->GetName(), huge);
     s2->SetName("\xc3\x98-Spiegel");
     manager().SetModified(a, ABCD::Element::ParameterChanged);
     EXPECT_EQ(tree->GetItemText(ItemOf(*tree, s2)).utf8_string(), "\xc3\x98-Spiegel");

@@ -4,6 +4,7 @@
 #include "UI/ElementDataObject.h"
 #include "UI/ElementDropSource.h"
 #include "UI/PnlABCDFile.h"
+#include "UI/ShownName.h"
 #include "edit/CMD_RemoveElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDEvents.h"
@@ -165,7 +166,7 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
     for (ABCD::Element* element : group.elements()) {
         const int image = registry.GetImageId(element->GetConstructor());
         std::string name = element->GetName();
-        const wxString label = wxString::FromUTF8(name);
+        const wxString label = ShownName(name);
         const wxTreeItemId item = AppendItem(parent, label, image, image, new NamedItemData(element, std::move(name)));
         if (context.pending != 0 && element->GetId() == context.pending) {
             SelectItem(item, true);
@@ -191,7 +192,7 @@ void ABCDTreeCtrl::RefreshLabels(const wxTreeItemId& item)
     if (auto* data = static_cast<NamedItemData*>(GetItemData(item)); data && data->m_data) {
         std::string name = data->m_data->GetName();
         if (name != data->shown) {
-            SetItemText(item, wxString::FromUTF8(name));
+            SetItemText(item, ShownName(name));
             data->shown = std::move(name);
         }
     }

@@ -1,5 +1,6 @@
 #include "UI/PnlElemPropList.h"
 
+#include "UI/ShownName.h"
 #include "file/ABCDFileManager.h"
 
 #include <ResonaraModel/ABCDFile.h>
@@ -70,7 +71,7 @@ ABCDDoubleCtrl::ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element)
 {
     WXQZ_ASSERT(element, "a row shows an element");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    m_label = new wxStaticText(this, wxID_ANY, element ? wxString::FromUTF8(element->GetName()) : wxString());
+    m_label = new wxStaticText(this, wxID_ANY, element ? ShownName(element->GetName()) : wxString());
     sizer->Add(m_label, 0, wxALL, 5);
     SetSizer(sizer);
 }
@@ -110,7 +111,7 @@ void ABCDDoubleCtrl::ShowElement(ABCD::Element* element, const std::vector<Liste
         m_listed.clear();
         AddEditors(listed);
     }
-    m_label->SetLabel(wxString::FromUTF8(element->GetName()));
+    m_label->SetLabel(ShownName(element->GetName()));
     RefreshValues();
 }
 
@@ -138,7 +139,7 @@ void ABCDDoubleCtrl::RefreshValues()
 {
     if (!m_element)
         return;
-    const wxString name = wxString::FromUTF8(m_element->GetName());
+    const wxString name = ShownName(m_element->GetName());
     if (m_label->GetLabel() != name)
         m_label->SetLabel(name);
     for (const auto& [parameter, editor] : m_editors) {
@@ -309,14 +310,14 @@ void PnlElemPropList::MeasureRows()
     std::vector<std::pair<int, const ABCD::Element*>> estimates;
     estimates.reserve(m_rows.size());
     for (const Row& row : m_rows)
-        estimates.emplace_back(widths.Estimate(wxString::FromUTF8(row.element->GetName())), row.element);
+        estimates.emplace_back(widths.Estimate(ShownName(row.element->GetName())), row.element);
     const std::size_t measured = std::min(MeasuredNames, estimates.size());
     std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
         [](const auto& a, const auto& b) { return a.first > b.first; });
     m_labelWidth = 0;
     for (std::size_t i = 0; i < measured; ++i)
         m_labelWidth = std::max({ m_labelWidth, estimates[i].first,
-            widths.Exact(wxString::FromUTF8(estimates[i].second->GetName())) });
+            widths.Exact(ShownName(estimates[i].second->GetName())) });
 
     std::size_t editors = 0;
     for (const auto& [layout, listed] : m_listedByLayout)

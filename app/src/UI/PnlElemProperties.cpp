@@ -3,6 +3,7 @@
 #include "UI/InfoLayoutBuilder.h"
 #include "UI/PnlElemPropList.h"
 #include "UI/PropertiesLayoutBuilder.h"
+#include "UI/ShownName.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
 
@@ -277,7 +278,7 @@ void PnlElemProperties::RefreshValues()
     }
     Freeze();
     if (m_nameLabel && m_elem)
-        m_nameLabel->SetLabel(wxString::FromUTF8(m_elem->GetName()));
+        m_nameLabel->SetLabel(ShownName(m_elem->GetName()));
     m_propList->RefreshValues();
     for (const auto& [key, window] : m_controls) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))

@@ -1,6 +1,7 @@
 #include "UI/PropertiesLayoutBuilder.h"
 
 #include "UI/LayoutAttributes.h"
+#include "UI/ShownName.h"
 
 #include <ResonaraElements/MaterialManager.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -45,7 +46,7 @@ void PropertiesLayoutBuilder::layout(ABCDFile* file, ABCD::Element* element)
     m_elem = element;
     m_nameLabel = nullptr;
     if (element) {
-        m_nameLabel = m_builder.addInfoRow(_("Name:"), wxString::FromUTF8(element->GetName()));
+        m_nameLabel = m_builder.addInfoRow(_("Name:"), ShownName(element->GetName()));
         const ABCD::ElementConstructor* type = element->GetConstructor();
         m_builder.addInfoRow(_("Type:"), type ? wxString::FromUTF8(type->GetCaption()) : wxString());
         m_builder.addSeparator();

@@ -223,7 +223,11 @@ void rTreeCtrl::RestoreCollapsedPaths(const wxArrayString& paths)
 void rTreeCtrl::PaintBackground(wxDC& dc)
 {
     PaintPanelBackground(dc, m_gradient);
-    if (!m_hint.empty() && GetCount() == 0) {
+    // Counting the items would walk a long document's tree at every paint; a hidden root
+    // without children is as empty.
+    const wxTreeItemId root = GetRootItem();
+    const bool empty = !root.IsOk() || (HasFlag(wxTR_HIDE_ROOT) && GetChildrenCount(root, false) == 0);
+    if (!m_hint.empty() && empty) {
         dc.SetFont(GetFont());
         DrawHintText(dc, m_hint);
     }
