@@ -13,12 +13,15 @@
 #include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlRayTrace.h"
 #include "UI/rListCtrl.h"
+#include "UI/sweep/LoopPlotCurve.h"
 #include "UI/sweep/PnlLoopParam.h"
 #include "file/ABCDEvents.h"
 #include "rtest/ScreenGrab.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -343,6 +346,123 @@ TEST_F(PnlPlotInFrameTest, ElementsAddedWhileTheSweepIsShownRunItOnceEachAndAskN
         return false;
     }));
     plottest::SaveScreen(*main->GetPlotPanel(), "sweep_no_beam");
+}
+
+} // namespace
+
+namespace {
+
+// A source, a long space and a short one, and a mirror at normal incidence: its angle is 0.
+const char* const SweepSetup
+    = "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\" wavelength=\"633\" power=\"1\" waist_s=\"0.5\" "
+      "R_s=\"INF\" M2_s=\"1\" waist_t=\"0.5\" R_t=\"INF\" M2_t=\"1\"/>\n"
+      "<elem typeid=\"Elem_Space\" id=\"3\" name=\"Long\" L=\"1000\" index=\"1\"/>\n"
+      "<elem typeid=\"Elem_Toroid\" id=\"4\" name=\"Mirror\" R_s=\"500\" R_t=\"500\" alpha=\"0\"/>\n"
+      "<elem typeid=\"Elem_Space\" id=\"5\" name=\"Short\" L=\"20\" index=\"1\"/>\n";
+
+// The sweep page of the program's frame, reached and changed as the user does.
+class SweepPageInFrameTest : public paneltest::MainFramePanelTest {
+protected:
+    void ClickTab(int view) { main->GetPlotPanel()->GetNotebook()->SetSelection(static_cast<size_t>(view)); }
+
+    PnlLoopParam* Loop() { return main->GetPlotPanel()->GetLoopPanel(); }
+
+    // Types into a range field and presses Return.
+    static void Enter(wxTextCtrl* field, const wxString& text)
+    {
+        field->SelectAll();
+        field->WriteText(text);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        enter.SetString(field->GetValue());
+        field->GetEventHandler()->ProcessEvent(enter);
+    }
+
+    static void Click(wxButton* button)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    std::string Range()
+    {
+        return (Loop()->GetStartCtrl()->GetValue() + " .. " + Loop()->GetStopCtrl()->GetValue()).utf8_string();
+    }
+
+    // The x of the last point of the sweep's first curve, NaN without one.
+    double LastX()
+    {
+        wxgChart::PlotWindow* chart = Loop()->GetPlot();
+        auto* curve = chart->GetDataCount() > 0 ? dynamic_cast<LoopPlotCurve*>(chart->GetData(0)) : nullptr;
+        if (!curve || curve->GetPointCount() == 0)
+            return std::nan("");
+        return curve->GetX(curve->GetPointCount() - 1);
+    }
+};
+
+TEST_F(SweepPageInFrameTest, ATypedRangeStaysThroughViewChangesUntilAnotherElementIsSelected)
+{
+    ABCDFile* file = Load("sweep.abcd", SweepSetup);
+    ABCD::Element* longSpace = plottest::Find(*file, "Long");
+    ClickTab(PnlPlot::LOOP);
+    ASSERT_TRUE(Loop()->GetAutoSelectBox()->GetValue());
+    Select(file, longSpace);
+    EXPECT_EQ(Range(), "500 .. 1500");
+    Enter(Loop()->GetStartCtrl(), "1000");
+    Enter(Loop()->GetStopCtrl(), "1000.01");
+    ASSERT_TRUE(plottest::PumpUntil([&] { return std::fabs(LastX() - 1000.01) < 1e-9; }));
+
+    for (const int view : { PnlPlot::WAIST, PnlPlot::SETUP, PnlPlot::INTENSITY }) {
+        SCOPED_TRACE(view);
+        ClickTab(view);
+        ClickTab(PnlPlot::LOOP);
+        EXPECT_EQ(Range(), "1000 .. 1000.01");
+        EXPECT_EQ(Loop()->GetParameterList()->GetSelectedParameter(), "L");
+        ASSERT_TRUE(rtest::PumpQueued());
+        EXPECT_DOUBLE_EQ(LastX(), 1000.01) << "run again over the typed range";
+    }
+    // A change elsewhere in the document runs the sweep again over the same range.
+    ABCD::Element* shortSpace = plottest::Find(*file, "Short");
+    shortSpace->SetParameter("L", "30");
+    shortSpace->UpdateParameter();
+    shortSpace->Modify(ABCD::Element::ParameterChanged);
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(Range(), "1000 .. 1000.01");
+
+    // Another element is another choice: its range is proposed, and so again on return.
+    Select(file, shortSpace);
+    EXPECT_EQ(Range(), "15 .. 45");
+    Select(file, longSpace);
+    EXPECT_EQ(Range(), "500 .. 1500");
+}
+
+TEST_F(SweepPageInFrameTest, AZeroValueGetsARangeAroundZeroAndARunNeedsStepsAndADocument)
+{
+    ClickTab(PnlPlot::LOOP);
+    EXPECT_FALSE(Loop()->GetRunButton()->IsEnabled()) << "no document";
+    ABCDFile* file = Load("sweep.abcd", SweepSetup);
+    Select(file, plottest::Find(*file, "Mirror"));
+    EXPECT_EQ(Loop()->GetParameterList()->GetSelectedParameter(), "alpha") << "the mirror's sweep default";
+    EXPECT_EQ(Range(), "-1 .. 1");
+    EXPECT_TRUE(Loop()->GetRunButton()->IsEnabled());
+    ASSERT_TRUE(plottest::PumpUntil([&] { return std::fabs(LastX() - 1) < 1e-12; }));
+
+    struct Case {
+        const char* steps;
+        bool runs;
+    };
+    for (const Case c : { Case { "0", false }, Case { "-5", false }, Case { "abc", false }, Case { "3", true } }) {
+        SCOPED_TRACE(c.steps);
+        Enter(Loop()->GetStepsCtrl(), c.steps);
+        Click(Loop()->GetRunButton());
+        EXPECT_EQ(Loop()->GetStepsCtrl()->GetBackgroundColour(), c.runs ? *wxWHITE : *wxRED);
+        EXPECT_EQ(Loop()->GetPlot()->GetDataCount() > 0, c.runs);
+    }
+    EXPECT_EQ(Parameter(plottest::Find(*file, "Mirror"), "alpha"), "0");
+
+    ASSERT_TRUE(manager().Close(manager().GetName(file), 0));
+    EXPECT_FALSE(Loop()->GetRunButton()->IsEnabled()) << "the document closed";
 }
 
 } // namespace

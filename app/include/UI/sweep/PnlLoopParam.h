@@ -3,6 +3,7 @@
 #include "UI/sweep/SweepProgress.h"
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -130,6 +131,8 @@ private:
     void SaveState();
     void RestoreState();
     void SelectParameter();
+    // "Run" is there for a document and a parameter chosen in it.
+    void EnableRun();
     void Trace(const char* method);
     std::string Key(const char* name) const { return m_varPrefix + name; }
 
@@ -158,6 +161,8 @@ private:
     // Update calls under way: the runs they call for are asked for, not made.
     int m_updating = 0;
     bool m_runRequested = false;
+    // The id of the element auto select last took its parameter from; 0 for none.
+    std::uint32_t m_autoSelected = 0;
     // The range as the last run read it: a committed range that differs runs again.
     std::array<wxString, 3> m_rangeRun;
 };

@@ -251,7 +251,7 @@ void PnlLoopParam::Sweep(Start start)
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
         || !Checked(m_stepsCtrl,
-            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && (steps.count <= 0 || CanHold(steps.count)))) {
+            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && steps.count > 0 && CanHold(steps.count))) {
         m_plot->Redraw();
         return;
     }

@@ -8,6 +8,7 @@
 #include "UI/sweep/LoopFunctions.h"
 
 #include <algorithm>
+#include <utility>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <wx/button.h>
@@ -70,6 +71,15 @@ wxString DefaultLoopParameter(const ABCD::Element& element)
 
 // The size the chart is made with, and that it asks for.
 const wxSize ChartSize(400, 300);
+
+// The range proposed around a parameter's present value: from half to one and a half times
+// it; a value of 0 would give a range of one value, so 0 gets -1 to 1 of its unit.
+std::pair<double, double> ProposedRange(double value)
+{
+    if (value == 0)
+        return { -1, 1 };
+    return { value * 0.5, value * 1.5 };
+}
 
 // The number a parameter stands for, around which a range is proposed: its text, or what
 // its formula gives now; 1 when it has no text of its own or its text does not evaluate.
@@ -182,6 +192,7 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
 
     wxCommandEvent none;
     OnSelectFunction(none);
+    EnableRun();
 }
 
 PnlLoopParam::~PnlLoopParam() = default;
@@ -201,10 +212,12 @@ void PnlLoopParam::SetFile(ABCDFile* file)
     m_file = file;
     m_runRequested = false;
     ClearChart();
+    m_autoSelected = 0;
     if (m_file)
         RestoreState();
     else
         EmptyFields();
+    EnableRun();
 }
 
 void PnlLoopParam::ForgetFile()
@@ -212,8 +225,10 @@ void PnlLoopParam::ForgetFile()
     m_file = nullptr;
     m_selection.clear();
     m_runRequested = false;
+    m_autoSelected = 0;
     ClearChart();
     EmptyFields();
+    EnableRun();
 }
 
 void PnlLoopParam::EmptyFields()
@@ -333,11 +348,20 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
         const wxString parameter = DefaultLoopParameter(*element);
         if (parameter.empty())
             return;
-        m_startCtrl->ChangeValue(wxString());
-        m_stopCtrl->ChangeValue(wxString());
-        m_paramCombo->Select(element, parameter);
-        SelectParameter();
-        return;
+        // Hosts call this again for the same element after every change of view or of the
+        // document: only an element newly selected gets its parameter and a range of its
+        // own, so a range the user typed, or a parameter the user picked, stays.
+        const bool chosen = m_paramCombo->GetSelectedElement() == element
+            && !m_paramCombo->GetSelectedParameter().empty();
+        const bool newlySelected = element->GetId() != m_autoSelected;
+        m_autoSelected = element->GetId();
+        if (newlySelected && !chosen) {
+            m_startCtrl->ChangeValue(wxString());
+            m_stopCtrl->ChangeValue(wxString());
+            m_paramCombo->Select(element, parameter);
+            SelectParameter();
+            return;
+        }
     }
     RunIfAutoUpdate();
 }
@@ -360,17 +384,22 @@ void PnlLoopParam::SelectParameter()
     const wxString parameter = m_paramCombo->GetSelectedParameter();
     if (element && !parameter.empty()) {
         // A range around the present value, in fields the user left empty.
-        const double value = PresentValue(*element, parameter.utf8_string());
+        const auto [low, high] = ProposedRange(PresentValue(*element, parameter.utf8_string()));
         if (m_startCtrl->IsEmpty())
-            m_startCtrl->ChangeValue(FromUtf8(Numbers::Format(value * 0.5)));
+            m_startCtrl->ChangeValue(FromUtf8(Numbers::Format(low)));
         if (m_stopCtrl->IsEmpty())
-            m_stopCtrl->ChangeValue(FromUtf8(Numbers::Format(value * 1.5)));
+            m_stopCtrl->ChangeValue(FromUtf8(Numbers::Format(high)));
         if (m_stepsCtrl->IsEmpty())
             m_stepsCtrl->ChangeValue("100");
     }
     Trace("OnSelectParameter");
-    m_runButton->Enable(m_file && !parameter.empty());
+    EnableRun();
     RunIfAutoUpdate();
+}
+
+void PnlLoopParam::EnableRun()
+{
+    m_runButton->Enable(m_file && !m_paramCombo->GetSelectedParameter().empty());
 }
 
 void PnlLoopParam::RunIfAutoUpdate()
