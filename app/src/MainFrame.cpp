@@ -216,24 +216,28 @@ void wxABCDFrame::CreatePanes()
         .MinSize(100, 50)
         .MaxSize(INT_MAX, 50)
         .BestSize(100, 50);
-    // The panels fit themselves to notebooks that are still empty, so the panes are given
-    // room for every category's tab and for eight rows of editors under the element's
-    // name; a stored layout has the user's sizes instead.
-    // The docking manager lets a new dock take no more than 3/10 of the frame's height.
-    m_auiManager.SetDockSizeConstraint(0.3, 0.5);
-    RegisterPanel(m_pnlElements, "Elements", _("Elements"), true)
-        .Left()
-        .Row(1)
-        .PaneBorder(false)
-        .BestSize(std::max(220, m_pnlElements->GetWidthForAllTabs()), 300);
-    RegisterPanel(m_pnlFile, "ABCDFile", _("File"), true).Top().Row(1).PaneBorder(false);
-    RegisterPanel(m_pnlProperties, "ElemProperties", _("Element properties"), true)
-        .Top()
-        .Row(1)
-        .PaneBorder(false)
-        .BestSize(420, PropertiesPaneHeight(*m_pnlProperties, 8));
+    // The plot, what the program is run for, takes the frame's height beside one column
+    // that holds the document's tree, the element's properties and the palette; the log
+    // lies under the plot only. The panels fit themselves to notebooks that are still
+    // empty, so the column is given room for every category's tab and its panes the least
+    // room in which they can be used; a stored layout has the user's sizes instead.
+    // The docking manager lets a new column take no more than this share of the width.
+    m_auiManager.SetDockSizeConstraint(0.45, 0.3);
+    const int column = std::max(420, m_pnlElements->GetWidthForAllTabs());
+    // Of the column's height the properties get five parts, the tree and the palette two each.
+    const auto inColumn = [&](wxWindow* panel, const char* name, const wxString& caption, int position,
+                              int share) -> wxAuiPaneInfo& {
+        wxAuiPaneInfo& pane
+            = RegisterPanel(panel, name, caption, true).Left().Layer(1).Row(0).Position(position).PaneBorder(false);
+        pane.dock_proportion = share;
+        return pane;
+    };
+    inColumn(m_pnlFile, "ABCDFile", _("File"), 0, 2).BestSize(column, 160).MinSize(200, 90);
+    inColumn(m_pnlProperties, "ElemProperties", _("Element properties"), 1, 5)
+        .BestSize(column, PropertiesPaneHeight(*m_pnlProperties, 8))
+        .MinSize(200, PropertiesPaneHeight(*m_pnlProperties, 3));
+    inColumn(m_pnlElements, "Elements", _("Elements"), 2, 2).BestSize(column, 150).MinSize(200, 90);
     RegisterPanel(m_pnlPlot, "Plot", _("Plot"), false).CentrePane();
-
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;
     for (const long context : { wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::CONTEXT_DEBUG }) {
@@ -241,7 +245,7 @@ void wxABCDFrame::CreatePanes()
             m_logNotebook, wxID_ANY, context, wxDefaultPosition, wxDefaultSize, textStyle);
         m_logNotebook->AddContextPage(context, page, wxString(), false, wxNotebook::NO_IMAGE);
     }
-    RegisterPanel(m_logNotebook, "LogWindow", _("Logging"), true).Bottom().BestSize(400, 100);
+    RegisterPanel(m_logNotebook, "LogWindow", _("Logging"), true).Bottom().BestSize(400, 100).MinSize(100, 60);
 }
 
 void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)

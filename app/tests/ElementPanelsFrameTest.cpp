@@ -19,6 +19,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
@@ -43,20 +44,29 @@ const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\
 
 using ElementPanelsFrameTest = paneltest::MainFramePanelTest;
 
-TEST_F(ElementPanelsFrameTest, ThePaletteDocksLeftAndThePropertiesOnTop)
+TEST_F(ElementPanelsFrameTest, TheTreeThePropertiesAndThePaletteShareTheColumnLeftOfThePlot)
 {
     wxAuiManager& docking = main->GetDockingManager();
-    const wxAuiPaneInfo& palette = docking.GetPane("Elements");
-    ASSERT_TRUE(palette.IsOk());
-    EXPECT_EQ(palette.window, main->GetElementsPanel());
-    EXPECT_EQ(palette.dock_direction, wxAUI_DOCK_LEFT);
-    EXPECT_EQ(palette.dock_row, 1);
-    EXPECT_EQ(palette.caption, "Elements");
-    const wxAuiPaneInfo& properties = docking.GetPane("ElemProperties");
-    ASSERT_TRUE(properties.IsOk());
-    EXPECT_EQ(properties.window, main->GetPropertiesPanel());
-    EXPECT_EQ(properties.dock_direction, wxAUI_DOCK_TOP);
-    EXPECT_EQ(properties.caption, "Element properties");
+    struct Expected {
+        const char* name;
+        wxWindow* window;
+        const char* caption;
+    };
+    const Expected column[] = {
+        { "ABCDFile", main->GetFilePanel(), "File" },
+        { "ElemProperties", main->GetPropertiesPanel(), "Element properties" },
+        { "Elements", main->GetElementsPanel(), "Elements" },
+    };
+    for (size_t i = 0; i < std::size(column); ++i) {
+        const wxAuiPaneInfo& pane = docking.GetPane(column[i].name);
+        ASSERT_TRUE(pane.IsOk()) << column[i].name;
+        EXPECT_EQ(pane.window, column[i].window);
+        EXPECT_EQ(pane.caption, column[i].caption);
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_LEFT) << column[i].name;
+        EXPECT_EQ(pane.dock_layer, 1) << column[i].name << ": outside the log, which lies under the plot only";
+        EXPECT_EQ(pane.dock_pos, static_cast<int>(i)) << column[i].name;
+    }
+    EXPECT_EQ(docking.GetPane("LogWindow").dock_layer, 0);
     EXPECT_TRUE(Actions().GetAction("ShowElements"));
     EXPECT_TRUE(Actions().GetAction("ShowElemProperties"));
     // A first start shows every pane beside the plot, with room to work in.

@@ -2,18 +2,27 @@
 
 #include "TestSettings.h"
 #include "UI/ActionStates.h"
+#include "UI/ComboBoxABCDFile.h"
+#include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlPlot.h"
+#include "UI/sweep/PnlLoopParam.h"
 #include "UI/rLogo.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
 #include <algorithm>
+#include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
+#include <wx/aui/framemanager.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wxQZ/Action.h>
@@ -294,6 +303,123 @@ TEST_F(MainFrameTest, PlotIsTheCentrePaneWithItsViewsInTheViewMenu)
     for (const char* caption : { "View waist", "View intensity", "View setup", "View loop" })
         EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
     EXPECT_TRUE(Actions().IsChecked("ViewWaist"));
+}
+
+namespace {
+
+// The panes and bars of the frame that are shown, by name.
+std::vector<wxAuiPaneInfo*> ShownPanes(wxAuiManager& docking)
+{
+    std::vector<wxAuiPaneInfo*> shown;
+    wxAuiPaneInfoArray& panes = docking.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].IsShown() && panes[i].window)
+            shown.push_back(&panes[i]);
+    return shown;
+}
+
+// Gives the frame that size and waits until every pane has been placed for it.
+bool Resize(wxABCDFrame& frame, const wxSize& size)
+{
+    frame.SetSize(size);
+    return rtest::PumpUntil([&] {
+        if (frame.GetSize() != size)
+            return false;
+        const wxRect client(frame.GetClientAreaOrigin(), frame.GetClientSize());
+        // A pane squeezed to nothing has no place that could be wrong.
+        for (const wxAuiPaneInfo* pane : ShownPanes(frame.GetDockingManager()))
+            if (!pane->rect.IsEmpty()
+                && (!pane->rect.Contains(pane->window->GetRect()) || !client.Contains(pane->rect)))
+                return false;
+        return true;
+    });
+}
+
+std::string SizeText(const wxSize& size)
+{
+    return std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, PanesNeverOverlapAndKeepTheirLeastSizeDownTo1024x700)
+{
+    const wxSize firstStart = FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize();
+    for (const wxSize size : { firstStart, wxSize(1280, 800), wxSize(1024, 700), wxSize(900, 560), wxSize(640, 400) }) {
+        SCOPED_TRACE(SizeText(size));
+        ASSERT_TRUE(Resize(*frame, size));
+        const std::vector<wxAuiPaneInfo*> panes = ShownPanes(frame->GetDockingManager());
+        ASSERT_GE(panes.size(), 6u);
+        for (size_t i = 0; i < panes.size(); ++i) {
+            const wxRect rect = panes[i]->window->GetScreenRect();
+            for (size_t k = i + 1; k < panes.size(); ++k)
+                EXPECT_FALSE(rect.Intersects(panes[k]->window->GetScreenRect()))
+                    << panes[i]->name << " and " << panes[k]->name;
+            if (size.x >= 1024 && size.y >= 700) {
+                const wxSize least = panes[i]->min_size;
+                EXPECT_GE(rect.width, least.x) << panes[i]->name;
+                EXPECT_GE(rect.height, least.y) << panes[i]->name;
+            }
+        }
+    }
+}
+
+TEST_F(MainFrameTest, AtTheFirstStartSizeThePlotIsTheTallestPane)
+{
+    ASSERT_TRUE(Resize(*frame, FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize()));
+    wxAuiManager& docking = frame->GetDockingManager();
+    const int plot = docking.GetPane("Plot").window->GetSize().y;
+    for (const wxAuiPaneInfo* pane : ShownPanes(docking))
+        if (pane->name != "Plot")
+            EXPECT_GT(plot, pane->window->GetSize().y) << pane->name;
+    EXPECT_GT(plot, frame->GetClientSize().y / 2);
+}
+
+TEST_F(MainFrameTest, AtFrameSizesFrom1024x700TheSweepShowsItsChartEveryFieldAndRun)
+{
+    wxCommandEvent none;
+    Actions().GetAction("ViewLoop")->Call(none);
+    PnlLoopParam* loop = frame->GetPlotPanel()->GetLoopPanel();
+    for (const wxSize size : { wxSize(1024, 700), wxSize(1280, 800), FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize() }) {
+        SCOPED_TRACE(SizeText(size));
+        ASSERT_TRUE(Resize(*frame, size));
+        ASSERT_TRUE(rtest::PumpUntil([&] { return loop->IsShownOnScreen() && loop->GetSize() == loop->GetParent()->GetClientSize(); }));
+        const wxRect page = loop->GetScreenRect();
+        const wxRect fields(loop->GetControls()->GetScreenPosition(), loop->GetControls()->GetClientSize());
+        EXPECT_GE(loop->GetPlot()->GetSize().y, 150) << "the chart";
+        EXPECT_TRUE(page.Contains(loop->GetPlot()->GetScreenRect()));
+        for (wxWindow* field : std::initializer_list<wxWindow*> { loop->GetParameterList(), loop->GetFunctionChoice(),
+                 loop->GetBehindList(), loop->GetStartCtrl(), loop->GetStopCtrl(), loop->GetStepsCtrl() })
+            EXPECT_TRUE(fields.Contains(field->GetScreenRect()))
+                << field->GetName() << " at " << field->GetScreenRect().x << "," << field->GetScreenRect().y
+                << " in the fields' view " << fields.x << "," << fields.y << " " << SizeText(fields.GetSize());
+        EXPECT_TRUE(page.Contains(loop->GetRunButton()->GetScreenRect()));
+        EXPECT_FALSE(loop->GetRunButton()->GetScreenRect().Intersects(fields));
+    }
+}
+
+TEST_F(MainFrameTest, ALayoutStoredByTheEarlierPaneArrangementStillLoads)
+{
+    std::ifstream in(std::string(RESONARA_TEST_DATA) + "/earlier_layout.perspective");
+    std::string stored;
+    ASSERT_TRUE(std::getline(in, stored));
+    wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+    settings.setString("/MainFrame/perspective", wxString::FromUTF8(stored));
+    auto* restored = new wxABCDFrame(nullptr);
+    settings.setString("/MainFrame/perspective", wxString());
+    restored->Show();
+    wxAuiManager& docking = restored->GetDockingManager();
+    const wxAuiPaneInfo& palette = docking.GetPane("Elements");
+    EXPECT_EQ(palette.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(palette.dock_row, 1);
+    EXPECT_EQ(docking.GetPane("ABCDFile").dock_direction, wxAUI_DOCK_TOP);
+    EXPECT_EQ(docking.GetPane("ElemProperties").dock_direction, wxAUI_DOCK_TOP);
+    for (const char* name : { "Elements", "ABCDFile", "ElemProperties", "Plot", "LogWindow" }) {
+        wxWindow* pane = docking.GetPane(name).window;
+        EXPECT_TRUE(rtest::PumpUntil([pane] { return pane->IsShownOnScreen() && pane->GetSize().y > 40; })) << name;
+    }
+    restored->Destroy();
+    ASSERT_TRUE(rtest::PumpUntil([restored] { return !wxTopLevelWindows.Find(restored); }));
 }
 
 TEST_F(MainFrameTest, HelpLooksKeywordsUpWithoutOpeningAWindowForUnknownOnes)

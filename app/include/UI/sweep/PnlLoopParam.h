@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 class ABCDFile;
@@ -17,6 +18,7 @@ class wxChoice;
 class wxBoxSizer;
 class wxScrolledWindow;
 class wxTextCtrl;
+class wxWrapSizer;
 
 namespace ABCD {
 class Element;
@@ -142,6 +144,8 @@ private:
     bool m_running = false;
     wxgChart::PlotWindow* m_plot = nullptr;
     wxScrolledWindow* m_controls = nullptr;
+    // The two rows of fields, which wrap on a narrow page.
+    std::vector<wxWrapSizer*> m_rows;
     // The row of check boxes and buttons, laid out by Layout.
     std::unique_ptr<wxBoxSizer> m_buttons;
     wxTextCtrl* m_startCtrl = nullptr;

@@ -21,6 +21,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 #include <wx/wupdlock.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Trace.h>
@@ -72,6 +73,12 @@ wxString DefaultLoopParameter(const ABCD::Element& element)
 // The size the chart is made with, and that it asks for.
 const wxSize ChartSize(400, 300);
 
+// The least size of a list of elements.
+const wxSize ElementListSize(160, -1);
+
+// The width the box around the fields takes of the page, its two sides together.
+constexpr int FieldsFrameWidth = 16;
+
 // The range proposed around a parameter's present value: from half to one and a half times
 // it; a value of 0 would give a range of one value, so 0 gets -1 to 1 of its unit.
 std::pair<double, double> ProposedRange(double value)
@@ -118,17 +125,22 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     auto* box = new wxStaticBoxSizer(wxVERTICAL, m_controls, wxString());
     controls->Add(box, 0, wxEXPAND);
     wxWindow* boxWindow = box->GetStaticBox();
-    const auto addRow = [box] {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        box->Add(row, 0, 0);
+    // A row too wide for the page goes on in a line below, each label with its field, so
+    // that every field can be seen without scrolling sideways.
+    const auto addRow = [this, box] {
+        auto* row = new wxWrapSizer(wxHORIZONTAL, 0);
+        box->Add(row, 0, wxEXPAND);
+        m_rows.push_back(row);
         return row;
     };
-    const auto addField = [boxWindow](wxBoxSizer* row, const wxString& label, wxWindow* control) {
-        row->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0,
+    const auto addField = [boxWindow](wxWrapSizer* row, const wxString& label, wxWindow* control) {
+        auto* pair = new wxBoxSizer(wxHORIZONTAL);
+        pair->Add(new wxStaticText(boxWindow, wxID_ANY, label), 0,
             wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 5);
-        row->Add(control, 1, wxALL, 5);
+        pair->Add(control, 0, wxALL, 5);
+        row->Add(pair, 0, 0);
     };
-    const auto addRangeField = [&](wxBoxSizer* row, const wxString& label, const wxString& text) {
+    const auto addRangeField = [&](wxWrapSizer* row, const wxString& label, const wxString& text) {
         auto* field = new wxTextCtrl(
             boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         addField(row, label, field);
@@ -137,8 +149,10 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
         return field;
     };
 
-    wxBoxSizer* first = addRow();
+    wxWrapSizer* first = addRow();
     m_paramCombo = new ComboBoxABCDFile(0, boxWindow, wxID_ANY);
+    // The element lists start empty: they get room for an element's name and parameter.
+    m_paramCombo->SetMinSize(ElementListSize);
     addField(first, _("parameter:"), m_paramCombo);
     m_function = new wxChoice(boxWindow, wxID_ANY);
     for (const LoopFunction& function : LoopFunctions)
@@ -148,10 +162,11 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     if (flags & WITH_BEHIND) {
         m_behindCombo = new ComboBoxABCDFile(
             ComboBoxABCDFile::ELEMENTS_ONLY | ComboBoxABCDFile::EMPTY_ENTRY, boxWindow, wxID_ANY);
+        m_behindCombo->SetMinSize(ElementListSize);
         addField(first, _("behind:"), m_behindCombo);
     }
 
-    wxBoxSizer* second = addRow();
+    wxWrapSizer* second = addRow();
     m_startCtrl = addRangeField(second, _("start value:"), wxString());
     m_stopCtrl = addRangeField(second, _("end value:"), wxString());
     m_stepsCtrl = addRangeField(second, _("numer of steps:"), "100");
@@ -458,6 +473,9 @@ std::array<wxString, 3> PnlLoopParam::RangeTexts() const
 bool PnlLoopParam::Layout()
 {
     const wxSize page = GetClientSize();
+    // The rows wrap at the page's width less the frame of the box around them.
+    for (wxWrapSizer* row : m_rows)
+        row->InformFirstDirection(wxHORIZONTAL, std::max(0, page.x - FieldsFrameWidth), -1);
     const wxSize fields = m_controls->GetSizer()->GetMinSize();
     int needed = fields.y;
     // Fields wider than the page get a horizontal scroll bar under them.
