@@ -98,7 +98,7 @@ wxRect FirstStartFrameRect(const wxRect& workArea)
 }
 
 wxABCDFrame::wxABCDFrame(wxWindow* parent)
-    : m_help(std::make_unique<HelpController>([this](const wxString& path) { OpenLinkedDocument(path); }))
+    : m_help(std::make_unique<HelpController>(this, [this](const wxString& path) { OpenLinkedDocument(path); }))
 {
     // The toolkit's own complaints while the frame is put together are no news to the
     // user; the frame reports what matters through the program's log.

@@ -27,6 +27,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dir.h>
@@ -214,6 +215,32 @@ TEST(HelpBook, LinksToSetUpsAreTakenFromTheBooksFolder)
         EXPECT_EQ(LinkedDocument(c.href, "/opt/resonara").utf8_string(), c.document) << c.href;
 }
 
+TEST(HelpWindowRect, BesideTheMainWindowWhereItFitsElseCentredOnItAlwaysOnTheScreen)
+{
+    struct Case {
+        const char* what;
+        wxRect main, work;
+        wxSize wanted;
+        wxRect help; // worked by hand
+    };
+    const Case cases[] = {
+        { "room on the right", { 0, 0, 900, 1000 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, { 900, 0, 1000, 720 } },
+        { "room on the left only", { 1000, 50, 900, 900 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, { 0, 50, 1000, 720 } },
+        { "a first start fills the screen", { 80, 50, 1440, 900 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
+            { 300, 140, 1000, 720 } },
+        { "a screen lower than the window", { 0, 0, 1024, 700 }, { 0, 0, 1024, 700 }, { 1000, 720 },
+            { 12, 0, 1000, 700 } },
+        { "a main window above the screen's top", { -200, -100, 800, 600 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
+            { 600, 0, 1000, 720 } },
+        { "a panel above the work area", { 0, 30, 900, 600 }, { 0, 30, 1920, 1050 }, { 1000, 720 },
+            { 900, 30, 1000, 720 } },
+        { "centred would leave the screen", { 100, 400, 1200, 600 }, { 0, 0, 1280, 800 }, { 1000, 720 },
+            { 200, 80, 1000, 720 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpWindowRect(c.main, c.work, c.wanted), c.help) << c.what;
+}
+
 namespace {
 
 // Every message of severity WARNING or worse, of every context, while it lives.
@@ -347,6 +374,101 @@ TEST_F(ShippedExampleTest, ALinkToAnExampleOpensItInTheProgramAndOtherLinksStayI
     ASSERT_NE(next, nullptr);
     html->OnLinkClicked(wxHtmlLinkInfo(*next));
     EXPECT_TRUE(rtest::PumpUntil([html] { return html->GetOpenedPage().EndsWith("example_folded_ring.html"); }));
+    frame->Destroy();
+    rtest::PumpEvents(20);
+}
+
+TEST_F(ShippedExampleTest, TheHelpOpensBesideTheProgramAndShowsEveryPageWithoutScrollingSideways)
+{
+    wxABCDApp::InstallFileHandlers();
+    auto* frame = new wxABCDFrame(nullptr);
+    frame->SetSize(0, 0, 560, 900);
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == wxSize(560, 900); }));
+    wxHtmlHelpController& help = frame->GetHelp();
+    ASSERT_TRUE(help.Display("start.html"));
+    wxFrame* window = help.GetFrame();
+    ASSERT_NE(window, nullptr);
+    const wxRect beside = HelpWindowRect(frame->GetScreenRect(), wxGetClientDisplayRect(), HelpController::WindowSize);
+    EXPECT_GE(beside.x, frame->GetScreenRect().GetRight()) << "the test's screen has room on the right";
+    EXPECT_TRUE(rtest::PumpUntil([&] { return window->GetScreenRect() == beside; }))
+        << window->GetScreenRect().x << "," << window->GetScreenRect().y << " " << window->GetSize().x << "x"
+        << window->GetSize().y;
+    EXPECT_FALSE(window->GetScreenRect().Intersects(frame->GetScreenRect()));
+
+    wxHtmlWindow* html = help.GetHelpWindow()->GetHtmlWindow();
+    for (const auto& file : BookFiles()) {
+        const wxString page = wxString::FromUTF8(file.first);
+        if (!page.EndsWith(".html"))
+            continue;
+        SCOPED_TRACE(file.first);
+        ASSERT_TRUE(help.Display(page));
+        ASSERT_TRUE(rtest::PumpUntil([&] { return html->GetOpenedPage().EndsWith(page); }));
+        EXPECT_LE(html->GetVirtualSize().x, html->GetClientSize().x)
+            << "a page of " << html->GetVirtualSize().x << " pixels in a window of " << html->GetClientSize().x;
+    }
+    frame->Destroy();
+    rtest::PumpEvents(20);
+}
+
+namespace {
+
+// Where the frame shows a pane, in the words of the help's table of panes: "left" with
+// "top", "middle" or "bottom" for the panes left of the plot, "under the plot", and
+// "right" for the plot beside them.
+std::string PlaceOf(wxAuiManager& docking, const wxAuiPaneInfo& pane)
+{
+    const wxRect plot = docking.GetPane("Plot").window->GetScreenRect();
+    const wxRect rect = pane.window->GetScreenRect();
+    std::vector<int> leftTops;
+    int rightmostOther = 0;
+    wxAuiPaneInfoArray& panes = docking.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        if (!panes[i].IsShown() || panes[i].IsToolbar() || panes[i].name == "Logo" || panes[i].name == "Plot")
+            continue;
+        const wxRect other = panes[i].window->GetScreenRect();
+        if (other.GetRight() < plot.x)
+            leftTops.push_back(other.y);
+        rightmostOther = std::max(rightmostOther, other.GetRight());
+    }
+    if (pane.name == "Plot")
+        return rightmostOther <= plot.GetRight() && !leftTops.empty() ? "right" : "?";
+    if (rect.GetRight() < plot.x) {
+        std::sort(leftTops.begin(), leftTops.end());
+        return rect.y == leftTops.front() ? "left, top" : rect.y == leftTops.back() ? "left, bottom" : "left, middle";
+    }
+    if (rect.y > plot.GetBottom() && rect.x < plot.GetRight() && rect.GetRight() > plot.x)
+        return "under the plot";
+    return "?";
+}
+
+} // namespace
+
+TEST_F(ShippedExampleTest, GettingStartedSaysWhereTheFirstStartShowsEachPane)
+{
+    static const std::regex row(R"re(<tr><td><a href="[^"]*">([^<]+)</a> \(([^)]+)\)</td>)re");
+    const std::string page = BookFiles()["start.html"];
+    std::map<std::string, std::string> told;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
+        told[(*it)[1].str()] = (*it)[2].str();
+    ASSERT_EQ(told.size(), 5u) << page;
+
+    wxABCDApp::InstallFileHandlers();
+    auto* frame = new wxABCDFrame(nullptr);
+    const wxSize firstStart = FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize();
+    frame->SetSize(firstStart);
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == firstStart; }));
+    wxAuiManager& docking = frame->GetDockingManager();
+    wxAuiPaneInfoArray& panes = docking.GetAllPanes();
+    for (const auto& [caption, place] : told) {
+        size_t i = 0;
+        while (i < panes.GetCount() && panes[i].caption.utf8_string() != caption)
+            ++i;
+        ASSERT_LT(i, panes.GetCount()) << "no pane " << caption;
+        ASSERT_TRUE(rtest::PumpUntil([&] { return panes[i].window->IsShownOnScreen(); })) << caption;
+        EXPECT_EQ(PlaceOf(docking, panes[i]), place) << caption;
+    }
     frame->Destroy();
     rtest::PumpEvents(20);
 }

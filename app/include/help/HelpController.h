@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <wx/gdicmn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/string.h>
 
@@ -9,13 +10,25 @@
 // which the help window follows itself.
 wxString LinkedDocument(const wxString& href, const wxString& bookFolder);
 
+// Where the help window goes for a main window at `mainWindow` on a screen whose free
+// area is `workArea`, so that a worked example can be followed beside the program: the
+// size `wanted`, cut to the work area, right of the main window or else left of it with
+// the top edges level, where it fits whole; else centred on the main window. Always
+// inside the work area.
+wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted);
+
 // The program's help window. Its worked examples link to the set-ups shipped beside the
 // book; such a link opens the set-up in the program instead of showing its text.
 class HelpController : public wxHtmlHelpController {
 public:
     using DocumentOpener = std::function<void(const wxString& path)>;
 
-    explicit HelpController(DocumentOpener open);
+    // The help window opens beside `mainWindow`, which outlives the controller.
+    HelpController(wxWindow* mainWindow, DocumentOpener open);
+
+    // The size the help window opens with: the contents beside a page of the book, which
+    // shows it without scrolling sideways.
+    static const wxSize WindowSize;
 
     bool Initialize(const wxString& file) override;
 
@@ -23,6 +36,7 @@ protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override;
 
 private:
+    wxWindow* m_mainWindow;
     DocumentOpener m_open;
     wxString m_bookFolder;
 };
