@@ -33,6 +33,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
@@ -40,6 +41,8 @@
 #include <wx/textctrl.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <wxQZ/Action.h>
+#include <wxQZ/ActionManager.h>
 
 namespace {
 
@@ -469,6 +472,75 @@ TEST_F(ShippedExampleTest, GettingStartedSaysWhereTheFirstStartShowsEachPane)
         ASSERT_TRUE(rtest::PumpUntil([&] { return panes[i].window->IsShownOnScreen(); })) << caption;
         EXPECT_EQ(PlaceOf(docking, panes[i]), place) << caption;
     }
+    frame->Destroy();
+    rtest::PumpEvents(20);
+}
+
+namespace {
+
+// The titles of the menus of the bar that hold an item of that id, at any depth.
+std::vector<std::string> MenusHolding(const wxMenuBar& bar, int id)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i) {
+        wxMenu* owner = nullptr;
+        if (bar.GetMenu(i)->FindItem(id, &owner))
+            titles.push_back(bar.GetMenuLabelText(i).utf8_string());
+    }
+    return titles;
+}
+
+// Whether the menu of that title has an item of that label.
+bool HasItem(const wxMenuBar& bar, const std::string& menu, const std::string& item)
+{
+    const int index = bar.FindMenu(wxString::FromUTF8(menu));
+    if (index == wxNOT_FOUND)
+        return false;
+    for (const wxMenuItem* entry : bar.GetMenu(static_cast<size_t>(index))->GetMenuItems())
+        if (entry->GetItemLabelText().utf8_string() == item)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ShippedExampleTest, EveryPageNamesTheMenusWhereTheProgramShowsTheCommand)
+{
+    wxABCDApp::InstallFileHandlers();
+    auto* frame = new wxABCDFrame(nullptr);
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }));
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    // A command's page: "Menu: Edit; ...; action: <code>EditUndo</code>", or "Menus: A and B".
+    static const std::regex menus(R"re(<p>(Menus?): ([^;<]+)(?:;[^<]*<code>(\w+)</code>)?)re");
+    // A path in the text: "<i>File, Open ...</i>".
+    static const std::regex path(R"re(<i>([A-Z][a-z]+), ([^<]+)</i>)re");
+    size_t commands = 0;
+    for (const auto& [name, page] : BookFiles()) {
+        SCOPED_TRACE(name);
+        std::smatch found;
+        if (std::regex_search(page, found, menus)) {
+            ++commands;
+            const std::string told = found[1].str() + ": " + found[2].str();
+            const std::string named = found[2].str();
+            const std::string action = found[3].str();
+            if (action.empty()) {
+                EXPECT_NE(bar.FindMenu(wxString::FromUTF8(named)), wxNOT_FOUND) << named;
+            } else {
+                const wxQZ::Action* command = wxQZ::ActionManager::Get().GetAction(wxString::FromUTF8(action));
+                ASSERT_NE(command, nullptr) << action;
+                const std::vector<std::string> holding = MenusHolding(bar, static_cast<int>(command->GetId()));
+                ASSERT_FALSE(holding.empty()) << action << " is in no menu";
+                std::string expected = (holding.size() == 1 ? "Menu: " : "Menus: ") + holding[0];
+                for (size_t i = 1; i < holding.size(); ++i)
+                    expected += (i + 1 == holding.size() ? " and " : ", ") + holding[i];
+                EXPECT_EQ(told, expected);
+            }
+        }
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), path); it != std::sregex_iterator(); ++it)
+            EXPECT_TRUE(HasItem(bar, (*it)[1].str(), (*it)[2].str())) << (*it)[0].str();
+    }
+    EXPECT_GE(commands, 20u) << "the command pages were read";
     frame->Destroy();
     rtest::PumpEvents(20);
 }
