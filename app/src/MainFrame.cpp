@@ -224,7 +224,7 @@ void wxABCDFrame::CreatePanes()
     // The docking manager lets a new column take no more than this share of the width.
     m_auiManager.SetDockSizeConstraint(0.45, 0.3);
     const int column = std::max(420, m_pnlElements->GetWidthForAllTabs());
-    // Of the column's height the properties get five parts, the tree and the palette two each.
+    // Of the column's height the properties get five parts, the tree three and the palette two.
     const auto inColumn = [&](wxWindow* panel, const char* name, const wxString& caption, int position,
                               int share) -> wxAuiPaneInfo& {
         wxAuiPaneInfo& pane
@@ -232,7 +232,7 @@ void wxABCDFrame::CreatePanes()
         pane.dock_proportion = share;
         return pane;
     };
-    inColumn(m_pnlFile, "ABCDFile", _("File"), 0, 2).BestSize(column, 160).MinSize(200, 90);
+    inColumn(m_pnlFile, "ABCDFile", _("File"), 0, 3).BestSize(column, 160).MinSize(200, 90);
     inColumn(m_pnlProperties, "ElemProperties", _("Element properties"), 1, 5)
         .BestSize(column, PropertiesPaneHeight(*m_pnlProperties, 8))
         .MinSize(200, PropertiesPaneHeight(*m_pnlProperties, 3));

@@ -17,6 +17,7 @@ class wxCheckBox;
 class wxChoice;
 class wxBoxSizer;
 class wxScrolledWindow;
+class wxStaticBox;
 class wxTextCtrl;
 class wxWrapSizer;
 
@@ -144,6 +145,7 @@ private:
     bool m_running = false;
     wxgChart::PlotWindow* m_plot = nullptr;
     wxScrolledWindow* m_controls = nullptr;
+    wxStaticBox* m_fieldsBox = nullptr;
     // The two rows of fields, which wrap on a narrow page.
     std::vector<wxWrapSizer*> m_rows;
     // The row of check boxes and buttons, laid out by Layout.

@@ -76,8 +76,6 @@ const wxSize ChartSize(400, 300);
 // The least size of a list of elements.
 const wxSize ElementListSize(160, -1);
 
-// The width the box around the fields takes of the page, its two sides together.
-constexpr int FieldsFrameWidth = 16;
 
 // The range proposed around a parameter's present value: from half to one and a half times
 // it; a value of 0 would give a range of one value, so 0 gets -1 to 1 of its unit.
@@ -124,7 +122,8 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
 
     auto* box = new wxStaticBoxSizer(wxVERTICAL, m_controls, wxString());
     controls->Add(box, 0, wxEXPAND);
-    wxWindow* boxWindow = box->GetStaticBox();
+    m_fieldsBox = box->GetStaticBox();
+    wxWindow* boxWindow = m_fieldsBox;
     // A row too wide for the page goes on in a line below, each label with its field, so
     // that every field can be seen without scrolling sideways.
     const auto addRow = [this, box] {
@@ -474,8 +473,11 @@ bool PnlLoopParam::Layout()
 {
     const wxSize page = GetClientSize();
     // The rows wrap at the page's width less the frame of the box around them.
+    int top = 0;
+    int side = 0;
+    m_fieldsBox->GetBordersForSizer(&top, &side);
     for (wxWrapSizer* row : m_rows)
-        row->InformFirstDirection(wxHORIZONTAL, std::max(0, page.x - FieldsFrameWidth), -1);
+        row->InformFirstDirection(wxHORIZONTAL, std::max(0, page.x - 2 * side), -1);
     const wxSize fields = m_controls->GetSizer()->GetMinSize();
     int needed = fields.y;
     // Fields wider than the page get a horizontal scroll bar under them.
