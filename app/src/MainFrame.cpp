@@ -98,7 +98,8 @@ wxRect FirstStartFrameRect(const wxRect& workArea)
 }
 
 wxABCDFrame::wxABCDFrame(wxWindow* parent)
-    : m_help(std::make_unique<HelpController>(this, [this](const wxString& path) { OpenLinkedDocument(path); }))
+    : m_help(
+        std::make_unique<HelpController>(this, [this](const wxString& path) { OpenLinkedDocument(path); }))
 {
     // The toolkit's own complaints while the frame is put together are no news to the
     // user; the frame reports what matters through the program's log.
@@ -227,8 +228,12 @@ void wxABCDFrame::CreatePanes()
     // Of the column's height the properties get five parts, the tree three and the palette two.
     const auto inColumn = [&](wxWindow* panel, const char* name, const wxString& caption, int position,
                               int share) -> wxAuiPaneInfo& {
-        wxAuiPaneInfo& pane
-            = RegisterPanel(panel, name, caption, true).Left().Layer(1).Row(0).Position(position).PaneBorder(false);
+        wxAuiPaneInfo& pane = RegisterPanel(panel, name, caption, true)
+                                  .Left()
+                                  .Layer(1)
+                                  .Row(0)
+                                  .Position(position)
+                                  .PaneBorder(false);
         pane.dock_proportion = share;
         return pane;
     };
@@ -238,6 +243,7 @@ void wxABCDFrame::CreatePanes()
         .MinSize(200, PropertiesPaneHeight(*m_pnlProperties, 3));
     inColumn(m_pnlElements, "Elements", _("Elements"), 2, 2).BestSize(column, 150).MinSize(200, 90);
     RegisterPanel(m_pnlPlot, "Plot", _("Plot"), false).CentrePane();
+
     m_logNotebook = new wxQZ::LogNotebook(this, wxID_ANY);
     const long textStyle = wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxHSCROLL;
     for (const long context : { wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::CONTEXT_DEBUG }) {
@@ -245,7 +251,10 @@ void wxABCDFrame::CreatePanes()
             m_logNotebook, wxID_ANY, context, wxDefaultPosition, wxDefaultSize, textStyle);
         m_logNotebook->AddContextPage(context, page, wxString(), false, wxNotebook::NO_IMAGE);
     }
-    RegisterPanel(m_logNotebook, "LogWindow", _("Logging"), true).Bottom().BestSize(400, 100).MinSize(100, 60);
+    RegisterPanel(m_logNotebook, "LogWindow", _("Logging"), true)
+        .Bottom()
+        .BestSize(400, 100)
+        .MinSize(100, 60);
 }
 
 void wxABCDFrame::OnQueryFileHistory(wxCommandEvent& event)

@@ -63,7 +63,8 @@ TEST_F(ElementPanelsFrameTest, TheTreeThePropertiesAndThePaletteShareTheColumnLe
         EXPECT_EQ(pane.window, column[i].window);
         EXPECT_EQ(pane.caption, column[i].caption);
         EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_LEFT) << column[i].name;
-        EXPECT_EQ(pane.dock_layer, 1) << column[i].name << ": outside the log, which lies under the plot only";
+        EXPECT_EQ(pane.dock_layer, 1)
+            << column[i].name << ": outside the log, which lies under the plot only";
         EXPECT_EQ(pane.dock_pos, static_cast<int>(i)) << column[i].name;
     }
     EXPECT_EQ(docking.GetPane("LogWindow").dock_layer, 0);

@@ -33,10 +33,10 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/menu.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/wfstream.h>
@@ -227,14 +227,16 @@ TEST(HelpWindowRect, BesideTheMainWindowWhereItFitsElseCentredOnItAlwaysOnTheScr
         wxRect help; // worked by hand
     };
     const Case cases[] = {
-        { "room on the right", { 0, 0, 900, 1000 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, { 900, 0, 1000, 720 } },
-        { "room on the left only", { 1000, 50, 900, 900 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, { 0, 50, 1000, 720 } },
+        { "room on the right", { 0, 0, 900, 1000 }, { 0, 0, 1920, 1080 }, { 1000, 720 },
+            { 900, 0, 1000, 720 } },
+        { "room on the left only", { 1000, 50, 900, 900 }, { 0, 0, 1920, 1080 }, { 1000, 720 },
+            { 0, 50, 1000, 720 } },
         { "a first start fills the screen", { 80, 50, 1440, 900 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
             { 300, 140, 1000, 720 } },
         { "a screen lower than the window", { 0, 0, 1024, 700 }, { 0, 0, 1024, 700 }, { 1000, 720 },
             { 12, 0, 1000, 700 } },
-        { "a main window above the screen's top", { -200, -100, 800, 600 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
-            { 600, 0, 1000, 720 } },
+        { "a main window above the screen's top", { -200, -100, 800, 600 }, { 0, 0, 1600, 1000 },
+            { 1000, 720 }, { 600, 0, 1000, 720 } },
         { "a panel above the work area", { 0, 30, 900, 600 }, { 0, 30, 1920, 1050 }, { 1000, 720 },
             { 900, 30, 1000, 720 } },
         { "centred would leave the screen", { 100, 400, 1200, 600 }, { 0, 0, 1280, 800 }, { 1000, 720 },
@@ -387,12 +389,14 @@ TEST_F(ShippedExampleTest, TheHelpOpensBesideTheProgramAndShowsEveryPageWithoutS
     auto* frame = new wxABCDFrame(nullptr);
     frame->SetSize(0, 0, 560, 900);
     frame->Show();
-    ASSERT_TRUE(rtest::PumpUntil([&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == wxSize(560, 900); }));
+    ASSERT_TRUE(rtest::PumpUntil(
+        [&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == wxSize(560, 900); }));
     wxHtmlHelpController& help = frame->GetHelp();
     ASSERT_TRUE(help.Display("start.html"));
     wxFrame* window = help.GetFrame();
     ASSERT_NE(window, nullptr);
-    const wxRect beside = HelpWindowRect(frame->GetScreenRect(), wxGetClientDisplayRect(), HelpController::WindowSize);
+    const wxRect beside
+        = HelpWindowRect(frame->GetScreenRect(), wxGetClientDisplayRect(), HelpController::WindowSize);
     EXPECT_GE(beside.x, frame->GetScreenRect().GetRight()) << "the test's screen has room on the right";
     EXPECT_TRUE(rtest::PumpUntil([&] { return window->GetScreenRect() == beside; }))
         << window->GetScreenRect().x << "," << window->GetScreenRect().y << " " << window->GetSize().x << "x"
@@ -408,7 +412,8 @@ TEST_F(ShippedExampleTest, TheHelpOpensBesideTheProgramAndShowsEveryPageWithoutS
         ASSERT_TRUE(help.Display(page));
         ASSERT_TRUE(rtest::PumpUntil([&] { return html->GetOpenedPage().EndsWith(page); }));
         EXPECT_LE(html->GetVirtualSize().x, html->GetClientSize().x)
-            << "a page of " << html->GetVirtualSize().x << " pixels in a window of " << html->GetClientSize().x;
+            << "a page of " << html->GetVirtualSize().x << " pixels in a window of "
+            << html->GetClientSize().x;
     }
     frame->Destroy();
     rtest::PumpEvents(20);
@@ -438,7 +443,9 @@ std::string PlaceOf(wxAuiManager& docking, const wxAuiPaneInfo& pane)
         return rightmostOther <= plot.GetRight() && !leftTops.empty() ? "right" : "?";
     if (rect.GetRight() < plot.x) {
         std::sort(leftTops.begin(), leftTops.end());
-        return rect.y == leftTops.front() ? "left, top" : rect.y == leftTops.back() ? "left, bottom" : "left, middle";
+        return rect.y == leftTops.front() ? "left, top"
+            : rect.y == leftTops.back()   ? "left, bottom"
+                                          : "left, middle";
     }
     if (rect.y > plot.GetBottom() && rect.x < plot.GetRight() && rect.GetRight() > plot.x)
         return "under the plot";
@@ -461,7 +468,8 @@ TEST_F(ShippedExampleTest, GettingStartedSaysWhereTheFirstStartShowsEachPane)
     const wxSize firstStart = FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize();
     frame->SetSize(firstStart);
     frame->Show();
-    ASSERT_TRUE(rtest::PumpUntil([&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == firstStart; }));
+    ASSERT_TRUE(
+        rtest::PumpUntil([&] { return !wxQZ::Log::Get().IsLocked() && frame->GetSize() == firstStart; }));
     wxAuiManager& docking = frame->GetDockingManager();
     wxAuiPaneInfoArray& panes = docking.GetAllPanes();
     for (const auto& [caption, place] : told) {
@@ -527,9 +535,11 @@ TEST_F(ShippedExampleTest, EveryPageNamesTheMenusWhereTheProgramShowsTheCommand)
             if (action.empty()) {
                 EXPECT_NE(bar.FindMenu(wxString::FromUTF8(named)), wxNOT_FOUND) << named;
             } else {
-                const wxQZ::Action* command = wxQZ::ActionManager::Get().GetAction(wxString::FromUTF8(action));
+                const wxQZ::Action* command
+                    = wxQZ::ActionManager::Get().GetAction(wxString::FromUTF8(action));
                 ASSERT_NE(command, nullptr) << action;
-                const std::vector<std::string> holding = MenusHolding(bar, static_cast<int>(command->GetId()));
+                const std::vector<std::string> holding
+                    = MenusHolding(bar, static_cast<int>(command->GetId()));
                 ASSERT_FALSE(holding.empty()) << action << " is in no menu";
                 std::string expected = (holding.size() == 1 ? "Menu: " : "Menus: ") + holding[0];
                 for (size_t i = 1; i < holding.size(); ++i)
@@ -537,7 +547,8 @@ TEST_F(ShippedExampleTest, EveryPageNamesTheMenusWhereTheProgramShowsTheCommand)
                 EXPECT_EQ(told, expected);
             }
         }
-        for (auto it = std::sregex_iterator(page.begin(), page.end(), path); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), path); it != std::sregex_iterator();
+             ++it)
             EXPECT_TRUE(HasItem(bar, (*it)[1].str(), (*it)[2].str())) << (*it)[0].str();
     }
     EXPECT_GE(commands, 20u) << "the command pages were read";

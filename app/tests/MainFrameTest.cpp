@@ -5,8 +5,8 @@
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlPlot.h"
-#include "UI/sweep/PnlLoopParam.h"
 #include "UI/rLogo.h"
+#include "UI/sweep/PnlLoopParam.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
@@ -345,7 +345,8 @@ std::string SizeText(const wxSize& size)
 TEST_F(MainFrameTest, PanesNeverOverlapAndKeepTheirLeastSizeDownTo1024x700)
 {
     const wxSize firstStart = FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize();
-    for (const wxSize size : { firstStart, wxSize(1280, 800), wxSize(1024, 700), wxSize(900, 560), wxSize(640, 400) }) {
+    for (const wxSize size :
+        { firstStart, wxSize(1280, 800), wxSize(1024, 700), wxSize(900, 560), wxSize(640, 400) }) {
         SCOPED_TRACE(SizeText(size));
         ASSERT_TRUE(Resize(*frame, size));
         const std::vector<wxAuiPaneInfo*> panes = ShownPanes(frame->GetDockingManager());
@@ -380,19 +381,24 @@ TEST_F(MainFrameTest, AtFrameSizesFrom1024x700TheSweepShowsItsChartEveryFieldAnd
     wxCommandEvent none;
     Actions().GetAction("ViewLoop")->Call(none);
     PnlLoopParam* loop = frame->GetPlotPanel()->GetLoopPanel();
-    for (const wxSize size : { wxSize(1024, 700), wxSize(1280, 800), FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize() }) {
+    for (const wxSize size :
+        { wxSize(1024, 700), wxSize(1280, 800), FirstStartFrameRect(wxRect(0, 0, 1600, 1000)).GetSize() }) {
         SCOPED_TRACE(SizeText(size));
         ASSERT_TRUE(Resize(*frame, size));
-        ASSERT_TRUE(rtest::PumpUntil([&] { return loop->IsShownOnScreen() && loop->GetSize() == loop->GetParent()->GetClientSize(); }));
+        ASSERT_TRUE(rtest::PumpUntil([&] {
+            return loop->IsShownOnScreen() && loop->GetSize() == loop->GetParent()->GetClientSize();
+        }));
         const wxRect page = loop->GetScreenRect();
         const wxRect fields(loop->GetControls()->GetScreenPosition(), loop->GetControls()->GetClientSize());
         EXPECT_GE(loop->GetPlot()->GetSize().y, 150) << "the chart";
         EXPECT_TRUE(page.Contains(loop->GetPlot()->GetScreenRect()));
-        for (wxWindow* field : std::initializer_list<wxWindow*> { loop->GetParameterList(), loop->GetFunctionChoice(),
-                 loop->GetBehindList(), loop->GetStartCtrl(), loop->GetStopCtrl(), loop->GetStepsCtrl() })
+        for (wxWindow* field :
+            std::initializer_list<wxWindow*> { loop->GetParameterList(), loop->GetFunctionChoice(),
+                loop->GetBehindList(), loop->GetStartCtrl(), loop->GetStopCtrl(), loop->GetStepsCtrl() })
             EXPECT_TRUE(fields.Contains(field->GetScreenRect()))
                 << field->GetName() << " at " << field->GetScreenRect().x << "," << field->GetScreenRect().y
-                << " in the fields' view " << fields.x << "," << fields.y << " " << SizeText(fields.GetSize());
+                << " in the fields' view " << fields.x << "," << fields.y << " "
+                << SizeText(fields.GetSize());
         EXPECT_TRUE(page.Contains(loop->GetRunButton()->GetScreenRect()));
         EXPECT_FALSE(loop->GetRunButton()->GetScreenRect().Intersects(fields));
     }
@@ -416,7 +422,8 @@ TEST_F(MainFrameTest, ALayoutStoredByTheEarlierPaneArrangementStillLoads)
     EXPECT_EQ(docking.GetPane("ElemProperties").dock_direction, wxAUI_DOCK_TOP);
     for (const char* name : { "Elements", "ABCDFile", "ElemProperties", "Plot", "LogWindow" }) {
         wxWindow* pane = docking.GetPane(name).window;
-        EXPECT_TRUE(rtest::PumpUntil([pane] { return pane->IsShownOnScreen() && pane->GetSize().y > 40; })) << name;
+        EXPECT_TRUE(rtest::PumpUntil([pane] { return pane->IsShownOnScreen() && pane->GetSize().y > 40; }))
+            << name;
     }
     restored->Destroy();
     ASSERT_TRUE(rtest::PumpUntil([restored] { return !wxTopLevelWindows.Find(restored); }));

@@ -387,7 +387,8 @@ protected:
 
     std::string Range()
     {
-        return (Loop()->GetStartCtrl()->GetValue() + " .. " + Loop()->GetStopCtrl()->GetValue()).utf8_string();
+        return (Loop()->GetStartCtrl()->GetValue() + " .. " + Loop()->GetStopCtrl()->GetValue())
+            .utf8_string();
     }
 
     // The x of the last point of the sweep's first curve, NaN without one.
@@ -452,7 +453,8 @@ TEST_F(SweepPageInFrameTest, AZeroValueGetsARangeAroundZeroAndARunNeedsStepsAndA
         const char* steps;
         bool runs;
     };
-    for (const Case c : { Case { "0", false }, Case { "-5", false }, Case { "abc", false }, Case { "3", true } }) {
+    for (const Case c :
+        { Case { "0", false }, Case { "-5", false }, Case { "abc", false }, Case { "3", true } }) {
         SCOPED_TRACE(c.steps);
         Enter(Loop()->GetStepsCtrl(), c.steps);
         Click(Loop()->GetRunButton());

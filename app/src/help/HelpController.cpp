@@ -49,8 +49,9 @@ wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data)
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
     if (m_mainWindow) {
         const int display = wxDisplay::GetFromWindow(m_mainWindow);
-        const wxRect workArea
-            = display == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        const wxRect workArea = display == wxNOT_FOUND
+            ? wxGetClientDisplayRect()
+            : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
         frame->SetSize(HelpWindowRect(m_mainWindow->GetScreenRect(), workArea, WindowSize));
     }
     // The pages' link events rise through the help window to its frame.

@@ -145,6 +145,7 @@ private:
     bool m_running = false;
     wxgChart::PlotWindow* m_plot = nullptr;
     wxScrolledWindow* m_controls = nullptr;
+    // The box around the fields, whose frame the rows do not get.
     wxStaticBox* m_fieldsBox = nullptr;
     // The two rows of fields, which wrap on a narrow page.
     std::vector<wxWrapSizer*> m_rows;

@@ -8,9 +8,9 @@
 #include "UI/sweep/LoopFunctions.h"
 
 #include <algorithm>
-#include <utility>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
+#include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -75,7 +75,6 @@ const wxSize ChartSize(400, 300);
 
 // The least size of a list of elements.
 const wxSize ElementListSize(160, -1);
-
 
 // The range proposed around a parameter's present value: from half to one and a half times
 // it; a value of 0 would give a range of one value, so 0 gets -1 to 1 of its unit.
@@ -365,8 +364,8 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
         // Hosts call this again for the same element after every change of view or of the
         // document: only an element newly selected gets its parameter and a range of its
         // own, so a range the user typed, or a parameter the user picked, stays.
-        const bool chosen = m_paramCombo->GetSelectedElement() == element
-            && !m_paramCombo->GetSelectedParameter().empty();
+        const bool chosen
+            = m_paramCombo->GetSelectedElement() == element && !m_paramCombo->GetSelectedParameter().empty();
         const bool newlySelected = element->GetId() != m_autoSelected;
         m_autoSelected = element->GetId();
         if (newlySelected && !chosen) {
