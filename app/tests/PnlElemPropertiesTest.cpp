@@ -408,6 +408,9 @@ TEST_F(PnlElemPropertiesTest, TheUsersCaptionWidthHoldsAndCutCaptionsTellTheirTe
 
 TEST_F(PnlElemPropertiesTest, AValueWiderThanItsFieldShowsFromItsFirstCharacter)
 {
+    // A pane too narrow for the value: its field keeps its least width.
+    frame->SetClientSize(320, 600);
+    frame->Layout();
     ABCDFile* file = Load("a.abcd", LongCaptions);
     Select(file, file->FindElementById(4));
     wxQZ::TextCtrl* r2 = Editor("R2");
