@@ -353,6 +353,51 @@ TEST_F(ElementPanelsFrameTest, ABoolStoredAsOneIsShownAsStoredAndKeptUntilTheUse
     EXPECT_TRUE(file->IsModified());
 }
 
+TEST_F(ElementPanelsFrameTest, EveryValueFieldShowsTheShippedValuesWhole)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"From the fold\" L=\"100\"/>\n"
+        "<elem typeid=\"Elem_Material\" id=\"3\" name=\"Plate\" material=\"Fused Silica\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"4\" name=\"Toroidal Mirror\"/>\n"
+        "<elem typeid=\"Cavity\" id=\"5\" name=\"Cavity\" type=\"standing wave (folded)\"><vars>"
+        "<choice name=\"type\" caption=\"cavity type\""
+        " choices=\"standing wave (folded),standing wave (unfolded),ring cavity\"/></vars></elem>\n");
+    struct Case {
+        std::uint32_t id;
+        const char* parameter;
+        const char* value;
+    };
+    const Case cases[] = {
+        { 2, "name", "From the fold" },
+        { 3, "material", "Fused Silica" },
+        { 4, "name", "Toroidal Mirror" },
+        { 5, "type", "standing wave (folded)" },
+    };
+    // The width the toolkit asks for to show the text whole in that field.
+    auto needed = [](wxControl* field, const wxString& text) {
+        return field->GetSizeFromTextSize(field->GetTextExtent(text).x).x;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Select(file, file->FindElementById(c.id));
+        const auto& controls = main->GetPropertiesPanel()->GetControls();
+        ASSERT_TRUE(controls.count(c.parameter));
+        auto* field = dynamic_cast<wxControl*>(controls.at(c.parameter));
+        ASSERT_NE(field, nullptr);
+        wxString shown;
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
+            shown = edit->GetValue();
+        else if (auto* list = dynamic_cast<wxComboBox*>(field))
+            shown = list->GetValue();
+        EXPECT_EQ(shown, c.value);
+        EXPECT_GE(field->GetSize().x, needed(field, c.value));
+        // Every entry of a list reads whole, not only the one chosen.
+        if (auto* list = dynamic_cast<wxComboBox*>(field))
+            for (const wxString& entry : list->GetStrings())
+                EXPECT_GE(field->GetSize().x, needed(field, entry)) << entry;
+    }
+}
+
 TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnIt)
 {
     struct Case {
