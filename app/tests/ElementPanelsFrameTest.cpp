@@ -1,5 +1,6 @@
 // The element panels inside the program's frame: where they dock and the frame's actions
 // that use them.
+#include "FilePanelTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
@@ -14,13 +15,16 @@
 #include "UI/rListCtrl.h"
 #include "rtest/ClipboardLock.h"
 #include "rtest/KeyPress.h"
+#include "rtest/TestHome.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <wx/combobox.h>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
 #include <wx/dcclient.h>
@@ -40,9 +44,67 @@ wxQZ::ActionManager& Actions()
 const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
                            "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n";
 
+// Every set-up document the program ships and its tests read, below the source tree.
+std::vector<std::filesystem::path> ShippedDocuments()
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(RESONARA_TEST_DATA).parent_path().parent_path().parent_path();
+    std::vector<fs::path> folders { root / "data" / "examples" };
+    for (const fs::directory_entry& library : fs::directory_iterator(root))
+        if (fs::is_directory(library.path() / "tests" / "data"))
+            folders.push_back(library.path() / "tests" / "data");
+    std::vector<fs::path> documents;
+    for (const fs::path& folder : folders)
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().extension() == ".abcd")
+                documents.push_back(entry.path());
+    std::sort(documents.begin(), documents.end());
+    return documents;
+}
+
 } // namespace
 
-using ElementPanelsFrameTest = paneltest::MainFramePanelTest;
+class ElementPanelsFrameTest : public paneltest::MainFramePanelTest {
+protected:
+    // A copy of the document beside copies of the documents of its folder, which it
+    // may embed; the copy's name.
+    std::string CopyWithItsFolder(const std::filesystem::path& document, const std::string& folder)
+    {
+        namespace fs = std::filesystem;
+        const fs::path target = fs::path(Path(folder));
+        fs::create_directories(target);
+        for (const fs::directory_entry& entry : fs::directory_iterator(document.parent_path()))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), target / entry.path().filename());
+        return (target / document.filename()).string();
+    }
+
+    ABCDTreeCtrl* Tree(const std::string& path) const
+    {
+        return main->GetFilePanel()->GetTree(wxString::FromUTF8(path));
+    }
+
+    // Clicks the element's item in the document's tree: it alone is selected and, as the
+    // tree's timer does, announced.
+    static void Click(ABCDTreeCtrl& tree, const wxTreeItemId& item)
+    {
+        tree.UnselectAll();
+        tree.SelectItem(item, true);
+        tree.SetFocusedItem(item);
+        tree.SendSelection();
+    }
+
+    // The items of the tree below `item`, depth first.
+    static void ItemsBelow(ABCDTreeCtrl& tree, const wxTreeItemId& item, std::vector<wxTreeItemId>& items)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+             child = tree.GetNextChild(item, cookie)) {
+            items.push_back(child);
+            ItemsBelow(tree, child, items);
+        }
+    }
+};
 
 TEST_F(ElementPanelsFrameTest, TheTreeThePropertiesAndThePaletteShareTheColumnLeftOfThePlot)
 {
@@ -213,6 +275,138 @@ TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDropped
     EXPECT_EQ(fromTree.GetInfo().targetKind, 1);
     EXPECT_EQ(fromTree.GetInfo().result, 2);
     EXPECT_EQ(palette->GetActiveList()->GetItemCount(), entries);
+}
+
+TEST_F(ElementPanelsFrameTest, LookingAtEveryElementOfEveryShippedDocumentChangesNothing)
+{
+    const std::vector<std::filesystem::path> documents = ShippedDocuments();
+    ASSERT_GE(documents.size(), 4u);
+    int folder = 0;
+    for (const std::filesystem::path& document : documents) {
+        SCOPED_TRACE(document.string());
+        const std::string copy = CopyWithItsFolder(document, std::to_string(++folder));
+        const std::string original = rtest::ReadFile(copy);
+        wxString name = wxString::FromUTF8(copy);
+        if (!manager().Load(name, true)) {
+            // A document the program refuses is left as it was.
+            EXPECT_EQ(rtest::ReadFile(copy), original);
+            continue;
+        }
+        ABCDFile* file = manager().GetFile(name);
+        ASSERT_NE(file, nullptr);
+        // What the program writes for the document as it was opened.
+        Actions().Call("FileSave");
+        const std::string saved = rtest::ReadFile(copy);
+        ASSERT_FALSE(saved.empty());
+
+        ABCDTreeCtrl* tree = Tree(copy);
+        ASSERT_NE(tree, nullptr);
+        std::vector<wxTreeItemId> items;
+        ItemsBelow(*tree, tree->GetRootItem(), items);
+        for (const wxTreeItemId& item : items) {
+            Click(*tree, item);
+            ASSERT_EQ(main->GetPropertiesPanel()->GetElement(), tree->GetElement(item));
+        }
+        // The document's own page, then an element again.
+        tree->UnselectAll();
+        tree->ClearFocusedItem();
+        tree->SendSelection();
+        EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), nullptr);
+        if (!items.empty())
+            Click(*tree, items.front());
+
+        EXPECT_FALSE(file->IsModified());
+        EXPECT_TRUE(History(file).GetCommands().empty());
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(copy), saved);
+        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
+TEST_F(ElementPanelsFrameTest, ABoolStoredAsOneIsShownAsStoredAndKeptUntilTheUserChoosesAnother)
+{
+    const std::string copy = CopyWithItsFolder(
+        std::filesystem::path(RESONARA_TEST_DATA) / "../../../ResonaraMath/tests/data/fold_transmit.abcd", "fold");
+    wxString name = wxString::FromUTF8(copy);
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ABCDTreeCtrl* tree = Tree(copy);
+    ASSERT_NE(tree, nullptr);
+    ABCD::Element* fold = file->FindElementById(4);
+    ABCD::Element* after = file->FindElementById(5);
+
+    auto transmitEditor = [&] {
+        Click(*tree, filetest::ItemOf(*tree, fold));
+        return dynamic_cast<wxComboBox*>(main->GetPropertiesPanel()->GetControls().at("transmit"));
+    };
+    wxComboBox* transmit = transmitEditor();
+    ASSERT_NE(transmit, nullptr);
+    EXPECT_EQ(transmit->GetValue(), "1");
+    Click(*tree, filetest::ItemOf(*tree, after));
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(main->GetFilePanel()->GetNotebook()->GetPageText(main->GetFilePanel()->GetNotebook()->GetSelection()),
+        "fold_transmit");
+    Actions().Call("FileSave");
+    EXPECT_NE(rtest::ReadFile(copy).find("transmit=\"1\""), std::string::npos) << rtest::ReadFile(copy);
+    EXPECT_EQ(Parameter(fold, "transmit"), "1");
+
+    // What the user does choose is written, and the stored text no longer stands in the list.
+    transmit = transmitEditor();
+    ASSERT_NE(transmit, nullptr);
+    transmit->SetStringSelection("false");
+    wxCommandEvent chosen(wxEVT_COMBOBOX, transmit->GetId());
+    chosen.SetEventObject(transmit);
+    transmit->ProcessWindowEvent(chosen);
+    EXPECT_EQ(Parameter(fold, "transmit"), "false");
+    EXPECT_EQ(transmit->FindString("1", true), wxNOT_FOUND);
+    Click(*tree, filetest::ItemOf(*tree, after));
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
+    EXPECT_TRUE(file->IsModified());
+}
+
+TEST_F(ElementPanelsFrameTest, EveryValueFieldShowsTheShippedValuesWhole)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"From the fold\" L=\"100\"/>\n"
+        "<elem typeid=\"Elem_Material\" id=\"3\" name=\"Plate\" material=\"Fused Silica\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"4\" name=\"Toroidal Mirror\"/>\n"
+        "<elem typeid=\"Cavity\" id=\"5\" name=\"Cavity\" type=\"standing wave (folded)\"><vars>"
+        "<choice name=\"type\" caption=\"cavity type\""
+        " choices=\"standing wave (folded),standing wave (unfolded),ring cavity\"/></vars></elem>\n");
+    struct Case {
+        std::uint32_t id;
+        const char* parameter;
+        const char* value;
+    };
+    const Case cases[] = {
+        { 2, "name", "From the fold" },
+        { 3, "material", "Fused Silica" },
+        { 4, "name", "Toroidal Mirror" },
+        { 5, "type", "standing wave (folded)" },
+    };
+    // The width the toolkit asks for to show the text whole in that field.
+    auto needed = [](wxControl* field, const wxString& text) {
+        return field->GetSizeFromTextSize(field->GetTextExtent(text).x).x;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Select(file, file->FindElementById(c.id));
+        const auto& controls = main->GetPropertiesPanel()->GetControls();
+        ASSERT_TRUE(controls.count(c.parameter));
+        auto* field = dynamic_cast<wxControl*>(controls.at(c.parameter));
+        ASSERT_NE(field, nullptr);
+        wxString shown;
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
+            shown = edit->GetValue();
+        else if (auto* list = dynamic_cast<wxComboBox*>(field))
+            shown = list->GetValue();
+        EXPECT_EQ(shown, c.value);
+        EXPECT_GE(field->GetSize().x, needed(field, c.value));
+        // Every entry of a list reads whole, not only the one chosen.
+        if (auto* list = dynamic_cast<wxComboBox*>(field))
+            for (const wxString& entry : list->GetStrings())
+                EXPECT_GE(field->GetSize().x, needed(field, entry)) << entry;
+    }
 }
 
 TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnIt)

@@ -5,6 +5,7 @@
 #include "UI/ElementPayload.h"
 #include "edit/CMD_InsertElements.h"
 #include "rtest/ClipboardLock.h"
+#include "rtest/KeyPress.h"
 #include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
@@ -324,6 +325,85 @@ TEST_F(FrameElementCommandsTest, SelectAllAndRenameActOnTheFocusedTree)
     tree->GetEditControl()->SetValue("First");
     tree->EndEditLabel(tree->GetFocusedItem(), false);
     EXPECT_EQ(Named(*Document("a.abcd"), "First")->GetId(), 2U);
+    EXPECT_EQ(History("a.abcd")->GetCommands().size(), 1U);
+}
+
+TEST_F(FrameElementCommandsTest, ARenameInTheTreeIsAnUndoStepThatUndoAndRedoAroundItKeep)
+{
+    ABCDFile* a = Document("a.abcd");
+    ABCDTreeCtrl* tree = Tree("a.abcd");
+    Select("a.abcd", { "S2", "S3" });
+    Call("GroupElementsToCavity");
+    Select("a.abcd", { "Cavity" });
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == tree; }));
+    Call("RenameElement");
+    wxTextCtrl* edit = tree->GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue(), "Cavity");
+    edit->SetValue("Res");
+    ASSERT_TRUE(rtest::PressKey(edit, WXK_RETURN));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return Named(*a, "Res") != nullptr; })) << Structure(*a);
+    const std::string renamed = "S1:2 Res:9(CavityBeam:10 S2:3 S3:8) G:4(G1:5 E:6() G2:7)";
+    EXPECT_EQ(Structure(*a), renamed);
+    EXPECT_EQ(History("a.abcd")->GetCommands().size(), 2U);
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, Named(*a, "Res"))), "Res");
+
+    // The step undone is the rename, and only it.
+    Call("EditUndo");
+    EXPECT_EQ(Structure(*a), "S1:2 Cavity:9(CavityBeam:10 S2:3 S3:8) G:4(G1:5 E:6() G2:7)");
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, Named(*a, "Cavity"))), "Cavity");
+    Call("EditUndo");
+    EXPECT_EQ(Structure(*a), SampleTree);
+    Call("EditRedo");
+    Call("EditRedo");
+    EXPECT_EQ(Structure(*a), renamed);
+    EXPECT_EQ(tree->GetItemText(ItemOf(*tree, Named(*a, "Res"))), "Res");
+}
+
+TEST_F(FrameElementCommandsTest, RenamingInPlaceStartsFromTheWholeOfANameTheTreeShowsCut)
+{
+    ABCDFile* a = Document("a.abcd");
+    ABCD::Element* s2 = Named(*a, "S2");
+    const std::string whole = std::string(300, 'x') + " end";
+    s2->SetName(whole);
+    manager().SetModified(a, ABCD::Element::ParameterChanged);
+    ABCDTreeCtrl* tree = Tree("a.abcd");
+    const wxTreeItemId item = ItemOf(*tree, s2);
+    ASSERT_LT(tree->GetItemText(item).utf8_string().size(), whole.size());
+    tree->UnselectAll();
+    tree->SelectItem(item, true);
+    tree->SetFocusedItem(item);
+    tree->SetFocus();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == tree; }));
+    // F2, the key of the Elements menu's command.
+    auto pressF2 = [&] {
+        Call("RenameElement");
+        return tree->GetEditControl();
+    };
+
+    // Return at once keeps the name and records nothing.
+    wxTextCtrl* edit = pressF2();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue().utf8_string(), whole);
+    ASSERT_TRUE(rtest::PressKey(edit, WXK_RETURN));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return tree->GetEditControl() == nullptr; }));
+    EXPECT_EQ(s2->GetName(), whole);
+    EXPECT_TRUE(History("a.abcd")->GetCommands().empty());
+    EXPECT_LT(tree->GetItemText(item).utf8_string().size(), whole.size());
+
+    // A character typed at the end goes after the whole name.
+    edit = pressF2();
+    ASSERT_NE(edit, nullptr);
+    edit->SetInsertionPointEnd();
+    ASSERT_TRUE(rtest::PressKey(edit, '2'));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return edit->GetValue().utf8_string() == whole + "2"; }));
+    ASSERT_TRUE(rtest::PressKey(edit, WXK_RETURN));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return s2->GetName() == whole + "2"; })) << s2->GetName();
+    const wxString label = tree->GetItemText(ItemOf(*tree, s2));
+    EXPECT_TRUE(label.StartsWith("xxx")) << label;
+    EXPECT_LT(label.utf8_string().size(), whole.size());
+    Call("EditUndo");
+    EXPECT_EQ(s2->GetName(), whole);
 }
 
 TEST_F(FrameElementCommandsTest, ContextHelpOverTheTreeShowsTheSelectedElementsPage)

@@ -5,7 +5,7 @@
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
-#include <climits>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <wx/cmdproc.h>
@@ -271,19 +271,36 @@ TEST_F(PnlElemPropListTest, RowsHandedOnToAnotherKindOfElementKeepTheEditorsInOn
                           : "<elem typeid=\"Elem_ThinLens\" id=\"" + std::to_string(i + 1) + "\" name=\"Lens number "
                 + std::to_string(i) + "\" R2=\"-224.8154949301234\"/>\n";
     list->Rebuild(Load("mixed.abcd", elements));
+    const wxRect shown(list->GetScreenPosition(), list->GetClientSize());
     for (int page = 0; page < 3; ++page) {
         ScrollBy(wxEVT_SCROLLWIN_PAGEDOWN);
-        std::vector<wxRect> editors;
-        for (const ABCDDoubleCtrl* row : list->GetShownRows())
+        // Per row its name and its editors from left to right, as on the screen.
+        std::vector<std::vector<wxRect>> rows;
+        for (const ABCDDoubleCtrl* row : list->GetShownRows()) {
+            std::vector<wxRect> boxes { wxRect(row->GetNameLabel()->GetScreenPosition(), row->GetNameLabel()->GetSize()) };
             for (const auto& [name, editor] : row->GetEditors())
-                editors.push_back(wxRect(editor->GetScreenPosition(), editor->GetSize()));
-        ASSERT_GT(editors.size(), 4u);
-        int minX = INT_MAX;
-        for (const wxRect& editor : editors)
-            minX = std::min(minX, editor.x);
-        for (const wxRect& editor : editors) {
-            EXPECT_EQ(editor.width, editors[0].width) << page;
-            EXPECT_EQ((editor.x - minX) % (editor.width + 10), 0) << page << " " << editor.x;
+                boxes.push_back(wxRect(editor->GetScreenPosition(), editor->GetSize()));
+            std::sort(boxes.begin() + 1, boxes.end(), [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+            rows.push_back(boxes);
+        }
+        ASSERT_GT(rows.size(), 4u);
+        const std::vector<wxRect>& first = rows[0];
+        ASSERT_GE(first.size(), 3u);
+        for (const std::vector<wxRect>& boxes : rows) {
+            // One column per editor: the k-th editor of every row stands where that of the
+            // first row does, and all are alike wide.
+            ASSERT_EQ(boxes.size(), first.size()) << page;
+            for (size_t k = 1; k < boxes.size(); ++k) {
+                EXPECT_EQ(boxes[k].x, first[k].x) << page << " editor " << k;
+                EXPECT_EQ(boxes[k].width, first[1].width) << page << " editor " << k;
+            }
+            // Nothing overlaps, and every row is whole in the list's width.
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                EXPECT_GE(boxes[k].x, shown.x) << page;
+                EXPECT_LE(boxes[k].GetRight(), shown.GetRight()) << page;
+                for (size_t m = k + 1; m < boxes.size(); ++m)
+                    EXPECT_FALSE(boxes[k].Intersects(boxes[m])) << page << " " << k << " " << m;
+            }
         }
     }
 }

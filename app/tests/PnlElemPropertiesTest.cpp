@@ -312,6 +312,64 @@ TEST_F(PnlElemPropertiesTest, ThinLensInformationIsItsFocalLengthAtTheTypedWavel
     EXPECT_NEAR(f, 556.01, 0.01);
 }
 
+TEST_F(PnlElemPropertiesTest, AFlatMirrorsFocalLengthReadsAsDocumentsWriteAFlatSurface)
+{
+    // f = -R/2: a flat mirror's focal length is infinite, a mirror of R = 2000 mm focuses
+    // at 1000 mm (the formula's sign: -1000/C with C = -2/R per metre).
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Toroid\" id=\"2\" name=\"Flat\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"3\" name=\"Curved\" R_s=\"2000\" R_t=\"INF\" alpha=\"0\"/>\n");
+    Select(file, file->FindElementById(2));
+    EXPECT_EQ(Info("-1000/Cs"), "INF");
+    EXPECT_EQ(Info("-1000/Ct"), "INF");
+    Select(file, file->FindElementById(3));
+    EXPECT_EQ(Info("-1000/Cs"), "1000");
+    EXPECT_EQ(Info("-1000/Ct"), "INF");
+}
+
+TEST_F(PnlElemPropertiesTest, ValueFieldsGrowWithThePaneWholeAndApart)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Toroid\" id=\"2\" name=\"M\" transmit=\"0\"/>\n"
+        "<elem typeid=\"Elem_ThinLens\" id=\"3\" name=\"L\" material=\"Fused Silica\"/>\n");
+    const wxWindow* page = panel->GetPropertiesPage();
+    auto narrowestField = [&] {
+        int narrowest = INT_MAX;
+        for (const auto& [name, window] : panel->GetControls())
+            if (window->GetParent() == page)
+                narrowest = std::min(narrowest, window->GetSize().x);
+        return narrowest;
+    };
+    // Every window of the page but the captions lies whole inside the page and overlaps
+    // no other.
+    auto expectWholeAndApart = [&](const char* when) {
+        const wxRect inside(wxPoint(0, 0), page->GetClientSize());
+        std::vector<wxRect> rects;
+        for (const wxWindow* child : page->GetChildren())
+            if (!dynamic_cast<const wxStaticText*>(child))
+                rects.push_back(child->GetRect());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(inside.Contains(rects[i])) << when << " " << rects[i].x << "+" << rects[i].width;
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].Intersects(rects[j])) << when << " " << i << " " << j;
+        }
+    };
+    for (ABCD::Element* element : { file->FindElementById(2), file->FindElementById(3) }) {
+        frame->SetClientSize(500, 600);
+        frame->Layout();
+        Select(file, element);
+        ASSERT_EQ(panel->GetElement(), element);
+        ASSERT_TRUE(rtest::PumpUntil([&] { return page->GetClientSize().x <= 500; }));
+        const int narrow = narrowestField();
+        expectWholeAndApart("narrow");
+        frame->SetClientSize(900, 600);
+        frame->Layout();
+        EXPECT_TRUE(rtest::PumpUntil([&] { return narrowestField() >= narrow + 390; }))
+            << narrowestField() << " after " << narrow;
+        expectWholeAndApart("wide");
+    }
+}
+
 TEST_F(PnlElemPropertiesTest, AnActionButtonRunsTheElementsActionAndShowsItsResult)
 {
     ABCDFile* file = Load("a.abcd",
@@ -408,6 +466,9 @@ TEST_F(PnlElemPropertiesTest, TheUsersCaptionWidthHoldsAndCutCaptionsTellTheirTe
 
 TEST_F(PnlElemPropertiesTest, AValueWiderThanItsFieldShowsFromItsFirstCharacter)
 {
+    // A pane too narrow for the value: its field keeps its least width.
+    frame->SetClientSize(320, 600);
+    frame->Layout();
     ABCDFile* file = Load("a.abcd", LongCaptions);
     Select(file, file->FindElementById(4));
     wxQZ::TextCtrl* r2 = Editor("R2");

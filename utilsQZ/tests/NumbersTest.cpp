@@ -86,6 +86,19 @@ TEST(Numbers, FormatExactReadsBackAsTheSameDouble)
     EXPECT_TRUE(std::isnan(comma));
 }
 
+TEST(Numbers, FormatShownWritesInfinitiesAsDocumentsWriteAFlatSurface)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Numbers::FormatShown(inf), "INF");
+    // -1000 / +0, the focal length a flat mirror's formula gives.
+    const double flat = 0.0;
+    EXPECT_EQ(Numbers::FormatShown(-1000.0 / flat), "INF");
+    EXPECT_EQ(Numbers::FormatShown(-inf, 3), "INF");
+    EXPECT_EQ(Numbers::FormatShown(-224.8154949301234), Printf("%.*g", -224.8154949301234, 6));
+    EXPECT_EQ(Numbers::FormatShown(1.0 / 3.0, 3), Printf("%.*g", 1.0 / 3.0, 3));
+    EXPECT_EQ(Numbers::FormatShown(std::nan("")), "nan");
+}
+
 TEST(Numbers, ReadNumberTakesOnlyAWholeNumber)
 {
     EXPECT_EQ(Numbers::ReadNumber("15e3"), 15000);

@@ -24,7 +24,7 @@ bool DropsBefore(int y, const wxRect& line);
 // The element tree of one document: an item per element with its name and its type's
 // icon, nested as the groups nest (a hidden group is a leaf). Selection changes are
 // announced on the event bus 100 ms after the last of a burst; a rename in place renames
-// the element; selected elements are dragged out and elements dropped in (see
+// the element as one undo step; selected elements are dragged out and elements dropped in (see
 // ABCDFile_ElementDropTarget). The tree never changes the document's structure itself:
 // moves, copies and removals go to the document's undo history as commands.
 class ABCDTreeCtrl : public DataTreeCtrl<ABCD::Element*, rTreeCtrl> {
@@ -62,6 +62,8 @@ public:
     // the next rebuild instead.
     void SelectElement(ABCD::Element* element);
     void EditFocusedLabel();
+    // The in-place editor of the item's label, holding the element's whole name.
+    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
     // Announces the focused element (null: the document itself) as the selection.
     void SendSelection();
     // What the writer of a drag does once it has ended: elements dropped on the palette,

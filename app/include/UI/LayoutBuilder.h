@@ -9,6 +9,7 @@
 class wxButton;
 class wxComboBox;
 class wxPanel;
+class wxScrolledWindow;
 class wxStaticText;
 class wxWindow;
 namespace wxQZ {
@@ -24,6 +25,8 @@ class LayoutBuilder {
 public:
     // The room kept between the end of a caption and its value control.
     static constexpr int CaptionGap = 8;
+    // The room kept at the left and right edges of the page.
+    static constexpr int Margin = 5;
 
     // `window` must be a wxScrolledWindow.
     LayoutBuilder(wxPanel* window, double captionWidth, double valueWidth);
@@ -65,10 +68,22 @@ public:
     wxStaticText* addValueLabel(const wxString& name);
     // Caption and bold value; returns the value text.
     wxStaticText* addInfoRow(const wxString& caption, const wxString& value);
-    // Sets the scroll range to cover every child of the window.
+    // Sets the scroll range to cover every child of the window, the value fields
+    // stretched to the window's width.
     void finishLayout();
 
+    // The width of a value field that starts at `x` on a page `pageWidth` wide, with
+    // `besideWidth` taken by what stands right of it: up to the page's right margin, and
+    // never below `leastWidth`.
+    static int stretchedWidth(int pageWidth, int x, int besideWidth, int leastWidth);
+    // Lets the value fields and separators of a laid-out page fill its width, the file
+    // buttons beside their fields; a field keeps at least its minimum width (a list that
+    // of its longest entry), and the scroll range covers what is wider than the page.
+    static void stretchValues(wxScrolledWindow& page);
+
 private:
+    static void stretchValues(
+        wxScrolledWindow& page, const std::map<const wxWindow*, wxButton*>& fileButtons, int pageWidth);
     int valueX() const;
     void record(const wxString& name, wxWindow* control);
     // Moves the row position below `control`.
@@ -80,7 +95,7 @@ private:
     wxPanel* m_window;
     double m_captionWidth;
     double m_valueWidth;
-    int m_x = 5;
+    int m_x = Margin;
     int m_y = 5;
     wxEvtHandler* m_handler = nullptr;
     wxObjectEventFunction m_onChange = nullptr;

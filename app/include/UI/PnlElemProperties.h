@@ -10,6 +10,7 @@ class ABCDElementEvent;
 class ABCDFile;
 class PnlElemPropList;
 class wxAuiNotebook;
+class wxComboBox;
 class wxScrolledWindow;
 class wxStaticText;
 namespace ABCD {
@@ -37,9 +38,13 @@ public:
     // nothing for two nulls; pending edits go to what was shown. The same pair again
     // rebuilds only with `force`; an element of the kind shown keeps the page's editors.
     void SetElement(ABCDFile* file, ABCD::Element* element, bool force);
-    // Writes the edited values into the shown element as one undo step; false when
-    // nothing changed.
+    // Writes what the user changed in the editors since they showed the stored values
+    // into the shown element, as one undo step; false when nothing changed.
     bool Apply();
+    // Writes the changes into the element of the document (the document itself for a
+    // null element) as one undo step of that document: the one way the page's editors
+    // and a rename in the element tree change an element.
+    static void ChangeParameters(ABCDFile* file, ABCD::Element* element, const std::vector<ParameterChange>& changes);
     void RefreshValues();
     // The stored text of the shown element's (or document's) parameter; empty when none.
     wxString GetParameter(const wxString& name) const;
@@ -90,5 +95,10 @@ private:
     PnlElemPropList* m_propList = nullptr;
     std::map<wxString, wxWindow*> m_controls;
     std::map<wxString, wxWindow*> m_infoControls;
+    // The text each editor held when it last showed the stored values: what differs
+    // from it is what the user changed.
+    std::map<wxString, wxString> m_shown;
+    // The number of entries of each list editor that its layout gives.
+    std::map<const wxComboBox*, unsigned> m_listedChoices;
     wxString m_wavelength = "800";
 };

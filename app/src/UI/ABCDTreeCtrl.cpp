@@ -4,6 +4,7 @@
 #include "UI/ElementDataObject.h"
 #include "UI/ElementDropSource.h"
 #include "UI/PnlABCDFile.h"
+#include "UI/PnlElemProperties.h"
 #include "UI/ShownName.h"
 #include "edit/CMD_RemoveElements.h"
 #include "edit/ElementDataInfo.h"
@@ -273,18 +274,35 @@ void ABCDTreeCtrl::OnTimer(wxTimerEvent&)
     SendSelection();
 }
 
+wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
+{
+    wxTextCtrl* edit = DataTreeCtrl::EditLabel(item, textCtrlClass);
+    // A long name's label shows only its beginning: the editor starts from the whole
+    // name, so that an edit keeps its end.
+    const ABCD::Element* element = GetElement(item);
+    if (edit && element) {
+        edit->ChangeValue(wxString::FromUTF8(element->GetName()));
+        edit->SelectAll();
+    }
+    return edit;
+}
+
 void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)
 {
     if (event.IsEditCancelled())
         return;
     const wxString label = event.GetLabel();
     TraceTreeOperation("OnRenameElement", wxString::Format(_("Rename '%s'"), label));
-    if (label.empty()) {
-        event.Veto();
+    // The label is never taken as typed: the rename's announcement relabels the item as
+    // names are shown, and an empty name is refused.
+    event.Veto();
+    ABCD::Element* element = GetElement(event.GetItem());
+    const std::string name = label.utf8_string();
+    if (name.empty() || !element || name == element->GetName())
         return;
-    }
-    if (ABCD::Element* element = GetElement(event.GetItem()))
-        element->SetName(label.utf8_string());
+    std::string old;
+    element->GetParameter("name", old, false);
+    PnlElemProperties::ChangeParameters(m_file, element, { { "name", wxString::FromUTF8(old), label } });
 }
 
 void ABCDTreeCtrl::OnBeginDrag(wxTreeEvent&)

@@ -1,6 +1,7 @@
 #include "UI/LayoutBuilder.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -98,6 +99,7 @@ wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)
     auto* ctrl = new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
         wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER);
     ctrl->SetSize(width, std::max(BoxHeight, ctrl->GetSize().y));
+    ctrl->SetMinSize(wxSize(width, wxDefaultCoord));
     bindCommit(ctrl);
     record(name, ctrl);
     advance(ctrl, 5);
@@ -116,6 +118,13 @@ wxComboBox* LayoutBuilder::addComboBox(const wxString& name, const wxArrayString
     auto* combo = new wxComboBox(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
         wxSize(static_cast<int>(m_valueWidth + 18), wxDefaultCoord), choices,
         wxTE_PROCESS_ENTER | (readOnly ? wxCB_READONLY : 0));
+    // A list is never narrower than its longest entry, so that every choice reads whole.
+    int longest = 0;
+    for (const wxString& choice : choices)
+        longest = std::max(longest, combo->GetTextExtent(choice).x);
+    const int least = std::max(combo->GetSize().x, combo->GetSizeFromTextSize(longest).x);
+    combo->SetMinSize(wxSize(least, wxDefaultCoord));
+    combo->SetSize(least, combo->GetSize().y);
     bind(combo, wxEVT_COMBOBOX, m_onChoice);
     bind(combo, wxEVT_TEXT_ENTER, m_onChoice);
     bind(combo, wxEVT_KILL_FOCUS, m_onChange);
@@ -168,17 +177,54 @@ wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString&
 
 void LayoutBuilder::finishLayout()
 {
-    int right = 0;
-    int bottom = 0;
-    for (const wxWindow* child : m_window->GetChildren()) {
-        const wxRect r = child->GetRect();
-        right = std::max(right, r.x + r.width - 1);
-        bottom = std::max(bottom, r.y + r.height - 1);
-    }
     m_window->Layout();
-    m_window->SetVirtualSize(right, bottom);
     auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_window);
     WXQZ_ASSERT(scrolled, "the rows live in a scrolled window");
-    if (scrolled)
-        scrolled->SetScrollRate(5, 5);
+    if (!scrolled)
+        return;
+    scrolled->SetScrollRate(5, 5);
+    stretchValues(*scrolled);
+}
+
+int LayoutBuilder::stretchedWidth(int pageWidth, int x, int besideWidth, int leastWidth)
+{
+    return std::max(leastWidth, pageWidth - Margin - x - besideWidth);
+}
+
+void LayoutBuilder::stretchValues(wxScrolledWindow& page)
+{
+    std::map<const wxWindow*, wxButton*> fileButtons;
+    for (wxWindow* child : page.GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetClientData())
+            fileButtons[static_cast<const wxWindow*>(button->GetClientData())] = button;
+    // A scroll bar that comes or goes with the new range changes the room: once more then.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int pageWidth = page.GetClientSize().x;
+        stretchValues(page, fileButtons, pageWidth);
+        if (page.GetClientSize().x == pageWidth)
+            return;
+    }
+}
+
+void LayoutBuilder::stretchValues(
+    wxScrolledWindow& page, const std::map<const wxWindow*, wxButton*>& fileButtons, int pageWidth)
+{
+    int right = 0;
+    int bottom = 0;
+    for (wxWindow* child : page.GetChildren()) {
+        wxRect r(page.CalcUnscrolledPosition(child->GetPosition()), child->GetSize());
+        const bool field = dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child);
+        if (field || dynamic_cast<wxStaticLine*>(child)) {
+            const auto button = fileButtons.find(child);
+            const int beside = button == fileButtons.end() ? 0 : button->second->GetSize().x + 1;
+            r.width = stretchedWidth(pageWidth, r.x, beside, field ? child->GetMinSize().x : 0);
+            child->SetSize(r.width, r.height);
+            if (button != fileButtons.end())
+                button->second->Move(page.CalcScrolledPosition(wxPoint(r.GetRight() + 1, r.y)));
+        }
+        // A file button comes after its field among the children, so it is met moved.
+        right = std::max(right, r.GetRight());
+        bottom = std::max(bottom, r.GetBottom());
+    }
+    page.SetVirtualSize(right, bottom);
 }

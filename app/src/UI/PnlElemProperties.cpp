@@ -1,6 +1,7 @@
 #include "UI/PnlElemProperties.h"
 
 #include "UI/InfoLayoutBuilder.h"
+#include "UI/LayoutBuilder.h"
 #include "UI/PnlElemPropList.h"
 #include "UI/PropertiesLayoutBuilder.h"
 #include "UI/ShownName.h"
@@ -9,6 +10,7 @@
 
 #include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <resonara/Numbers.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -24,7 +26,6 @@
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/Prompt.h>
 #include <wxQZ/UI/TextCtrl.h>
-#include <wxgChart/wxgText.h>
 
 namespace {
 
@@ -56,6 +57,10 @@ PnlElemProperties::PnlElemProperties(wxWindow* parent, wxWindowID id, const wxPo
 
     m_properties = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     m_notebook->AddPage(m_properties, _("Properties"), true);
+    m_properties->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutBuilder::stretchValues(*m_properties);
+    });
     m_condition = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_condition->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_notebook->AddPage(m_condition, _("Condition"));
@@ -146,6 +151,9 @@ void PnlElemProperties::Build()
         properties.layout(m_file, m_elem);
         m_nameLabel = properties.getNameLabel();
         m_controls = properties.getControls();
+        for (const auto& [key, window] : m_controls)
+            if (auto* combo = dynamic_cast<wxComboBox*>(window))
+                m_listedChoices[combo] = combo->GetCount();
         if (m_elem) {
             InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties.getY());
             info.setEventHandler(this, wxEventHandler(PnlElemProperties::OnWavelengthChanged));
@@ -201,6 +209,8 @@ void PnlElemProperties::Clear(bool apply)
     m_condition->Layout();
     m_controls.clear();
     m_infoControls.clear();
+    m_shown.clear();
+    m_listedChoices.clear();
 }
 
 namespace {
@@ -212,38 +222,68 @@ wxString ParameterOf(const wxString& key)
     return key.Strip(wxString::trailing);
 }
 
+// The text an editor holds; false for a window that is no editor of a text.
+bool EditorText(const wxWindow* window, wxString& text)
+{
+    if (const auto* edit = dynamic_cast<const wxTextCtrl*>(window)) {
+        text = edit->GetValue();
+        return true;
+    }
+    if (const auto* combo = dynamic_cast<const wxComboBox*>(window)) {
+        text = combo->GetValue();
+        return true;
+    }
+    return false;
+}
+
+// A read-only list shows nothing but its entries, and the reader of a parameter takes
+// more texts than its list offers (a bool's "1" and "0", a material the database lacks).
+// Such a text stands after the `listed` entries for as long as it is shown.
+void ShowStoredChoice(wxComboBox& box, unsigned listed, const wxString& text)
+{
+    while (box.GetCount() > listed)
+        box.Delete(box.GetCount() - 1);
+    if (box.FindString(text, true) == wxNOT_FOUND)
+        box.Append(text);
+    box.SetValue(text);
+}
+
 } // namespace
 
 bool PnlElemProperties::Apply()
 {
     if (!m_file || ShownElementRemoved())
         return false;
-    std::map<wxString, wxString> shown;
+    std::map<wxString, wxString> edited;
     for (const auto& [key, window] : m_controls) {
         const wxString name = ParameterOf(key);
-        wxString text;
-        if (const auto* edit = dynamic_cast<const wxTextCtrl*>(window))
-            text = edit->GetValue();
-        else if (name == "spectrum" || dynamic_cast<const wxButton*>(window))
+        if (!dynamic_cast<const wxTextCtrl*>(window) && (name == "spectrum" || dynamic_cast<const wxButton*>(window)))
             continue;
-        else if (const auto* combo = dynamic_cast<const wxComboBox*>(window))
-            text = combo->GetValue();
-        else {
+        wxString text;
+        if (!EditorText(window, text)) {
             LogError(wxString::Format(_("PnlElemProperties::Apply: unknown control for parameter '%s'"), name));
             continue;
         }
-        // Of two editors of one parameter the one the user changed wins.
-        if (!shown.count(name) || text != GetParameter(name))
-            shown[name] = text;
+        // Only what the user changed is written back: an editor may show a stored text
+        // in another form than the document holds it.
+        const auto shown = m_shown.find(key);
+        if (shown == m_shown.end() || shown->second != text)
+            edited[name] = text;
     }
     const std::vector<ParameterChange> changes
-        = CollectParameterChanges(shown, [this](const wxString& name) { return GetParameter(name); });
+        = CollectParameterChanges(edited, [this](const wxString& name) { return GetParameter(name); });
     if (changes.empty())
         return false;
-    ABCD::Element& target = *Target();
-    ParameterChangeCommand::Submit(new CMD_ParameterChanged(m_file, m_elem ? m_elem->GetId() : 0, changes));
-    ParameterChangeCommand::Write(target, changes, true);
+    ChangeParameters(m_file, m_elem, changes);
     return true;
+}
+
+void PnlElemProperties::ChangeParameters(
+    ABCDFile* file, ABCD::Element* element, const std::vector<ParameterChange>& changes)
+{
+    ABCD::Element& target = element ? *element : *file;
+    ParameterChangeCommand::Submit(new CMD_ParameterChanged(file, element ? element->GetId() : 0, changes));
+    ParameterChangeCommand::Write(target, changes, true);
 }
 
 wxString PnlElemProperties::GetParameter(const wxString& name) const
@@ -284,7 +324,10 @@ void PnlElemProperties::RefreshValues()
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
             ShowStoredText(*edit, GetParameter(ParameterOf(key)));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
-            combo->SetValue(GetParameter(ParameterOf(key)));
+            ShowStoredChoice(*combo, m_listedChoices[combo], GetParameter(ParameterOf(key)));
+        wxString text;
+        if (EditorText(window, text))
+            m_shown[key] = text;
     }
     UpdateToolTips();
     UpdateErrorTips();
@@ -342,7 +385,8 @@ void PnlElemProperties::UpdateInfo()
     evaluator.computeVariables(nanometres * 1e-9);
     for (const auto& [formula, window] : m_infoControls)
         if (auto* label = dynamic_cast<wxStaticText*>(window))
-            label->SetLabel(wxgChart::FormatNumber("%.6g", evaluator.evaluateFormula(formula.utf8_string())));
+            label->SetLabel(
+                wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string()))));
 }
 
 void PnlElemProperties::OnElementSelect(ABCDElementEvent& event)

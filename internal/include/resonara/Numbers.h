@@ -43,6 +43,15 @@ inline std::string Format(double value, int digits = 6, bool withSign = false)
     return std::string(buffer, result.ptr);
 }
 
+// The number as Format writes it for a person to read beside a document, with an
+// infinity as documents write a flat surface's radius: "INF". Values shown to a person
+// become infinite only as the reciprocal of a zero (a flat surface's focal length, a
+// plane wave's radius of curvature), whose sign tells nothing, so both infinities read so.
+inline std::string FormatShown(double value, int digits = 6)
+{
+    return std::isinf(value) ? std::string("INF") : Format(value, digits);
+}
+
 // The shortest text that reads back as exactly `value`, whatever the process locale is:
 // FormatExact(0.1) is "0.1", FormatExact(1000.0 + 0.01) "1000.01", FormatExact(1e-7) "1e-07".
 // For numbers written to be read back, such as exports and parameter texts.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 #include <utility>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartImage.h>
@@ -35,7 +36,7 @@ wxString Utf8(const char* text)
 // A plane wavefront reads as documents write a flat surface.
 wxString CurvatureText(double curvature)
 {
-    return std::isinf(curvature) ? wxString("INF") : wxgChart::FormatNumber("%.3g", curvature);
+    return wxString::FromUTF8(Numbers::FormatShown(curvature, 3));
 }
 
 wxString TipLine(const ABCD::BeamInfo& at)
