@@ -154,11 +154,20 @@ class DocumentParserReading : public Scanner {
 public:
     using Scanner::Scanner;
 
-    std::size_t Depth(std::size_t limit) const
+    // How deeply the elements nest and the most attributes one element has, each counted
+    // until it passes its limit.
+    struct Shape {
+        std::size_t depth = 0;
+        std::size_t attributes = 0;
+    };
+
+    Shape Read(std::size_t depthLimit, std::size_t attributeLimit) const
     {
-        std::size_t depth = 0, deepest = 0;
+        Shape shape;
+        std::size_t depth = 0;
+        std::size_t& deepest = shape.depth;
         std::size_t pos = 0;
-        while (deepest <= limit) {
+        while (deepest <= depthLimit && shape.attributes <= attributeLimit) {
             pos = m_text.find('<', pos);
             if (pos == std::string::npos)
                 break;
@@ -173,7 +182,9 @@ public:
                 pos = SkipPast(pos + 2, ">");
             } else if (IsNameStart(At(pos + 1))) {
                 bool empty = false;
-                pos = SkipTag(pos + 1, empty);
+                std::size_t attributes = 0;
+                pos = SkipTag(pos + 1, empty, attributes);
+                shape.attributes = std::max(shape.attributes, attributes);
                 // An empty element is one level deeper too, just not for what follows.
                 deepest = std::max(deepest, depth + 1);
                 if (!empty)
@@ -182,7 +193,7 @@ public:
                 pos = SkipPast(pos + 1, ">");
             }
         }
-        return deepest;
+        return shape;
     }
 
 private:
@@ -221,14 +232,17 @@ private:
         return close == std::string::npos ? m_text.size() : close + 1;
     }
 
-    // An element's start tag from its name: the position after its ">", and whether it
-    // ended in "/>". Attribute values in quotes may hold ">".
-    std::size_t SkipTag(std::size_t pos, bool& empty) const
+    // An element's start tag from its name: the position after its ">", whether it ended
+    // in "/>", and how many attributes it has (an "=" outside quotes each: the parser
+    // reads none without it). Attribute values in quotes may hold ">" and "=".
+    std::size_t SkipTag(std::size_t pos, bool& empty, std::size_t& attributes) const
     {
         for (; pos < m_text.size(); ++pos) {
             const char c = m_text[pos];
             if (c == '"' || c == '\'') {
                 pos = SkipQuoted(pos) - 1;
+            } else if (c == '=') {
+                ++attributes;
             } else if (c == '>') {
                 empty = m_text[pos - 1] == '/';
                 return pos + 1;
@@ -436,7 +450,9 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
 
 std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
 {
-    return std::max(DocumentParserReading(text).Depth(limit), ConformingParserReading(text).Depth(limit));
+    const std::size_t anyAttributes = static_cast<std::size_t>(-1);
+    return std::max(
+        DocumentParserReading(text).Read(limit, anyAttributes).depth, ConformingParserReading(text).Depth(limit));
 }
 
 namespace {
@@ -455,7 +471,10 @@ XmlReadResult CheckInPlace(std::string& text)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
         return Refusal("a DOCTYPE with an internal subset is not read");
-    if (XmlNestingDepth(text, MaxXmlNesting) > MaxXmlNesting)
+    const DocumentParserReading::Shape shape = DocumentParserReading(text).Read(MaxXmlNesting, MaxXmlAttributes);
+    if (shape.attributes > MaxXmlAttributes)
+        return Refusal("an element has more than " + std::to_string(MaxXmlAttributes) + " attributes");
+    if (std::max(shape.depth, ConformingParserReading(text).Depth(MaxXmlNesting)) > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
     DeclareUtf8(text);
     XmlReadResult result;

@@ -115,6 +115,15 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     const char* const utf16 = "the text is UTF-16; only UTF-8 and Latin-1 are read";
     const char* const subset = "a DOCTYPE with an internal subset is not read";
     const char* const deep = "elements nested deeper than 256 levels";
+    const char* const wide = "an element has more than 256 attributes";
+    // The document parser checks every attribute against the earlier ones of its element:
+    // an element this wide would take it minutes.
+    const auto attributes = [](int count, const std::string& tail) {
+        std::string element = "<elem typeid=\"Elem_Space\" id=\"3\" L=\"5\"";
+        for (int i = 0; i < count - 3; ++i)
+            element += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return "<ABCDFile version=\"2.0\">\n" + element + tail + "\n</ABCDFile>\n";
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -128,6 +137,10 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
         { "internal subset after a quoted id", "<!DOCTYPE a SYSTEM 'x>' [ ]><a/>", subset },
         { "257 levels", Repeat("<a>", 257), deep },
         { "nesting behind a processing instruction", "<?x>" + Repeat("<a>", 50000), deep },
+        { "an element of 100 000 attributes", attributes(100000, "/>"), wide },
+        { "257 attributes", attributes(257, "/>"), wide },
+        { "257 attributes of an element with content", attributes(257, "><a/></elem>"), wide },
+        { "257 attributes in a tag left open", attributes(257, ""), wide },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +156,13 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     std::string checked;
     EXPECT_TRUE(CheckXmlText(Repeat("<a>", 256) + Repeat("</a>", 256), checked));
     EXPECT_TRUE(CheckXmlText("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", checked));
+    EXPECT_TRUE(CheckXmlText(attributes(256, "/>"), checked));
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(200, "/>"), 50) + "</a>", checked))
+        << "many attributes in all, but not on one element";
+    EXPECT_TRUE(CheckXmlText("<a v=\"" + Repeat("=", 1000) + "\" w='" + Repeat("=", 1000) + "'/>", checked))
+        << "\"=\" in values";
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat("=", 1000) + "<!--" + Repeat(" b=1", 1000) + "--></a>", checked))
+        << "\"=\" in text and comments";
 }
 
 TEST(XmlReader, DocumentParserGetsTheCheckedText)

@@ -19,6 +19,12 @@ namespace wxQZ {
 // would overflow the stack; real files stay far below it.
 constexpr std::size_t MaxXmlNesting = 256;
 
+// The most attributes of one element read from outside. The document parser checks each
+// attribute against every earlier one of its element, so an element of a hundred
+// thousand attributes would take minutes; no file of the program needs more than a few
+// dozen.
+constexpr std::size_t MaxXmlAttributes = 256;
+
 // How deeply the elements of an XML text nest, as deeply as either XML parser of the
 // program (the document parser and the toolkit's) would nest them reading that text,
 // counted no further than `limit` + 1. Text an XML parser skips (comments, CDATA
@@ -47,8 +53,8 @@ struct XmlReadResult {
 // The checked form of outside XML bytes: UTF-8 (bytes that are not UTF-8 come from an
 // editor that wrote Latin-1 and are converted), no byte-order mark, line ends "\n", an
 // XML declaration that names an encoding naming UTF-8. Refused: UTF-16 text, a DOCTYPE
-// with an internal subset (its entities could expand without limit) and elements nested
-// deeper than MaxXmlNesting. The text is read as UTF-8 whatever its declaration says,
+// with an internal subset (its entities could expand without limit), elements nested
+// deeper than MaxXmlNesting and an element with more than MaxXmlAttributes attributes. The text is read as UTF-8 whatever its declaration says,
 // so what the program wrote reads back as it was written.
 WXQZ_API XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked);
 
