@@ -1,11 +1,11 @@
-#include "UI/sweep/SweepProgress.h"
+#include "Progress.h"
 
 #include <climits>
 #include <wx/progdlg.h>
 
 namespace {
 
-class ProgressDialog : public SweepProgress {
+class ProgressDialog : public Progress {
 public:
     explicit ProgressDialog(const Request& request)
         : m_scale(request.maximum / INT_MAX + 1)
@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SweepProgress> ShowProgressDialog(const SweepProgress::Request& request)
+std::unique_ptr<Progress> ShowProgressDialog(const Progress::Request& request)
 {
     return std::make_unique<ProgressDialog>(request);
 }

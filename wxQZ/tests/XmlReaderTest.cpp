@@ -198,6 +198,13 @@ TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
         "<a><b>text <![CDATA[<raw>]]> more</b><!-- note --><?pi?><c/></a>",
         "  \n<_a/>\n\n",
         "<?xml version='1.0' encoding='UTF-8'?><a/>",
+        // Elements in elements, read one by one.
+        "<a x=\"1\">\n  <g y=\"2\">\n    <e z=\"3\"/>\n    <e z='>'></e>\n  </g >\n  <t>text</t>\n</a>",
+        "<a v=\"p=q\" w='r>s'>\n\t<b/>\r\n</a>",
+        "<a><b><c><d/></c></b><b/></a>",
+        "<a>\n<b/>\ntext after an element\n<c/></a>",
+        "<a>\n<b/><!-- a comment among elements --><c/></a>",
+        "<a><b/>\v<c/></a>",
         // Each of these goes the parser's whole way.
         "<!-- before --><a/>",
         "<a/><!-- after -->",
@@ -210,6 +217,11 @@ TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
         "<a>\n<b v=\"1\" v=\"2\"/></a>",
         "<a>\n\n<b v=\"1/></a>",
         "<a></b>",
+        "<a><b/></ab>",
+        "<a><b/></a",
+        "<a><b/><c></a>",
+        "<a><b/ ></a>",
+        "<a><b v=\"1></b></a>",
         "<a>",
         "",
         "   ",
@@ -294,6 +306,36 @@ TEST(XmlReader, LongFilesAreReadWhole)
     const TiXmlElement* c = b->NextSiblingElement();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(*c->Attribute(std::string("w")), "x\ny");
+}
+
+// The program's documents are parsed asking after every element whether to go on; a No
+// stops the parse there and leaves the document empty.
+TEST(XmlReader, AParseStopsWhenAskedTo)
+{
+    const std::string folder = rtest::MakeTempDir("xmlreader");
+    std::string text = "<?xml version=\"1.0\"?>\n<root>\n";
+    for (int i = 0; i < 100; ++i)
+        text += "  <g>\n    <e i=\"" + std::to_string(i) + "\"/>\n  </g>\n";
+    text += "</root>\n";
+    ASSERT_TRUE(rtest::WriteFile(folder + "/doc.xml", text));
+    // Two elements in each of the 100 groups and the root.
+    const int elements = 201;
+    for (const int stopAt : { 1, 77, elements }) {
+        SCOPED_TRACE(stopAt);
+        int asked = 0;
+        TiXmlDocument document;
+        const XmlReadResult result = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
+        EXPECT_EQ(result.status, XmlReadResult::Stopped);
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(document.FirstChild(), nullptr);
+    }
+    int asked = 0;
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked > 0; }));
+    EXPECT_EQ(asked, elements);
+    TiXmlDocument whole;
+    whole.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    EXPECT_EQ(ParsedByTinyXml(document), ParsedByTinyXml(whole));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "wxQZ/Export.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class TiXmlDocument;
@@ -37,7 +38,8 @@ struct XmlReadResult {
     enum Status {
         Read, // the document holds the text
         Failed, // the file could not be read, or the parser stopped at an error
-        Refused // the text was not handed to a parser at all
+        Refused, // the text was not handed to a parser at all
+        Stopped // the caller asked the parse to stop; the document holds nothing
     };
     Status status = Failed;
     // Failed: the line at which the parser stopped (0 when the file could not be read).
@@ -65,6 +67,11 @@ WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& docu
 // Reads a whole file and parses it as ReadXmlText does. A file that cannot be read fails
 // at line 0 with the XML library's own words for it ("Failed to open file").
 WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document);
+// The same, asking `goOn` after each element of a document in the form the program writes
+// (elements amid white space, an element with text read as one): once it answers false,
+// the parse stops.
+WXQZ_API XmlReadResult ReadXmlFile(
+    const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn);
 WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document);
 
 } // namespace wxQZ
