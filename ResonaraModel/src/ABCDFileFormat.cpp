@@ -105,9 +105,11 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
 
     // The file's tree is only a way to the document's: it gives its nodes up as they are
     // copied.
-    if (!LoadReleasing(*root)) {
-        if (m_stopped)
-            return stopped();
+    const bool loaded = LoadReleasing(*root);
+    // A stop deep in the tree need not fail the levels above it.
+    if (m_stopped)
+        return stopped();
+    if (!loaded) {
         m_error = file + ": unable to load elements";
         return false;
     }
