@@ -56,5 +56,8 @@ bool OpenProgress::GoOn(bool now)
     }
     m_updatedMs = elapsed;
     m_cancelled = !m_progress->Update(m_steps);
+    // The dialog goes at once; undoing what the open did may take a moment more.
+    if (m_cancelled)
+        m_progress.reset();
     return !m_cancelled;
 }
