@@ -1,6 +1,7 @@
 #include "file/OpenProgress.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 
 namespace {
@@ -56,8 +57,12 @@ bool OpenProgress::GoOn(bool now)
     }
     m_updatedMs = elapsed;
     m_cancelled = !m_progress->Update(m_steps);
-    // The dialog goes at once; undoing what the open did may take a moment more.
-    if (m_cancelled)
+    // The dialog goes from the screen at once (its window is taken down with the next
+    // turn of the toolkit's loop); undoing what the open did may take a moment more.
+    if (m_cancelled) {
         m_progress.reset();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
     return !m_cancelled;
 }
