@@ -22,10 +22,20 @@ timeout_of() {
     *) echo 10 ;;
   esac
 }
+# The longest input of the XML and document targets: texts of a few megabytes reach the
+# faults that only size brings out (work that grows faster than the text), and the
+# time-out flags them. The others keep libFuzzer's own choice from their corpus.
+length_of() {
+  case $1 in
+    xml_text|abcd_document|element_payload) echo -max_len=4194304 ;;
+    *) echo -max_len=0 ;;
+  esac
+}
 for t in $targets; do
   work=$build/fuzz-corpus/$t
   mkdir -p "$work"
   echo "== fuzzing $t for ${seconds}s"
   (cd "$build" && "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(timeout_of "$t")" \
+      "$(length_of "$t")" \
       "$work" "$root/fuzz/corpus/$t")
 done

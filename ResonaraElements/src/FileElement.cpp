@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -67,22 +68,39 @@ std::vector<std::string> OpeningFrom(const std::string& owner)
     return names;
 }
 
-// Adds the document of an element and the one it opens for as long as the opening lasts.
+// How deeply the file element that opens the innermost document being opened is nested,
+// counting every group and file element above it through the documents that embed one
+// another: the calls of a load go as deep.
+std::size_t& LevelsBeingOpened()
+{
+    static std::size_t levels = 0;
+    return levels;
+}
+
+// Adds the document of an element and the one it opens, and the element's level, for as
+// long as the opening lasts.
 class OpeningName {
 public:
-    OpeningName(const std::string& owner, const std::string& name)
+    OpeningName(const std::string& owner, const std::string& name, std::size_t levels)
         : m_previous(NamesBeingOpened())
+        , m_previousLevels(LevelsBeingOpened())
     {
         std::vector<std::string> names = OpeningFrom(owner);
         names.push_back(name);
         NamesBeingOpened().swap(names);
+        LevelsBeingOpened() = levels;
     }
-    ~OpeningName() { NamesBeingOpened().swap(m_previous); }
+    ~OpeningName()
+    {
+        NamesBeingOpened().swap(m_previous);
+        LevelsBeingOpened() = m_previousLevels;
+    }
     OpeningName(const OpeningName&) = delete;
     OpeningName& operator=(const OpeningName&) = delete;
 
 private:
     std::vector<std::string> m_previous;
+    std::size_t m_previousLevels;
 };
 
 class ApplyingFlag {
@@ -164,26 +182,24 @@ std::string FileElement::Resolve(const std::string& name) const
     return file.GetFullPath().utf8_string();
 }
 
-bool FileElement::Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen,
-    std::vector<std::string>& path)
+bool FileElement::Reaches(const Element* root, const Element* target,
+    std::unordered_set<const Element*>& seenDocuments, std::vector<std::string>& path)
 {
     if (root == target)
         return true;
-    if (std::find(seen.begin(), seen.end(), root) != seen.end())
-        return false;
-    seen.push_back(root);
     if (const auto* file = dynamic_cast<const FileElement*>(root)) {
-        if (!file->m_file)
+        // A document embedded twice is walked once: its elements are the same both times.
+        if (!file->m_file || !seenDocuments.insert(file->m_file).second)
             return false;
         path.push_back(file->m_filename);
-        if (Reaches(file->m_file, target, seen, path))
+        if (Reaches(file->m_file, target, seenDocuments, path))
             return true;
         path.pop_back();
         return false;
     }
     if (const auto* group = dynamic_cast<const Group*>(root))
         for (const Element* child : group->elements())
-            if (Reaches(child, target, seen, path))
+            if (Reaches(child, target, seenDocuments, path))
                 return true;
     return false;
 }
@@ -208,11 +224,36 @@ bool FileElement::UpdateParameter()
         LogCircle(resolved, circle);
         return false;
     }
+    const std::size_t depth = OpeningFrom(owner).size();
+    if (depth >= MaxEmbeddingDepth) {
+        LogError(wxString::Format(
+            _("FileElement: '%s' is not embedded: embedded documents go at most %d deep, and '%s' is %d deep"),
+            wxString::FromUTF8(resolved), static_cast<int>(MaxEmbeddingDepth), wxString::FromUTF8(owner),
+            static_cast<int>(depth)));
+        return false;
+    }
+    std::size_t levels = LevelsBeingOpened() + 1;
+    for (const Element* parent = GetParent(); parent && parent != GetOwner(); parent = parent->GetParent())
+        ++levels;
+    if (levels > MaxEmbeddingLevels) {
+        LogError(wxString::Format(_("FileElement: '%s' is not embedded: its element in '%s' is nested %d levels "
+                                    "deep, counting the groups of the documents that embed it, and embedded "
+                                    "documents go at most %d levels deep"),
+            wxString::FromUTF8(resolved), wxString::FromUTF8(owner), static_cast<int>(levels),
+            static_cast<int>(MaxEmbeddingLevels)));
+        return false;
+    }
+    // A document opened by the element that embeds it is held by nobody else yet: the
+    // documents it opens in turn were checked against the chain above, and no document
+    // open before can embed it. Walking them again at every level of a chain would
+    // walk the chain's rest once per level.
+    const bool ownerBeingOpened = !owner.empty() && !NamesBeingOpened().empty()
+        && SameFile(NamesBeingOpened().back(), owner);
 
     IABCDFileProvider* provider = Provider();
     Element* root = nullptr;
     if (provider) {
-        const OpeningName opening(owner, resolved);
+        const OpeningName opening(owner, resolved, levels);
         root = provider->OpenFile(resolved);
     }
     if (!root) {
@@ -220,9 +261,9 @@ bool FileElement::UpdateParameter()
         return false;
     }
     // A document open already may embed this one, directly or through others.
-    std::vector<const Element*> seen;
+    std::unordered_set<const Element*> seenDocuments;
     std::vector<std::string> path { resolved };
-    if (GetOwner() && Reaches(root, GetOwner(), seen, path)) {
+    if (GetOwner() && !ownerBeingOpened && Reaches(root, GetOwner(), seenDocuments, path)) {
         provider->ReleaseFile(resolved);
         path.push_back(resolved);
         LogCircle(resolved, path);

@@ -26,6 +26,18 @@ std::string Quoted(const std::string& filename)
 
 bool ABCDFile::LoadFromFile(const std::string& name)
 {
+    return LoadFromFile(name, {});
+}
+
+bool ABCDFile::GoOnLoading()
+{
+    if (!m_stopped && m_goOn && *m_goOn && !(*m_goOn)())
+        m_stopped = true;
+    return !m_stopped;
+}
+
+bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>& goOn)
+{
     Reset();
     if (!name.empty())
         m_filename = name;
@@ -33,8 +45,33 @@ bool ABCDFile::LoadFromFile(const std::string& name)
     m_error.clear();
     const std::string file = Quoted(m_filename);
 
+    // The question is asked for this load only.
+    struct Asking {
+        ABCDFile& document;
+        Asking(ABCDFile& d, const std::function<bool()>& question)
+            : document(d)
+        {
+            document.m_goOn = &question;
+            document.m_stopped = false;
+        }
+        ~Asking()
+        {
+            document.m_goOn = nullptr;
+            document.m_stopped = false;
+        }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+    } asking(*this, goOn);
+    const auto stopped = [&] {
+        m_error = file + ": the load was stopped";
+        Reset();
+        return false;
+    };
+
     TiXmlDocument document;
-    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(m_filename, document);
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(m_filename, document, [this] { return GoOnLoading(); });
+    if (read.status == wxQZ::XmlReadResult::Stopped)
+        return stopped();
     if (read.status == wxQZ::XmlReadResult::Failed) {
         m_error = file + " line " + std::to_string(read.line) + ": " + read.message;
         return false;
@@ -68,7 +105,11 @@ bool ABCDFile::LoadFromFile(const std::string& name)
 
     // The file's tree is only a way to the document's: it gives its nodes up as they are
     // copied.
-    if (!LoadReleasing(*root)) {
+    const bool loaded = LoadReleasing(*root);
+    // A stop deep in the tree need not fail the levels above it.
+    if (m_stopped)
+        return stopped();
+    if (!loaded) {
         m_error = file + ": unable to load elements";
         return false;
     }

@@ -360,7 +360,10 @@ bool Group::UpdateParameter()
     // The first read of freshly loaded elements is their verdict; groups keep the one of
     // building their children.
     const bool settle = std::exchange(m_impl->freshlyRead, false);
+    ABCDFile* document = GetOwner();
     for (Element* child : m_impl->m_elems) {
+        if (document && !document->GoOnLoading())
+            return false;
         const bool read = child->UpdateParameter();
         if (settle && !dynamic_cast<Group*>(child))
             child->SetOk(read);
@@ -392,14 +395,14 @@ bool Group::LoadReleasing(TiXmlElement& node)
 
 bool Group::LoadTree(TiXmlElement& node, bool release)
 {
-    const bool built = ReadTree(node, release);
+    const bool built = ReadTree(node, release, GetOwner());
     // One read of the whole tree, top down: every formula sees its final scopes and document.
     const bool ok = UpdateParameter() && built;
     SetOk(ok);
     return ok;
 }
 
-bool Group::ReadTree(TiXmlElement& node, bool release)
+bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document)
 {
     clear_quiet();
     Modify(TreeChanged);
@@ -424,15 +427,17 @@ bool Group::ReadTree(TiXmlElement& node, bool release)
     bool ok = true;
     TiXmlElement* next = nullptr;
     for (TiXmlElement* child = node.FirstChildElement(ABCD_ELEMENT); child; child = next) {
+        if (document && !document->GoOnLoading())
+            return false;
         next = child->NextSiblingElement(ABCD_ELEMENT);
-        ok = ReadChild(*child, release) && ok;
+        ok = ReadChild(*child, release, document) && ok;
         if (release)
             node.RemoveChild(child);
     }
     return ok;
 }
 
-bool Group::ReadChild(TiXmlElement& node, bool release)
+bool Group::ReadChild(TiXmlElement& node, bool release, ABCDFile* document)
 {
     const std::string* typeId = node.Attribute(ABCD_TYPEID);
     const ElementConstructor* constructor = typeId ? ElementManager::Get().FindConstructor(*typeId) : nullptr;
@@ -444,7 +449,7 @@ bool Group::ReadChild(TiXmlElement& node, bool release)
     // with its document: reading them per level would read a subtree once per
     // enclosing group.
     if (auto* group = dynamic_cast<Group*>(element.get()))
-        group->SetOk(group->ReadTree(node, release));
+        group->SetOk(group->ReadTree(node, release, document));
     else
         element->ReadNode(&node);
     Element* e = element.get();

@@ -126,6 +126,41 @@ TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
     }
 }
 
+// A load asks whether to go on at every element: as the file is parsed (each element, the
+// root last), as the elements are built and as they are read, the children of groups
+// included. A No stops it there and leaves the document closed.
+TEST(ABCDFileFormat, ALoadAskedToStopStopsThereAndLeavesTheDocumentClosed)
+{
+    const std::string path = WriteDocument("<ABCDFile version=\"2.0\">\n"
+                                           "  <elem typeid=\"Beam_Basic\" id=\"2\" name=\"a\"/>\n"
+                                           "  <elem typeid=\"Group\" id=\"3\" name=\"g\">\n"
+                                           "    <elem typeid=\"Beam_Basic\" id=\"4\" name=\"b\"/>\n"
+                                           "  </elem>\n"
+                                           "</ABCDFile>\n");
+    // Parsed a, b, g, the root; built a, g, b; read a, g, b.
+    const int questions = 10;
+    int asked = 0;
+    ABCDFile whole;
+    ASSERT_TRUE(whole.LoadFromFile(path, [&] { return ++asked > 0; })) << whole.GetError();
+    EXPECT_EQ(asked, questions);
+    EXPECT_EQ(Names(whole), (std::vector<std::string> { "a", "g" }));
+
+    for (int stopAt = 1; stopAt <= questions; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        ABCDFile document;
+        document.New();
+        asked = 0;
+        EXPECT_FALSE(document.LoadFromFile(path, [&] { return ++asked < stopAt; }));
+        EXPECT_EQ(asked, stopAt) << "nothing asked after the No";
+        EXPECT_EQ(document.GetError(), "'" + path + "': the load was stopped");
+        EXPECT_FALSE(document.IsOpen());
+        EXPECT_TRUE(document.elements().empty());
+        // The question was for that load only.
+        EXPECT_TRUE(document.LoadFromFile(path)) << document.GetError();
+        EXPECT_EQ(Names(document), (std::vector<std::string> { "a", "g" }));
+    }
+}
+
 TEST(ABCDFileFormat, ASuccessfulLoadClearsTheLastError)
 {
     LoadShippedComponents();

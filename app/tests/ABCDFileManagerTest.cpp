@@ -2,6 +2,7 @@
 #include "edit/CMD_InsertElements.h"
 #include "file/DocumentName.h"
 
+#include <ResonaraElements/FileElement.h>
 #include <ResonaraElements/IABCDFileProvider.h>
 #include <ResonaraModel/ABCDBeam.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -592,6 +593,70 @@ TEST_F(CircleTest, DocumentsOfACircleOpenedOneAfterTheOtherCloseInAnyOrder)
     EXPECT_EQ(events->Take(),
         (Lines { "CLOSING pair_a.abcd", "CLOSED pair_a.abcd", "CLOSING pair_b.abcd",
             "ACTIVATED 0 pair_b.abcd", "CLOSED pair_b.abcd" }));
+}
+
+// A chain of documents c0, c1, ... each embedding the next, its file element nested in
+// groups or not, is opened one document inside the other, the calls of the load going as
+// deep as the groups nest; the chain is followed to a bounded depth, and the element that
+// would go deeper says so. Without the bound, a long chain ran the program out of stack.
+TEST_F(FileManagerTest, AChainOfEmbeddedDocumentsIsFollowedToABoundedDepth)
+{
+    const std::size_t depth = ABCD::FileElement::MaxEmbeddingDepth;
+    const std::size_t levels = ABCD::FileElement::MaxEmbeddingLevels;
+    const auto name = [this](std::size_t i) { return Path("c" + std::to_string(i) + ".abcd"); };
+    const auto tooDeep = [&](std::size_t i) {
+        return "ERROR FileElement: '" + name(i) + "' is not embedded: embedded documents go at most "
+            + std::to_string(depth) + " deep, and '" + name(i - 1) + "' is " + std::to_string(i) + " deep";
+    };
+    const auto tooNested = [&](std::size_t i, std::size_t nested) {
+        return "ERROR FileElement: '" + name(i) + "' is not embedded: its element in '" + name(i - 1)
+            + "' is nested " + std::to_string(nested)
+            + " levels deep, counting the groups of the documents that embed it, and embedded documents go at "
+              "most "
+            + std::to_string(levels) + " levels deep";
+    };
+    struct Case {
+        std::size_t length;
+        int groups; // around each file element
+        std::size_t opened;
+        std::string refusal;
+    };
+    // Nested in 250 groups, the file element of the fifth document lies 5 * 251 levels deep.
+    const Case cases[] = {
+        { depth, 0, depth, "" },
+        { 2000, 0, depth, tooDeep(depth) },
+        { 4, 250, 4, "" },
+        { 10, 250, 5, tooNested(5, 5 * 251) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " documents, " + std::to_string(c.groups) + " groups");
+        for (std::size_t i = 0; i < c.length; ++i) {
+            std::string next = i + 1 < c.length
+                ? "<elem typeid=\"File\" id=\"3\" file=\"c" + std::to_string(i + 1) + ".abcd\"/>\n"
+                : std::string();
+            for (int g = 0; g < c.groups; ++g)
+                next = "<elem typeid=\"Group\" id=\"" + std::to_string(4 + g) + "\">\n" + next + "</elem>\n";
+            WriteSetup("c" + std::to_string(i) + ".abcd",
+                "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S\" L=\"1\"/>\n" + next);
+        }
+        filetest::ApplicationLog log;
+        ASSERT_TRUE(Load(name(0)));
+        EXPECT_EQ(log.lines, c.refusal.empty() ? Lines() : Lines { c.refusal });
+        for (std::size_t i = 0; i < c.opened; ++i) {
+            const ABCDFileManager::FileEntry* entry = manager().Find(wxString::FromUTF8(name(i)));
+            ASSERT_NE(entry, nullptr) << i;
+            EXPECT_EQ(entry->hidden, i != 0) << i;
+            EXPECT_EQ(entry->refs, 1) << i;
+            ASSERT_EQ(entry->file->elements().size(), i + 1 < c.length || c.groups > 0 ? 2u : 1u) << i;
+            if (c.groups == 0)
+                EXPECT_EQ(entry->file->elements().back()->IsOk(), i + 1 < c.opened || c.opened == c.length) << i;
+        }
+        EXPECT_EQ(manager().Find(wxString::FromUTF8(name(c.opened))), nullptr);
+
+        ASSERT_TRUE(manager().Close("", 0));
+        EXPECT_EQ(manager().Find(wxString::FromUTF8(name(1))), nullptr);
+        events->Take();
+    }
 }
 
 // An element type of the test's own that asks for the very document it sits in while

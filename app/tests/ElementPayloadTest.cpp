@@ -1,6 +1,7 @@
 #include "UI/ElementPayload.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 namespace {
 
@@ -69,4 +70,23 @@ TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayload)
     }
     ElementPayload read;
     EXPECT_FALSE(DecodeElementPayload(nullptr, 0, read));
+}
+
+// Elements on the clipboard come from any program; an element of very many attributes
+// would keep the document parser for minutes.
+TEST(ElementPayload, ElementsOfTooManyAttributesAreRefused)
+{
+    const auto payload = [](int attributes) {
+        std::string element = "<elem typeid=\"Elem_Space\" id=\"3\"";
+        for (int i = 0; i < attributes - 2; ++i)
+            element += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return "<" + std::string(ElementPayloadRoot) + ">" + element + "/></" + ElementPayloadRoot + ">";
+    };
+    EXPECT_EQ(ReadPayloadElements(payload(100000)), nullptr);
+    const std::shared_ptr<const TiXmlElement> read = ReadPayloadElements(payload(200));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->FirstChildElement(), nullptr);
+    const std::string* last = read->FirstChildElement()->Attribute(std::string("a197"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(*last, "197");
 }

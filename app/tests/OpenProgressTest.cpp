@@ -3,6 +3,8 @@
 #include "FileManagerTestSupport.h"
 #include "ScriptedProgress.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
 #include <gtest/gtest.h>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
@@ -10,6 +12,28 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// An element type of the test's own that counts how many of its elements were built and
+// how many times one was read.
+class Counted : public ABCD::Element {
+public:
+    explicit Counted(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+        ++built;
+    }
+    bool UpdateParameter() override
+    {
+        ++read;
+        return Element::UpdateParameter();
+    }
+    bool Apply(ABCD::Beam&) override { return true; }
+
+    static long built;
+    static long read;
+};
+long Counted::built = 0;
+long Counted::read = 0;
 
 } // namespace
 
@@ -33,7 +57,7 @@ protected:
     void Script(std::function<bool(long)> answer)
     {
         OpenProgress::SetFactory(
-            [this, answer](const SweepProgress::Request& request) {
+            [this, answer](const Progress::Request& request) {
                 requests.push_back(request);
                 return std::make_unique<ScriptedProgress>(answer);
             },
@@ -46,7 +70,7 @@ protected:
         return manager().Load(path, true);
     }
 
-    std::vector<SweepProgress::Request> requests;
+    std::vector<Progress::Request> requests;
 };
 
 TEST_F(OpenProgressTest, ACancelWhileAHundredThousandElementsAreReadLeavesEverythingAsBefore)
@@ -101,7 +125,7 @@ TEST_F(OpenProgressTest, AQuickOpenShowsNoProgress)
 {
     WriteSetup("b.abcd", filetest::ManySpaces(3));
     OpenProgress::SetFactory(
-        [this](const SweepProgress::Request& request) {
+        [this](const Progress::Request& request) {
             requests.push_back(request);
             return std::make_unique<ScriptedProgress>([](long) { return false; });
         },
@@ -116,8 +140,8 @@ TEST_F(OpenProgressTest, TheToolkitsDialogIsOnScreenAndItsCancelStopsTheOpen)
     WriteSetup("big.abcd", filetest::ManySpaces(20000));
     bool shown = false;
     OpenProgress::SetFactory(
-        [&](const SweepProgress::Request& request) {
-            std::shared_ptr<SweepProgress> real(ShowProgressDialog(request));
+        [&](const Progress::Request& request) {
+            std::shared_ptr<Progress> real(ShowProgressDialog(request));
             return std::make_unique<ScriptedProgress>([&shown, real](long value) {
                 const bool goOn = real->Update(value);
                 for (wxWindow* window : wxTopLevelWindows)
@@ -131,4 +155,63 @@ TEST_F(OpenProgressTest, TheToolkitsDialogIsOnScreenAndItsCancelStopsTheOpen)
     EXPECT_TRUE(shown) << "the toolkit's progress dialog was on screen";
     EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("big.abcd"))), nullptr);
     EXPECT_EQ(events->Take(), Lines());
+}
+
+// Asked at every element, a Cancel stops the open at once wherever it is: the parse of
+// the file, the building of the elements or the reading of their parameters. Nothing is
+// asked after it, nothing more is built or read, and no trace of the document is left.
+TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
+{
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<Counted>>("Counted", "", "", "", ""));
+    const long count = 20000;
+    std::string elements;
+    for (long i = 0; i < count; ++i)
+        elements += "<elem typeid=\"Counted\" id=\"" + std::to_string(i + 2) + "\"/>\n";
+    WriteSetup("big.abcd", elements);
+    // The open asks once per element parsed and once for the root element, then before
+    // each element it builds, then before each element it reads.
+    const long parsed = count + 1;
+    struct Case {
+        const char* when;
+        long cancelAt;
+        long built;
+        long read;
+    };
+    const Case cases[] = {
+        { "while the file is parsed", 1000, 0, 0 },
+        { "at the end of the parse", parsed, 0, 0 },
+        { "while the elements are built", parsed + 500, 499, 0 },
+        { "while their parameters are read", parsed + count + 700, count, 699 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Counted::built = Counted::read = 0;
+        std::vector<long> asked;
+        OpenProgress::SetFactory(
+            [&](const Progress::Request&) {
+                return std::make_unique<ScriptedProgress>([&](long value) {
+                    asked.push_back(value);
+                    return value < c.cancelAt;
+                });
+            },
+            0, 0);
+        filetest::ApplicationLog log;
+        EXPECT_FALSE(Open("big.abcd"));
+
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), c.cancelAt) << "nothing asked after the Cancel";
+        EXPECT_EQ(asked.size(), static_cast<std::size_t>(c.cancelAt)) << "asked at every step";
+        EXPECT_EQ(Counted::built, c.built);
+        EXPECT_EQ(Counted::read, c.read);
+
+        EXPECT_EQ(events->Take(), Lines());
+        EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("big.abcd"))), nullptr);
+        EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+        ASSERT_NE(manager().GetFile(""), nullptr);
+        EXPECT_EQ(manager().GetFile("")->elements().size(), 2u);
+        EXPECT_FALSE(manager().GetFile("")->IsModified());
+        EXPECT_EQ(log.lines, Lines());
+    }
+    ABCD::ElementManager::Get().UnRegister("Counted");
 }

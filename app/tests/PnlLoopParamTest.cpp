@@ -167,7 +167,7 @@ protected:
     void CountRuns(PnlLoopParam* on, int& runs)
     {
         on->SetProgress(
-            [&runs](const SweepProgress::Request&) {
+            [&runs](const Progress::Request&) {
                 ++runs;
                 return std::make_unique<ScriptedProgress>([](long) { return true; });
             },
@@ -309,7 +309,7 @@ TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
     // The texts the parameter holds at each step, read when the next step is due.
     std::vector<std::string> texts;
     panel->SetProgress(
-        [&](const SweepProgress::Request&) {
+        [&](const Progress::Request&) {
             return std::make_unique<ScriptedProgress>([&](long value) {
                 if (value > 0)
                     texts.push_back(Parameter(drift, "L"));
@@ -491,9 +491,9 @@ TEST_F(PnlLoopParamTest, CancelLeavesGapsAndANestedRunReturnsAtOnce)
     Choose(4);
     Range("100", "1000", "10");
     int nested = 0;
-    std::vector<SweepProgress::Request> requests;
+    std::vector<Progress::Request> requests;
     panel->SetProgress(
-        [&](const SweepProgress::Request& request) {
+        [&](const Progress::Request& request) {
             requests.push_back(request);
             return std::make_unique<ScriptedProgress>([&](long value) {
                 if (value == 2) {
@@ -536,11 +536,11 @@ TEST_F(PnlLoopParamTest, RealProgressDialogShowsAndACloseWaitsForTheRunToEnd)
     bool shown = false;
     bool closedMeanwhile = true;
     panel->SetProgress(
-        [&](const SweepProgress::Request& request) {
+        [&](const Progress::Request& request) {
             auto dialog = ShowProgressDialog(request);
             auto* real = dialog.release();
             return std::make_unique<ScriptedProgress>(
-                [&, real, owned = std::shared_ptr<SweepProgress>(real)](long value) {
+                [&, real, owned = std::shared_ptr<Progress>(real)](long value) {
                     const bool goOn = real->Update(value);
                     if (value == 5) {
                         for (wxWindow* window : wxTopLevelWindows)
@@ -574,7 +574,7 @@ TEST_F(PnlLoopParamTest, AForcedCloseAllDuringTheRunWaitsForItsEnd)
     Range("100", "1000", "10");
     bool openMeanwhile = false;
     panel->SetProgress(
-        [&](const SweepProgress::Request&) {
+        [&](const Progress::Request&) {
             return std::make_unique<ScriptedProgress>([&](long value) {
                 if (value == 5) {
                     EXPECT_TRUE(manager().CloseAll(true));

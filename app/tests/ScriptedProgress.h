@@ -1,12 +1,12 @@
 #pragma once
 
-#include "UI/sweep/SweepProgress.h"
+#include "Progress.h"
 
 #include <functional>
 #include <utility>
 
 // A progress whose every update is answered by a test: true goes on, false stops.
-class ScriptedProgress : public SweepProgress {
+class ScriptedProgress : public Progress {
 public:
     explicit ScriptedProgress(std::function<bool(long)> answer)
         : m_answer(std::move(answer))

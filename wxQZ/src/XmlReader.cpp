@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
@@ -154,11 +155,20 @@ class DocumentParserReading : public Scanner {
 public:
     using Scanner::Scanner;
 
-    std::size_t Depth(std::size_t limit) const
+    // How deeply the elements nest and the most attributes one element has, each counted
+    // until it passes its limit.
+    struct Shape {
+        std::size_t depth = 0;
+        std::size_t attributes = 0;
+    };
+
+    Shape Read(std::size_t depthLimit, std::size_t attributeLimit) const
     {
-        std::size_t depth = 0, deepest = 0;
+        Shape shape;
+        std::size_t depth = 0;
+        std::size_t& deepest = shape.depth;
         std::size_t pos = 0;
-        while (deepest <= limit) {
+        while (deepest <= depthLimit && shape.attributes <= attributeLimit) {
             pos = m_text.find('<', pos);
             if (pos == std::string::npos)
                 break;
@@ -173,7 +183,9 @@ public:
                 pos = SkipPast(pos + 2, ">");
             } else if (IsNameStart(At(pos + 1))) {
                 bool empty = false;
-                pos = SkipTag(pos + 1, empty);
+                std::size_t attributes = 0;
+                pos = SkipTag(pos + 1, empty, attributes);
+                shape.attributes = std::max(shape.attributes, attributes);
                 // An empty element is one level deeper too, just not for what follows.
                 deepest = std::max(deepest, depth + 1);
                 if (!empty)
@@ -182,7 +194,7 @@ public:
                 pos = SkipPast(pos + 1, ">");
             }
         }
-        return deepest;
+        return shape;
     }
 
 private:
@@ -221,14 +233,17 @@ private:
         return close == std::string::npos ? m_text.size() : close + 1;
     }
 
-    // An element's start tag from its name: the position after its ">", and whether it
-    // ended in "/>". Attribute values in quotes may hold ">".
-    std::size_t SkipTag(std::size_t pos, bool& empty) const
+    // An element's start tag from its name: the position after its ">", whether it ended
+    // in "/>", and how many attributes it has (an "=" outside quotes each: the parser
+    // reads none without it). Attribute values in quotes may hold ">" and "=".
+    std::size_t SkipTag(std::size_t pos, bool& empty, std::size_t& attributes) const
     {
         for (; pos < m_text.size(); ++pos) {
             const char c = m_text[pos];
             if (c == '"' || c == '\'') {
                 pos = SkipQuoted(pos) - 1;
+            } else if (c == '=') {
+                ++attributes;
             } else if (c == '>') {
                 empty = m_text[pos - 1] == '/';
                 return pos + 1;
@@ -436,7 +451,9 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
 
 std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
 {
-    return std::max(DocumentParserReading(text).Depth(limit), ConformingParserReading(text).Depth(limit));
+    const std::size_t anyAttributes = static_cast<std::size_t>(-1);
+    return std::max(
+        DocumentParserReading(text).Read(limit, anyAttributes).depth, ConformingParserReading(text).Depth(limit));
 }
 
 namespace {
@@ -455,7 +472,10 @@ XmlReadResult CheckInPlace(std::string& text)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
         return Refusal("a DOCTYPE with an internal subset is not read");
-    if (XmlNestingDepth(text, MaxXmlNesting) > MaxXmlNesting)
+    const DocumentParserReading::Shape shape = DocumentParserReading(text).Read(MaxXmlNesting, MaxXmlAttributes);
+    if (shape.attributes > MaxXmlAttributes)
+        return Refusal("an element has more than " + std::to_string(MaxXmlAttributes) + " attributes");
+    if (std::max(shape.depth, ConformingParserReading(text).Depth(MaxXmlNesting)) > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
     DeclareUtf8(text);
     XmlReadResult result;
@@ -464,54 +484,167 @@ XmlReadResult CheckInPlace(std::string& text)
     return result;
 }
 
+// What a reading in pieces came to.
+enum class Pieces { Read, Declined, Stopped };
+
+// Reads an element whose content is elements amid plain white space one element at a
+// time, asking whether to go on after each, so that a long document can be stopped
+// while it is parsed. Each element of any other content, and each element without
+// content, is the parser's to read whole; a start tag is read by the parser as the empty
+// element it would be without its content. Whatever the parser would read otherwise, or
+// not at all, is declined, and the whole document parser then reads the text.
+class PieceReader {
+public:
+    PieceReader(const char* end, const std::function<bool()>& goOn)
+        : m_end(end)
+        , m_goOn(goOn)
+    {
+    }
+
+    Pieces Outcome() const { return m_outcome; }
+
+    // Where the document parser would see an element and nothing else.
+    bool AtElement(const char* p) const { return m_end - p >= 2 && p[0] == '<' && IsNameStart(p[1]); }
+
+    const char* SkipSpace(const char* p) const
+    {
+        while (p != m_end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+            ++p;
+        return p;
+    }
+
+    // The element that starts at `p`, which moves past it; null once declined or stopped.
+    std::unique_ptr<TiXmlElement> Element(const char*& p)
+    {
+        const char* const tagEnd = StartTagEnd(p);
+        if (!tagEnd)
+            return Decline();
+        const char* const content = SkipSpace(tagEnd + 1);
+        if (tagEnd[-1] != '/' && AtElement(content))
+            return WithChildren(p, tagEnd, content);
+        auto element = std::make_unique<TiXmlElement>("");
+        const char* const after = element->Parse(p, nullptr, TIXML_ENCODING_UTF8);
+        if (!after)
+            return Decline();
+        p = after;
+        return Step(std::move(element));
+    }
+
+private:
+    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+    // The ">" that ends the start tag at `p`, outside quoted values; null without one.
+    const char* StartTagEnd(const char* p) const
+    {
+        for (++p; p != m_end; ++p) {
+            if (*p == '"' || *p == '\'') {
+                const char* const close = std::find(p + 1, m_end, *p);
+                if (close == m_end)
+                    return nullptr;
+                p = close;
+            } else if (*p == '>') {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TiXmlElement> WithChildren(const char*& p, const char* tagEnd, const char* content)
+    {
+        const std::string startTag = std::string(p, tagEnd) + "/>";
+        auto element = std::make_unique<TiXmlElement>("");
+        if (element->Parse(startTag.c_str(), nullptr, TIXML_ENCODING_UTF8) != startTag.c_str() + startTag.size())
+            return Decline();
+        const std::string& name = element->ValueStr();
+        for (const char* q = content;; q = SkipSpace(q)) {
+            if (AtElement(q)) {
+                std::unique_ptr<TiXmlElement> child = Element(q);
+                if (!child)
+                    return nullptr;
+                element->LinkEndChild(child.release());
+                continue;
+            }
+            // The end tag, as the parser takes it: "</", the name, white space, ">".
+            if (m_end - q < 2 || q[0] != '<' || q[1] != '/'
+                || static_cast<std::size_t>(m_end - q - 2) < name.size()
+                || name.compare(0, name.size(), q + 2, name.size()) != 0)
+                return Decline();
+            q = SkipSpace(q + 2 + name.size());
+            if (q == m_end || *q != '>')
+                return Decline();
+            p = q + 1;
+            return Step(std::move(element));
+        }
+    }
+
+    std::unique_ptr<TiXmlElement> Step(std::unique_ptr<TiXmlElement> element)
+    {
+        if (m_goOn && !m_goOn()) {
+            m_outcome = Pieces::Stopped;
+            return nullptr;
+        }
+        return element;
+    }
+
+    std::unique_ptr<TiXmlElement> Decline()
+    {
+        m_outcome = Pieces::Declined;
+        return nullptr;
+    }
+
+    const char* const m_end;
+    const std::function<bool()>& m_goOn;
+    Pieces m_outcome = Pieces::Read;
+};
+
 // The parser's own reading of a text that is an optional declaration and one element
 // amid plain white space, the form every file the program writes has, but without the
 // line and column of each node: tracking those takes a tenth of the parse of a long
-// document, and only the parser's error messages use them. False for any other text and
-// for one the parser stops in, leaving the document as it was: the whole document
+// document, and only the parser's error messages use them. Declined for any other text
+// and for one the parser stops in, leaving the document as it was: the whole document
 // parser then reads the text, with the same tree and its own error message.
-bool ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document)
+Pieces ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const char* p = text.c_str();
-    const char* const end = p + text.size();
-    const auto skipSpace = [&] {
-        while (p != end && isSpace(*p))
-            ++p;
-    };
-    skipSpace();
+    PieceReader reader(p + text.size(), goOn);
+    p = reader.SkipSpace(p);
     std::unique_ptr<TiXmlDeclaration> declaration;
     if (text.compare(static_cast<std::size_t>(p - text.c_str()), 5, "<?xml") == 0) {
         declaration = std::make_unique<TiXmlDeclaration>();
         p = declaration->Parse(p, nullptr, TIXML_ENCODING_UTF8);
         if (!p)
-            return false;
-        skipSpace();
+            return Pieces::Declined;
+        p = reader.SkipSpace(p);
     }
-    // Where the document parser would see an element and nothing else.
-    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (end - p < 2 || p[0] != '<' || !(isLetter(p[1]) || p[1] == '_'))
-        return false;
-    auto root = std::make_unique<TiXmlElement>("");
-    p = root->Parse(p, nullptr, TIXML_ENCODING_UTF8);
-    if (!p)
-        return false;
-    skipSpace();
-    if (p != end)
-        return false;
+    if (!reader.AtElement(p))
+        return Pieces::Declined;
+    std::unique_ptr<TiXmlElement> root = reader.Element(p);
+    if (!root)
+        return reader.Outcome();
+    if (reader.SkipSpace(p) != text.c_str() + text.size())
+        return Pieces::Declined;
     if (declaration)
         document.LinkEndChild(declaration.release());
     document.LinkEndChild(root.release());
-    return true;
+    return Pieces::Read;
 }
 
-XmlReadResult ParseChecked(std::string text, TiXmlDocument& document)
+XmlReadResult ParseChecked(std::string text, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
     document.Clear();
     document.ClearError();
     XmlReadResult result = CheckInPlace(text);
-    if (!result || ParseDeclarationAndRoot(text, document))
+    if (!result)
         return result;
+    switch (ParseDeclarationAndRoot(text, document, goOn)) {
+    case Pieces::Read:
+        return result;
+    case Pieces::Stopped:
+        result.status = XmlReadResult::Stopped;
+        return result;
+    case Pieces::Declined:
+        break;
+    }
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
         result.status = XmlReadResult::Failed;
@@ -534,7 +667,7 @@ XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
 
 XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
 {
-    return ParseChecked(bytes, document);
+    return ParseChecked(bytes, document, {});
 }
 
 XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
@@ -556,13 +689,18 @@ XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
 
 XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
 {
+    return ReadXmlFile(fileName, document, {});
+}
+
+XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
+{
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes)) {
         document.Clear();
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return Unreadable();
     }
-    return ParseChecked(std::move(bytes), document);
+    return ParseChecked(std::move(bytes), document, goOn);
 }
 
 XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document)

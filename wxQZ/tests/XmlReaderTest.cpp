@@ -115,6 +115,15 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     const char* const utf16 = "the text is UTF-16; only UTF-8 and Latin-1 are read";
     const char* const subset = "a DOCTYPE with an internal subset is not read";
     const char* const deep = "elements nested deeper than 256 levels";
+    const char* const wide = "an element has more than 256 attributes";
+    // The document parser checks every attribute against the earlier ones of its element:
+    // an element this wide would take it minutes.
+    const auto attributes = [](int count, const std::string& tail) {
+        std::string element = "<elem typeid=\"Elem_Space\" id=\"3\" L=\"5\"";
+        for (int i = 0; i < count - 3; ++i)
+            element += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return "<ABCDFile version=\"2.0\">\n" + element + tail + "\n</ABCDFile>\n";
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -128,6 +137,10 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
         { "internal subset after a quoted id", "<!DOCTYPE a SYSTEM 'x>' [ ]><a/>", subset },
         { "257 levels", Repeat("<a>", 257), deep },
         { "nesting behind a processing instruction", "<?x>" + Repeat("<a>", 50000), deep },
+        { "an element of 100 000 attributes", attributes(100000, "/>"), wide },
+        { "257 attributes", attributes(257, "/>"), wide },
+        { "257 attributes of an element with content", attributes(257, "><a/></elem>"), wide },
+        { "257 attributes in a tag left open", attributes(257, ""), wide },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +156,13 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     std::string checked;
     EXPECT_TRUE(CheckXmlText(Repeat("<a>", 256) + Repeat("</a>", 256), checked));
     EXPECT_TRUE(CheckXmlText("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", checked));
+    EXPECT_TRUE(CheckXmlText(attributes(256, "/>"), checked));
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(200, "/>"), 50) + "</a>", checked))
+        << "many attributes in all, but not on one element";
+    EXPECT_TRUE(CheckXmlText("<a v=\"" + Repeat("=", 1000) + "\" w='" + Repeat("=", 1000) + "'/>", checked))
+        << "\"=\" in values";
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat("=", 1000) + "<!--" + Repeat(" b=1", 1000) + "--></a>", checked))
+        << "\"=\" in text and comments";
 }
 
 TEST(XmlReader, DocumentParserGetsTheCheckedText)
@@ -178,6 +198,13 @@ TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
         "<a><b>text <![CDATA[<raw>]]> more</b><!-- note --><?pi?><c/></a>",
         "  \n<_a/>\n\n",
         "<?xml version='1.0' encoding='UTF-8'?><a/>",
+        // Elements in elements, read one by one.
+        "<a x=\"1\">\n  <g y=\"2\">\n    <e z=\"3\"/>\n    <e z='>'></e>\n  </g >\n  <t>text</t>\n</a>",
+        "<a v=\"p=q\" w='r>s'>\n\t<b/>\r\n</a>",
+        "<a><b><c><d/></c></b><b/></a>",
+        "<a>\n<b/>\ntext after an element\n<c/></a>",
+        "<a>\n<b/><!-- a comment among elements --><c/></a>",
+        "<a><b/>\v<c/></a>",
         // Each of these goes the parser's whole way.
         "<!-- before --><a/>",
         "<a/><!-- after -->",
@@ -190,6 +217,11 @@ TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
         "<a>\n<b v=\"1\" v=\"2\"/></a>",
         "<a>\n\n<b v=\"1/></a>",
         "<a></b>",
+        "<a><b/></ab>",
+        "<a><b/></a",
+        "<a><b/><c></a>",
+        "<a><b/ ></a>",
+        "<a><b v=\"1></b></a>",
         "<a>",
         "",
         "   ",
@@ -274,6 +306,36 @@ TEST(XmlReader, LongFilesAreReadWhole)
     const TiXmlElement* c = b->NextSiblingElement();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(*c->Attribute(std::string("w")), "x\ny");
+}
+
+// The program's documents are parsed asking after every element whether to go on; a No
+// stops the parse there and leaves the document empty.
+TEST(XmlReader, AParseStopsWhenAskedTo)
+{
+    const std::string folder = rtest::MakeTempDir("xmlreader");
+    std::string text = "<?xml version=\"1.0\"?>\n<root>\n";
+    for (int i = 0; i < 100; ++i)
+        text += "  <g>\n    <e i=\"" + std::to_string(i) + "\"/>\n  </g>\n";
+    text += "</root>\n";
+    ASSERT_TRUE(rtest::WriteFile(folder + "/doc.xml", text));
+    // Two elements in each of the 100 groups and the root.
+    const int elements = 201;
+    for (const int stopAt : { 1, 77, elements }) {
+        SCOPED_TRACE(stopAt);
+        int asked = 0;
+        TiXmlDocument document;
+        const XmlReadResult result = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
+        EXPECT_EQ(result.status, XmlReadResult::Stopped);
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(document.FirstChild(), nullptr);
+    }
+    int asked = 0;
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked > 0; }));
+    EXPECT_EQ(asked, elements);
+    TiXmlDocument whole;
+    whole.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    EXPECT_EQ(ParsedByTinyXml(document), ParsedByTinyXml(whole));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "ResonaraElements/Export.h"
 #include "ResonaraModel/ABCDElement.h"
 
+#include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class IABCDFileProvider;
@@ -18,8 +20,24 @@ namespace ABCD {
 // so the element opens its document only once it belongs to one. A document that would
 // embed itself, directly or through others (documents still being loaded included), is
 // refused with a message that names the documents of the circle.
+//
+// Each document of a chain that embed one another is opened inside the opening of the
+// one before, the calls going as deep as its groups nest, so a chain is opened at most
+// MaxEmbeddingDepth documents and MaxEmbeddingLevels levels of groups deep; the element
+// that would go deeper is refused with a message that names the depth and the document
+// it sits in.
 class RESONARAELEMENTS_API FileElement : public Element {
 public:
+    // The most documents opened one inside the other, the outermost one counted. A
+    // document costs the load about 10 kB of stack in a build with address checks, a
+    // level of groups about 1.3 kB: a chain at both bounds takes 2 MB of the 8 MB stack,
+    // and a real set-up goes a few documents deep.
+    static constexpr std::size_t MaxEmbeddingDepth = 64;
+    // The most levels of groups and file elements above a file element that opens its
+    // document, through all the documents that embed it, the element counted: four
+    // documents as deeply nested as XML is read.
+    static constexpr std::size_t MaxEmbeddingLevels = 1024;
+
     explicit FileElement(const ElementConstructor& constructor);
     // Gives the document back to the provider.
     ~FileElement() override;
@@ -45,8 +63,8 @@ private:
     std::string Resolve(const std::string& name) const;
     // Whether `root`, or a document embedded in it at any depth, is `target`; `path`
     // receives the names of the embedded documents on the way there.
-    static bool Reaches(const Element* root, const Element* target, std::vector<const Element*>& seen,
-        std::vector<std::string>& path);
+    static bool Reaches(const Element* root, const Element* target,
+        std::unordered_set<const Element*>& seenDocuments, std::vector<std::string>& path);
     template<class Run>
     bool ApplyEmbedded(Beam& beam, Run run);
 

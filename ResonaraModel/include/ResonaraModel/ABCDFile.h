@@ -4,6 +4,7 @@
 #include "ResonaraModel/Export.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -102,6 +103,12 @@ public:
 
     // Replaces the content by the "abcd" file `name` (the current file name when empty).
     bool LoadFromFile(const std::string& name);
+    // The same, asking `goOn` again and again while it parses the file, builds the
+    // elements and reads their parameters, about once per element: once it answers false
+    // the load stops and fails, and the document is closed.
+    bool LoadFromFile(const std::string& name, const std::function<bool()>& goOn);
+    // False once the load in progress was asked to stop; true outside loads.
+    bool GoOnLoading();
     // Writes the document to `name` (the current file name when empty), which becomes
     // its file name.
     bool SaveToFile(const std::string& name);
@@ -140,4 +147,7 @@ private:
     mutable std::unordered_set<const ABCD::Element*> m_treeElements;
     mutable bool m_treeElementsKept = false;
     std::map<std::string, std::string> m_tempVars;
+    // The question of the load in progress, and whether it answered false.
+    const std::function<bool()>* m_goOn = nullptr;
+    bool m_stopped = false;
 };

@@ -107,11 +107,12 @@ private:
     // The tree built, then read once; with `release`, as LoadReleasing does.
     bool LoadTree(TiXmlElement& node, bool release);
     // Builds the subtree of `node` without reading any parameter; false when a child has
-    // an unknown type or cannot join. With `release` every element node read is deleted
-    // from `node`.
-    bool ReadTree(TiXmlElement& node, bool release);
+    // an unknown type or cannot join, or when the load of `document` (the document it
+    // will join, if any) was asked to stop. With `release` every element node read is
+    // deleted from `node`.
+    bool ReadTree(TiXmlElement& node, bool release, ABCDFile* document);
     // One child of the tree, built from its node and appended.
-    bool ReadChild(TiXmlElement& node, bool release);
+    bool ReadChild(TiXmlElement& node, bool release, ABCDFile* document);
     template<class Run>
     bool ApplyChildren(Beam& beam, Run run);
 

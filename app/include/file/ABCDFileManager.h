@@ -3,6 +3,7 @@
 #include "file/FM_ABCDFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -152,8 +153,9 @@ private:
     void ReleaseReference(FileEntry* entry);
     // Removes the entry and destroys its document and undo history.
     void Delete(FileEntry* entry);
-    // Loads the entry's document from `fileName`; a migrated one is announced as such.
-    bool LoadDocument(FileEntry& entry, const wxString& fileName);
+    // Loads the entry's document from `fileName`, asking `goOn` (unless empty) whether to
+    // go on while it reads; a migrated one is announced as such.
+    bool LoadDocument(FileEntry& entry, const wxString& fileName, const std::function<bool()>& goOn);
     // Writes the document to `target`; on failure the user is told why.
     bool Write(FileEntry& entry, const wxString& target);
     // Lets the document just written to `key` live under that name.

@@ -2,7 +2,6 @@
 
 #include <ResonaraModel/ABCDFile.h>
 #include <cstdint>
-#include <functional>
 
 // The document class of the open-file manager: every change it reports outside a lock
 // reaches the manager, which announces it on the event bus. Each document object gets a
@@ -16,11 +15,6 @@ public:
 
     std::uint64_t GetSerial() const { return m_serial; }
 
-    // Called at every change report, also at those a load makes, unannounced, while it
-    // builds the document: a long open looks at its progress there.
-    void SetChangeObserver(std::function<void()> observer) { m_observer = std::move(observer); }
-
 private:
     const std::uint64_t m_serial;
-    std::function<void()> m_observer;
 };

@@ -311,15 +311,15 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
             Activate(key);
         return true;
     }
-    // A long open shows its progress; a Cancel leaves everything as it was before.
+    // A long open shows its progress; a Cancel stops the load where it is and leaves
+    // everything as it was before.
     OpenProgress progress(name);
     const wxString previous = GetActiveName();
-    entry->file->SetChangeObserver([&progress] { progress.GoOn(false); });
-    const bool loaded = LoadDocument(*entry, name);
-    if ((entry = Lookup(key)))
-        entry->file->SetChangeObserver(nullptr);
-    if (!loaded || !progress.GoOn(true)) {
-        if (!loaded && entry)
+    const bool loaded = LoadDocument(*entry, name, [&progress] { return progress.GoOn(false); });
+    entry = Lookup(key);
+    const bool goOn = progress.GoOn(true);
+    if (!loaded || !goOn) {
+        if (!loaded && goOn && entry)
             LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
         if (entry)
             Delete(entry);
@@ -342,7 +342,7 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
     return true;
 }
 
-bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName)
+bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName, const std::function<bool()>& goOn)
 {
     bool loaded = false;
     {
@@ -350,7 +350,7 @@ bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName)
         // it was migrated from an older format.
         const Listed silent(m_silent, entry.file.get());
         const Listed loading(m_loading, entry.file.get());
-        loaded = entry.file->LoadFromFile(ToFileName(fileName));
+        loaded = entry.file->LoadFromFile(ToFileName(fileName), goOn);
     }
     if (loaded && entry.file->IsModified())
         Send(wxEVT_ABCDFILE_MODIFIED, entry.name, 3);
@@ -432,7 +432,7 @@ bool ABCDFileManager::MoveToTarget(const wxString& source, const wxString& key)
     } else {
         // Other documents hold this object under its old name and release it by that
         // name, so it stays there for them; the user goes on with the file just written.
-        if (!LoadDocument(*target, key)) {
+        if (!LoadDocument(*target, key, {})) {
             ReportFailure(wxString::Format(_("Unable to open '%s':\n%s"), key, ErrorText(*target->file)),
                 _("Saving ..."));
             Delete(target);
@@ -594,7 +594,7 @@ ABCDFile* ABCDFileManager::Open(const wxString& name)
         return nullptr;
     }
     if (!entry->file->IsOpen()) {
-        if (!LoadDocument(*entry, name)) {
+        if (!LoadDocument(*entry, name, {})) {
             LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
             if ((entry = Lookup(key)))
                 Delete(entry);

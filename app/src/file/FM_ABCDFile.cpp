@@ -20,8 +20,6 @@ FM_ABCDFile::FM_ABCDFile()
 void FM_ABCDFile::Modify(int flags)
 {
     ABCDFile::Modify(flags);
-    if (m_observer)
-        m_observer();
     // A locked document collects its changes; the last UnLock reports their union here.
     if (!IsLocked())
         ABCDFileManager::Get().SetModified(this, flags);

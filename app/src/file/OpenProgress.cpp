@@ -1,13 +1,15 @@
 #include "file/OpenProgress.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 
 namespace {
 
 struct Settings {
-    SweepProgress::Factory factory = ShowProgressDialog;
+    Progress::Factory factory = ShowProgressDialog;
     long delayMs = 1000;
+    long everyMs = OpenProgress::UpdateEveryMs;
 };
 
 Settings& Current()
@@ -16,15 +18,11 @@ Settings& Current()
     return settings;
 }
 
-// How often the dialog is updated while the document is built: often enough to move and
-// to take a click, seldom enough to cost nothing.
-constexpr long UpdateEveryMs = 50;
-
 } // namespace
 
-void OpenProgress::SetFactory(SweepProgress::Factory factory, long delayMs)
+void OpenProgress::SetFactory(Progress::Factory factory, long delayMs, long everyMs)
 {
-    Current() = { std::move(factory), delayMs };
+    Current() = { std::move(factory), delayMs, everyMs };
 }
 
 void OpenProgress::SetDefaultFactory()
@@ -46,7 +44,7 @@ bool OpenProgress::GoOn(bool now)
     ++m_steps;
     const Settings& settings = Current();
     const long elapsed = m_watch.Time();
-    if (elapsed < settings.delayMs || (m_progress && !now && elapsed - m_updatedMs < UpdateEveryMs))
+    if (elapsed < settings.delayMs || (m_progress && !now && elapsed - m_updatedMs < settings.everyMs))
         return true;
     if (!m_progress) {
         if (!settings.factory)
@@ -59,5 +57,12 @@ bool OpenProgress::GoOn(bool now)
     }
     m_updatedMs = elapsed;
     m_cancelled = !m_progress->Update(m_steps);
+    // The dialog goes from the screen at once (its window is taken down with the next
+    // turn of the toolkit's loop); undoing what the open did may take a moment more.
+    if (m_cancelled) {
+        m_progress.reset();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
     return !m_cancelled;
 }

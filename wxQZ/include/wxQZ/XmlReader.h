@@ -3,6 +3,7 @@
 #include "wxQZ/Export.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class TiXmlDocument;
@@ -19,6 +20,12 @@ namespace wxQZ {
 // would overflow the stack; real files stay far below it.
 constexpr std::size_t MaxXmlNesting = 256;
 
+// The most attributes of one element read from outside. The document parser checks each
+// attribute against every earlier one of its element, so an element of a hundred
+// thousand attributes would take minutes; no file of the program needs more than a few
+// dozen.
+constexpr std::size_t MaxXmlAttributes = 256;
+
 // How deeply the elements of an XML text nest, as deeply as either XML parser of the
 // program (the document parser and the toolkit's) would nest them reading that text,
 // counted no further than `limit` + 1. Text an XML parser skips (comments, CDATA
@@ -31,7 +38,8 @@ struct XmlReadResult {
     enum Status {
         Read, // the document holds the text
         Failed, // the file could not be read, or the parser stopped at an error
-        Refused // the text was not handed to a parser at all
+        Refused, // the text was not handed to a parser at all
+        Stopped // the caller asked the parse to stop; the document holds nothing
     };
     Status status = Failed;
     // Failed: the line at which the parser stopped (0 when the file could not be read).
@@ -47,8 +55,8 @@ struct XmlReadResult {
 // The checked form of outside XML bytes: UTF-8 (bytes that are not UTF-8 come from an
 // editor that wrote Latin-1 and are converted), no byte-order mark, line ends "\n", an
 // XML declaration that names an encoding naming UTF-8. Refused: UTF-16 text, a DOCTYPE
-// with an internal subset (its entities could expand without limit) and elements nested
-// deeper than MaxXmlNesting. The text is read as UTF-8 whatever its declaration says,
+// with an internal subset (its entities could expand without limit), elements nested
+// deeper than MaxXmlNesting and an element with more than MaxXmlAttributes attributes. The text is read as UTF-8 whatever its declaration says,
 // so what the program wrote reads back as it was written.
 WXQZ_API XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked);
 
@@ -59,6 +67,11 @@ WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& docu
 // Reads a whole file and parses it as ReadXmlText does. A file that cannot be read fails
 // at line 0 with the XML library's own words for it ("Failed to open file").
 WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document);
+// The same, asking `goOn` after each element of a document in the form the program writes
+// (elements amid white space, an element with text read as one): once it answers false,
+// the parse stops.
+WXQZ_API XmlReadResult ReadXmlFile(
+    const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn);
 WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document);
 
 } // namespace wxQZ

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/sweep/SweepProgress.h"
+#include "Progress.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +85,7 @@ public:
 
     // Where a run longer than the delay shows its progress; the program's default is the
     // progress dialog after 1000 ms.
-    void SetProgress(SweepProgress::Factory factory, long delayMs);
+    void SetProgress(Progress::Factory factory, long delayMs);
 
     // The chart over the page's width and at least half its height; the controls below
     // it get what they need of the rest and scroll where that is not enough.
@@ -163,7 +163,7 @@ private:
     ComboBoxABCDFile* m_behindCombo = nullptr;
     wxgChart::wxgZeroLineLayer* m_zeroLine = nullptr;
     wxgChart::wxgLegendLayer* m_legend = nullptr;
-    SweepProgress::Factory m_progress;
+    Progress::Factory m_progress;
     long m_progressDelayMs = 1000;
     // Update calls under way: the runs they call for are asked for, not made.
     int m_updating = 0;

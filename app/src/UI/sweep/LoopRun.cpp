@@ -313,7 +313,7 @@ void PnlLoopParam::Sweep(Start start)
         const ParameterRestore restore(file, target);
         const ABCD::NoEigenmodeTally tally;
         SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
-        std::unique_ptr<SweepProgress> progress;
+        std::unique_ptr<Progress> progress;
         std::vector<double> values;
         for (long i = 0; i < steps.count; ++i) {
             if (m_progressDelayMs <= 0 || watch.TimeInMicro().GetValue() / 1000 > m_progressDelayMs) {

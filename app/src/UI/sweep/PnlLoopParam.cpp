@@ -210,7 +210,7 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
 
 PnlLoopParam::~PnlLoopParam() = default;
 
-void PnlLoopParam::SetProgress(SweepProgress::Factory factory, long delayMs)
+void PnlLoopParam::SetProgress(Progress::Factory factory, long delayMs)
 {
     m_progress = std::move(factory);
     m_progressDelayMs = delayMs;

@@ -1,14 +1,16 @@
-#include "UI/sweep/SweepProgress.h"
+#include "Progress.h"
 
 #include <climits>
 #include <wx/progdlg.h>
+#include <wx/toplevel.h>
 
 namespace {
 
-class ProgressDialog : public SweepProgress {
+class ProgressDialog : public Progress {
 public:
     explicit ProgressDialog(const Request& request)
-        : m_scale(request.maximum / INT_MAX + 1)
+        : m_parent(dynamic_cast<wxTopLevelWindow*>(request.parent))
+        , m_scale(request.maximum / INT_MAX + 1)
         , m_pulse(request.maximum <= 0)
         , m_dialog(request.title, request.message,
               m_pulse ? 100 : static_cast<int>(request.maximum / m_scale), request.parent,
@@ -19,12 +21,24 @@ public:
 
     bool Update(long value) override
     {
+        KeepAboveParent();
         if (m_pulse)
             return m_dialog.Pulse();
         return m_dialog.Update(static_cast<int>(value / m_scale), wxString());
     }
 
 private:
+    // A dialog shown while its parent is still being put on screen (the main window,
+    // when a document named on the command line is opened) ends up under it: the window
+    // manager stacks and activates the window it maps last. While the parent is the
+    // active window, the dialog comes back on top, where its Cancel can be clicked.
+    void KeepAboveParent()
+    {
+        if (m_parent && m_parent->IsActive() && !m_dialog.IsActive())
+            m_dialog.Raise();
+    }
+
+    wxTopLevelWindow* m_parent;
     // The dialog counts in int: longer runs are shown in blocks of steps.
     long m_scale;
     bool m_pulse;
@@ -33,7 +47,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SweepProgress> ShowProgressDialog(const SweepProgress::Request& request)
+std::unique_ptr<Progress> ShowProgressDialog(const Progress::Request& request)
 {
     return std::make_unique<ProgressDialog>(request);
 }
