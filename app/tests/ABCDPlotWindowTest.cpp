@@ -15,6 +15,7 @@
 #include "UI/plot/ComponentsLayer.h"
 #include "UI/plot/PlaneCaptionsLayer.h"
 #include "UI/plot/PlotTipWindow.h"
+#include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -366,4 +368,57 @@ TEST_F(ABCDPlotWindowTest, AutomaticXRangeReachesElementsBeyondABeamBlock)
     X()->GetAutoRange(min, max);
     EXPECT_LE(min, 0);
     EXPECT_GE(max, 300);
+}
+
+// The data export of the waist and intensity views: the radius and intensity of each plane
+// as the positive values they are, each column pair named after its trace and plane, and no
+// columns for the layer that only widens the x range. Over the first 100 mm the source beam
+// leaves its waist (Siegman, "Lasers", ch. 17): w(z) = w0·√(1 + (z/zR)²) in both planes and a
+// peak intensity I = 2P / (π·w²) of P = 1 W.
+TEST_F(ABCDPlotWindowTest, AsciiExportHoldsEachPlanesValuesUnderItsName)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    const std::string dir = rtest::MakeTempDir("beamexport");
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const auto radius = [zr](double zMm) { return 0.5e-3 * std::sqrt(1 + std::pow(zMm * 1e-3 / zr, 2)); };
+    for (const bool intensity : { false, true }) {
+        SCOPED_TRACE(intensity ? "intensity" : "waist");
+        plot->SetIntensityMode(intensity);
+        plot->SetFile(doc);
+        const std::string path = dir + (intensity ? "/intensity.txt" : "/waist.txt");
+        ASSERT_TRUE(chart->Export(wxString::FromUTF8(path), 0, 0));
+        std::istringstream in(rtest::ReadFile(path));
+        std::vector<std::string> columns;
+        std::vector<std::vector<double>> rows;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("#  ", 0) == 0) {
+                columns.push_back(line.substr(3, line.find(':') - 3));
+                continue;
+            }
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<double> row;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');)
+                row.push_back(cell == "?" ? NAN : std::strtod(cell.c_str(), nullptr));
+            rows.push_back(row);
+        }
+        EXPECT_EQ(columns, (std::vector<std::string> { "1 sag.", "1 tan.", "2 sag.", "2 tan." }));
+        int checked = 0;
+        for (const std::vector<double>& row : rows) {
+            ASSERT_EQ(row.size(), 8u);
+            for (size_t c = 1; c < row.size(); c += 2)
+                EXPECT_FALSE(row[c] < 0) << "column " << c + 1 << " at z " << row[c - 1];
+            const double z = row[0];
+            if (!(z >= 0 && z <= 100))
+                continue;
+            ++checked;
+            const double w = radius(z);
+            const double expected = intensity ? 2 / (plottest::Pi * w * w) * 1e-4 : w * 1e6;
+            EXPECT_NEAR(row[1], expected, expected * 1e-6) << "sagittal at z " << z;
+            EXPECT_EQ(row[2], z);
+            EXPECT_NEAR(row[3], expected, expected * 1e-6) << "tangential at z " << z;
+        }
+        EXPECT_GE(checked, 10);
+    }
 }

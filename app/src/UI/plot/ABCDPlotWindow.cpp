@@ -122,10 +122,13 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
         dummy->Extend(component.z);
     m_chart->DoAddLayer(dummy, 0);
     // A trace holds a record per step; the curves take them over rather than copy them.
+    long number = 0;
     for (auto& trace : evaluator.takeBeamTraces()) {
         const wxColour colour = Wavelength2Colour(trace.wavelength);
+        ++number;
         for (bool mirrored : { false, true }) {
             auto* curve = new ABCDPlotCurve(mirrored, !m_intensityMode);
+            curve->SetTitle(PlaneName(number, mirrored));
             curve->SetData(std::move(mirrored ? trace.tangential : trace.sagittal));
             curve->LineStyle().SetColor(colour);
             m_chart->DoAddLayer(curve, 0);
