@@ -80,16 +80,22 @@ std::vector<std::pair<size_t, double>> VisibleOffsets(const std::vector<double>&
     return out;
 }
 
+std::vector<wxString> ValueLabels(const std::vector<double>& values, int least)
+{
+    // A double never needs more than 17 digits.
+    const auto write = [](double v, int digits) { return Numbers::Format(v, digits); };
+    const int digits = Numbers::DigitsTellingApart(values, least, 17, write);
+    std::vector<wxString> labels;
+    labels.reserve(values.size());
+    for (double v : values)
+        labels.push_back(wxString::FromUTF8(write(v, digits)));
+    return labels;
+}
+
 std::vector<wxString> TickLabels(const std::vector<double>& ticks)
 {
-    // Six digits as "%g" writes them; a double never needs more than 17.
-    const auto write = [](double t, int digits) { return Numbers::Format(t, digits); };
-    const int digits = Numbers::DigitsTellingApart(ticks, 6, 17, write);
-    std::vector<wxString> labels;
-    labels.reserve(ticks.size());
-    for (double t : ticks)
-        labels.push_back(wxString::FromUTF8(write(t, digits)));
-    return labels;
+    // Six digits, as "%g" writes them.
+    return ValueLabels(ticks, 6);
 }
 
 size_t LabelStride(size_t labels, double axisExtent, double largestLabelExtent)

@@ -19,6 +19,10 @@ class wxgDataLayer;
 WXGCHART_API std::vector<std::pair<size_t, double>> VisibleOffsets(
     const std::vector<double>& coords, double extent);
 
+// The values as "%.<least>g" writes them, with as many more significant digits as it takes for
+// every text to tell its value from the neighbouring ones.
+WXGCHART_API std::vector<wxString> ValueLabels(const std::vector<double>& values, int least);
+
 // The labels of ascending ticks as "%g" writes them, with as many more significant digits as
 // it takes for every label to tell its tick from the neighbouring ones: 1000 to 1000.01 in
 // steps of 0.001 reads "1000", "1000.001", ..., "1000.01", while 0, 25, 50 stay as they are.
