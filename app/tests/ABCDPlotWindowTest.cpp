@@ -19,11 +19,13 @@
 #include "rtest/WxTest.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -421,4 +423,72 @@ TEST_F(ABCDPlotWindowTest, AsciiExportHoldsEachPlanesValuesUnderItsName)
         }
         EXPECT_GE(checked, 10);
     }
+}
+
+// The pointer's tip and its marks on the curves belong to the screen: a press on the chart,
+// which opens the context menu and its export dialogs, removes both, so an export shows the
+// chart as it is without them; a menu or a dialog opened any other way ends the tip too.
+TEST_F(ABCDPlotWindowTest, ExportsMenusAndDialogsShowNoPointerMarks)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    plot->SetFile(doc);
+    Render("pointer_before");
+    const std::string dir = rtest::MakeTempDir("pointer");
+    const wxSize size = chart->GetClientSize();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const auto exported = [&](const std::string& name) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(chart->Export(wxString::FromUTF8(path), size.x, size.y));
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+        return image;
+    };
+    const wxImage clean = exported("clean.png");
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const double w50 = 0.5e-3 * std::sqrt(1 + std::pow(0.05 / zr, 2)) * 1e6;
+    const wxPoint at(int(X()->ToCoord(50)), int(Y()->ToCoord(w50 / 2)));
+    const auto mouse = [this](wxEventType type, const wxPoint& where, bool rightDown) {
+        wxMouseEvent event(type);
+        event.SetEventObject(chart);
+        event.SetPosition(where);
+        event.m_rightDown = rightDown;
+        chart->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto tipShown = [this] { return plot->GetTip() && plot->GetTip()->IsShown(); };
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    ASSERT_FALSE(std::isnan(Curve(1)->GetHighlight().radius));
+    ASSERT_TRUE(clean.IsOk());
+    const wxImage marked = exported("marked.png");
+    EXPECT_NE(std::memcmp(marked.GetData(), clean.GetData(), size.x * size.y * 3), 0)
+        << "the marks show on the curve";
+
+    // The right button goes down where the menu will open.
+    mouse(wxEVT_RIGHT_DOWN, at, true);
+    EXPECT_FALSE(tipShown());
+    EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+    const wxImage fromMenu = exported("menu.png");
+    ASSERT_EQ(fromMenu.GetSize(), clean.GetSize());
+    EXPECT_EQ(std::memcmp(fromMenu.GetData(), clean.GetData(), size.x * size.y * 3), 0);
+    // Released a pixel aside, so no menu waits for a user.
+    mouse(wxEVT_RIGHT_UP, at + wxPoint(1, 0), false);
+    ASSERT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    wxMenuEvent menuOpen(wxEVT_MENU_OPEN);
+    menuOpen.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(menuOpen);
+    EXPECT_FALSE(tipShown()) << "a menu of the frame opened";
+    ASSERT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
+    EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    auto* dialog = new wxDialog(frame, wxID_ANY, "a dialog");
+    dialog->Show();
+    EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; })) << "a dialog opened";
+    dialog->Destroy();
 }
