@@ -102,7 +102,8 @@ public:
     // 10 to the power floor(log10(range)).
     static double GetTicsIncrementFromRange(double range);
 
-    // The ticks of the last ComputeRange, as values (powers of ten on a logarithmic axis).
+    // The ticks of the last ComputeRange, as values: powers of ten on a logarithmic axis that
+    // spans a decade or more, round values on one that spans less.
     std::vector<double> getAllTics() const;
     // The default format "%g" gives TickLabels; another format is used as it stands.
     std::vector<wxString> getLabels(const std::vector<double>& tics) const;
@@ -136,6 +137,8 @@ protected:
     std::pair<double, double> computeTicsRangeAndAdjustIncrement(
         double& inc, double lo, double hi, bool outLow, bool outHigh) const;
     void extendLogIndependentRangeTo(double lo, double hi, bool setLow, bool setHigh);
+    // The ticks of a linear axis over the range, those inside it.
+    std::vector<double> RoundTicsWithinRange() const;
     void assignAutoRangeFromLogIndependentRange(double lo, double hi);
     // The scale and range part of the mapping, shared by both directions.
     wxgAxisMapping BaseMapping() const;
