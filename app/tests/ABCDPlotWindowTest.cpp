@@ -492,3 +492,32 @@ TEST_F(ABCDPlotWindowTest, ExportsMenusAndDialogsShowNoPointerMarks)
     EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; })) << "a dialog opened";
     dialog->Destroy();
 }
+
+// A logarithmic y axis (the axis' context menu) draws only the sagittal plane, above zero: its
+// caption alone stays, and its ticks read round values.
+TEST_F(ABCDPlotWindowTest, LogarithmicAxisKeepsTheCaptionOfThePlaneItDrawsAndRoundTicks)
+{
+    plot->SetFile(Open("beamplot.abcd"));
+    Y()->SetLogScale(true);
+    chart->Invalidate();
+    Render("beamplot_log");
+    PlaneCaptionsLayer* captions = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !captions; ++i)
+        captions = dynamic_cast<PlaneCaptionsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(captions, nullptr);
+    double cx = 0, upper = 0, lower = 0;
+    captions->GetCentres(cx, upper, lower);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+    EXPECT_NEAR(upper, py + ph / 2, 1) << "sagittal in the middle of the plot";
+    EXPECT_TRUE(std::isnan(lower)) << "no tangential caption";
+    const std::vector<wxString> labels = Y()->getLabels(Y()->getAllTics());
+    ASSERT_GE(labels.size(), 2u);
+    for (const wxString& label : labels) {
+        double v = 0;
+        ASSERT_TRUE(label.ToCDouble(&v)) << label;
+        // One or two significant digits: 300, 350, 1000.
+        const double scaled = v / std::pow(10.0, std::floor(std::log10(v)) - 1);
+        EXPECT_NEAR(scaled, std::round(scaled), 1e-9) << label;
+    }
+}
