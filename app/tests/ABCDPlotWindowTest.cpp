@@ -521,3 +521,29 @@ TEST_F(ABCDPlotWindowTest, LogarithmicAxisKeepsTheCaptionOfThePlaneItDrawsAndRou
         EXPECT_NEAR(scaled, std::round(scaled), 1e-9) << label;
     }
 }
+
+// The y axis' top label stands at the plot's top edge, below the strip of images and
+// brackets: no text of it reaches into the strip's rows left of the plot.
+TEST_F(ABCDPlotWindowTest, TopAxisLabelStaysBelowTheStrip)
+{
+    plot->SetFile(Open("beamplot.abcd"));
+    const wxImage image = Render("beamplot_top_label");
+    ComponentsLayer* strip = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !strip; ++i)
+        strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(strip, nullptr);
+    double sx = 0, sy = 0, sw = 0, sh = 0;
+    strip->GetRect(sx, sy, sw, sh);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+    // Left of where the first image and bracket may reach (16 pixels).
+    const auto dark = [&image](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
+            for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
+                n += image.GetRed(x, y) < 110 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) < 110;
+        return n;
+    };
+    EXPECT_EQ(dark(0, int(sy), int(px) - 20, int(sy + sh)), 0);
+    EXPECT_GT(dark(0, int(sy + sh), int(px) - 2, int(py) + 8), 10) << "the label is there, whole";
+}
