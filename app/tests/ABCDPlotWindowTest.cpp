@@ -15,13 +15,17 @@
 #include "UI/plot/ComponentsLayer.h"
 #include "UI/plot/PlaneCaptionsLayer.h"
 #include "UI/plot/PlotTipWindow.h"
+#include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -366,4 +370,180 @@ TEST_F(ABCDPlotWindowTest, AutomaticXRangeReachesElementsBeyondABeamBlock)
     X()->GetAutoRange(min, max);
     EXPECT_LE(min, 0);
     EXPECT_GE(max, 300);
+}
+
+// The data export of the waist and intensity views: the radius and intensity of each plane
+// as the positive values they are, each column pair named after its trace and plane, and no
+// columns for the layer that only widens the x range. Over the first 100 mm the source beam
+// leaves its waist (Siegman, "Lasers", ch. 17): w(z) = w0·√(1 + (z/zR)²) in both planes and a
+// peak intensity I = 2P / (π·w²) of P = 1 W.
+TEST_F(ABCDPlotWindowTest, AsciiExportHoldsEachPlanesValuesUnderItsName)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    const std::string dir = rtest::MakeTempDir("beamexport");
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const auto radius = [zr](double zMm) { return 0.5e-3 * std::sqrt(1 + std::pow(zMm * 1e-3 / zr, 2)); };
+    for (const bool intensity : { false, true }) {
+        SCOPED_TRACE(intensity ? "intensity" : "waist");
+        plot->SetIntensityMode(intensity);
+        plot->SetFile(doc);
+        const std::string path = dir + (intensity ? "/intensity.txt" : "/waist.txt");
+        ASSERT_TRUE(chart->Export(wxString::FromUTF8(path), 0, 0));
+        std::istringstream in(rtest::ReadFile(path));
+        std::vector<std::string> columns;
+        std::vector<std::vector<double>> rows;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("#  ", 0) == 0) {
+                columns.push_back(line.substr(3, line.find(':') - 3));
+                continue;
+            }
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<double> row;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');)
+                row.push_back(cell == "?" ? NAN : std::strtod(cell.c_str(), nullptr));
+            rows.push_back(row);
+        }
+        EXPECT_EQ(columns, (std::vector<std::string> { "1 sag.", "1 tan.", "2 sag.", "2 tan." }));
+        int checked = 0;
+        for (const std::vector<double>& row : rows) {
+            ASSERT_EQ(row.size(), 8u);
+            for (size_t c = 1; c < row.size(); c += 2)
+                EXPECT_FALSE(row[c] < 0) << "column " << c + 1 << " at z " << row[c - 1];
+            const double z = row[0];
+            if (!(z >= 0 && z <= 100))
+                continue;
+            ++checked;
+            const double w = radius(z);
+            const double expected = intensity ? 2 / (plottest::Pi * w * w) * 1e-4 : w * 1e6;
+            EXPECT_NEAR(row[1], expected, expected * 1e-6) << "sagittal at z " << z;
+            EXPECT_EQ(row[2], z);
+            EXPECT_NEAR(row[3], expected, expected * 1e-6) << "tangential at z " << z;
+        }
+        EXPECT_GE(checked, 10);
+    }
+}
+
+// The pointer's tip and its marks on the curves belong to the screen: a press on the chart,
+// which opens the context menu and its export dialogs, removes both, so an export shows the
+// chart as it is without them; a menu or a dialog opened any other way ends the tip too.
+TEST_F(ABCDPlotWindowTest, ExportsMenusAndDialogsShowNoPointerMarks)
+{
+    ABCDFile* doc = Open("beamplot.abcd");
+    plot->SetFile(doc);
+    Render("pointer_before");
+    const std::string dir = rtest::MakeTempDir("pointer");
+    const wxSize size = chart->GetClientSize();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const auto exported = [&](const std::string& name) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(chart->Export(wxString::FromUTF8(path), size.x, size.y));
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+        return image;
+    };
+    const wxImage clean = exported("clean.png");
+    const double zr = plottest::RayleighRange(0.5e-3, 633e-9);
+    const double w50 = 0.5e-3 * std::sqrt(1 + std::pow(0.05 / zr, 2)) * 1e6;
+    const wxPoint at(int(X()->ToCoord(50)), int(Y()->ToCoord(w50 / 2)));
+    const auto mouse = [this](wxEventType type, const wxPoint& where, bool rightDown) {
+        wxMouseEvent event(type);
+        event.SetEventObject(chart);
+        event.SetPosition(where);
+        event.m_rightDown = rightDown;
+        chart->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto tipShown = [this] { return plot->GetTip() && plot->GetTip()->IsShown(); };
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    ASSERT_FALSE(std::isnan(Curve(1)->GetHighlight().radius));
+    ASSERT_TRUE(clean.IsOk());
+    const wxImage marked = exported("marked.png");
+    EXPECT_NE(std::memcmp(marked.GetData(), clean.GetData(), size.x * size.y * 3), 0)
+        << "the marks show on the curve";
+
+    // The right button goes down where the menu will open.
+    mouse(wxEVT_RIGHT_DOWN, at, true);
+    EXPECT_FALSE(tipShown());
+    EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+    const wxImage fromMenu = exported("menu.png");
+    ASSERT_EQ(fromMenu.GetSize(), clean.GetSize());
+    EXPECT_EQ(std::memcmp(fromMenu.GetData(), clean.GetData(), size.x * size.y * 3), 0);
+    // Released a pixel aside, so no menu waits for a user.
+    mouse(wxEVT_RIGHT_UP, at + wxPoint(1, 0), false);
+    ASSERT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    wxMenuEvent menuOpen(wxEVT_MENU_OPEN);
+    menuOpen.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(menuOpen);
+    EXPECT_FALSE(tipShown()) << "a menu of the frame opened";
+    ASSERT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; }));
+    EXPECT_TRUE(std::isnan(Curve(1)->GetHighlight().radius));
+
+    mouse(wxEVT_MOTION, at, false);
+    ASSERT_TRUE(tipShown());
+    auto* dialog = new wxDialog(frame, wxID_ANY, "a dialog");
+    dialog->Show();
+    EXPECT_TRUE(PumpUntil([this] { return plot->GetTip() == nullptr; })) << "a dialog opened";
+    dialog->Destroy();
+}
+
+// A logarithmic y axis (the axis' context menu) draws only the sagittal plane, above zero: its
+// caption alone stays, and its ticks read round values.
+TEST_F(ABCDPlotWindowTest, LogarithmicAxisKeepsTheCaptionOfThePlaneItDrawsAndRoundTicks)
+{
+    plot->SetFile(Open("beamplot.abcd"));
+    Y()->SetLogScale(true);
+    chart->Invalidate();
+    Render("beamplot_log");
+    PlaneCaptionsLayer* captions = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !captions; ++i)
+        captions = dynamic_cast<PlaneCaptionsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(captions, nullptr);
+    double cx = 0, upper = 0, lower = 0;
+    captions->GetCentres(cx, upper, lower);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+    EXPECT_NEAR(upper, py + ph / 2, 1) << "sagittal in the middle of the plot";
+    EXPECT_TRUE(std::isnan(lower)) << "no tangential caption";
+    const std::vector<wxString> labels = Y()->getLabels(Y()->getAllTics());
+    ASSERT_GE(labels.size(), 2u);
+    for (const wxString& label : labels) {
+        double v = 0;
+        ASSERT_TRUE(label.ToCDouble(&v)) << label;
+        // One or two significant digits: 300, 350, 1000.
+        const double scaled = v / std::pow(10.0, std::floor(std::log10(v)) - 1);
+        EXPECT_NEAR(scaled, std::round(scaled), 1e-9) << label;
+    }
+}
+
+// The y axis' top label stands at the plot's top edge, below the strip of images and
+// brackets: no text of it reaches into the strip's rows left of the plot.
+TEST_F(ABCDPlotWindowTest, TopAxisLabelStaysBelowTheStrip)
+{
+    plot->SetFile(Open("beamplot.abcd"));
+    const wxImage image = Render("beamplot_top_label");
+    ComponentsLayer* strip = nullptr;
+    for (long i = 0; i < chart->GetLayerCount() && !strip; ++i)
+        strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i));
+    ASSERT_NE(strip, nullptr);
+    double sx = 0, sy = 0, sw = 0, sh = 0;
+    strip->GetRect(sx, sy, sw, sh);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    chart->GetPlotArea(&px, &py, &pw, &ph);
+    // Left of where the first image and bracket may reach (16 pixels).
+    const auto dark = [&image](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(y1, image.GetHeight()); ++y)
+            for (int x = std::max(0, x0); x < std::min(x1, image.GetWidth()); ++x)
+                n += image.GetRed(x, y) < 110 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) < 110;
+        return n;
+    };
+    EXPECT_EQ(dark(0, int(sy), int(px) - 20, int(sy + sh)), 0);
+    EXPECT_GT(dark(0, int(sy + sh), int(px) - 2, int(py) + 8), 10) << "the label is there, whole";
 }

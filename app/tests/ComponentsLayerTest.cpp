@@ -95,7 +95,8 @@ protected:
         file = plottest::Open("strip.abcd");
     }
     // The strip of the given entries (element name or "" for the end marker, z in metres).
-    std::vector<std::string> Strip(const std::vector<std::pair<std::string, double>>& entries)
+    std::vector<std::string> Strip(
+        const std::vector<std::pair<std::string, double>>& entries, const StripFrame& frame = Frame())
     {
         for (const auto& [name, z] : entries) {
             ABCD::Element* element = name.empty() ? nullptr : Find(*file, name);
@@ -103,7 +104,7 @@ protected:
             layer.Add(element, z);
         }
         StripRecorder sink;
-        layer.Trace(sink, Frame());
+        layer.Trace(sink, frame);
         return sink.calls;
     }
     std::unique_ptr<ABCDFile> file;
@@ -363,4 +364,46 @@ TEST_F(ComponentsLayerTest, ThousandsOfElementsGetOneLineAndOneImagePerPixelColu
     EXPECT_EQ(lineColumns, wantedLines);
     EXPECT_EQ(imageColumns, wantedImages);
     EXPECT_LE(lineColumns.size(), 490u);
+}
+
+// After a zoom the x axis shows 0 to 600 mm of a longer set-up: what lies outside is left
+// out instead of standing at the plot's ends, a space that reaches in has its image over the
+// part that is shown, and a bracket ends where its members' images could still be.
+TEST_F(ComponentsLayerTest, WhatLiesOutsideTheXRangeIsLeftOut)
+{
+    const auto calls = Strip({ { "Source", -0.1 }, { "Before", -0.1 }, { "Lens", 0.1 }, { "After", 0.1 },
+        { "Lens", 0.7 }, { "", 0.7 } });
+    const std::vector<std::string> expected = { Dotted, "M 150 40", "L 150 340", "stroke", "image 100 0",
+        "image 150 0", "image 400 0" };
+    EXPECT_EQ(calls, expected);
+
+    layer.Clear();
+    // The group's members run from 300 mm to 800 mm; the bracket stops 16 pixels past the
+    // plot's right end (650).
+    const auto group
+        = Strip({ { "Optics", 0.3 }, { "M1", 0.3 }, { "Gap", 0.3 }, { "M2", 0.8 }, { "", 0.8 } });
+    ASSERT_GE(group.size(), 3u);
+    EXPECT_EQ(group[1], "R 334 4 332 32");
+    std::vector<Box> images, texts;
+    Spans(group, images, texts);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].left + 16, 350);
+    EXPECT_EQ(images[1].left + 16, 500);
+
+    layer.Clear();
+    // A group wholly beyond the range has no bracket.
+    EXPECT_TRUE(Strip({ { "Optics", 0.7 }, { "M1", 0.7 }, { "Gap", 0.7 }, { "M2", 0.8 }, { "", 0.8 } }).empty());
+}
+
+// Images at the plot's ends stay whole on a surface that ends 10 pixels past the plot.
+TEST_F(ComponentsLayerTest, ImagesAtThePlotsEndsStayOnTheSurface)
+{
+    StripFrame frame = Frame();
+    frame.surfaceLeft = 40;
+    frame.surfaceRight = 660;
+    std::vector<Box> images, texts;
+    Spans(Strip({ { "Lens", 0 }, { "Before", 0 }, { "Lens", 0.6 }, { "", 0.6 } }, frame), images, texts);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images.front().left, 40);
+    EXPECT_EQ(images.back().right, 660);
 }

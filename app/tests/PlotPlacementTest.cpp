@@ -131,23 +131,42 @@ TEST(TipCorner, TakesTheFirstCornerClearOfCurvesAndPointer)
     EXPECT_EQ(TipCorner(area, 200, 60, { leftEdge, floor }, 350, 190), topRight);
 }
 
-TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlot)
+TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlotApart)
 {
     struct Case {
         const char* what;
-        double zero, upper, lower;
+        double bottom, zero, upper, lower;
+        bool upperShown, lowerShown;
         double upperCentre, lowerCentre;
     } cases[] = {
-        { "zero in the middle", 200, 60, 80, 150, 250 },
+        { "zero in the middle", 300, 200, 60, 80, true, true, 150, 250 },
         // Centred in 100 to 120 the caption would stick out of the plot.
-        { "zero high up", 120, 60, 80, 130, 210 },
-        { "no zero line", NaN, 60, 80, 150, 250 },
-        { "zero above the plot", 50, 60, 80, 130, 200 },
-        { "zero below the plot", 400, 60, 80, 200, 260 },
+        { "zero high up", 300, 120, 60, 80, true, true, 130, 210 },
+        { "no zero line", 300, NaN, 60, 80, true, true, 150, 250 },
+        { "zero above the plot", 300, 50, 60, 80, true, true, 130, 200 },
+        // Only the upper half is drawn: 170 to 230 and 220 to 300 would run together, so the
+        // two move apart as one column of 140 around where they want to be (165 to 305),
+        // kept within the plot.
+        { "zero below the plot", 300, 400, 60, 80, true, true, 190, 260 },
+        // An empty plot of 0 to 1 has its zero line at the bottom: 145 to 195 and 170 to 240
+        // move apart to 120 to 240, the bottom of the plot.
+        { "empty plot", 240, 240, 50, 70, true, true, 145, 205 },
+        // A logarithmic axis shows no tangential half: sagittal takes the whole plot.
+        { "lower half not drawn", 300, NaN, 60, 80, true, false, 200, NaN },
+        { "upper half not drawn", 300, NaN, 60, 80, false, true, NaN, 200 },
     };
     for (const Case& c : cases) {
-        const std::pair<double, double> centres = HalfCentres(100, 300, c.zero, c.upper, c.lower);
-        EXPECT_DOUBLE_EQ(centres.first, c.upperCentre) << c.what;
-        EXPECT_DOUBLE_EQ(centres.second, c.lowerCentre) << c.what;
+        const std::pair<double, double> centres
+            = HalfCentres(100, c.bottom, c.zero, c.upper, c.lower, c.upperShown, c.lowerShown);
+        if (std::isnan(c.upperCentre))
+            EXPECT_TRUE(std::isnan(centres.first)) << c.what;
+        else
+            EXPECT_DOUBLE_EQ(centres.first, c.upperCentre) << c.what;
+        if (std::isnan(c.lowerCentre))
+            EXPECT_TRUE(std::isnan(centres.second)) << c.what;
+        else
+            EXPECT_DOUBLE_EQ(centres.second, c.lowerCentre) << c.what;
+        if (c.upperShown && c.lowerShown)
+            EXPECT_LE(centres.first + c.upper / 2, centres.second - c.lower / 2) << c.what << ": apart";
     }
 }

@@ -16,6 +16,7 @@ struct FitCase {
     double fit; // pixels per metre at zoom 1, worked by hand
     double x, y; // a plane point
     double px, py; // where it lands
+    double iconReach = 0;
 };
 
 } // namespace
@@ -37,10 +38,15 @@ TEST(RayTraceTransform, FitsCentresZoomsAndPans)
         { "zoom 2", { 0, -0.1, 0.2, 0.1 }, 400, 300, 2, 0, 0, 1340, 0.2, 0, 468, 150 },
         // The pan offset is in window pixels whatever the zoom.
         { "zoom 2 panned 10 px", { 0, -0.1, 0.2, 0.1 }, 400, 300, 2, 10, -4, 1340, 0.2, 0, 478, 146 },
+        // Icons of 32 x 32 turned by 45 degrees reach 16·√2 = 22.627 pixels from their
+        // points: the corner at the top stays that far from the edge.
+        { "icons reaching past the margin", { 0, -0.1, 0.2, 0.1 }, 400, 300, 1, 0, 0,
+            (300 - 32 * std::sqrt(2.0)) / 0.2, 0.1, -0.1, 200, 16 * std::sqrt(2.0), 16 * std::sqrt(2.0) },
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const RayTraceTransform t = FitRayTrace(c.extent, c.width, c.height, c.zoom, c.offsetX, c.offsetY);
+        const RayTraceTransform t
+            = FitRayTrace(c.extent, c.width, c.height, c.zoom, c.offsetX, c.offsetY, c.iconReach);
         EXPECT_NEAR(t.fit, c.fit, 1e-9 * c.fit);
         EXPECT_EQ(t.zoom, c.zoom);
         EXPECT_NEAR(t.WindowX(c.x), c.px, 1e-6);

@@ -24,9 +24,18 @@ wxString AsciiExport(wxgChartImage& image, const wxString& header, const wxDateT
     }
     text << "# DATE: " << now.Format("%Y-%m-%d") << " " << now.Format("%H:%M:%S") << "\n";
     text << "# COLUMNS: \n";
-    const long count = image.GetDataCount();
-    for (long i = 0; i < count; ++i) {
+    // A layer without points would only add columns of "?".
+    std::vector<wxgDataLayer*> layers;
+    for (long i = 0; i < image.GetDataCount(); ++i) {
         wxgDataLayer* data = image.GetData(i);
+        double x = 0, y = 0;
+        data->RewindData();
+        if (data->GetNextData(x, y))
+            layers.push_back(data);
+    }
+    const long count = static_cast<long>(layers.size());
+    for (long i = 0; i < count; ++i) {
+        wxgDataLayer* data = layers[i];
         wxString name = data->GetTitle();
         if (name.empty())
             name = wxString::Format("data set %ld", i + 1);
@@ -49,8 +58,8 @@ wxString AsciiExport(wxgChartImage& image, const wxString& header, const wxDateT
         bool found = false;
         for (long i = 0; i < count; ++i) {
             double x = 0, y = 0;
-            if (!exhausted[i] && image.GetData(i)->GetNextData(x, y)) {
-                row << cell(x) << "\t" << cell(y) << "\t";
+            if (!exhausted[i] && layers[i]->GetNextData(x, y)) {
+                row << cell(x) << "\t" << cell(layers[i]->DataY(y)) << "\t";
                 found = true;
             } else {
                 exhausted[i] = true;

@@ -80,16 +80,22 @@ std::vector<std::pair<size_t, double>> VisibleOffsets(const std::vector<double>&
     return out;
 }
 
+std::vector<wxString> ValueLabels(const std::vector<double>& values, int least)
+{
+    // A double never needs more than 17 digits.
+    const auto write = [](double v, int digits) { return Numbers::Format(v, digits); };
+    const int digits = Numbers::DigitsTellingApart(values, least, 17, write);
+    std::vector<wxString> labels;
+    labels.reserve(values.size());
+    for (double v : values)
+        labels.push_back(wxString::FromUTF8(write(v, digits)));
+    return labels;
+}
+
 std::vector<wxString> TickLabels(const std::vector<double>& ticks)
 {
-    // Six digits as "%g" writes them; a double never needs more than 17.
-    const auto write = [](double t, int digits) { return Numbers::Format(t, digits); };
-    const int digits = Numbers::DigitsTellingApart(ticks, 6, 17, write);
-    std::vector<wxString> labels;
-    labels.reserve(ticks.size());
-    for (double t : ticks)
-        labels.push_back(wxString::FromUTF8(write(t, digits)));
-    return labels;
+    // Six digits, as "%g" writes them.
+    return ValueLabels(ticks, 6);
 }
 
 size_t LabelStride(size_t labels, double axisExtent, double largestLabelExtent)
@@ -262,6 +268,27 @@ std::pair<double, double> wxgAxisLayer::computeTicsRangeAndAdjustIncrement(
     return tics;
 }
 
+std::vector<double> wxgAxisLayer::RoundTicsWithinRange() const
+{
+    // The ticks a linear axis over the same range would have inside it.
+    double inc = GetTicsIncrementFromRange(m_rangeMax - m_rangeMin);
+    const auto within = [this](double step) {
+        return std::make_pair(CeilToMultiple(m_rangeMin, step), FloorToMultiple(m_rangeMax, step));
+    };
+    std::pair<double, double> tics = within(inc);
+    for (int halving = 0; halving < 2 && Intervals(tics, inc) <= 3; ++halving) {
+        inc /= 2;
+        tics = within(inc);
+    }
+    std::vector<double> values;
+    const long n = Intervals(tics, inc);
+    if (n < 0 || n > 1000)
+        return values;
+    for (long i = 0; i <= n; ++i)
+        values.push_back(tics.first + inc * i);
+    return values;
+}
+
 void wxgAxisLayer::extendLogIndependentRangeTo(double lo, double hi, bool setLow, bool setHigh)
 {
     if (setLow)
@@ -364,6 +391,10 @@ void wxgAxisLayer::DetermineYRange(std::vector<wxgDataLayer*>& layers, double& m
 
 std::vector<double> wxgAxisLayer::getAllTics() const
 {
+    // Within a decade the powers of whole tenths of it are no round numbers (398.107,
+    // 501.187): the ticks go to round values instead.
+    if (m_logScale && m_ticsIncrement < 1)
+        return RoundTicsWithinRange();
     std::vector<double> tics;
     const long n = Intervals({ m_ticsMin, m_ticsMax }, m_ticsIncrement);
     if (n < 0 || n > 1000)

@@ -19,11 +19,56 @@ double OrZero(double v)
 
 } // namespace
 
+namespace {
+
+// The sides of the plot, in the order of wxgInsets.
+enum Side { Left, Top, Right, Bottom };
+
+// The side a layer is stacked on in one direction, or -1.
+int StackSide(int alignment, bool horizontal)
+{
+    if (horizontal)
+        return (alignment & wxgLayer::StackLeft) ? Left : (alignment & wxgLayer::StackRight) ? Right : -1;
+    return (alignment & wxgLayer::StackTop) ? Top : (alignment & wxgLayer::StackBottom) ? Bottom : -1;
+}
+
+double& SideOf(wxgInsets& insets, int side)
+{
+    switch (side) {
+    case Left:
+        return insets.left;
+    case Top:
+        return insets.top;
+    case Right:
+        return insets.right;
+    default:
+        return insets.bottom;
+    }
+}
+
+bool IsAxis(const wxgLayer* layer)
+{
+    return dynamic_cast<const wxgAxisLayer*>(layer) != nullptr;
+}
+
+} // namespace
+
 wxgRect LayoutLayers(
     const std::vector<wxgLayer*>& layers, double width, double height, double border, const wxgInsets& room)
 {
-    double left = border + room.left, right = width - border - room.right, top = border + room.top,
-           bottom = height - border - room.bottom;
+    const wxgLayer* innermost[4] = {};
+    for (const wxgLayer* layer : layers)
+        for (bool horizontal : { true, false }) {
+            const int side = StackSide(layer->GetAlignment(), horizontal);
+            if (side >= 0)
+                innermost[side] = layer;
+        }
+    wxgInsets outer = room, inner;
+    for (int side = Left; side <= Bottom; ++side)
+        if (innermost[side] && !IsAxis(innermost[side]))
+            std::swap(SideOf(outer, side), SideOf(inner, side));
+    double left = border + outer.left, right = width - border - outer.right, top = border + outer.top,
+           bottom = height - border - outer.bottom;
     for (wxgLayer* layer : layers) {
         const int a = layer->GetAlignment();
         if (a == 0)
@@ -65,6 +110,10 @@ wxgRect LayoutLayers(
         }
         layer->SetRect(x, y, w, h);
     }
+    left += inner.left;
+    right -= inner.right;
+    top += inner.top;
+    bottom -= inner.bottom;
     wxgRect plot;
     plot.x = left;
     plot.y = top;
@@ -73,20 +122,40 @@ wxgRect LayoutLayers(
     return plot;
 }
 
-wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgAxisLayer*>& xAxes,
+wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgLayer*>& layers, const std::vector<wxgAxisLayer*>& xAxes,
     const std::vector<wxgAxisLayer*>& yAxes, const wxgRect& plot, double width, double height, double border)
 {
+    // How far the labels may reach beyond each side: up to the border, or to the nearest
+    // layer stacked there that is no axis.
+    wxgInsets free { plot.x - border, plot.y - border, width - border - plot.x - plot.w,
+        height - border - plot.y - plot.h };
+    for (const wxgLayer* layer : layers) {
+        if (IsAxis(layer))
+            continue;
+        double x = 0, y = 0, w = 0, h = 0;
+        layer->GetRect(x, y, w, h);
+        for (bool horizontal : { true, false }) {
+            const int side = StackSide(layer->GetAlignment(), horizontal);
+            if (side < 0)
+                continue;
+            const double gap = side == Left ? plot.x - (x + w)
+                : side == Top               ? plot.y - (y + h)
+                : side == Right             ? x - (plot.x + plot.w)
+                                            : y - (plot.y + plot.h);
+            SideOf(free, side) = std::min(SideOf(free, side), std::max(0.0, gap));
+        }
+    }
     wxgInsets room;
-    const auto need = [](double& side, double reach, double free) { side = std::max(side, reach - free); };
+    const auto need = [](double& side, double reach, double space) { side = std::max(side, reach - space); };
     for (wxgAxisLayer* axis : xAxes) {
         const std::pair<double, double> reach = axis->LabelOverhang(cr, plot.w);
-        need(room.left, reach.first, plot.x - border);
-        need(room.right, reach.second, width - border - plot.x - plot.w);
+        need(room.left, reach.first, free.left);
+        need(room.right, reach.second, free.right);
     }
     for (wxgAxisLayer* axis : yAxes) {
         const std::pair<double, double> reach = axis->LabelOverhang(cr, plot.h);
-        need(room.top, reach.first, plot.y - border);
-        need(room.bottom, reach.second, height - border - plot.y - plot.h);
+        need(room.top, reach.first, free.top);
+        need(room.bottom, reach.second, free.bottom);
     }
     return room;
 }
@@ -332,7 +401,7 @@ void wxgChartImage::Layout(cairo_t* cr, double width, double height)
     for (const AxisInfo& info : m_yaxes)
         if (info.axis)
             yAxes.push_back(info.axis);
-    const wxgInsets room = LabelRoom(cr, xAxes, yAxes, plot, width, height, m_border);
+    const wxgInsets room = LabelRoom(cr, m_layers, xAxes, yAxes, plot, width, height, m_border);
     if (room.left > 0 || room.top > 0 || room.right > 0 || room.bottom > 0)
         plot = LayoutLayers(m_layers, width, height, m_border, room);
     m_plotX = plot.x;

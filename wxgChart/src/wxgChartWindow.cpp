@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <resonara/AtomicFileWriter.h>
-#include <resonara/Numbers.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -213,6 +212,17 @@ void wxgChartWindow::OnCaptureLost(wxMouseCaptureLostEvent&)
         Replot();
 }
 
+namespace {
+
+// The axis value at a pixel, with at least five digits and as many more as tell it from the
+// values at the neighbouring pixels.
+wxString PointerValue(const wxgAxisLayer& axis, double at)
+{
+    return ValueLabels({ axis.ToValue(at - 1), axis.ToValue(at), axis.ToValue(at + 1) }, 5)[1];
+}
+
+} // namespace
+
 wxString wxgChartWindow::ToolTipAt(double x, double y)
 {
     const long n = std::max(GetXAxisCount(), GetYAxisCount());
@@ -221,13 +231,11 @@ wxString wxgChartWindow::ToolTipAt(double x, double y)
         if (i > 0)
             text += "\n";
         if (i < GetXAxisCount())
-            text += wxString::Format("X%ld: ", i + 1)
-                + wxString::FromUTF8(Numbers::Format(GetXAxis(i)->ToValue(x), 5));
+            text += wxString::Format("X%ld: ", i + 1) + PointerValue(*GetXAxis(i), x);
         else
             text += "         ";
         if (i < GetYAxisCount())
-            text += wxString::Format(" / Y%ld: ", i + 1)
-                + wxString::FromUTF8(Numbers::Format(GetYAxis(i)->ToValue(y), 5));
+            text += wxString::Format(" / Y%ld: ", i + 1) + PointerValue(*GetYAxis(i), y);
     }
     return text;
 }

@@ -176,6 +176,11 @@ bool wxgDataLayer::GetPreferedYRange(double, double, double& min, double& max, b
     return true;
 }
 
+double wxgDataLayer::DataY(double drawnY) const
+{
+    return drawnY;
+}
+
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();

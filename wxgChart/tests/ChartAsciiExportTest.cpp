@@ -106,6 +106,31 @@ TEST(AsciiExport, ColumnsNamesAndQuestionMarks)
               "?\t?\t?\t?\t8\t9\n");
 }
 
+// A curve drawn mirrored below the zero line stands for its positive values; a layer that
+// only widens a range has no points and no columns.
+TEST(AsciiExport, WritesTheValuesPointsStandForAndLeavesOutLayersWithoutPoints)
+{
+    class Mirrored : public PointsLayer {
+    public:
+        using PointsLayer::PointsLayer;
+        double DataY(double drawnY) const override { return -drawnY; }
+    };
+    wxgChartImage image;
+    image.DoAddLayer(new wxgXAxisLayer("z"));
+    image.DoAddLayer(new wxgYAxisLayer("w"));
+    image.DoAddLayer(new PointsLayer({}, "range only"));
+    image.DoAddLayer(new PointsLayer({ { 1, 2 }, { 2, 3 } }, "sag."));
+    image.DoAddLayer(new Mirrored({ { 1, -2 }, { 2, -3.5 }, { 3, NaN } }, "tan."));
+    image.DoAddLayer(new PointsLayer({}, ""));
+    image.DoAddLayer(new PointsLayer({ { 4, 5 } }, ""));
+    EXPECT_EQ(Text(image),
+        Dated
+            + "#  sag.: 1: z; 2: w;\n#  tan.: 3: z; 4: w;\n#  data set 3: 5: z; 6: w;\n"
+              "1\t2\t1\t2\t4\t5\n"
+              "2\t3\t2\t3.5\t?\t?\n"
+              "?\t?\t3\t?\t?\t?\n");
+}
+
 // Every number of the file reads back as the very double the chart holds, whatever the
 // process locale: a sweep from 1000 to 1000.01 in eleven steps keeps all its x values apart.
 TEST(AsciiExport, NumbersReadBackAsTheSameDoubles)

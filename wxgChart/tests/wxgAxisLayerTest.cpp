@@ -114,6 +114,24 @@ TEST(AxisTicks, LogarithmicAxisTicksWholeDecades)
     EXPECT_EQ(axis.GetTicsIncrement(), 1);
 }
 
+// Less than a decade on a logarithmic axis: 300 to 600 widens to 10^2.4 to 10^2.8 (251.189
+// to 630.957), where the tenths of the decade would read 316.228, 398.107, 501.187; the
+// ticks stand at round values instead, as a linear axis over 251 to 631 has them.
+TEST(AxisTicks, LogarithmicAxisWithinADecadeTicksRoundValues)
+{
+    wxgYAxisLayer axis;
+    axis.SetLogScale(true);
+    axis.ComputeRange(300, 600);
+    EXPECT_EQ(axis.getLabels(axis.getAllTics()),
+        (std::vector<wxString> { "300", "350", "400", "450", "500", "550", "600" }));
+
+    wxgXAxisLayer user;
+    user.SetLogScale(true);
+    user.SetRange(1, 5);
+    user.ComputeRange(1, 5);
+    EXPECT_EQ(user.getLabels(user.getAllTics()), (std::vector<wxString> { "1", "2", "3", "4", "5" }));
+}
+
 TEST(AxisTicks, IncrementHelpers)
 {
     EXPECT_EQ(wxgAxisLayer::GetTicsIncrementFromRange(7.47), 1);

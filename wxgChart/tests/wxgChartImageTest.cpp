@@ -291,7 +291,9 @@ TEST(ChartImage, TitleGoesFirstAndStacksOnTop)
     EXPECT_GT(r.h, 5);
     double py = 0;
     image.GetPlotArea(nullptr, &py, nullptr, nullptr);
-    EXPECT_EQ(py, r.h);
+    // Below the title, by as much as the y axis' top label reaches above the plot.
+    EXPECT_GE(py, r.h);
+    EXPECT_LT(py, r.h + 10);
 
     auto* added = new BoxLayer(0, 1, 1);
     image.DoAddLayer(added);
@@ -355,18 +357,17 @@ TEST(ChartImage, TopAndRightAxesDrawTheirLinesOnThePlotEdges)
     double px = 0, py = 0, pw = 0, ph = 0;
     image.GetPlotArea(&px, &py, &pw, &ph);
     // Nothing is stacked left of the plot and below it: there the first tick labels, centred
-    // on the ends of the axes, get the room they reach beyond them.
-    const auto half = [&canvas](wxgAxisLayer* axis, bool width) {
-        wxgLabel first = axis->GetTicsFormat();
-        first.m_text = axis->getLabels(axis->getAllTics()).front();
-        axis->ApplyFont(canvas.cr());
-        double w = 0, h = 0;
-        first.extents(canvas.cr(), w, h);
-        return (width ? w : h) / 2;
-    };
-    EXPECT_NEAR(px, half(x, true), 1e-9);
+    // on the ends of the axes, reach beyond them and are still whole: no ink touches the
+    // image's left column or bottom row, and the plot keeps clear of both.
+    int edgeInk = 0;
+    for (int row = 0; row < 300; ++row)
+        edgeInk += canvas.Pixel(0, row) != 0xFFFFFFu;
+    for (int column = 0; column < 400; ++column)
+        edgeInk += canvas.Pixel(column, 299) != 0xFFFFFFu;
+    EXPECT_EQ(edgeInk, 0);
+    EXPECT_GT(px, 2);
+    EXPECT_LT(py + ph, 298);
     EXPECT_GT(py, 10);
-    EXPECT_NEAR(py + ph, 300 - half(y, false), 1e-9);
     EXPECT_LT(pw, 390);
     // The top axis line lies on the plot area's top edge, its ticks and labels above it.
     const int top = static_cast<int>(std::ceil(py - 1));
@@ -377,6 +378,59 @@ TEST(ChartImage, TopAndRightAxesDrawTheirLinesOnThePlotEdges)
     // The right axis line lies on the plot area's right edge.
     EXPECT_EQ(
         canvas.Pixel(static_cast<int>(std::ceil(px + pw - 1)), static_cast<int>(py + ph / 3)), 0x000000u);
+}
+
+namespace {
+
+// A strip along the top, filled in one colour.
+class FilledStrip : public wxgLayer {
+public:
+    FilledStrip()
+    {
+        m_alignment = StackTop | ExpandHorizontal;
+        m_height = 32;
+    }
+    void Paint(cairo_t* cr, wxgChartImage*) override
+    {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, m_x, m_y, m_width, m_height);
+        cairo_fill(cr);
+    }
+};
+
+} // namespace
+
+// The top label of a left axis, centred on the plot's top edge, reaches above it: with a strip
+// stacked over the plot it stays below the strip instead of being painted over it (or over
+// what the strip draws).
+TEST(ChartImage, AxisLabelsAtThePlotsEndsKeepOffOtherStackedLayers)
+{
+    wxgChartImage image;
+    image.DoAddLayer(new FilledStrip);
+    auto* x = new wxgXAxisLayer("z");
+    auto* y = new wxgYAxisLayer("w");
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    x->SetRange(0, 10);
+    y->SetRange(0, 1000);
+    charttest::Canvas canvas(400, 300);
+    canvas.PaintImage(image);
+    int dark = 0;
+    for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 400; ++column) {
+            const unsigned p = canvas.Pixel(column, row);
+            dark += ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128;
+        }
+    EXPECT_EQ(dark, 0) << "no text in the strip";
+    // The label "1000" is there, just below the strip, left of the plot.
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image.GetPlotArea(&px, &py, &pw, &ph);
+    int label = 0;
+    for (int row = 32; row < int(py) + 8; ++row)
+        for (int column = 0; column < int(px) - 2; ++column)
+            label += canvas.Pixel(column, row) != 0xFFFFFFu;
+    EXPECT_GT(label, 10);
+    EXPECT_GT(py, 32);
 }
 
 TEST(ChartImage, AxesSizeThemselvesFromTheirLabels)

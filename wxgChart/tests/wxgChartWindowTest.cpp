@@ -8,8 +8,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/tooltip.h>
@@ -77,6 +79,7 @@ protected:
     void LayOut()
     {
         const wxSize size = window->GetClientSize();
+        window->Invalidate();
         charttest::Canvas canvas(size.x, size.y);
         static_cast<wxgChartImage*>(window)->OnPaint(canvas.cr(), size.x, size.y);
         window->GetPlotArea(&px, &py, &pw, &ph);
@@ -193,6 +196,25 @@ TEST_F(ChartWindowTest, RightDragOnAnAxisShiftsBothEnds)
     EXPECT_DOUBLE_EQ(max, to);
 }
 
+// The value of the text after `key` in the tool tip, and its significant digits.
+std::pair<double, int> TipValue(const std::string& tip, const std::string& key)
+{
+    const size_t at = tip.find(key);
+    if (at == std::string::npos)
+        return { NaN, 0 };
+    const std::string number = tip.substr(at + key.size(), tip.find_first_of(" \n", at + key.size()) - at - key.size());
+    int digits = 0;
+    bool leading = true;
+    for (char c : number) {
+        if (c == 'e')
+            break;
+        if (c >= '1' && c <= '9')
+            leading = false;
+        digits += c >= '0' && c <= '9' && !leading;
+    }
+    return { std::strtod(number.c_str(), nullptr), digits };
+}
+
 TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
 {
     auto* x2 = new wxgXAxisLayer("top", true);
@@ -201,9 +223,15 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     LayOut();
     const int mx = std::lround(px + pw / 3), my = std::lround(py + ph / 3);
     Mouse(wxEVT_MOTION, mx, my, 0);
-    const std::string expected = "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my))
-        + "\nX2: " + Format5g(x2->ToValue(mx));
-    EXPECT_EQ(window->GetToolTipText().utf8_string(), expected);
+    // Five digits tell the pixels of the 0 to 10 and 0 to 5 axes apart; the top axis spans
+    // 100 to 200 and tells them apart with its own count, reading back within a pixel.
+    const std::string tip = window->GetToolTipText().utf8_string();
+    EXPECT_EQ(tip.rfind("X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: ", 0),
+        0u)
+        << tip;
+    const double pixel = 100 / pw;
+    EXPECT_NEAR(TipValue(tip, "X2: ").first, x2->ToValue(mx), pixel / 2) << tip;
+    EXPECT_GE(TipValue(tip, "X2: ").second, 5) << tip;
 
     auto* y2 = new wxgYAxisLayer("right", true);
     window->RemoveLayer(x2);
@@ -213,6 +241,29 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     EXPECT_EQ(window->GetToolTipText().utf8_string(),
         "X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my))
             + "\n          / Y2: " + Format5g(y2->ToValue(my)));
+}
+
+// A sweep from 1000 to 1000.01: its axis labels read 1000.001 ... 1000.01, and the tip at each
+// pixel reads a value of its own, within half a pixel of the pointer's, in no more digits
+// than a pixel's share of the range asks for.
+TEST_F(ChartWindowTest, ToolTipTellsNeighbouringPixelsApart)
+{
+    x->SetRange(1000, 1000.01);
+    LayOut();
+    const double pixel = 0.01 / pw;
+    const int my = std::lround(py + ph / 2);
+    double previous = NaN;
+    for (int mx = std::lround(px + 10); mx < std::lround(px + 30); ++mx) {
+        Mouse(wxEVT_MOTION, mx, my, 0);
+        const std::string tip = window->GetToolTipText().utf8_string();
+        const std::pair<double, int> value = TipValue(tip, "X1: ");
+        EXPECT_NEAR(value.first, x->ToValue(mx), pixel / 2) << tip;
+        if (!std::isnan(previous))
+            EXPECT_GT(value.first, previous) << tip;
+        // Pixels lie about 2e-5 apart near 1000: eleven digits tell them apart to a hundredth.
+        EXPECT_LE(value.second, 11) << tip;
+        previous = value.first;
+    }
 }
 
 // The coordinates are those of the plot: off it, and once a button opens a gesture or the

@@ -19,6 +19,10 @@ class wxgDataLayer;
 WXGCHART_API std::vector<std::pair<size_t, double>> VisibleOffsets(
     const std::vector<double>& coords, double extent);
 
+// The values as "%.<least>g" writes them, with as many more significant digits as it takes for
+// every text to tell its value from the neighbouring ones.
+WXGCHART_API std::vector<wxString> ValueLabels(const std::vector<double>& values, int least);
+
 // The labels of ascending ticks as "%g" writes them, with as many more significant digits as
 // it takes for every label to tell its tick from the neighbouring ones: 1000 to 1000.01 in
 // steps of 0.001 reads "1000", "1000.001", ..., "1000.01", while 0, 25, 50 stay as they are.
@@ -98,7 +102,8 @@ public:
     // 10 to the power floor(log10(range)).
     static double GetTicsIncrementFromRange(double range);
 
-    // The ticks of the last ComputeRange, as values (powers of ten on a logarithmic axis).
+    // The ticks of the last ComputeRange, as values: powers of ten on a logarithmic axis that
+    // spans a decade or more, round values on one that spans less.
     std::vector<double> getAllTics() const;
     // The default format "%g" gives TickLabels; another format is used as it stands.
     std::vector<wxString> getLabels(const std::vector<double>& tics) const;
@@ -132,6 +137,8 @@ protected:
     std::pair<double, double> computeTicsRangeAndAdjustIncrement(
         double& inc, double lo, double hi, bool outLow, bool outHigh) const;
     void extendLogIndependentRangeTo(double lo, double hi, bool setLow, bool setHigh);
+    // The ticks of a linear axis over the range, those inside it.
+    std::vector<double> RoundTicsWithinRange() const;
     void assignAutoRangeFromLogIndependentRange(double lo, double hi);
     // The scale and range part of the mapping, shared by both directions.
     wxgAxisMapping BaseMapping() const;

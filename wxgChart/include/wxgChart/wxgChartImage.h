@@ -32,15 +32,18 @@ struct WXGCHART_API wxgInsets {
 // Places the layers with alignment flags around a central plot area on a width x height surface
 // with the given border, in list order, storing each layer's rectangle; returns the plot area
 // (never of negative size). Layers with alignment 0 keep their rectangles and take no space.
-// The stacks start `room` further in than the border.
+// On each side the plot keeps `room` more: between it and the layers stacked there when the
+// innermost of them is no axis (an axis line stays on the plot's edge), else outside the stack.
 WXGCHART_API wxgRect LayoutLayers(const std::vector<wxgLayer*>& layers, double width, double height,
     double border, const wxgInsets& room = wxgInsets());
 
 // The room the tick labels of the axes need beyond the sides of `plot` on a width x height
 // surface with the given border: labels at the ends of an axis are centred on their ticks and
-// reach past the plot area, where there may be nothing else to make room for them.
-WXGCHART_API wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgAxisLayer*>& xAxes,
-    const std::vector<wxgAxisLayer*>& yAxes, const wxgRect& plot, double width, double height, double border);
+// reach past the plot area, over the border and over other axes, which draw nothing there,
+// but never over the other layers stacked on that side, as laid out now.
+WXGCHART_API wxgInsets LabelRoom(cairo_t* cr, const std::vector<wxgLayer*>& layers,
+    const std::vector<wxgAxisLayer*>& xAxes, const std::vector<wxgAxisLayer*>& yAxes, const wxgRect& plot,
+    double width, double height, double border);
 
 // One chart: an ordered list of layers that it owns, lays out and paints, with its x axes, y axes
 // and data layers and which data layers are plotted against which axis.

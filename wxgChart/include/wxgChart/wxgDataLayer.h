@@ -129,6 +129,10 @@ public:
     // nothing); returning true asks the axis to scan the points. The defaults ask for a scan.
     virtual bool GetPreferedXRange(double& min, double& max, bool log);
     virtual bool GetPreferedYRange(double xFrom, double xTo, double& min, double& max, bool log);
+    // The value a point stands for whose drawn y is `drawnY`: a layer that draws its values
+    // transformed (mirrored below a zero line, say) hands them to the data export as they
+    // are. The default is the drawn value.
+    virtual double DataY(double drawnY) const;
 
     // The finite range of x, or with alongY of y for the points with xFrom <= x <= xTo, over the
     // points a scale shows (only positive values on a logarithmic one); NaN without such points.

@@ -47,6 +47,8 @@ public:
     void Paint(cairo_t* cr, wxgChart::wxgChartImage* image) override;
     void RewindData() override;
     bool GetNextData(double& x, double& y) override;
+    // The radius or intensity itself, also of the plane drawn below the zero line.
+    double DataY(double drawnY) const override;
 
 private:
     // The plotted value of a record: radius or intensity, negated when mirrored.
@@ -78,6 +80,10 @@ private:
     double m_max;
     double m_factor;
 };
+
+// How tips and data exports name a plane of the beam trace numbered `trace` (from 1):
+// "1 sag." or "1 tan.".
+wxString PlaneName(long trace, bool mirrored);
 
 // The text of the beam plot's tip for the pointer at (z, y) in axis values: an italic
 // header with z and |y|, then, for every curve of the chart that passes there, a bold

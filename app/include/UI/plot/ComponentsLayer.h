@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementManager.h"
 
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 #include <wx/colour.h>
@@ -36,6 +37,9 @@ struct StripFrame {
     double plotHeight = 0;
     double stripY = 0;
     std::function<double(double mm)> toColumn;
+    // The columns the chart's surface has room in: images stay whole within them.
+    double surfaceLeft = -std::numeric_limits<double>::infinity();
+    double surfaceRight = std::numeric_limits<double>::infinity();
 };
 
 // The beam plot's strip of the set-up along the top of the chart: every element's image
@@ -45,7 +49,8 @@ struct StripFrame {
 // "instable". Images that would overlap move apart, and the stability texts go beside the
 // images, so that nothing in the strip hides anything else where there is room; where there
 // is none, a pixel column gets at most one position line and one image, whatever the number
-// of elements that fall into it.
+// of elements that fall into it. What lies outside the x axis' range is left out; an element
+// with a length that reaches into it has its image over the part that is shown.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
     // One entry: an element at z (metres) with its type's image; the last entry of a

@@ -40,7 +40,8 @@ std::pair<double, double> TipCorner(
     const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py);
 
 // Vertical centres of the captions of the two halves of the plot from `top` to `bottom`,
-// split at the zero line `zero` (NaN: the middle): each caption centred in its half and kept
-// within the plot where its height fits.
-std::pair<double, double> HalfCentres(
-    double top, double bottom, double zero, double upperHeight, double lowerHeight);
+// split at the zero line `zero` (NaN: the middle): each caption centred in its half, kept
+// within the plot where its height fits and clear of the other where both fit. A caption that
+// is not shown (its half cannot be drawn) is NaN and leaves the whole plot to the other.
+std::pair<double, double> HalfCentres(double top, double bottom, double zero, double upperHeight,
+    double lowerHeight, bool upperShown, bool lowerShown);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <wx/brush.h>
 #include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/font.h>
 #include <wx/popupwin.h>
 
@@ -16,7 +17,8 @@ wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 // belongs to (its owner) says, or else kept at the owner's bottom-left corner. Pointer motion
 // over the tip reaches the owner as if the pointer were over the owner at that place. It is a
 // pop-up window, not a frame, so showing it never takes the keyboard focus from the owner and
-// no window manager moves it.
+// no window manager moves it. Nothing of the program's stays under it: it goes as soon as a
+// menu or another window opens.
 //
 // Text: lines separated by "\n"; a line may start with font codes followed by "|":
 // "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.
@@ -55,6 +57,19 @@ public:
     static wxPoint Placement(const wxRect& ownerOnScreen, const wxSize& tip);
 
 private:
+    // Ends the tip when a menu or another top-level window opens anywhere in the program.
+    class Watch : public wxEventFilter {
+    public:
+        explicit Watch(PlotTipWindow& tip)
+            : m_tip(tip)
+        {
+        }
+        int FilterEvent(wxEvent& event) override;
+
+    private:
+        PlotTipWindow& m_tip;
+    };
+
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnOwnerDestroyed(wxWindowDestroyEvent& event);
@@ -67,4 +82,6 @@ private:
     Placer m_placer;
     wxBrush m_brush;
     bool m_destroying = false;
+    Watch m_watch;
+    bool m_watching = false;
 };

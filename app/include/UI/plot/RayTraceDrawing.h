@@ -33,10 +33,16 @@ struct RayTraceExtent {
 
 RayTraceExtent ExtentOf(const std::vector<RayDrawing>& rays);
 
+// How far the icons reach from the points they are drawn at, in pixels, however they are
+// turned: half the largest diagonal.
+double IconReach(const std::vector<ComponentDrawing>& components);
+
 // Fit, zoom and pan: a plane point (x, y) lands at the window pixel
 // (zoom · (x · fit + translateX), zoom · (y · fit + translateY)). The extent is centred in
-// the window and fills it less 16 pixels on each side (never less than 32 pixels each
-// way); the zoom acts about the window centre and the pan offset is in window pixels.
+// the window and fills it less a margin on each side of 16 pixels, or of `iconReach` where
+// the icons reach further, so that icons at the extent's edges stay whole (never less than
+// 32 pixels each way); the zoom acts about the window centre and the pan offset is in window
+// pixels.
 struct RayTraceTransform {
     double fit = 1;
     double zoom = 1;
@@ -48,8 +54,8 @@ struct RayTraceTransform {
 };
 
 // An extent without width or height is widened by 0.001 on both sides of it first.
-RayTraceTransform FitRayTrace(
-    const RayTraceExtent& extent, double width, double height, double zoom, double offsetX, double offsetY);
+RayTraceTransform FitRayTrace(const RayTraceExtent& extent, double width, double height, double zoom,
+    double offsetX, double offsetY, double iconReach = 0);
 
 // Receives the rays' paths, and their colours with channels from 0 to 1.
 class RaySink : public wxgChart::wxgPathSink {

@@ -81,6 +81,11 @@ double ABCDPlotCurve::Value(double radius, double intensity) const
     return m_mirrored ? -v : v;
 }
 
+double ABCDPlotCurve::DataY(double drawnY) const
+{
+    return m_mirrored ? -drawnY : drawnY;
+}
+
 void ABCDPlotCurve::RewindData()
 {
     m_next = 0;
@@ -203,6 +208,11 @@ bool ABCDDumyCurve::GetPreferedXRange(double& min, double& max, bool)
     return true;
 }
 
+wxString PlaneName(long trace, bool mirrored)
+{
+    return wxString::Format("%ld %s", trace, mirrored ? "tan." : "sag.");
+}
+
 wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode)
 {
     using wxgChart::FormatNumber;
@@ -215,7 +225,7 @@ wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool i
             continue;
         // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
         const long n = i + 1;
-        const wxString prefix = wxString::Format("%ld %s: ", n / 2, curve->IsMirrored() ? "tan." : "sag.");
+        const wxString prefix = PlaneName(n / 2, curve->IsMirrored()) + ": ";
         // The tangential curve follows its trace's sagittal one.
         const long other = curve->IsMirrored() ? i - 1 : i + 1;
         auto* otherPlane = other >= 0 && other < chart.GetDataCount()

@@ -48,8 +48,12 @@ public:
     void SetIntensityMode(bool on);
     void OnMotion(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
+    void OnButton(wxMouseEvent& event);
     void OnTipDestroyed(wxCommandEvent& event);
     void DestroyTip();
+    // The tip and the markers on the curves go.
+    void ClearPointer();
+    void ClearMarkers();
     void Redraw();
     // Where a tip of that size covers no curve and not the pointer, on the screen.
     wxPoint TipSpot(const wxSize& tip);
@@ -112,6 +116,8 @@ void ABCDPlotWindow::Impl::BindEvents()
 {
     m_chart->Bind(wxEVT_MOTION, &Impl::OnMotion, this);
     m_chart->Bind(wxEVT_LEAVE_WINDOW, &Impl::OnLeaveWindow, this);
+    for (auto type : { wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN })
+        m_chart->Bind(type, &Impl::OnButton, this);
     m_owner->Bind(wxEVT_PLOTTIP_DESTROYED, &Impl::OnTipDestroyed, this);
 }
 
@@ -122,10 +128,13 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
         dummy->Extend(component.z);
     m_chart->DoAddLayer(dummy, 0);
     // A trace holds a record per step; the curves take them over rather than copy them.
+    long number = 0;
     for (auto& trace : evaluator.takeBeamTraces()) {
         const wxColour colour = Wavelength2Colour(trace.wavelength);
+        ++number;
         for (bool mirrored : { false, true }) {
             auto* curve = new ABCDPlotCurve(mirrored, !m_intensityMode);
+            curve->SetTitle(PlaneName(number, mirrored));
             curve->SetData(std::move(mirrored ? trace.tangential : trace.sagittal));
             curve->LineStyle().SetColor(colour);
             m_chart->DoAddLayer(curve, 0);
@@ -268,12 +277,31 @@ void ABCDPlotWindow::Impl::OnLeaveWindow(wxMouseEvent& event)
         DestroyTip();
 }
 
-void ABCDPlotWindow::Impl::OnTipDestroyed(wxCommandEvent&)
+void ABCDPlotWindow::Impl::OnButton(wxMouseEvent& event)
+{
+    // A press begins a gesture or the context menu: its exports and dialogs show the chart
+    // without the pointer's marks, and no tip stays over them.
+    event.Skip();
+    ClearPointer();
+}
+
+void ABCDPlotWindow::Impl::ClearPointer()
+{
+    DestroyTip();
+    ClearMarkers();
+}
+
+void ABCDPlotWindow::Impl::ClearMarkers()
 {
     for (long i = 0; i < m_chart->GetDataCount(); ++i)
         if (auto* curve = dynamic_cast<ABCDPlotCurve*>(m_chart->GetData(i)))
             curve->ResetHighlight();
     Redraw();
+}
+
+void ABCDPlotWindow::Impl::OnTipDestroyed(wxCommandEvent&)
+{
+    ClearMarkers();
 }
 
 ABCDPlotWindow::ABCDPlotWindow(wxWindow* parent)
@@ -291,6 +319,8 @@ ABCDPlotWindow::~ABCDPlotWindow()
     m_impl->m_components->Clear();
     m_impl->m_chart->Unbind(wxEVT_MOTION, &Impl::OnMotion, m_impl);
     m_impl->m_chart->Unbind(wxEVT_LEAVE_WINDOW, &Impl::OnLeaveWindow, m_impl);
+    for (auto type : { wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN })
+        m_impl->m_chart->Unbind(type, &Impl::OnButton, m_impl);
     Unbind(wxEVT_PLOTTIP_DESTROYED, &Impl::OnTipDestroyed, m_impl);
     delete m_impl;
 }

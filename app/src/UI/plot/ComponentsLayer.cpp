@@ -137,6 +137,8 @@ void ComponentsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
         return;
     wxgChart::wxgAxisLayer* axis = image->GetXAxis(0);
     StripFrame frame { x, y, width, height, m_y, [axis](double mm) { return axis->ToCoord(mm); } };
+    double top = 0, bottom = 0;
+    cairo_clip_extents(cr, &frame.surfaceLeft, &top, &frame.surfaceRight, &bottom);
     CairoStripSink sink(cr);
     // The strip draws upright lines and rectangles only. Unsmoothed they stay as sharp,
     // and the dotted lines of thousands of elements cost a small part of the time.
@@ -145,6 +147,18 @@ void ComponentsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
     Trace(sink, frame);
     cairo_restore(cr);
 }
+
+namespace {
+
+// Columns within rounding of the plot's edges still belong to it.
+constexpr double EdgeSlack = 0.5;
+
+bool InPlot(const StripFrame& frame, double x)
+{
+    return x >= frame.plotX - EdgeSlack && x <= frame.plotX + frame.plotWidth + EdgeSlack;
+}
+
+} // namespace
 
 void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
 {
@@ -157,7 +171,7 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
     ColumnMarks lines, images;
     const auto image = [&sink, &images](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
-        if (c.img.surface && images.Take(centre))
+        if (c.img.surface && !std::isnan(centre) && images.Take(centre))
             sink.Image(c.img, centre - c.img.width / 2, 0);
     };
     for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
@@ -169,7 +183,7 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
         if (!group) {
             bool styled = false;
             const auto line = [&](double x) {
-                if (!lines.Take(x))
+                if (!InPlot(frame, x) || !lines.Take(x))
                     return;
                 if (!styled)
                     sink.SetStyle(m_lineStyle);
@@ -188,8 +202,11 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             image(c, centres[i]);
         } else if (n.element) {
             double left = NaN, right = NaN;
-            if (BracketSpan(i + 1, frame, left, right))
-                TraceBracket(sink, frame, c.element, left, right, taken);
+            // A bracket reaches its members' images as far as they are shown.
+            if (BracketSpan(i + 1, frame, left, right) && right >= frame.plotX - EdgeSlack
+                && left <= frame.plotX + frame.plotWidth + EdgeSlack)
+                TraceBracket(sink, frame, c.element, std::max(left, frame.plotX - BracketReach),
+                    std::min(right, frame.plotX + frame.plotWidth + BracketReach), taken);
         }
     }
 }
@@ -198,18 +215,31 @@ std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
 {
     const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
     const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
+    const double plotLeft = frame.plotX, plotRight = frame.plotX + frame.plotWidth;
     std::vector<std::pair<double, double>> wanted(m_comps.size(), { NaN, 0.0 });
     for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
         const Component& c = m_comps[i];
         const Component& n = m_comps[i + 1];
         if (!c.element || !c.img.surface || IsVisibleGroup(c.element))
             continue;
-        // An element at one position sits on its line, one with a length between its two.
-        wanted[i] = { c.z == n.z ? column(c.z) : middle(c.z, n.z), c.img.width };
+        // An element at one position sits on its line, one with a length between its two,
+        // or over the part of it that is shown.
+        double centre = NaN;
+        if (c.z == n.z) {
+            centre = column(c.z);
+        } else {
+            const double a = column(c.z), b = column(n.z);
+            const double from = std::max(std::min(a, b), plotLeft), to = std::min(std::max(a, b), plotRight);
+            const bool whole = std::min(a, b) >= plotLeft && std::max(a, b) <= plotRight;
+            centre = whole ? middle(c.z, n.z) : to >= from ? (from + to) / 2 : NaN;
+        }
+        if (InPlot(frame, centre))
+            wanted[i] = { centre, c.img.width };
     }
-    // Images at the plot's ends may reach as far beyond them as a bracket does.
-    const double lo = frame.plotX - BracketReach;
-    const double hi = frame.plotX + frame.plotWidth + BracketReach;
+    // Images at the plot's ends may reach as far beyond them as a bracket does, within the
+    // surface.
+    const double lo = std::max(plotLeft - BracketReach, frame.surfaceLeft);
+    const double hi = std::min(plotRight + BracketReach, frame.surfaceRight);
     double total = 0;
     for (const auto& [centre, width] : wanted)
         if (!std::isnan(centre))

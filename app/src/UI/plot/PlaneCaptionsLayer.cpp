@@ -55,12 +55,18 @@ void PlaneCaptionsLayer::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
     double uw = 0, uh = 0, lw = 0, lh = 0;
     m_upper.extents(cr, uw, uh);
     m_lower.extents(cr, lw, lh);
-    const double zero = image->GetYAxisCount() > 0 ? image->GetYAxis(0)->ToCoord(0) : NaN;
-    const std::pair<double, double> centres = HalfCentres(py, py + ph, zero, uh, lh);
+    const wxgChart::wxgAxisLayer* axis = image->GetYAxisCount() > 0 ? image->GetYAxis(0) : nullptr;
+    const double zero = axis ? axis->ToCoord(0) : NaN;
+    // A logarithmic axis draws no values below the zero line, so no plane there.
+    const bool upperShown = !axis || !axis->IsValueNaN(1);
+    const bool lowerShown = !axis || !axis->IsValueNaN(-1);
+    const std::pair<double, double> centres = HalfCentres(py, py + ph, zero, uh, lh, upperShown, lowerShown);
     m_centreX = m_x + Gap + (m_width - Gap) / 2;
     m_upperY = centres.first;
     m_lowerY = centres.second;
     cairo_set_source_rgb(cr, 0, 0, 0);
-    m_upper.plot(cr, m_centreX, m_upperY);
-    m_lower.plot(cr, m_centreX, m_lowerY);
+    if (upperShown)
+        m_upper.plot(cr, m_centreX, m_upperY);
+    if (lowerShown)
+        m_lower.plot(cr, m_centreX, m_lowerY);
 }

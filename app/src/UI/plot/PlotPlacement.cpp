@@ -159,12 +159,21 @@ std::pair<double, double> TipCorner(
     return best;
 }
 
-std::pair<double, double> HalfCentres(
-    double top, double bottom, double zero, double upperHeight, double lowerHeight)
+std::pair<double, double> HalfCentres(double top, double bottom, double zero, double upperHeight,
+    double lowerHeight, bool upperShown, bool lowerShown)
 {
-    const double split = std::isfinite(zero) ? std::clamp(zero, top, bottom) : (top + bottom) / 2;
+    double split = std::isfinite(zero) ? std::clamp(zero, top, bottom) : (top + bottom) / 2;
+    if (!lowerShown)
+        split = bottom;
+    else if (!upperShown)
+        split = top;
     const auto fit = [top, bottom](double centre, double height) {
         return bottom - top >= height ? std::clamp(centre, top + height / 2, bottom - height / 2) : centre;
     };
-    return { fit((top + split) / 2, upperHeight), fit((split + bottom) / 2, lowerHeight) };
+    const double upper = upperShown ? fit((top + split) / 2, upperHeight) : NaN;
+    const double lower = lowerShown ? fit((split + bottom) / 2, lowerHeight) : NaN;
+    if (!upperShown || !lowerShown)
+        return { upper, lower };
+    const std::vector<double> apart = SpreadApart({ { upper, upperHeight }, { lower, lowerHeight } }, top, bottom);
+    return { apart[0], apart[1] };
 }

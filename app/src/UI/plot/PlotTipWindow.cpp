@@ -3,6 +3,7 @@
 #include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/toplevel.h>
 
 wxDEFINE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
@@ -11,6 +12,7 @@ PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindo
     , m_owner(owner)
     , m_placer(std::move(placer))
     , m_brush(wxColour(255, 255, 200), wxBRUSHSTYLE_SOLID)
+    , m_watch(*this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Without a parent: the owner may go before the toolkit deletes a dismissed tip.
@@ -21,12 +23,17 @@ PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindo
         m_owner->Bind(wxEVT_DESTROY, &PlotTipWindow::OnOwnerDestroyed, this);
     SetFont(wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     SetText(text);
-    if (!m_destroying)
+    if (!m_destroying) {
+        wxEvtHandler::AddFilter(&m_watch);
+        m_watching = true;
         Show();
+    }
 }
 
 PlotTipWindow::~PlotTipWindow()
 {
+    if (m_watching)
+        wxEvtHandler::RemoveFilter(&m_watch);
     if (m_owner) {
         wxWindow* owner = m_owner;
         PlotTipWindow** ownerTip = m_ownerTip;
@@ -63,6 +70,19 @@ void PlotTipWindow::Dismiss()
 {
     ForgetOwner();
     Destroy();
+}
+
+int PlotTipWindow::Watch::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    bool opens = type == wxEVT_MENU_OPEN;
+    if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+        opens = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()) != nullptr;
+    // The filter stays registered until the tip is deleted: the toolkit walks its filters
+    // while this runs.
+    if (opens && !m_tip.m_destroying)
+        m_tip.Destroy();
+    return Event_Skip;
 }
 
 void PlotTipWindow::OnOwnerDestroyed(wxWindowDestroyEvent& event)

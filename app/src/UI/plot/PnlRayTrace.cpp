@@ -125,7 +125,7 @@ void PnlRayTrace::SetFile(ABCDFile* file)
 
 RayTraceTransform PnlRayTrace::Transform(double width, double height) const
 {
-    return FitRayTrace(m_extent, width, height, m_zoom, m_offsetX, m_offsetY);
+    return FitRayTrace(m_extent, width, height, m_zoom, m_offsetX, m_offsetY, IconReach(m_components));
 }
 
 void PnlRayTrace::OnPaint(cairo_t* cr, double width, double height)

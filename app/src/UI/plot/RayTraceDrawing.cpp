@@ -27,9 +27,19 @@ RayTraceExtent ExtentOf(const std::vector<RayDrawing>& rays)
     return extent;
 }
 
-RayTraceTransform FitRayTrace(
-    const RayTraceExtent& extent, double width, double height, double zoom, double offsetX, double offsetY)
+double IconReach(const std::vector<ComponentDrawing>& components)
 {
+    double reach = 0;
+    for (const ComponentDrawing& c : components)
+        if (c.icon.surface)
+            reach = std::max(reach, std::hypot(c.icon.width, c.icon.height) / 2);
+    return reach;
+}
+
+RayTraceTransform FitRayTrace(const RayTraceExtent& extent, double width, double height, double zoom,
+    double offsetX, double offsetY, double iconReach)
+{
+    const double margin = std::max(Margin, std::isfinite(iconReach) ? iconReach : 0.0);
     double x0 = extent.x0, x1 = extent.x1, y0 = extent.y0, y1 = extent.y1;
     if (x0 == x1) {
         x0 -= FlatHalfSpan;
@@ -40,8 +50,8 @@ RayTraceTransform FitRayTrace(
         y1 += FlatHalfSpan;
     }
     RayTraceTransform t;
-    t.fit = std::min(std::max(width - 2 * Margin, MinimumSpan) / (x1 - x0),
-        std::max(height - 2 * Margin, MinimumSpan) / (y1 - y0));
+    t.fit = std::min(std::max(width - 2 * margin, MinimumSpan) / (x1 - x0),
+        std::max(height - 2 * margin, MinimumSpan) / (y1 - y0));
     t.zoom = zoom;
     t.translateX = (width / zoom - (x0 + x1) * t.fit) / 2 + offsetX / zoom;
     t.translateY = (height / zoom - (y0 + y1) * t.fit) / 2 + offsetY / zoom;
