@@ -110,6 +110,23 @@ protected:
 
     std::string SocketFolder() const { return rtest::HomePath() + "/run/" + m_service; }
 
+    // `count` connections that send `first` (nothing when empty) and no more, each taken
+    // in by the server before the next comes; fewer when one cannot be made.
+    std::vector<int> QuietConnections(int count, const std::string& first = "") const
+    {
+        std::vector<int> fds;
+        for (int i = 0; i < count; ++i) {
+            const int fd = RawConnection();
+            if (fd < 0)
+                break;
+            fds.push_back(fd);
+            if (!first.empty() && ::send(fd, first.data(), first.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(first.size()))
+                break;
+            rtest::PumpQueued();
+        }
+        return fds;
+    }
+
     // Runs the helper to its end while this process's event loop serves.
     HelperRun RunHelper(const std::vector<std::string>& args)
     {
@@ -536,13 +553,8 @@ TEST_F(DDEManagerTest, ASilentConnectionMakesRoomForANewOne)
 {
     Serve();
     SetTimeout(60000);
-    std::vector<int> silent;
-    for (int i = 0; i < 20; ++i) {
-        silent.push_back(RawConnection());
-        ASSERT_GE(silent.back(), 0);
-        // The server takes each in before the next comes.
-        rtest::PumpQueued();
-    }
+    const std::vector<int> silent = QuietConnections(20);
+    ASSERT_EQ(silent.size(), 20U);
     ASSERT_TRUE(rtest::PumpUntil([&] { return std::count_if(silent.begin(), silent.end(), Closed) >= 4; }));
     EXPECT_TRUE(std::all_of(silent.begin(), silent.begin() + 4, Closed));
     EXPECT_TRUE(std::none_of(silent.begin() + 4, silent.end(), Closed));
@@ -563,19 +575,11 @@ TEST_F(DDEManagerTest, ConnectionsThatHaveSpokenAreKeptAndFurtherOnesRefused)
 {
     Serve();
     SetTimeout(60000);
-    std::vector<int> speaking;
-    for (int i = 0; i < 16; ++i) {
-        speaking.push_back(RawConnection());
-        ASSERT_GE(speaking.back(), 0);
-        // The first byte of a request for a topic, and no more.
-        ASSERT_EQ(::send(speaking.back(), "\x0a", 1, MSG_NOSIGNAL), 1);
-        rtest::PumpQueued();
-    }
-    std::vector<int> further;
-    for (int i = 0; i < 2; ++i) {
-        further.push_back(RawConnection());
-        ASSERT_GE(further.back(), 0);
-    }
+    // The first byte of a request for a topic, and no more.
+    const std::vector<int> speaking = QuietConnections(16, "\x0a");
+    ASSERT_EQ(speaking.size(), 16U);
+    const std::vector<int> further = QuietConnections(2);
+    ASSERT_EQ(further.size(), 2U);
     ASSERT_TRUE(rtest::PumpUntil([&] { return std::all_of(further.begin(), further.end(), Closed); }));
     EXPECT_TRUE(std::none_of(speaking.begin(), speaking.end(), Closed));
     EXPECT_EQ(Errors(),

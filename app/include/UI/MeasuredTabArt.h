@@ -28,6 +28,12 @@ protected:
         bool active, int closeButtonState);
 
 private:
+    // Forgets the sizes when a setting they were measured with changes from `now` to
+    // `next`: the notebook sets flags and fonts again at every change of its pages,
+    // mostly to what they were.
+    template<class T>
+    void Forget(const T& now, const T& next);
+
     // Caption, active, close button, bitmap width and height, padding, fixed width.
     using Key = std::tuple<wxString, bool, int, int, int, int, int>;
     // Shared by the clones, which measure alike.

@@ -15,38 +15,39 @@ MeasuredTabArt::MeasuredTabArt()
 {
 }
 
+template<class T>
+void MeasuredTabArt::Forget(const T& now, const T& next)
+{
+    if (next != now)
+        m_sizes->clear();
+}
+
 wxAuiTabArt* MeasuredTabArt::Clone()
 {
     return new MeasuredTabArt(*this);
 }
 
-// The notebook sets flags and fonts again at every change of its pages, mostly to what
-// they were: only a real change makes the sizes stale.
 void MeasuredTabArt::SetFlags(unsigned int flags)
 {
-    if (flags != m_flags)
-        m_sizes->clear();
+    Forget(m_flags, flags);
     wxAuiGenericTabArt::SetFlags(flags);
 }
 
 void MeasuredTabArt::SetNormalFont(const wxFont& font)
 {
-    if (font != m_normalFont)
-        m_sizes->clear();
+    Forget(m_normalFont, font);
     wxAuiGenericTabArt::SetNormalFont(font);
 }
 
 void MeasuredTabArt::SetSelectedFont(const wxFont& font)
 {
-    if (font != m_selectedFont)
-        m_sizes->clear();
+    Forget(m_selectedFont, font);
     wxAuiGenericTabArt::SetSelectedFont(font);
 }
 
 void MeasuredTabArt::SetMeasuringFont(const wxFont& font)
 {
-    if (font != m_measuringFont)
-        m_sizes->clear();
+    Forget(m_measuringFont, font);
     wxAuiGenericTabArt::SetMeasuringFont(font);
 }
 
