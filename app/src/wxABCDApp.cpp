@@ -23,11 +23,11 @@
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
 #include <wxQZ/Config.h>
-#include <wxQZ/ParamSource/XMLParamSource.h>
 #include <wxQZ/DDEManager.h>
 #include <wxQZ/Debug/CrashHandler.h>
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/MasterManager.h>
+#include <wxQZ/ParamSource/XMLParamSource.h>
 #include <wxQZ/Plugins/PlugInManager.h>
 #include <wxQZ/Prompt.h>
 
