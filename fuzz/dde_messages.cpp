@@ -1,4 +1,4 @@
-// The messages of the control channel come from any process of the user, in portions of
+// The messages of a remote-control connection come from any process of the user, in portions of
 // any size. Whatever the bytes, the server's reader must cut them into the same messages
 // however they arrive, keep no text or data beyond its limit, and stop at the first
 // message it refuses.

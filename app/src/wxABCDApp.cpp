@@ -27,6 +27,7 @@
 #include <wxQZ/Debug/CrashHandler.h>
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/MasterManager.h>
+#include <wxQZ/ParamSource/XMLParamSource.h>
 #include <wxQZ/Plugins/PlugInManager.h>
 #include <wxQZ/Prompt.h>
 
@@ -35,6 +36,8 @@ namespace {
 const char* const TOPIC = "control";
 const char* const DEFAULT_COMMANDS = "[new()]";
 constexpr long PAUSE_MS = 100;
+// How long a command may take to be queued once the running instance has been found busy.
+constexpr long QUEUED_MS = 1000;
 
 // Set when a start ends without its window; the entry point returns it.
 int g_earlyExitStatus = -1;
@@ -86,24 +89,42 @@ wxQZ::DDEAnswer Deliver(const wxString& command, Clock::time_point deadline)
     }
 }
 
+// The time-out of the user's settings. A second start reads them as they are and never
+// takes them over: the running instance owns them and writes them when it ends.
+long HandOverTimeoutMs()
+{
+    wxQZ::ConfigParamSource settings;
+    settings.loadFile(Identity().getAppUserPath() + Identity().getAppName() + ".config");
+    return wxQZ::DDEManager::TimeoutMs(settings);
+}
+
 // One line of the report of what could not be handed over.
 wxString Describe(const wxString& what, const wxQZ::DDEAnswer& answer, long timeoutMs)
 {
-    const long seconds = (timeoutMs + 999) / 1000;
-    switch (answer.status) {
-    case wxQZ::DDEAnswer::REFUSED:
+    if (answer.status == wxQZ::DDEAnswer::REFUSED)
         return what + ": " + (answer.why.empty() ? _("refused by the running instance") : answer.why);
-    case wxQZ::DDEAnswer::PENDING:
-        return what + ": " + wxString::Format(_("the running instance has not carried it out within %ld s"), seconds);
-    default:
-        return what + ": " + wxString::Format(_("the running instance did not answer within %ld s"), seconds);
-    }
+    return what + ": "
+        + wxString::Format(_("the running instance did not answer within %ld s"), (timeoutMs + 999) / 1000);
+}
+
+void PrintError(const wxString& message)
+{
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
 }
 
 void TellUser(const wxString& message)
 {
-    std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
+    PrintError(message);
     wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_ERROR);
+}
+
+// Whether the running instance has the command; one it has queued behind a dialog or a
+// long task is carried out once that is over, which the start says.
+bool HandedOver(const wxString& what, const wxQZ::DDEAnswer& answer)
+{
+    if (answer.status == wxQZ::DDEAnswer::PENDING)
+        PrintError(wxString::Format(_("%s: queued by the running instance, which carries it out when it is free"), what));
+    return answer.Arrived();
 }
 
 } // namespace
@@ -253,7 +274,7 @@ bool wxABCDApp::IsFirstInstance()
 {
     const wxString name = InstanceName();
     m_checker = std::make_unique<wxSingleInstanceChecker>();
-    // The lock lies beside the remote-control channel, in the user's private folder.
+    // The lock lies beside the remote control's socket, in the user's private folder.
     m_checker->Create(name, wxQZ::DDEManager::PrivateFolder(name));
     return !m_checker->IsAnotherRunning();
 }
@@ -273,21 +294,25 @@ bool wxABCDApp::HandOverCommandLine()
         handOver = split.handOver;
     }
     // One time-out for the whole hand-over, however many files and attempts it takes.
-    const long timeout = wxQZ::Manager<wxQZ::Config>::Get().getInt("/DDE/timeout", 10000);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
+    const long timeout = HandOverTimeoutMs();
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
     wxArrayString lost;
+    auto send = [&](const wxString& what, const wxString& command) {
+        const wxQZ::DDEAnswer answer = Deliver(command, deadline);
+        // An instance that queues instead of carrying out is busy, not gone: what follows
+        // is given a moment to be queued as well.
+        if (answer.status == wxQZ::DDEAnswer::PENDING)
+            deadline = std::max(deadline, Clock::now() + std::chrono::milliseconds(std::min(timeout, QUEUED_MS)));
+        if (!HandedOver(what, answer))
+            lost.push_back(Describe(what, answer, timeout));
+    };
     const wxString folder = wxGetCwd();
     for (const wxString& file : m_commandLine.files) {
         const wxString absolute = AbsoluteFileName(file, folder);
-        const wxQZ::DDEAnswer answer = Deliver(OpenFileCommand(absolute), deadline);
-        if (!answer.Arrived())
-            lost.push_back(Describe(absolute, answer, timeout));
+        send(absolute, OpenFileCommand(absolute));
     }
-    if (!handOver.empty()) {
-        const wxQZ::DDEAnswer answer = Deliver(handOver, deadline);
-        if (!answer.Arrived())
-            lost.push_back(Describe(handOver, answer, timeout));
-    }
+    if (!handOver.empty())
+        send(handOver, handOver);
     if (!lost.empty()) {
         TellUser(wxString::Format(_("%s could not hand this over to the running instance:\n%s"), Identity().getName(),
             wxJoin(lost, '\n', 0)));
@@ -314,6 +339,7 @@ bool wxABCDApp::ExecuteOnly()
     if (!m_commandLine.hasDde)
         return true;
     Remote().ServerExecute(m_commandLine.dde.wc_str());
+    Remote().DeliverWaiting();
     while (HasPendingEvents())
         ProcessPendingEvents();
     return m_commands.Failures() == 0;

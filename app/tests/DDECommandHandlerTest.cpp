@@ -8,7 +8,9 @@
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <algorithm>
 #include <filesystem>
+#include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
@@ -171,8 +173,11 @@ TEST_F(FirstInstanceTest, OwnCommandsCloseWithTheQuestionsAndRunActions)
     EXPECT_NE(manager().Find(Path("b.abcd")), nullptr);
 
     answers->Answer(wxNO);
-    Remote().ServerExecute(L"[Close(\"\")][FileNew()][Open()]");
-    ASSERT_TRUE(rtest::PumpQueued());
+    // The commands of a string are carried out one a turn of the event loop; the last
+    // one says when all have been.
+    CountedAction done("TestDone");
+    Remote().ServerExecute(L"[Close(\"\")][FileNew()][Open()][TestDone()]");
+    ASSERT_TRUE(rtest::PumpUntil([&] { return done.runs == 1; }));
     EXPECT_EQ(answers->shown.size(), 3u);
     EXPECT_EQ(manager().Find(Path("b.abcd")), nullptr);
     EXPECT_EQ(manager().GetActiveName(), Path("a.abcd"));
@@ -219,22 +224,33 @@ TEST_F(FirstInstanceTest, ASecondStartReportsWhatTheRunningInstanceDidNotDo)
     ASSERT_TRUE(rtest::WriteFile(broken, "no set-up at all"));
     const struct {
         std::vector<std::string> args;
+        std::string what;
         std::string reason;
     } cases[] = {
-        { { "--dde", "[ForceCloseAll()]" },
-            "[ForceCloseAll()]: the command 'ForceCloseAll' is not accepted from another program" },
-        { { "mistyped.abcd" }, Path("mistyped.abcd") + ": there is no file '" + Path("mistyped.abcd") + "'" },
-        { { "broken.abcd" }, broken + ": '" + broken + "' could not be opened:\n" },
+        { { "--dde", "[ForceCloseAll()]" }, "[ForceCloseAll()]: ",
+            "the command 'ForceCloseAll' is not accepted from another program" },
+        { { "mistyped.abcd" }, Path("mistyped.abcd") + ": ", "there is no file '" + Path("mistyped.abcd") + "'" },
+        { { "broken.abcd" }, broken + ": ", "'" + broken + "' could not be opened:\n" },
     };
     const std::string caption = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
     events->Take();
     for (const auto& c : cases) {
+        log->lines.clear();
         ProgramProcess second(RESONARA_PROGRAM, c.args, m_dir);
         ASSERT_TRUE(second.WaitForWindow([&](const std::string& title) { return title == caption; }, 30000))
             << second.Errors();
-        EXPECT_NE(second.Errors().find(c.reason), std::string::npos) << second.Errors();
+        const std::string errors = second.Errors();
+        const size_t told = errors.find(c.what + c.reason);
+        EXPECT_NE(told, std::string::npos) << errors;
         ASSERT_TRUE(second.CloseWindow(caption));
         EXPECT_EQ(second.WaitForExit(), 1) << c.args[0];
+        // The running instance logs the reason its sender is told, not a text of its own.
+        const size_t start = told == std::string::npos ? 0 : told + c.what.size();
+        const std::string reason = errors.substr(start, errors.find('\n', start + c.reason.size()) - start);
+        const std::string lastLine = reason.substr(reason.rfind('\n') + 1);
+        EXPECT_TRUE(std::any_of(log->lines.begin(), log->lines.end(),
+            [&](const std::string& line) { return line.find(lastLine) != std::string::npos; }))
+            << lastLine << " / " << testing::PrintToString(log->lines);
     }
     EXPECT_TRUE(rtest::PumpQueued());
     EXPECT_EQ(events->Take(), Lines {});
@@ -248,4 +264,39 @@ TEST_F(FirstInstanceTest, ASecondStartWithoutArgumentsSendsNothing)
     EXPECT_EQ(RunSecondStart({}, m_dir), 0);
     EXPECT_EQ(events->Take(), Lines {});
     EXPECT_EQ(manager().GetActiveName(), Path("kept.abcd"));
+}
+
+// A file that the running instance queues behind an open dialog counts as handed over:
+// the second start says so and succeeds, and the file opens once the dialog has closed.
+TEST_F(FirstInstanceTest, AFileQueuedBehindADialogIsHandedOver)
+{
+    ASSERT_TRUE(Load(WriteSetup("kept.abcd")));
+    WriteSetup("waiting.abcd");
+    // The second start's own settings, with a short time-out for its wait.
+    const std::string settings = rtest::HomePath() + "/.config/Resonara/Resonara/Resonara.config";
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    ASSERT_TRUE(rtest::WriteFile(settings, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n"
+                                           "  <DDE timeout=\"1000\"/>\n</config>\n"));
+    events->Take();
+    int status = -1;
+    std::string errors;
+    Lines duringDialog;
+    rtest::DialogScript::Get().Push([&](wxDialog&) {
+        ProgramProcess second(RESONARA_PROGRAM, { "waiting.abcd" }, m_dir);
+        status = second.WaitForExit();
+        errors = second.Errors();
+        duringDialog = events->Take();
+        return wxID_YES;
+    });
+    {
+        wxMessageDialog question(nullptr, "Save the changes?", "Question", wxYES_NO);
+        EXPECT_EQ(question.ShowModal(), wxID_YES);
+    }
+    std::filesystem::remove(settings);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find(Path("waiting.abcd") + ": queued by the running instance"), std::string::npos) << errors;
+    EXPECT_EQ(duringDialog, Lines {});
+    EXPECT_TRUE(rtest::PumpUntil([&] { return manager().GetActiveName() == Path("waiting.abcd"); }))
+        << manager().GetActiveName();
+    EXPECT_TRUE(log->lines.empty()) << testing::PrintToString(log->lines);
 }

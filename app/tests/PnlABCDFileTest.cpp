@@ -1,8 +1,10 @@
 #include "FilePanelTestSupport.h"
+#include "UI/MeasuredTabArt.h"
 #include "file/ABCDEvents.h"
 
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/aui/auibook.h>
 #include <wxQZ/EventManager.h>
 
@@ -31,7 +33,47 @@ void Announce(ABCDFile* file, ABCD::Element* element)
     wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
 }
 
+// The document notebook's tab art, counting the tabs it measures.
+class CountingTabArt : public MeasuredTabArt {
+public:
+    explicit CountingTabArt(std::shared_ptr<int> measured)
+        : m_measured(std::move(measured))
+    {
+    }
+    wxAuiTabArt* Clone() override { return new CountingTabArt(*this); }
+
+protected:
+    wxSize MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
+        int closeButtonState) override
+    {
+        ++*m_measured;
+        return MeasuredTabArt::MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
+    }
+
+private:
+    std::shared_ptr<int> m_measured;
+};
+
 } // namespace
+
+// However many documents are open, a new one has only its own tab measured (in its few
+// states: with and without the selection, the close button), and the one it takes the
+// selection from: the notebook does not measure every tab again.
+TEST_F(FilePanelTest, ANewDocumentHasOnlyItsOwnTabMeasured)
+{
+    auto measured = std::make_shared<int>(0);
+    panel->GetNotebook()->SetArtProvider(new CountingTabArt(measured));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_FALSE(manager().New(true).empty());
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_GE(*measured, 40);
+    *measured = 0;
+    ASSERT_FALSE(manager().New(true).empty());
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_GE(*measured, 1);
+    EXPECT_LE(*measured, 8);
+    EXPECT_EQ(panel->GetNotebook()->GetPageCount(), 43U);
+}
 
 TEST_F(FilePanelTest, APagePerDocumentTitledWithItsBaseName)
 {

@@ -40,6 +40,18 @@ protected:
     }
     std::string MimeAppsList() const { return m_home + "/.config/mimeapps.list"; }
 
+    // The settings every start of this home reads: the program's defaults with the
+    // remote control's time-out.
+    void SetTimeout(long ms) const
+    {
+        const std::string program = RESONARA_PROGRAM;
+        std::string settings = rtest::ReadFile(program.substr(0, program.rfind('/')) + "/Resonara.config.default");
+        settings.insert(settings.rfind("</config>"), "  <DDE timeout=\"" + std::to_string(ms) + "\"/>\n");
+        const std::string folder = m_home + "/.config/Resonara/Resonara";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(rtest::WriteFile(folder + "/Resonara.config", settings));
+    }
+
     std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& args, const std::string& folder)
     {
         return std::make_unique<ProgramProcess>(RESONARA_PROGRAM, args, folder, environment);
@@ -122,27 +134,34 @@ TEST_F(StartupTest, DdeOnlyShowsNothingAndEnds)
 }
 
 // With a German environment a name with accents and a comma opens, and the saved file
-// keeps its decimal points.
+// keeps its decimal points. The document is of the older format, so that it is modified
+// once read and there is something to save.
 TEST_F(StartupTest, ANonAsciiNameOpensAndNumbersKeepTheirPoint)
 {
     const std::string folder = Folder("start");
     const std::string file = folder + "/Résonateur 1,5.abcd";
-    ASSERT_TRUE(rtest::WriteFile(file, kSetup));
+    const std::string older = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"1.0\" name=\"\">\n"
+                              "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n"
+                              "<elem typeid=\"FocusedBeam\" id=\"3\" d=\"12.5\"/>\n</ABCDFile>\n";
+    ASSERT_TRUE(rtest::WriteFile(file, older));
     environment.push_back("LANG=de_DE.UTF-8");
     environment.push_back("LC_ALL=");
     auto running = Start({ "--dde", "[FileSave()]", "Résonateur 1,5.abcd" }, folder);
     ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(file))))
         << testing::PrintToString(running->WindowTitles()) << running->Errors();
     std::string saved;
-    EXPECT_TRUE(rtest::PumpUntil([&] { return (saved = rtest::ReadFile(file)) != kSetup; }, 10000));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return (saved = rtest::ReadFile(file)) != older; }, 10000));
     EXPECT_NE(saved.find("0.125"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("12.5"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("0,125"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("12,5"), std::string::npos) << saved;
 }
 
 // A second start that finds no server of the running instance within the time-out
 // tells the user which file it could not hand over, and fails.
 TEST_F(StartupTest, AFileThatCannotBeHandedOverIsReported)
 {
+    SetTimeout(500);
     const std::string folder = Folder("start");
     const wxString name = wxABCDApp::InstanceName();
     const std::string lockFolder = m_home + "/run/" + name.utf8_string();
@@ -155,7 +174,9 @@ TEST_F(StartupTest, AFileThatCannotBeHandedOverIsReported)
     const std::string caption = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
     ASSERT_TRUE(second->WaitForWindow([&](const std::string& t) { return t == caption; }, 30000))
         << second->Errors();
-    EXPECT_NE(second->Errors().find(folder + "/lost.abcd"), std::string::npos) << second->Errors();
+    EXPECT_NE(second->Errors().find(folder + "/lost.abcd: the running instance did not answer within 1 s"),
+        std::string::npos)
+        << second->Errors();
     ASSERT_TRUE(second->CloseWindow(caption));
     EXPECT_EQ(second->WaitForExit(), 1);
 }
@@ -165,6 +186,7 @@ TEST_F(StartupTest, AFileThatCannotBeHandedOverIsReported)
 // the instance goes on, it runs as before.
 TEST_F(StartupTest, ASecondStartGivesUpOnAnInstanceThatDoesNotAnswer)
 {
+    SetTimeout(2000);
     const std::string folder = Folder("start");
     for (const std::string& file : { folder + "/a.abcd", folder + "/b.abcd" })
         ASSERT_TRUE(rtest::WriteFile(file, kSetup));
@@ -178,7 +200,7 @@ TEST_F(StartupTest, ASecondStartGivesUpOnAnInstanceThatDoesNotAnswer)
     const bool told = second->WaitForWindow([&](const std::string& t) { return t == caption; }, 30000);
     ::kill(running->Pid(), SIGCONT);
     ASSERT_TRUE(told) << second->Errors();
-    EXPECT_NE(second->Errors().find(folder + "/b.abcd: the running instance did not answer within 10 s"),
+    EXPECT_NE(second->Errors().find(folder + "/b.abcd: the running instance did not answer within 2 s"),
         std::string::npos)
         << second->Errors();
     ASSERT_TRUE(second->CloseWindow(caption));

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 extern char** environ;
 
@@ -109,6 +110,23 @@ protected:
 
     std::string SocketFolder() const { return rtest::HomePath() + "/run/" + m_service; }
 
+    // `count` connections that send `first` (nothing when empty) and no more, each taken
+    // in by the server before the next comes; fewer when one cannot be made.
+    std::vector<int> QuietConnections(int count, const std::string& first = "") const
+    {
+        std::vector<int> fds;
+        for (int i = 0; i < count; ++i) {
+            const int fd = RawConnection();
+            if (fd < 0)
+                break;
+            fds.push_back(fd);
+            if (!first.empty() && ::send(fd, first.data(), first.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(first.size()))
+                break;
+            rtest::PumpQueued();
+        }
+        return fds;
+    }
+
     // Runs the helper to its end while this process's event loop serves.
     HelperRun RunHelper(const std::vector<std::string>& args)
     {
@@ -138,6 +156,12 @@ protected:
     HelperRun Send(const std::string& command, long timeoutMs = 10000)
     {
         return RunHelper({ "send", m_service, "control", command, "0", "host", std::to_string(timeoutMs) });
+    }
+
+    // The helper's line for the answer it got.
+    static std::string Answer(wxQZ::DDEAnswer::Status status, const std::string& why = "")
+    {
+        return "answer:" + std::to_string(status) + ":" + why + "\n";
     }
 
     bool Logged(const std::string& text) const
@@ -196,7 +220,8 @@ TEST_F(DDEManagerTest, AGoodCommandBeforeAMalformedOneIsTakenAndTheSenderToldOfT
     Serve();
     const HelperRun run = Send("[new()][open(");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("answer:2:DDEServer: invalid dde command '' (missing ')')\n"), std::string::npos)
+    EXPECT_NE(run.output.find(Answer(wxQZ::DDEAnswer::REFUSED, "DDEServer: invalid dde command '' (missing ')')")),
+        std::string::npos)
         << run.output;
     ASSERT_TRUE(rtest::PumpQueued());
     ASSERT_EQ(m_received.size(), 1U);
@@ -211,7 +236,8 @@ TEST_F(DDEManagerTest, ARemoteCommandRunsNoActionALocalOneDoes)
     wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterAction("Quit", [&] { ++quits; });
     const HelperRun remote = Send("[Quit(now)]");
     EXPECT_EQ(remote.exitCode, 1);
-    EXPECT_NE(remote.output.find("answer:2:unknown command 'Quit'\n"), std::string::npos) << remote.output;
+    EXPECT_NE(remote.output.find(Answer(wxQZ::DDEAnswer::REFUSED, "unknown command 'Quit'")), std::string::npos)
+        << remote.output;
     EXPECT_TRUE(Logged("DDEServer: invalid dde command 'Quit' (unknown command) [args:now]"));
     EXPECT_EQ(quits, 0);
 
@@ -232,11 +258,11 @@ TEST_F(DDEManagerTest, TheAnswerTellsWhatTheHandlerDecided)
         int exitCode;
         std::string answer;
     } cases[] = {
-        { "[new()][open(\"/x.abcd\")]", 0, "answer:0:\n" },
-        { "[refuse(\"no such file\")]", 1, "answer:2:no such file\n" },
-        { "[new()][refuse(one)][refuse(two)]", 1, "answer:2:one\ntwo\n" },
+        { "[new()][open(\"/x.abcd\")]", 0, Answer(wxQZ::DDEAnswer::DONE) },
+        { "[refuse(\"no such file\")]", 1, Answer(wxQZ::DDEAnswer::REFUSED, "no such file") },
+        { "[new()][refuse(one)][refuse(two)]", 1, Answer(wxQZ::DDEAnswer::REFUSED, "one\ntwo") },
         // A command of 65536 bytes with its end mark is the longest read.
-        { longest, 0, "answer:0:\n" },
+        { longest, 0, Answer(wxQZ::DDEAnswer::DONE) },
     };
     for (const auto& c : cases) {
         const HelperRun run = Send(c.command);
@@ -246,7 +272,8 @@ TEST_F(DDEManagerTest, TheAnswerTellsWhatTheHandlerDecided)
     // The sender does not send a longer one at all.
     const HelperRun tooLong = Send("[new(" + std::string(wxQZ::DDEServer::MAX_COMMAND_BYTES, 'x') + ")]");
     EXPECT_EQ(tooLong.exitCode, 1);
-    EXPECT_NE(tooLong.output.find("answer:2:the command text is longer than 65536 bytes\n"), std::string::npos)
+    EXPECT_NE(tooLong.output.find(Answer(wxQZ::DDEAnswer::REFUSED, "the command text is longer than 65536 bytes")),
+        std::string::npos)
         << tooLong.output.substr(0, 200);
 }
 
@@ -413,22 +440,43 @@ TEST_F(DDEManagerTest, ACommandReadBeforeTheServiceEndsHasArrived)
 }
 
 // A service that takes connections but never answers (a stopped process) is given up
-// when the time is up, the opening of the conversation included.
+// when the time is up, the opening of the connection included: the sender gives up while
+// the service still holds its connection.
 TEST_F(DDEManagerTest, AServiceThatNeverAnswersIsGivenUpInTime)
 {
-    std::atomic<bool> stop { false };
+    std::atomic<bool> senderDone { false };
+    std::atomic<bool> heldUntilSenderDone { false };
     FakeService service(SocketFolder(), [&](int) {
-        while (!stop)
+        // However long the sender would wait, the service holds out longer.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!senderDone && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        heldUntilSenderDone = senderDone.load();
     });
     ASSERT_TRUE(service.IsOk());
-    const auto start = std::chrono::steady_clock::now();
-    const wxQZ::DDEAnswer answer = Manager().Send("host", m_service, "control", "[new()]", false, 700);
-    const auto took = std::chrono::steady_clock::now() - start;
-    stop = true;
+    const wxQZ::DDEAnswer answer = Manager().Send("host", m_service, "control", "[new()]", false, 300);
+    senderDone = true;
     EXPECT_EQ(answer.status, wxQZ::DDEAnswer::UNREACHED);
-    // A hand-over that ran into the toolkit's socket time-out waited ten minutes.
-    EXPECT_LT(took, std::chrono::seconds(5));
+    Manager().Clear();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return heldUntilSenderDone.load(); }, 60000));
+}
+
+// The event loop has its turns between the commands of one command string, so the
+// window answers while a long one is carried out.
+TEST_F(DDEManagerTest, TheEventLoopTurnsBetweenTheCommandsOfOneString)
+{
+    Serve();
+    size_t receivedAtTimer = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { receivedAtTimer = m_received.size(); });
+    std::wstring text;
+    for (int i = 0; i < 20; ++i)
+        text += L"[new()]";
+    Manager().ServerExecute(text.c_str());
+    timer.StartOnce(1);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return m_received.size() == 20; }));
+    EXPECT_GT(receivedAtTimer, 0U);
+    EXPECT_LT(receivedAtTimer, 20U);
 }
 
 TEST_F(DDEManagerTest, AHostThatOpensItsServerLateIsStartedOnce)
@@ -461,15 +509,15 @@ TEST_F(DDEManagerTest, ACommandWaitsWhileAModalDialogIsOpen)
 }
 
 // Held commands are not carried out: their sender, when its time is up, learns that they
-// are still waiting, and they follow once the last hold has ended.
+// are queued, which counts as delivered, and they follow once the last hold has ended.
 TEST_F(DDEManagerTest, CommandsWaitWhileHeldAndFollowInOrderAfterTheLastHold)
 {
     Serve();
     {
         const DDEManager::Hold hold(Manager());
         const HelperRun run = Send("[new()][open(\"/x.abcd\")]", 500);
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_NE(run.output.find("answer:3:"), std::string::npos) << run.output;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(Answer(wxQZ::DDEAnswer::PENDING)), std::string::npos) << run.output;
         Manager().ServerExecute(L"[third()]");
         // Neither a nested hold nor a dialog that ends under the hold lets them through.
         { const DDEManager::Hold nested(Manager()); }
@@ -491,36 +539,67 @@ TEST_F(DDEManagerTest, CommandsWaitWhileHeldAndFollowInOrderAfterTheLastHold)
     EXPECT_FALSE(m_received[2].remote);
 }
 
-// Connections that say nothing cannot pile up: beyond sixteen that wait for their first
-// message the server refuses more with one warning, and it closes every connection that
-// stays silent for the time-out. A real sender then gets through.
-TEST_F(DDEManagerTest, SilentConnectionsAreBoundedAndClosedAfterTheTimeOut)
+// Whether the server has closed the connection: it then reads as ended.
+bool Closed(int fd)
+{
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0 || errno != EAGAIN;
+}
+
+// Connections that say nothing cannot pile up: sixteen may wait for their first message,
+// and each further one makes room by closing the oldest of them, so that a real sender
+// still gets through while they are held.
+TEST_F(DDEManagerTest, ASilentConnectionMakesRoomForANewOne)
 {
     Serve();
-    SetTimeout(400);
-    std::vector<int> silent;
-    for (int i = 0; i < 20; ++i) {
-        silent.push_back(RawConnection());
-        ASSERT_GE(silent.back(), 0);
-        // The server takes each in before the next comes.
-        rtest::PumpQueued();
-    }
-    // Whether the server has closed the connection: it then reads as ended.
-    auto closed = [](int fd) {
-        char byte = 0;
-        return ::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0 || errno != EAGAIN;
-    };
-    ASSERT_TRUE(rtest::PumpUntil([&] { return std::count_if(silent.begin(), silent.end(), closed) >= 4; }));
-    EXPECT_EQ(std::count_if(silent.begin(), silent.begin() + 16, closed), 0);
-    EXPECT_EQ(Errors(),
-        std::vector<std::string> { "DDEServer: 16 connections wait for their first message; further ones are refused" });
+    SetTimeout(60000);
+    const std::vector<int> silent = QuietConnections(20);
+    ASSERT_EQ(silent.size(), 20U);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return std::count_if(silent.begin(), silent.end(), Closed) >= 4; }));
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.begin() + 4, Closed));
+    EXPECT_TRUE(std::none_of(silent.begin() + 4, silent.end(), Closed));
 
-    ASSERT_TRUE(rtest::PumpUntil([&] { return std::all_of(silent.begin(), silent.end(), closed); }, 5000));
+    const HelperRun run = Send("[new()]");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(Answer(wxQZ::DDEAnswer::DONE)), std::string::npos) << run.output;
+    ASSERT_TRUE(rtest::PumpUntil([&] { return m_received.size() == 1; }));
+    EXPECT_EQ(std::count_if(silent.begin(), silent.end(), Closed), 5) << "the sender made room as well";
+    EXPECT_TRUE(Errors().empty()) << testing::PrintToString(Errors());
     for (int fd : silent)
         ::close(fd);
-    SetTimeout(10000);
-    EXPECT_EQ(Send("[new()]").exitCode, 0);
-    EXPECT_EQ(Errors().size(), 1U);
+}
+
+// Connections that have begun a message are not closed to make room: beyond sixteen of
+// them the server refuses more, with one warning for the run.
+TEST_F(DDEManagerTest, ConnectionsThatHaveSpokenAreKeptAndFurtherOnesRefused)
+{
+    Serve();
+    SetTimeout(60000);
+    // The first byte of a request for a topic, and no more.
+    const std::vector<int> speaking = QuietConnections(16, "\x0a");
+    ASSERT_EQ(speaking.size(), 16U);
+    const std::vector<int> further = QuietConnections(2);
+    ASSERT_EQ(further.size(), 2U);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return std::all_of(further.begin(), further.end(), Closed); }));
+    EXPECT_TRUE(std::none_of(speaking.begin(), speaking.end(), Closed));
+    EXPECT_EQ(Errors(),
+        std::vector<std::string> { "DDEServer: 16 connections wait for their first message; further ones are refused" });
+    for (int fd : speaking)
+        ::close(fd);
+    for (int fd : further)
+        ::close(fd);
+}
+
+// A connection that stays silent for the time-out is closed.
+TEST_F(DDEManagerTest, ASilentConnectionIsClosedAfterTheTimeOut)
+{
+    Serve();
+    SetTimeout(50);
+    const int fd = RawConnection();
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return Closed(fd); }));
+    ::close(fd);
+    EXPECT_TRUE(Errors().empty()) << testing::PrintToString(Errors());
 }
 
 // A message longer than a command may be is refused from its announced length on: the

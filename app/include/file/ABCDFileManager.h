@@ -112,11 +112,13 @@ public:
     void* GetFileData(const wxString& key, const wxString& name = wxString());
     bool SetFileData(const wxString& key, void* value, const wxString& name = wxString());
 
-    // A new empty document; returns its short name ("New<n>"), empty on failure.
-    wxString New(bool activate);
+    // A new empty document; returns its short name ("New<n>"), empty on failure, with the
+    // reason in `why` when given.
+    wxString New(bool activate, wxString* why = nullptr);
     // Loads a document, asking for the file when `name` is empty (it receives the
-    // choice). A document already open is shown and activated.
-    bool Load(wxString& name, bool activate);
+    // choice). A document already open is shown and activated. False when it is not
+    // loaded, with the reason, when there is one, in `why` when given.
+    bool Load(wxString& name, bool activate, wxString* why = nullptr);
     // Saves a document; under a new name (asked for unless given) when `saveAs`, when it
     // never had a file, or when `newName` is given. `name` receives the name saved under.
     // A failed write is shown to the user and changes nothing.

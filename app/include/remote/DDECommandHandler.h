@@ -1,6 +1,8 @@
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/event.h>
+#include <wx/string.h>
 
 enum class RemoteCommand;
 
@@ -11,8 +13,8 @@ class DDE_Event;
 // Carries out the remote-control commands of the program's own table on the open-file
 // manager and the file-type association; every other name goes on to the actions. A
 // command from another process runs only when PeerRefusal finds nothing against it; a
-// refused one is logged as a warning that names it. The sender of a command that is
-// refused or fails is told why.
+// refused one is logged as a warning that names it and the reason. The sender of a
+// command that is refused or fails is told why.
 class DDECommandHandler : public wxEvtHandler {
 public:
     // Handles every command that reaches the DDE manager before its own fallback does.
@@ -29,5 +31,8 @@ public:
     int Failures() const { return m_failures; }
 
 private:
+    // Carries out one command of the table; empty when it was done, else why not.
+    wxString Run(RemoteCommand command, const wxArrayString& args);
+
     int m_failures = 0;
 };

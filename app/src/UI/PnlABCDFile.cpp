@@ -1,6 +1,7 @@
 #include "UI/PnlABCDFile.h"
 
 #include "UI/ABCDTreeCtrl.h"
+#include "UI/MeasuredTabArt.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
 
@@ -52,6 +53,7 @@ PnlABCDFile::PnlABCDFile(wxWindow* parent, wxWindowID id)
     m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
         wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS
             | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxBORDER_NONE);
+    m_notebook->SetArtProvider(new MeasuredTabArt);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_notebook, 1, wxEXPAND);
     SetSizer(sizer);

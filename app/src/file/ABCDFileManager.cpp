@@ -266,7 +266,7 @@ bool ABCDFileManager::SetFileData(const wxString& key, void* value, const wxStri
     return true;
 }
 
-wxString ABCDFileManager::New(bool activate)
+wxString ABCDFileManager::New(bool activate, wxString* why)
 {
     wxString shortName;
     do {
@@ -275,7 +275,10 @@ wxString ABCDFileManager::New(bool activate)
     } while (Find(shortName));
     FileEntry* entry = Find(shortName, true);
     if (!entry) {
-        LogApplication(wxQZ::Log::ERROR, _("unable to create new file"));
+        const wxString failure = _("unable to create new file");
+        LogApplication(wxQZ::Log::ERROR, failure);
+        if (why)
+            *why = failure;
         return wxString();
     }
     entry->file->New();
@@ -288,7 +291,7 @@ wxString ABCDFileManager::New(bool activate)
     return shortName;
 }
 
-bool ABCDFileManager::Load(wxString& name, bool activate)
+bool ABCDFileManager::Load(wxString& name, bool activate, wxString* why)
 {
     if (name.empty()) {
         name = AskFileName(_("Load ABCD file ..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -321,6 +324,8 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
     if (!loaded || !goOn) {
         if (!loaded && goOn && entry)
             LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+        if (why)
+            *why = !loaded && entry ? ErrorText(*entry->file) : _("the open was cancelled");
         if (entry)
             Delete(entry);
         return false;
@@ -337,6 +342,8 @@ bool ABCDFileManager::Load(wxString& name, bool activate)
             Activate(previous);
         wxString closing = key;
         CloseEntry(closing, CLOSE_FORCE);
+        if (why)
+            *why = _("the open was cancelled");
         return false;
     }
     return true;

@@ -29,37 +29,15 @@ void RaiseMainWindow()
 void Refuse(wxQZ::DDE_Event& event, const wxString& why)
 {
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
-        wxString::Format(_("DDEServer: command '%s' is not accepted from another program [args:%s]"),
-            event.GetString(), wxJoin(event.m_args, ',', 0)));
+        wxString::Format(_("DDEServer: command '%s' from another program is refused: %s"), event.GetString(), why));
     event.Fail(why);
 }
 
-// The errors logged in the "Application" context while it lives: what the sender of a
-// command that failed is told.
-class LoggedErrors : public wxEvtHandler {
-public:
-    LoggedErrors()
-    {
-        Bind(wxQZ::wxEVT_LOG_PROCESS_MESSAGE, &LoggedErrors::OnMessage, this);
-        wxQZ::Log::RegisterHandler(this);
-    }
-    ~LoggedErrors() override { wxQZ::Log::UnregisterHandler(this); }
-    LoggedErrors(const LoggedErrors&) = delete;
-    LoggedErrors& operator=(const LoggedErrors&) = delete;
-
-    // The errors after `what`, one a line.
-    wxString Why(const wxString& what) const { return m_texts.empty() ? what : what + ":\n" + wxJoin(m_texts, '\n', 0); }
-
-private:
-    void OnMessage(wxQZ::LogEvent& event)
-    {
-        event.Skip();
-        if (event.GetContext() == wxQZ::Log::CONTEXT_APPLICATION && event.GetType() >= wxQZ::Log::ERROR)
-            m_texts.push_back(event.GetString());
-    }
-
-    wxArrayString m_texts;
-};
+// `what` failed, and why, when the reason is known.
+wxString Failure(const wxString& what, const wxString& why)
+{
+    return why.empty() ? what : what + ":\n" + why;
+}
 
 } // namespace
 
@@ -87,31 +65,37 @@ void DDECommandHandler::OnDDEExecute(wxQZ::DDE_Event& event)
             return;
         }
     }
+    const wxString why = Run(command, event.m_args);
+    if (!why.empty())
+        event.Fail(why);
+}
+
+wxString DDECommandHandler::Run(RemoteCommand command, const wxArrayString& args)
+{
     if (command == RemoteCommand::AssociateFileExt || command == RemoteCommand::DissociateFileExt) {
-        if (!RunAssociation(command))
-            ++m_failures;
-        return;
+        if (RunAssociation(command))
+            return wxString();
+        ++m_failures;
+        return _("the file type could not be associated");
     }
     ABCDFileManager& files = ABCDFileManager::Get();
-    const wxString first = event.m_args.empty() ? wxString() : event.m_args[0];
-    const bool hasArgument = !event.m_args.empty();
+    const wxString first = args.empty() ? wxString() : args[0];
+    const bool hasArgument = !args.empty();
+    wxString why;
     switch (command) {
     case RemoteCommand::Open:
         if (hasArgument) {
             wxString name = first;
-            const LoggedErrors errors;
-            if (!files.Load(name, true))
-                event.Fail(errors.Why(wxString::Format(_("'%s' could not be opened"), first)));
+            if (!files.Load(name, true, &why))
+                why = Failure(wxString::Format(_("'%s' could not be opened"), first), why);
             RaiseMainWindow();
         }
         break;
-    case RemoteCommand::New: {
-        const LoggedErrors errors;
-        if (files.New(true).empty())
-            event.Fail(errors.Why(_("no new document could be made")));
+    case RemoteCommand::New:
+        if (files.New(true, &why).empty())
+            why = Failure(_("no new document could be made"), why);
         RaiseMainWindow();
         break;
-    }
     case RemoteCommand::CloseAll:
         files.CloseAll(false);
         break;
@@ -129,6 +113,7 @@ void DDECommandHandler::OnDDEExecute(wxQZ::DDE_Event& event)
     default:
         break;
     }
+    return why;
 }
 
 bool DDECommandHandler::RunAssociation(RemoteCommand command)

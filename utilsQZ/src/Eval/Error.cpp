@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <resonara/Utf8.h>
 
 namespace Eval {
 
@@ -45,12 +46,7 @@ std::string Finish(const std::string& text)
             i += length;
         }
     }
-    if (out.size() > static_cast<size_t>(Error::MaxLength)) {
-        size_t cut = Error::MaxLength;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
-            --cut;
-        out.resize(cut);
-    }
+    out.resize(Utf8::CutLength(out, static_cast<size_t>(Error::MaxLength)));
     return out;
 }
 

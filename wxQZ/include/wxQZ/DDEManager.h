@@ -15,13 +15,14 @@
 #include <wx/hashmap.h>
 #include <wx/ipc.h>
 #include <wx/string.h>
-#include <wx/thread.h>
+
+class wxAppConsole;
 
 namespace wxQZ {
 
-namespace DDEWire {
-class Stream;
-}
+class AParamSource;
+
+class DDEClientSocket;
 
 // What became of the commands of one execute request: the request "result" answers it.
 class DDEOutcome;
@@ -54,11 +55,11 @@ wxDECLARE_EXPORTED_EVENT(WXQZ_API, wxEVT_DDE_SERVER_EXECUTE, DDE_Event);
 
 class DDEServer;
 
-// The server side of one conversation: command strings arrive as execute requests, and
+// The server side of one connection: command strings arrive as execute requests, and
 // the request "result" that follows each answers what became of it: "1" when every
 // command was carried out, "0" and a line for each command that was refused or failed,
-// "pending" while commands of it still wait to be carried out. The server's channel, not
-// the toolkit's, carries the conversation.
+// "pending" while commands of it still wait to be carried out. The server's own socket,
+// not the toolkit's, carries the connection.
 class WXQZ_API DDEServerConnection : public wxConnection {
 public:
     DDEServerConnection();
@@ -66,13 +67,11 @@ public:
 
     bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
     const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat format) override;
-    // Ends the conversation; the client is told.
+    // Ends the connection; the client is told.
     bool Disconnect() override;
 
     // Called for each command of a request; false stops the request.
     virtual bool OnCommand(const wxString& topic, const wxString& name, const wxArrayString& args);
-
-    DDEServer* m_server = nullptr;
 
 protected:
     // The request's text when it is text ending within its size; false refuses it.
@@ -82,11 +81,14 @@ protected:
     void SetOutcome(std::shared_ptr<DDEOutcome> outcome) { m_outcome = std::move(outcome); }
 
 private:
+    friend class DDEServer;
+
+    DDEServer* m_server = nullptr;
     std::shared_ptr<DDEOutcome> m_outcome;
     std::string m_answer;
 };
 
-// The connection of every conversation on the program's server: it hands each command
+// The server side of every connection on the program's server: it hands each command
 // string to the manager.
 class WXQZ_API DefaultDDEServerConnection : public DDEServerConnection {
 public:
@@ -109,8 +111,9 @@ public:
 // The service: one connection factory per topic. It listens on its own socket, so that
 // what another process may make it hold stays bounded: a command of at most
 // MAX_COMMAND_BYTES, at most MAX_WAITING_CONNECTIONS connections that have not yet asked
-// for a topic (more are refused with a warning), and no connection that stays silent for
-// the time-out ("/DDE/timeout" of the settings, in milliseconds).
+// for a topic, and no connection that stays silent for the time-out (TimeoutMs of the
+// manager). A further connection makes room by closing the oldest waiting one that has
+// sent nothing; when every waiting one has begun to speak it is refused, with a warning.
 class WXQZ_API DDEServer : public wxServer {
 public:
     static constexpr std::size_t MAX_COMMAND_BYTES = 65536;
@@ -127,20 +130,19 @@ public:
     // it does not keep.
     bool RegisterConnection(const wxString& topic, DDEServerConnectionConstructor* constructor);
 
-    std::map<wxString, DDEServerConnectionConstructor*> m_constructors;
-    std::list<DDEServerConnection*> m_connections;
-
 private:
-    class Channel;
+    class Listener;
     friend class DDEServerConnection;
 
-    std::unique_ptr<Channel> m_channel;
+    std::map<wxString, DDEServerConnectionConstructor*> m_constructors;
+    std::list<DDEServerConnection*> m_connections;
+    std::unique_ptr<Listener> m_listener;
 };
 
-// Opens conversations with the services of other processes.
+// Opens connections to the services of other processes.
 class WXQZ_API DDEClient : public wxClient {
 public:
-    // Every wait of the conversations it opens ends by this time at the latest.
+    // Every wait of the connections it opens ends by this time at the latest.
     void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
 
     // `server` is the path of the service's socket.
@@ -151,7 +153,7 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
 };
 
-// The client side of one conversation; no wait of it outlasts its deadline.
+// The client side of one connection; no wait of it outlasts its deadline.
 class WXQZ_API DDEConnection : public wxConnection {
 public:
     DDEConnection();
@@ -163,10 +165,10 @@ public:
     bool StopAdvise(const wxString& item) override;
     bool Disconnect() override;
 
-    // Takes over the stream of a conversation just opened.
-    void Attach(std::unique_ptr<DDEWire::Stream> stream);
+    // Takes over the socket of a connection just opened.
+    void Attach(std::unique_ptr<DDEClientSocket> socket);
     void SetDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
-    DDEWire::Stream& GetStream() { return *m_stream; }
+    DDEClientSocket& GetSocket() { return *m_socket; }
 
 protected:
     bool DoExecute(const void* data, size_t size, wxIPCFormat format) override;
@@ -174,7 +176,7 @@ protected:
     bool DoAdvise(const wxString& item, const void* data, size_t size, wxIPCFormat format) override;
 
 private:
-    std::unique_ptr<DDEWire::Stream> m_stream;
+    std::unique_ptr<DDEClientSocket> m_socket;
     std::chrono::steady_clock::time_point m_deadline;
 };
 
@@ -182,16 +184,17 @@ private:
 struct WXQZ_API DDEAnswer {
     enum Status {
         DONE, // every command was carried out
-        DELIVERED, // it arrived, and the peer ended before it told more
+        DELIVERED, // it arrived, and the service ended before it told more
         REFUSED, // not carried out, or not all of it: `why` says why
-        PENDING, // it arrived, but was not carried out by the end of the time given
-        UNREACHED // no conversation could be had, or the command did not arrive
+        PENDING, // the service has queued it, but not carried it out by the end of the time given
+        UNREACHED // no connection could be had, or the command did not arrive
     };
     Status status = UNREACHED;
     wxString why;
 
-    // Whether the command counts as delivered.
-    bool Arrived() const { return status == DONE || status == DELIVERED; }
+    // Whether the command counts as delivered: the service has it, whether carried out
+    // or still queued.
+    bool Arrived() const { return status == DONE || status == DELIVERED || status == PENDING; }
 };
 
 // The program's remote control: it serves one service whose commands become
@@ -233,7 +236,7 @@ public:
 
     // Serves `service` (default: the application name) with the topic; false, with
     // the "cannot be installed" error, when another process serves it already or the
-    // channel cannot be set up; false without a message when a server exists already or
+    // socket cannot be set up; false without a message when a server exists already or
     // the service is empty.
     bool CreateServer(const wxString& topic);
     bool CreateServer(const wxString& service, const wxString& topic);
@@ -243,12 +246,15 @@ public:
     // later turns of the event loop.
     bool ServerExecute(const wchar_t* text);
     void OnServerExecute(DDE_Event& event);
+    // Carries out the waiting commands now, one after another, unless they are held: for
+    // a start that runs its commands without an event loop.
+    void DeliverWaiting();
 
-    // The open conversation with the service of host, made (and with `launch` the host
+    // The open connection to the service of host, made (and with `launch` the host
     // program started and waited for) when there is none; null when none can be made.
     wxConnectionBase* GetConnection(const wxString& host, const wxString& service, const wxString& topic, bool launch);
     // Sends the command string and waits until the service has carried it out, all
-    // within `timeoutMs` (the opening of the conversation included); what became of it.
+    // within `timeoutMs` (the opening of the connection included); what became of it.
     DDEAnswer Send(const wxString& host, const wxString& service, const wxString& topic, const wxString& command,
         bool launch, long timeoutMs);
     // Send within the settings' time-out; true when the command counts as delivered.
@@ -257,15 +263,19 @@ public:
     void DeleteConnection(wxConnectionBase* connection);
     void Clear();
 
-    // The folder, private to the user, that holds the channel of `service`, ending with
+    // The folder, private to the user, that holds the socket of `service`, ending with
     // '/'; made when it is missing. Empty when the service names no folder or the folder
     // is not the user's alone.
     static wxString PrivateFolder(const wxString& service);
 
+    // The time-out of every wait of the remote control: "/DDE/timeout" of the settings,
+    // in milliseconds, 10 s when it is not set, and at least 1 ms.
+    static long TimeoutMs();
+    // The same from settings that are not the process's own.
+    static long TimeoutMs(const AParamSource& settings);
+
     const wxString& GetService() const { return m_service; }
     const wxString& GetTopic() const { return m_topic; }
-
-    wxCriticalSection& GetLock() { return m_lock; }
 
 private:
     class ModalWatch;
@@ -276,18 +286,24 @@ private:
     bool IsHeld() const;
     // Brings the waiting commands back to delivery unless they are still held.
     void Resume();
+    // One command a turn of the event loop, so that the window answers between the
+    // commands of a long command string.
+    void OnIdle(wxIdleEvent& event);
     void DeliverNext();
+    // The record of the three texts, made when missing.
+    tDDE& Record(const wxString& host, const wxString& service, const wxString& topic);
     wxConnectionBase* Connect(tDDE& record, bool launch, std::chrono::steady_clock::time_point deadline);
     bool StartHost(tDDE& record);
 
     wxString m_service;
     wxString m_topic;
     DDEServer* m_server = nullptr;
-    wxCriticalSection m_lock;
     DDEList m_connections;
     std::deque<std::unique_ptr<DDE_Event>> m_queue;
     std::unique_ptr<ModalWatch> m_modal;
     int m_holds = 0;
+    // The application whose idle turns deliver the commands.
+    wxAppConsole* m_app = nullptr;
 };
 
 } // namespace wxQZ

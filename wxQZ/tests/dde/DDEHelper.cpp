@@ -1,4 +1,4 @@
-// The other process of the control-channel tests. Prints what it sees, one line each, to
+// The other process of the remote-control tests. Prints what it sees, one line each, to
 // standard output; log messages as "<severity>:<text>".
 //   send <service> <topic> <command> <launch 0|1> <host> [<time-out ms>]
 //                                                          prints "answer:<status>:<why>",

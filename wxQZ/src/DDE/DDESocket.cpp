@@ -14,32 +14,38 @@ namespace wxQZ {
 
 namespace {
 
-// Closes the descriptor it holds.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 std::string FolderOf(const std::string& path)
 {
     return path.substr(0, path.rfind('/'));
 }
 
 } // namespace
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        Reset(other.m_fd);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void Descriptor::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    address = sockaddr_un {};
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
 
 std::string DDESocketPath(const std::string& service)
 {
@@ -83,23 +89,31 @@ bool MakePrivateSocketFolder(const std::string& socketPath, std::string& reason)
     return false;
 }
 
-bool DDEServerAnswers(const std::string& socketPath)
+std::string DDEPrivateSocketPath(const std::string& service, std::string& reason)
 {
-    sockaddr_un address {};
-    if (socketPath.size() >= sizeof(address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return socket.get() >= 0
-        && ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    const std::string path = DDESocketPath(service);
+    if (path.empty()) {
+        reason = "no socket can be named after the service";
+        return {};
+    }
+    return MakePrivateSocketFolder(path, reason) ? path : std::string();
 }
 
-bool DDEPeerIsUser(int socket)
+bool DDEServerAnswers(const std::string& socketPath)
 {
-    ucred peer {};
-    socklen_t size = sizeof(peer);
-    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
+        return false;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return socket.IsOpen()
+        && ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+}
+
+bool DDEOtherEndIsUser(int socket)
+{
+    ucred other {};
+    socklen_t size = sizeof(other);
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &other, &size) == 0 && other.uid == ::geteuid();
 }
 
 } // namespace wxQZ

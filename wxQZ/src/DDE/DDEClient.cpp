@@ -1,9 +1,8 @@
 #include "wxQZ/DDEManager.h"
 
-#include "DDESocket.h"
+#include "DDEClientSocket.h"
+#include "DDELog.h"
 #include "DDEWire.h"
-#include "wxQZ/Config.h"
-#include "wxQZ/Log/Log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +19,7 @@ namespace wxQZ {
 
 namespace {
 
-using Clock = DDEWire::Clock;
+using Clock = DDEClientSocket::Clock;
 using std::chrono::milliseconds;
 
 constexpr int ATTEMPTS = 10;
@@ -30,12 +29,12 @@ constexpr milliseconds POLL(20);
 
 void Fail(const wxString& text)
 {
-    Log::Get().Message(Log::CONTEXT_APPLICATION, Log::ERROR, text);
+    DDELog(Log::ERROR, text);
 }
 
-long TimeoutMs()
+Clock::time_point After(long ms)
 {
-    return Manager<Config>::Get().getInt("/DDE/timeout", 10000);
+    return Clock::now() + milliseconds(ms);
 }
 
 // Sleeps for `pause`, but not past the deadline.
@@ -45,18 +44,18 @@ void SleepUntil(Clock::time_point deadline, milliseconds pause)
     std::this_thread::sleep_until(until);
 }
 
-// One attempt to open a conversation with the service, only through a socket whose
-// folder is the user's own.
-DDEConnection* OpenConversation(DDEClient& client, const wxString& service, const wxString& topic)
+// One attempt to open a connection to the service, only through a socket whose folder is
+// the user's own.
+DDEConnection* OpenConnection(DDEClient& client, const wxString& service, const wxString& topic)
 {
-    const std::string path = DDESocketPath(service.utf8_string());
     std::string reason;
-    if (path.empty() || !MakePrivateSocketFolder(path, reason))
+    const std::string path = DDEPrivateSocketPath(service.utf8_string(), reason);
+    if (path.empty())
         return nullptr;
     return static_cast<DDEConnection*>(client.MakeConnection("localhost", wxString::FromUTF8(path), topic));
 }
 
-// Ends the record's conversation, keeping its client for the next one.
+// Ends the record's connection, keeping its client for the next one.
 void Drop(DDEManager::tDDE& record)
 {
     delete record.connection;
@@ -89,13 +88,13 @@ bool Ended(long pid)
 
 wxConnectionBase* DDEClient::MakeConnection(const wxString&, const wxString& server, const wxString& topic)
 {
-    auto stream = std::make_unique<DDEWire::Stream>();
-    if (!stream->Open(server.utf8_string(), topic.utf8_string(), m_deadline))
+    auto socket = std::make_unique<DDEClientSocket>();
+    if (!socket->Open(server.utf8_string(), topic.utf8_string(), m_deadline))
         return nullptr;
     auto* connection = dynamic_cast<DDEConnection*>(OnMakeConnection());
     if (!connection)
         return nullptr;
-    connection->Attach(std::move(stream));
+    connection->Attach(std::move(socket));
     connection->SetDeadline(m_deadline);
     return connection;
 }
@@ -106,7 +105,7 @@ wxConnectionBase* DDEClient::OnMakeConnection()
 }
 
 DDEConnection::DDEConnection()
-    : m_stream(std::make_unique<DDEWire::Stream>())
+    : m_socket(std::make_unique<DDEClientSocket>())
 {
 }
 
@@ -115,10 +114,10 @@ DDEConnection::~DDEConnection()
     Disconnect();
 }
 
-void DDEConnection::Attach(std::unique_ptr<DDEWire::Stream> stream)
+void DDEConnection::Attach(std::unique_ptr<DDEClientSocket> socket)
 {
-    m_stream = std::move(stream);
-    SetConnected(m_stream->IsOpen());
+    m_socket = std::move(socket);
+    SetConnected(m_socket->IsOpen());
 }
 
 bool DDEConnection::OnDisconnect()
@@ -129,9 +128,9 @@ bool DDEConnection::OnDisconnect()
 
 bool DDEConnection::Disconnect()
 {
-    if (GetConnected() && m_stream->IsOpen())
-        m_stream->Write(std::string(1, static_cast<char>(DDEWire::DISCONNECT)), Clock::now());
-    m_stream->Close();
+    if (GetConnected() && m_socket->IsOpen())
+        m_socket->Write(DDEWire::Bare(DDEWire::DISCONNECT), Clock::now());
+    m_socket->Close();
     SetConnected(false);
     return true;
 }
@@ -140,16 +139,17 @@ bool DDEConnection::DoExecute(const void* data, size_t size, wxIPCFormat format)
 {
     if (!GetConnected() || size > DDEServer::MAX_COMMAND_BYTES)
         return false;
-    return m_stream->Write(DDEWire::Execute(static_cast<unsigned char>(format), data, size), m_deadline);
+    return m_socket->Write(DDEWire::Execute(static_cast<unsigned char>(format), data, size), m_deadline);
 }
 
 const void* DDEConnection::Request(const wxString& item, size_t* size, wxIPCFormat format)
 {
     std::string data;
     bool refused = false;
-    if (!GetConnected() || !m_stream->Write(DDEWire::Request(item.utf8_string(), static_cast<unsigned char>(format)), m_deadline)
-        || !m_stream->ReadReply(data, refused, m_deadline)) {
-        // A conversation whose answer did not come is out of step: it ends.
+    if (!GetConnected()
+        || !m_socket->Write(DDEWire::Request(item.utf8_string(), static_cast<unsigned char>(format)), m_deadline)
+        || !m_socket->ReadReply(data, refused, m_deadline)) {
+        // A connection whose answer did not come is out of step: it ends.
         Disconnect();
         return nullptr;
     }
@@ -183,8 +183,7 @@ bool DDEConnection::DoAdvise(const wxString&, const void*, size_t, wxIPCFormat)
     return false;
 }
 
-wxConnectionBase* DDEManager::GetConnection(
-    const wxString& host, const wxString& service, const wxString& topic, bool launch)
+DDEManager::tDDE& DDEManager::Record(const wxString& host, const wxString& service, const wxString& topic)
 {
     tDDE& record = m_connections[host + ":" + service + ":" + topic];
     if (record.host.empty()) {
@@ -192,17 +191,21 @@ wxConnectionBase* DDEManager::GetConnection(
         record.service = service;
         record.topic = topic;
     }
-    return Connect(record, launch, Clock::now() + milliseconds(TimeoutMs()));
+    return record;
+}
+
+wxConnectionBase* DDEManager::GetConnection(
+    const wxString& host, const wxString& service, const wxString& topic, bool launch)
+{
+    return Connect(Record(host, service, topic), launch, After(TimeoutMs()));
 }
 
 wxConnectionBase* DDEManager::Connect(tDDE& record, bool launch, Clock::time_point deadline)
 {
-    // The toolkit's own words about refused conversations are no news to the user.
+    // The toolkit's own words about refused connections are no news to the user.
     wxLogNull quiet;
-    if (record.connection && (!record.connection->GetConnected() || record.connection->GetStream().HasEnded())) {
-        delete record.connection;
-        record.connection = nullptr;
-    }
+    if (record.connection && (!record.connection->GetConnected() || record.connection->GetSocket().HasEnded()))
+        Drop(record);
     for (int attempt = 0; !record.connection; ++attempt) {
         if (attempt == ATTEMPTS || (attempt > 0 && Clock::now() >= deadline)) {
             Fail(wxString::Format(_("DDE: unable to make connection to host '%s', service '%s', topic '%s'"),
@@ -212,7 +215,7 @@ wxConnectionBase* DDEManager::Connect(tDDE& record, bool launch, Clock::time_poi
         if (!record.client)
             record.client = new DDEClient;
         record.client->SetDeadline(deadline);
-        record.connection = OpenConversation(*record.client, record.service, record.topic);
+        record.connection = OpenConnection(*record.client, record.service, record.topic);
         if (record.connection)
             break;
         if (!launch) {
@@ -222,7 +225,7 @@ wxConnectionBase* DDEManager::Connect(tDDE& record, bool launch, Clock::time_poi
         if (!StartHost(record))
             return nullptr;
         // A host just started has the whole wait time to answer.
-        deadline = std::max(deadline, Clock::now() + milliseconds(TimeoutMs()));
+        deadline = std::max(deadline, After(TimeoutMs()));
         if (record.connection)
             record.client->SetDeadline(deadline);
     }
@@ -239,11 +242,11 @@ bool DDEManager::StartHost(tDDE& record)
         Fail(wxString::Format(_("DDE: unable to launch host program '%s'"), record.host));
         return false;
     }
-    const auto waitEnd = Clock::now() + milliseconds(TimeoutMs());
+    const auto waitEnd = After(TimeoutMs());
     record.client->SetDeadline(waitEnd);
     for (;;) {
         std::this_thread::sleep_for(PAUSE);
-        record.connection = OpenConversation(*record.client, record.service, record.topic);
+        record.connection = OpenConnection(*record.client, record.service, record.topic);
         if (record.connection)
             return true;
         const int error = Ended(pid) ? ESRCH : Clock::now() >= waitEnd ? ETIMEDOUT : 0;
@@ -257,7 +260,7 @@ bool DDEManager::StartHost(tDDE& record)
 DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const wxString& topic,
     const wxString& command, bool launch, long timeoutMs)
 {
-    const auto deadline = Clock::now() + milliseconds(std::max(0L, timeoutMs));
+    const auto deadline = After(std::max(0L, timeoutMs));
     DDEAnswer answer;
     if (command.utf8_string().size() + 1 > DDEServer::MAX_COMMAND_BYTES) {
         answer.status = DDEAnswer::REFUSED;
@@ -265,16 +268,11 @@ DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const 
         Fail(wxString::Format(_("DDE command '%s' failed"), command.Left(80) + "..."));
         return answer;
     }
-    tDDE& record = m_connections[host + ":" + service + ":" + topic];
-    if (record.host.empty()) {
-        record.host = host;
-        record.service = service;
-        record.topic = topic;
-    }
+    tDDE& record = Record(host, service, topic);
     wxLogNull quiet;
     bool sent = false;
-    // A conversation kept from an earlier call may have been closed by the service in
-    // the meantime; then one fresh conversation is tried.
+    // A connection kept from an earlier call may have been closed by the service in the
+    // meantime; then one fresh connection is tried.
     for (int round = 0; round < 2 && answer.status == DDEAnswer::UNREACHED; ++round) {
         const bool kept = record.connection != nullptr;
         auto* connection = static_cast<DDEConnection*>(Connect(record, launch, deadline));
@@ -283,9 +281,9 @@ DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const 
         if (!sent)
             Log::Get().Message(Log::CONTEXT_APPLICATION, Log::LOG, wxString::Format(_("DDE: %s"), command));
         sent = true;
-        DDEWire::Stream& stream = connection->GetStream();
+        DDEClientSocket& socket = connection->GetSocket();
         if (!connection->Execute(command)) {
-            const bool late = stream.GetState() == DDEWire::Stream::LATE;
+            const bool late = socket.GetState() == DDEClientSocket::LATE;
             Drop(record);
             if (kept && !late)
                 continue;
@@ -293,29 +291,29 @@ DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const 
         }
         // A command counts as arrived once the service has read it, whatever follows:
         // the request for its result is sent only then, so that a service that ends with
-        // that request unread is not taken for one that never read the command.
-        if (!stream.WaitUntilRead(deadline)) {
-            const DDEWire::Stream::State state = stream.GetState();
-            answer.status = state == DDEWire::Stream::ENDED ? DDEAnswer::DELIVERED
-                : state == DDEWire::Stream::LATE            ? DDEAnswer::PENDING
-                                                            : DDEAnswer::UNREACHED;
+        // that request unread is not taken for one that never read the command. One that
+        // has not read it by the deadline has not got it.
+        if (!socket.WaitUntilRead(deadline)) {
+            answer.status
+                = socket.GetState() == DDEClientSocket::ENDED ? DDEAnswer::DELIVERED : DDEAnswer::UNREACHED;
             Drop(record);
             break;
         }
-        // The toolkit does not wait for the peer to carry out an execute request: the
-        // requests for its result that follow it do.
+        // The toolkit does not wait for the service to carry out an execute request: the
+        // requests for its result that follow it do. The service queues every command it
+        // reads, so one that stays silent has it queued.
         for (;;) {
             std::string reply;
             bool refused = false;
             bool answered = false;
-            if (stream.Write(DDEWire::Request("result", wxIPC_TEXT), deadline)
-                || stream.GetState() != DDEWire::Stream::LATE)
-                answered = stream.ReadReply(reply, refused, deadline);
+            if (socket.Write(DDEWire::Request("result", wxIPC_TEXT), deadline)
+                || socket.GetState() != DDEClientSocket::LATE)
+                answered = socket.ReadReply(reply, refused, deadline);
             if (!answered || refused) {
                 // The command was read: a service that ends now, or knows no result, has
                 // taken it all the same.
-                answer.status = answered || stream.GetState() != DDEWire::Stream::LATE ? DDEAnswer::DELIVERED
-                                                                                        : DDEAnswer::PENDING;
+                answer.status = answered || socket.GetState() != DDEClientSocket::LATE ? DDEAnswer::DELIVERED
+                                                                                       : DDEAnswer::PENDING;
                 if (!answered)
                     Drop(record);
                 break;
@@ -336,7 +334,7 @@ DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const 
             break;
         }
     }
-    // Without a conversation the reason has been told already.
+    // Without a connection the reason has been told already.
     if (sent && !answer.Arrived())
         Fail(wxString::Format(_("DDE command '%s' failed"), command));
     return answer;
@@ -348,13 +346,25 @@ bool DDEManager::Execute(
     return Send(host, service, topic, command, launch, TimeoutMs()).Arrived();
 }
 
+namespace {
+
+// Ends the record's connection and its client.
+void End(DDEManager::tDDE& record)
+{
+    delete record.connection;
+    delete record.client;
+    record.connection = nullptr;
+    record.client = nullptr;
+}
+
+} // namespace
+
 void DDEManager::DeleteConnection(const wxString& host, const wxString& service, const wxString& topic)
 {
     const auto it = m_connections.find(host + ":" + service + ":" + topic);
     if (it == m_connections.end())
         return;
-    delete it->second.connection;
-    delete it->second.client;
+    End(it->second);
     m_connections.erase(it);
 }
 
@@ -364,8 +374,7 @@ void DDEManager::DeleteConnection(wxConnectionBase* connection)
         return;
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
         if (it->second.connection == connection) {
-            delete it->second.connection;
-            delete it->second.client;
+            End(it->second);
             m_connections.erase(it);
             return;
         }
@@ -374,10 +383,8 @@ void DDEManager::DeleteConnection(wxConnectionBase* connection)
 
 void DDEManager::Clear()
 {
-    for (auto& entry : m_connections) {
-        delete entry.second.connection;
-        delete entry.second.client;
-    }
+    for (auto& entry : m_connections)
+        End(entry.second);
     m_connections.clear();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <wx/aui/tabart.h>
+
+// The document notebook's tab art, which measures the text of each tab once. The
+// notebook asks for the size of every tab whenever one is added, selected or painted;
+// measured anew each time, a thousand open documents made every further one slower
+// than the last.
+class MeasuredTabArt : public wxAuiGenericTabArt {
+public:
+    MeasuredTabArt();
+
+    wxAuiTabArt* Clone() override;
+    void SetFlags(unsigned int flags) override;
+    void SetNormalFont(const wxFont& font) override;
+    void SetSelectedFont(const wxFont& font) override;
+    void SetMeasuringFont(const wxFont& font) override;
+
+    wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
+        int closeButtonState, int* xExtent) override;
+
+protected:
+    // Measures a tab the cache does not know.
+    virtual wxSize MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
+        bool active, int closeButtonState);
+
+private:
+    // Forgets the sizes when a setting they were measured with changes from `now` to
+    // `next`: the notebook sets flags and fonts again at every change of its pages,
+    // mostly to what they were.
+    template<class T>
+    void Forget(const T& now, const T& next);
+
+    // Caption, active, close button, bitmap width and height, padding, fixed width.
+    using Key = std::tuple<wxString, bool, int, int, int, int, int>;
+    // Shared by the clones, which measure alike.
+    std::shared_ptr<std::map<Key, wxSize>> m_sizes;
+};
