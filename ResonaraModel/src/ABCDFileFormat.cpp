@@ -68,8 +68,9 @@ bool ABCDFile::LoadFromFile(const std::string& name)
 
     // The file's tree is only a way to the document's: it gives its nodes up as they are
     // copied.
-    if (!LoadReleasing(*root)) {
-        m_error = file + ": unable to load elements";
+    std::string unbuilt;
+    if (!LoadReleasing(*root, unbuilt)) {
+        m_error = file + ": unable to load elements" + (unbuilt.empty() ? std::string() : ": " + unbuilt);
         return false;
     }
 
