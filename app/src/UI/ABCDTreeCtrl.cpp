@@ -22,6 +22,7 @@
 #include <wx/wupdlock.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/UI/AEditCtrl.h>
 
 namespace {
 
@@ -36,7 +37,19 @@ public:
     {
     }
     std::string shown;
+    bool marked = false;
 };
+
+// Gives the item the error mark while its element has a value it does not use: the same
+// values whose editors the properties page shows on the error background.
+void ShowErrorMark(wxTreeCtrl& tree, const wxTreeItemId& item, NamedItemData& data)
+{
+    const bool marked = !data.m_data->GetErrors().empty();
+    if (marked == data.marked)
+        return;
+    data.marked = marked;
+    tree.SetItemBackgroundColour(item, marked ? wxQZ::AEditCtrl::ErrorBackground() : wxNullColour);
+}
 
 } // namespace
 
@@ -81,6 +94,7 @@ ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
     Bind(wxEVT_TREE_BEGIN_DRAG, &ABCDTreeCtrl::OnBeginDrag, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &ABCDTreeCtrl::OnRenameElement, this);
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &ABCDTreeCtrl::OnItemMenu, this);
     SetImageList(ABCD::ElementManager::Get().GetImageList());
     SetDropTarget(new ABCDFile_ElementDropTarget(this, file));
     SetHint(_("drag elements\ninto this window"));
@@ -167,7 +181,9 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
         const int image = registry.GetImageId(element->GetConstructor());
         std::string name = element->GetName();
         const wxString label = ShownName(name);
-        const wxTreeItemId item = AppendItem(parent, label, image, image, new NamedItemData(element, std::move(name)));
+        auto* data = new NamedItemData(element, std::move(name));
+        const wxTreeItemId item = AppendItem(parent, label, image, image, data);
+        ShowErrorMark(*this, item, *data);
         if (context.pending != 0 && element->GetId() == context.pending) {
             SelectItem(item, true);
             context.focusItem = item;
@@ -195,6 +211,7 @@ void ABCDTreeCtrl::RefreshLabels(const wxTreeItemId& item)
             SetItemText(item, ShownName(name));
             data->shown = std::move(name);
         }
+        ShowErrorMark(*this, item, *data);
     }
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
@@ -271,6 +288,17 @@ void ABCDTreeCtrl::OnSelChanged(wxTreeEvent&)
 void ABCDTreeCtrl::OnTimer(wxTimerEvent&)
 {
     SendSelection();
+}
+
+void ABCDTreeCtrl::OnItemMenu(wxTreeEvent& event)
+{
+    // The menu's commands act on what the properties page shows: a click that selected
+    // the item has that announced before the menu takes its state.
+    if (m_selectTimer.IsRunning()) {
+        m_selectTimer.Stop();
+        SendSelection();
+    }
+    event.Skip();
 }
 
 void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)
