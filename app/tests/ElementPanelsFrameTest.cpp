@@ -125,22 +125,27 @@ TEST_F(ElementPanelsFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
     const ABCD::Element* shown = nullptr;
     bool offered = false;
     bool menuSeen = false;
-    // The pop-up runs its own loop; the timer looks at it from inside and closes it.
-    wxTimer look;
-    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    // What the menu offers is looked at once it is open; the pop-up runs its own loop,
+    // which the timer closes from inside once the menu has been seen.
+    tree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
         if (menuSeen)
             return;
         menuSeen = true;
         shown = main->GetPropertiesPanel()->GetElement();
         offered = Actions().GetAction("SetupGroup")->IsEnabled();
-        wxUIActionSimulator().Char(WXK_ESCAPE);
     });
-    look.Start(300);
+    wxTimer escape;
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (menuSeen)
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    escape.Start(100);
     wxUIActionSimulator mouse;
     mouse.MouseMove(tree->ClientToScreen(line.GetPosition() + wxPoint(line.width / 2, line.height / 2)));
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(rtest::PumpUntil([&] { return menuSeen; }));
-    look.Stop();
+    escape.Stop();
     EXPECT_EQ(shown, file->FindElementById(3));
     EXPECT_TRUE(offered);
 }
