@@ -138,8 +138,8 @@ TEST_F(SpaceElementTest, ASpaceOfNoStepLeavesTheBeamWhereItIsAndSaysSo)
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(space->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
-        std::vector<std::string> {
-            "new document: element 'Arm': parameter 'steps' = '0' is not used: 0 steps are fewer than the 1 needed" });
+        std::vector<std::string> { "new document: element 'Arm': parameter 'steps' = '0' is not used: 0 "
+                                   "steps are fewer than the 1 needed" });
 
     RecordingBeam beam;
     beam.Create(Waist(800e-9, 1e-3));

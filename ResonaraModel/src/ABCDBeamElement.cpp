@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <resonara/Numbers.h>
 #include <string>
 #include <utility>
-#include <resonara/Numbers.h>
 
 namespace ABCD {
 

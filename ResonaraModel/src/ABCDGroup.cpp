@@ -446,8 +446,8 @@ bool Group::ReadChild(TiXmlElement& node, bool release, Unbuilt& unbuilt)
             return false;
         const std::string* id = node.Attribute(ABCD_EID);
         const std::string* name = node.Attribute(std::string("name"));
-        unbuilt.first = "element" + (id ? " " + *id : std::string()) + (name ? " '" + *name + "'" : std::string())
-            + " " + why;
+        unbuilt.first = "element" + (id ? " " + *id : std::string())
+            + (name ? " '" + *name + "'" : std::string()) + " " + why;
         return false;
     };
     const std::string* typeId = node.Attribute(ABCD_TYPEID);

@@ -114,7 +114,8 @@ TEST(BeamElement, SubBeamMatchesTheTextbookBeam)
 TEST(BeamElement, ValuesThatDescribeNoBeamAreRefusedWithTheirReason)
 {
     const std::string length = " must be a positive finite length; the source adds no beam\n";
-    const std::string flat = " a radius of curvature of 0 is no wavefront (INF gives a flat one); the source adds no beam\n";
+    const std::string flat
+        = " a radius of curvature of 0 is no wavefront (INF gives a flat one); the source adds no beam\n";
     const struct {
         const char* parameter;
         const char* value;
@@ -153,8 +154,8 @@ TEST(BeamElement, ValuesThatDescribeNoBeamAreRefusedWithTheirReason)
 //   q = 1/(−1 + 0.254648·i) = (−1 − 0.254648·i)/1.064846 = −0.939103 − 0.239141·i m.
 TEST(BeamElement, TheSmallestQualityAndANegativeCurvatureAreBeams)
 {
-    std::unique_ptr<ABCD::Element> waist
-        = Source({ { "waist_s", "0.5" }, { "R_s", "INF" }, { "M2_s", "2" }, { "R_t", "-1000" }, { "M2_t", "1" } });
+    std::unique_ptr<ABCD::Element> waist = Source(
+        { { "waist_s", "0.5" }, { "R_s", "INF" }, { "M2_s", "2" }, { "R_t", "-1000" }, { "M2_t", "1" } });
     EXPECT_TRUE(waist->UpdateParameter());
     EXPECT_TRUE(waist->GetErrors().empty());
     RecordingBeam beam;
@@ -181,8 +182,8 @@ TEST(BeamElement, ARefusedValueOfADocumentIsToldOnceAndThePlaneNamed)
         EXPECT_FALSE(source->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
         (std::vector<std::string> {
-            "new document: element 'Laser': parameter 'M2_s' = '0.5' is not used: M\xC2\xB2 must be at least 1; "
-            "the source adds no beam",
+            "new document: element 'Laser': parameter 'M2_s' = '0.5' is not used: "
+            "M\xC2\xB2 must be at least 1; the source adds no beam",
             "new document: element 'Laser': parameter 'waist_t' = '0' is not used: a beam radius must be a "
             "positive finite length; the source adds no beam",
         }));

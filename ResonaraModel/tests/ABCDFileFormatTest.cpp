@@ -158,9 +158,11 @@ TEST(ABCDFileFormat, TheRefusalNamesTheElementAndItsType)
         const char* reason;
     } cases[] = {
         { "inside a group",
-            "<elem typeid=\"Group\" id=\"2\" name=\"G\"><elem typeid=\"Elem_Gone\" id=\"5\" name=\"Old lens\"/></elem>",
+            "<elem typeid=\"Group\" id=\"2\" name=\"G\">"
+            "<elem typeid=\"Elem_Gone\" id=\"5\" name=\"Old lens\"/></elem>",
             "element 5 'Old lens' has the unknown type 'Elem_Gone'" },
-        { "no type at all", "<elem id=\"7\" name=\"Nameless type\"/>", "element 7 'Nameless type' names no type" },
+        { "no type at all", "<elem id=\"7\" name=\"Nameless type\"/>",
+            "element 7 'Nameless type' names no type" },
         { "neither id nor name", "<elem typeid=\"X\"/>", "element has the unknown type 'X'" },
         { "three of them",
             "<elem typeid=\"A\" id=\"2\" name=\"a\"/><elem typeid=\"Group\" id=\"3\" name=\"G\">"

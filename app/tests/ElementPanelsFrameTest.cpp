@@ -4,7 +4,6 @@
 #include "LayoutTestSupport.h"
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/ElementDataObject.h"
@@ -16,6 +15,7 @@
 #include "edit/ElementDataInfo.h"
 #include "rtest/ClipboardLock.h"
 #include "rtest/KeyPress.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
@@ -57,7 +57,8 @@ ABCDTreeCtrl* TreeOf(wxABCDFrame& frame, ABCDFile* file)
 
 bool Marked(const ABCDTreeCtrl& tree, const ABCD::Element* element)
 {
-    return tree.GetItemBackgroundColour(filetest::ItemOf(tree, element)) == wxQZ::AEditCtrl::ErrorBackground();
+    return tree.GetItemBackgroundColour(filetest::ItemOf(tree, element))
+        == wxQZ::AEditCtrl::ErrorBackground();
 }
 
 } // namespace
@@ -81,8 +82,9 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
         return found;
     };
     EXPECT_EQ(warnings(),
-        std::vector<std::string> { "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
-                                   "used: 0 steps are fewer than the 1 needed" });
+        std::vector<std::string> {
+            "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
+            "used: 0 steps are fewer than the 1 needed" });
     ABCDTreeCtrl* tree = TreeOf(*main, file);
     ASSERT_TRUE(tree);
     for (std::uint32_t id : { 2, 3, 4 })
@@ -100,8 +102,8 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
     Type(Editor("steps"), "-5");
     EXPECT_TRUE(Marked(*tree, file->FindElementById(5)));
     EXPECT_EQ(warnings().back(),
-        "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '-5' is not used: -5 steps are fewer "
-        "than the 1 needed");
+        "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '-5' is not used: "
+        "-5 steps are fewer than the 1 needed");
 }
 
 // A right click on a group while another element is shown: the menu's commands act on
@@ -110,7 +112,8 @@ TEST_F(ElementPanelsFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
 {
     ABCDFile* file = Load("a.abcd",
         "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
-        "<elem typeid=\"Group\" id=\"3\" name=\"G\"><vars><double name=\"d\" default=\"3\"/></vars></elem>\n");
+        "<elem typeid=\"Group\" id=\"3\" name=\"G\"><vars><double name=\"d\" "
+        "default=\"3\"/></vars></elem>\n");
     ABCDTreeCtrl* tree = TreeOf(*main, file);
     ASSERT_TRUE(tree);
     ASSERT_TRUE(Focus(tree));
@@ -118,7 +121,8 @@ TEST_F(ElementPanelsFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
     tree->UnselectAll();
     tree->SelectItem(space);
     tree->SetFocusedItem(space);
-    ASSERT_TRUE(rtest::PumpUntil([&] { return main->GetPropertiesPanel()->GetElement() == file->FindElementById(2); }));
+    ASSERT_TRUE(rtest::PumpUntil(
+        [&] { return main->GetPropertiesPanel()->GetElement() == file->FindElementById(2); }));
 
     wxRect line;
     ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, file->FindElementById(3)), line, true));
@@ -163,7 +167,8 @@ TEST_F(ElementPanelsFrameTest, AnElementDroppedIntoAnotherGroupShowsItsInformati
     ABCD::Element* moved = file->FindElementById(3);
     Select(file, moved);
     const auto opticalLength = [this] {
-        const auto* row = dynamic_cast<wxStaticText*>(main->GetPropertiesPanel()->GetInfoControls().at("Bs*1000"));
+        const auto* row
+            = dynamic_cast<wxStaticText*>(main->GetPropertiesPanel()->GetInfoControls().at("Bs*1000"));
         return row ? row->GetLabel() : wxString("<none>");
     };
     EXPECT_EQ(opticalLength(), "300");

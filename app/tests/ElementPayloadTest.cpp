@@ -68,7 +68,8 @@ TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayloadAndSaysWhy)
         { "wrong magic", wrongMagic, "it is not element data of this program" },
         { "other version", otherVersion, "it is of format 2, this program reads format 1" },
         { "huge id count", hugeCount,
-            "it claims 2147483647 element ids, more than its " + std::to_string(good.size()) + " bytes hold" },
+            "it claims 2147483647 element ids, more than its " + std::to_string(good.size())
+                + " bytes hold" },
     };
     for (const auto& c : cases) {
         ElementPayload read;

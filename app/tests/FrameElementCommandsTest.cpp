@@ -272,7 +272,8 @@ TEST_F(FrameElementCommandsTest, ARefusedPasteSaysWhy)
         std::string line;
     } cases[] = {
         { "nested too deep", EncodeElementPayload(nested),
-            "WARNING the clipboard's elements are not pasted: its XML is refused: elements nested deeper than "
+            "WARNING the clipboard's elements are not pasted: its XML is refused: elements nested deeper "
+            "than "
             "256 levels" },
         { "cut short", whole.substr(0, whole.size() - 10),
             "WARNING the clipboard's elements are not pasted: it claims an XML text of "

@@ -116,13 +116,14 @@ bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& pa
         return refuse(cut);
     // A count larger than the bytes left is refused before anything is reserved for it.
     if (count > in.Left() / sizeof(std::uint32_t))
-        return refuse("it claims " + std::to_string(count) + " element ids, more than its " + std::to_string(size)
-            + " bytes hold");
+        return refuse("it claims " + std::to_string(count) + " element ids, more than its "
+            + std::to_string(size) + " bytes hold");
     payload.ids.assign(count, 0);
     for (std::uint32_t& id : payload.ids)
         in.Get(id);
     std::uint32_t xmlSize = 0;
-    if (!in.Get(payload.sourceKind) || !in.Get(payload.targetKind) || !in.Get(payload.result) || !in.Get(xmlSize))
+    if (!in.Get(payload.sourceKind) || !in.Get(payload.targetKind) || !in.Get(payload.result)
+        || !in.Get(xmlSize))
         return refuse(cut);
     if (!in.GetBytes(xmlSize, payload.xml))
         return refuse("it claims an XML text of " + std::to_string(xmlSize) + " bytes, more than the "
