@@ -24,7 +24,8 @@ std::size_t Depth(const TiXmlNode& node)
 
 void ReadElements(const std::string& xml)
 {
-    const std::shared_ptr<const TiXmlElement> elements = ReadPayloadElements(xml);
+    std::string problem;
+    const std::shared_ptr<const TiXmlElement> elements = ReadPayloadElements(xml, problem);
     if (elements && (elements->ValueStr() != ElementPayloadRoot || Depth(*elements) > wxQZ::MaxXmlNesting + 1))
         std::abort();
 }
@@ -34,7 +35,8 @@ void ReadElements(const std::string& xml)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ElementPayload payload;
-    if (!DecodeElementPayload(data, size, payload)) {
+    std::string problem;
+    if (!DecodeElementPayload(data, size, payload, problem)) {
         ReadElements(std::string(reinterpret_cast<const char*>(data), size));
         return 0;
     }

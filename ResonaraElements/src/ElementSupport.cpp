@@ -22,9 +22,11 @@ double MaterialIndex(const Material& material, const Beam& beam, unsigned index)
 
 std::string StepsProblem(long steps)
 {
-    if (steps <= MaxSteps)
-        return std::string();
-    return std::to_string(steps) + " steps are more than the " + std::to_string(MaxSteps) + " allowed";
+    if (steps < 1)
+        return std::to_string(steps) + " steps are fewer than the 1 needed";
+    if (steps > MaxSteps)
+        return std::to_string(steps) + " steps are more than the " + std::to_string(MaxSteps) + " allowed";
+    return std::string();
 }
 
 bool AskWholeNumber(const wxString& message, const wxString& prompt, const wxString& caption, long& value,

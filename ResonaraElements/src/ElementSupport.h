@@ -20,8 +20,7 @@ double MaterialIndex(const Material& material, const Beam& beam, unsigned index)
 // in the evaluators, so a mistyped count must not exhaust the memory.
 constexpr long MaxSteps = 100000;
 
-// Why a "steps" value is refused; empty when it may be used. Counts below 1 are not
-// reported here: the element simply does not count as ready.
+// Why a "steps" value is refused; empty when it may be used.
 std::string StepsProblem(long steps);
 
 // Asks for a whole number between minimum and maximum through the framework's text

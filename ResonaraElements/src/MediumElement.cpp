@@ -20,11 +20,14 @@ bool MediumElement::UpdateLength(double length)
     const std::string problem = StepsProblem(steps);
     if (!problem.empty()) {
         RecordError("steps", problem);
+        // Too few steps leave the beam where it is: no step is taken. Too many keep
+        // the count the element had, so a mistyped count never exhausts the memory.
+        if (steps < 1)
+            m_steps = 0;
         return false;
     }
-    // Counts below one are kept as no step at all.
-    m_steps = steps < 1 ? 0 : static_cast<int>(steps);
-    return m_steps > 0;
+    m_steps = static_cast<int>(steps);
+    return true;
 }
 
 bool MediumElement::Apply(Beam& beam)

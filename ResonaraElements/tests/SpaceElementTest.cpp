@@ -2,6 +2,7 @@
 // medium of index n is a ray-transfer matrix [[1, L/n], [0, 1]] on the reduced beam
 // parameter (Siegman, Lasers, ch. 15), so B = L/n and q grows by L/n.
 #include "ElementsTestSupport.h"
+#include "ResonaraModel/ABCDFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -90,27 +91,63 @@ TEST_F(SpaceElementTest, IndexZeroKeepsTheMediumOfThePreviousElement)
     EXPECT_NEAR(beam.Get(0).abcd_s.B.real(), 0.3 / 1.5, 1e-12);
 }
 
-TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefused)
+TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefusedAndNamed)
 {
+    const struct {
+        const char* steps;
+        const char* error;
+    } cases[] = {
+        { "0", " 0 steps are fewer than the 1 needed\n" },
+        { "-5", " -5 steps are fewer than the 1 needed\n" },
+        { "1e9", " 1000000000 steps are more than the 100000 allowed\n" },
+    };
     for (const char* type : { "Elem_Space", "Elem_Material" }) {
-        auto none = Make(type, { { "steps", "0" } });
-        EXPECT_FALSE(none->UpdateParameter()) << type;
-        EXPECT_TRUE(none->GetErrors("steps").empty()) << type;
-        auto negative = Make(type, { { "steps", "-5" } });
-        EXPECT_FALSE(negative->UpdateParameter()) << type;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(type) + " steps=" + c.steps);
+            auto element = Make(type, { { "steps", c.steps } });
+            EXPECT_FALSE(element->UpdateParameter());
+            EXPECT_EQ(element->GetErrors("steps"), c.error);
+        }
+        auto most = Make(type, { { "steps", "100000" } });
+        EXPECT_TRUE(most->UpdateParameter()) << type;
+        EXPECT_EQ(most->GetErrors("steps"), "") << type;
+        auto one = Make(type, { { "steps", "1" } });
+        EXPECT_TRUE(one->UpdateParameter()) << type;
 
         // A count that would make the evaluators record billions of points.
         auto huge = Make(type, { { "steps", "1e9" } });
-        EXPECT_FALSE(huge->UpdateParameter()) << type;
-        EXPECT_NE(huge->GetErrors("steps").find("100000"), std::string::npos) << type;
         RecordingBeam beam;
         beam.Create(Waist(800e-9, 1e-3));
         huge->Apply(beam);
         EXPECT_LE(beam.Count("DoApply"), 100u) << type;
-
-        auto most = Make(type, { { "steps", "100000" } });
-        EXPECT_TRUE(most->UpdateParameter()) << type;
     }
+}
+
+// Too few steps leave the element out of the beam: the sub-beam stays where it is, and
+// the user of a document is told so once, with document, element and parameter.
+TEST_F(SpaceElementTest, ASpaceOfNoStepLeavesTheBeamWhereItIsAndSaysSo)
+{
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.New());
+    ABCD::Element* space = ABCD::ElementManager::Get().Construct("Elem_Space");
+    space->SetParameter("name", "Arm");
+    space->SetParameter("L", "500");
+    space->SetParameter("steps", "0");
+    ASSERT_TRUE(document.AppendElement(space));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(space->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
+        std::vector<std::string> { "new document: element 'Arm': parameter 'steps' = '0' is not used: 0 "
+                                   "steps are fewer than the 1 needed" });
+
+    RecordingBeam beam;
+    beam.Create(Waist(800e-9, 1e-3));
+    const std::complex<double> before = beam.Get(0).q_s;
+    space->Apply(beam);
+    EXPECT_EQ(beam.Get(0).q_s, before);
+    EXPECT_EQ(beam.Count("DoApply"), 0u);
+    document.Close();
 }
 
 TEST_F(SpaceElementTest, MaterialGivesEachSubBeamTheIndexOfItsWavelength)

@@ -105,12 +105,13 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
 
     // The file's tree is only a way to the document's: it gives its nodes up as they are
     // copied.
-    const bool loaded = LoadReleasing(*root);
+    std::string unbuilt;
+    const bool loaded = LoadReleasing(*root, unbuilt);
     // A stop deep in the tree need not fail the levels above it.
     if (m_stopped)
         return stopped();
     if (!loaded) {
-        m_error = file + ": unable to load elements";
+        m_error = file + ": unable to load elements" + (unbuilt.empty() ? std::string() : ": " + unbuilt);
         return false;
     }
 

@@ -385,24 +385,30 @@ bool Group::Load(const TiXmlElement* node)
         return Element::Load(nullptr);
     }
     // Nothing is released: the node only is read.
-    return LoadTree(const_cast<TiXmlElement&>(*node), false);
+    Unbuilt unbuilt;
+    return LoadTree(const_cast<TiXmlElement&>(*node), false, unbuilt);
 }
 
-bool Group::LoadReleasing(TiXmlElement& node)
+bool Group::LoadReleasing(TiXmlElement& node, std::string& unbuilt)
 {
-    return LoadTree(node, true);
+    Unbuilt found;
+    const bool ok = LoadTree(node, true, found);
+    unbuilt = found.first;
+    if (found.count > 1)
+        unbuilt += ", and " + std::to_string(found.count - 1) + " more elements cannot be built";
+    return ok;
 }
 
-bool Group::LoadTree(TiXmlElement& node, bool release)
+bool Group::LoadTree(TiXmlElement& node, bool release, Unbuilt& unbuilt)
 {
-    const bool built = ReadTree(node, release, GetOwner());
+    const bool built = ReadTree(node, release, GetOwner(), unbuilt);
     // One read of the whole tree, top down: every formula sees its final scopes and document.
     const bool ok = UpdateParameter() && built;
     SetOk(ok);
     return ok;
 }
 
-bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document)
+bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document, Unbuilt& unbuilt)
 {
     clear_quiet();
     Modify(TreeChanged);
@@ -430,33 +436,52 @@ bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document)
         if (document && !document->GoOnLoading())
             return false;
         next = child->NextSiblingElement(ABCD_ELEMENT);
-        ok = ReadChild(*child, release, document) && ok;
+        ok = ReadChild(*child, release, document, unbuilt) && ok;
         if (release)
             node.RemoveChild(child);
     }
     return ok;
 }
 
-bool Group::ReadChild(TiXmlElement& node, bool release, ABCDFile* document)
+bool Group::ReadChild(TiXmlElement& node, bool release, ABCDFile* document, Unbuilt& unbuilt)
 {
-    const std::string* typeId = node.Attribute(ABCD_TYPEID);
-    const ElementConstructor* constructor = typeId ? ElementManager::Get().FindConstructor(*typeId) : nullptr;
-    // Unread: the whole tree is read once it stands.
-    std::unique_ptr<Element> element(constructor ? constructor->CreateUnread() : nullptr);
-    if (!element)
+    // The user learns which element stopped the load, as the file names it.
+    const auto refuse = [&](const std::string& why) {
+        if (unbuilt.count++ > 0)
+            return false;
+        const std::string* id = node.Attribute(ABCD_EID);
+        const std::string* name = node.Attribute(std::string("name"));
+        unbuilt.first = "element" + (id ? " " + *id : std::string())
+            + (name ? " '" + *name + "'" : std::string()) + " " + why;
         return false;
+    };
+    const std::string* typeId = node.Attribute(ABCD_TYPEID);
+    if (!typeId)
+        return refuse("names no type");
+    const ElementConstructor* constructor = ElementManager::Get().FindConstructor(*typeId);
+    if (!constructor)
+        return refuse("has the unknown type '" + *typeId + "'");
+    // Unread: the whole tree is read once it stands.
+    std::unique_ptr<Element> element(constructor->CreateUnread());
+    if (!element)
+        return refuse("of type '" + *typeId + "' cannot be made");
     // Parameters are read only once the whole tree stands, within all its scopes and
     // with its document: reading them per level would read a subtree once per
     // enclosing group.
-    if (auto* group = dynamic_cast<Group*>(element.get()))
-        group->SetOk(group->ReadTree(node, release, document));
-    else
+    // A group that lost an element fails the load as the element would at the top:
+    // a save would drop it for good.
+    bool complete = true;
+    if (auto* group = dynamic_cast<Group*>(element.get())) {
+        complete = group->ReadTree(node, release, document, unbuilt);
+        group->SetOk(complete);
+    } else {
         element->ReadNode(&node);
+    }
     Element* e = element.get();
     if (insert(element.release(), nullptr))
-        return true;
+        return complete;
     delete e;
-    return false;
+    return refuse("finds no free id in the document");
 }
 
 bool Group::Save(TiXmlElement* parent)

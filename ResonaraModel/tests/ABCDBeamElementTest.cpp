@@ -10,6 +10,7 @@
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -108,17 +109,97 @@ TEST(BeamElement, SubBeamMatchesTheTextbookBeam)
     EXPECT_NEAR(beam.Get(0).q_s.imag(), -0.239141, 1e-6);
 }
 
-TEST(BeamElement, ZeroRadiusIsRefused)
+// Values that describe no beam leave the source out, each named with its reason: a
+// plane is never drawn from a value other than the one written, nor dropped unnamed.
+TEST(BeamElement, ValuesThatDescribeNoBeamAreRefusedWithTheirReason)
 {
-    for (const char* parameter : { "waist_s", "waist_t", "R_s", "R_t" }) {
-        SCOPED_TRACE(parameter);
-        std::unique_ptr<ABCD::Element> source = Source({ { parameter, "0" } });
+    const std::string length = " must be a positive finite length; the source adds no beam\n";
+    const std::string flat
+        = " a radius of curvature of 0 is no wavefront (INF gives a flat one); the source adds no beam\n";
+    const struct {
+        const char* parameter;
+        const char* value;
+        std::string error;
+    } cases[] = {
+        { "waist_s", "0", " a beam radius" + length },
+        { "waist_t", "0", " a beam radius" + length },
+        { "waist_s", "-0.5", " a beam radius" + length },
+        { "waist_t", "INF", " a beam radius" + length },
+        { "waist_s", "-INF", " a beam radius" + length },
+        { "wavelength", "0", " the wavelength" + length },
+        { "wavelength", "-800", " the wavelength" + length },
+        { "R_s", "0", flat },
+        { "R_t", "0", flat },
+        { "M2_s", "0.5", " M\xC2\xB2 must be at least 1; the source adds no beam\n" },
+        { "M2_t", "0", " M\xC2\xB2 must be at least 1; the source adds no beam\n" },
+        { "M2_t", "INF", " M\xC2\xB2 must be finite; the source adds no beam\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.parameter) + "=" + c.value);
+        std::unique_ptr<ABCD::Element> source = Source({ { c.parameter, c.value } });
         EXPECT_FALSE(source->UpdateParameter());
+        EXPECT_EQ(source->GetErrors(c.parameter), c.error);
+        EXPECT_EQ(source->GetErrors().size(), 1u);
         RecordingBeam beam;
         EXPECT_FALSE(source->Apply(beam));
         EXPECT_EQ(beam.GetCount(), 0u);
         EXPECT_TRUE(beam.calls.empty());
     }
+}
+
+// The values next to the refused ones still start their beams, worked by hand from
+// 1/q = 1/R + i·λ·M²/(π·w²):
+// - w = 0.5 mm, R = INF, λ = 800 nm, M² = 2: q = −i·π·(0.5e-3)²/(800e-9·2) = −i·0.490874 m;
+// - w = 1 mm, R = −1000 mm, λ = 800 nm, M² = 1: λ/(π·w²) = 0.254648 m⁻¹, so
+//   q = 1/(−1 + 0.254648·i) = (−1 − 0.254648·i)/1.064846 = −0.939103 − 0.239141·i m.
+TEST(BeamElement, TheSmallestQualityAndANegativeCurvatureAreBeams)
+{
+    std::unique_ptr<ABCD::Element> waist = Source(
+        { { "waist_s", "0.5" }, { "R_s", "INF" }, { "M2_s", "2" }, { "R_t", "-1000" }, { "M2_t", "1" } });
+    EXPECT_TRUE(waist->UpdateParameter());
+    EXPECT_TRUE(waist->GetErrors().empty());
+    RecordingBeam beam;
+    ASSERT_TRUE(waist->Apply(beam));
+    EXPECT_NEAR(beam.Get(0).q_s.real(), 0.0, 1e-12);
+    EXPECT_NEAR(beam.Get(0).q_s.imag(), -0.490874, 1e-6);
+    EXPECT_NEAR(beam.Get(0).q_t.real(), -0.939103, 1e-6);
+    EXPECT_NEAR(beam.Get(0).q_t.imag(), -0.239141, 1e-6);
+}
+
+// In a document the user reads each refused text once, however often it is read, with
+// document, element and parameter; a value put right brings the beam back.
+TEST(BeamElement, ARefusedValueOfADocumentIsToldOnceAndThePlaneNamed)
+{
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.New());
+    ABCD::Element* source = ABCD::ElementManager::Get().Construct("Beam_Basic");
+    source->SetParameter("name", "Laser");
+    source->SetParameter("waist_t", "0");
+    source->SetParameter("M2_s", "0.5");
+    ASSERT_TRUE(document.AppendElement(source));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(source->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
+        (std::vector<std::string> {
+            "new document: element 'Laser': parameter 'M2_s' = '0.5' is not used: "
+            "M\xC2\xB2 must be at least 1; the source adds no beam",
+            "new document: element 'Laser': parameter 'waist_t' = '0' is not used: a beam radius must be a "
+            "positive finite length; the source adds no beam",
+        }));
+
+    source->SetParameter("waist_t", "-1");
+    EXPECT_FALSE(source->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "'waist_t' = '-1'").size(), 1u);
+
+    source->SetParameter("waist_t", "1");
+    source->SetParameter("M2_s", "1");
+    EXPECT_TRUE(source->UpdateParameter());
+    RecordingBeam beam;
+    EXPECT_TRUE(source->Apply(beam));
+    EXPECT_EQ(beam.GetCount(), 1u);
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "").size(), 3u);
+    document.Close();
 }
 
 TEST(BeamElement, TwoSourcesGiveTwoSubBeamsInOrderWhateverTheirCondition)

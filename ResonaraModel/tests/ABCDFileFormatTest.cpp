@@ -176,9 +176,42 @@ TEST(ABCDFileFormat, UnknownTypesLoadTheRestAndFail)
 {
     ABCDFile document;
     EXPECT_FALSE(document.LoadFromFile(Fixture("doc_unknown_type.abcd")));
-    EXPECT_EQ(document.GetError(), "'" + Fixture("doc_unknown_type.abcd") + "': unable to load elements");
+    EXPECT_EQ(document.GetError(),
+        "'" + Fixture("doc_unknown_type.abcd")
+            + "': unable to load elements: element 3 'unknown' has the unknown type 'NoSuchType'");
     EXPECT_TRUE(document.IsOpen());
     EXPECT_EQ(Names(document), (std::vector<std::string> { "before", "after" }));
+}
+
+// The refusal names the first element that cannot be built, however deep it lies, and
+// counts the others.
+TEST(ABCDFileFormat, TheRefusalNamesTheElementAndItsType)
+{
+    const struct {
+        const char* what;
+        const char* elements;
+        const char* reason;
+    } cases[] = {
+        { "inside a group",
+            "<elem typeid=\"Group\" id=\"2\" name=\"G\">"
+            "<elem typeid=\"Elem_Gone\" id=\"5\" name=\"Old lens\"/></elem>",
+            "element 5 'Old lens' has the unknown type 'Elem_Gone'" },
+        { "no type at all", "<elem id=\"7\" name=\"Nameless type\"/>",
+            "element 7 'Nameless type' names no type" },
+        { "neither id nor name", "<elem typeid=\"X\"/>", "element has the unknown type 'X'" },
+        { "three of them",
+            "<elem typeid=\"A\" id=\"2\" name=\"a\"/><elem typeid=\"Group\" id=\"3\" name=\"G\">"
+            "<elem typeid=\"B\" id=\"4\" name=\"b\"/></elem><elem typeid=\"C\" id=\"5\" name=\"c\"/>",
+            "element 2 'a' has the unknown type 'A', and 2 more elements cannot be built" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path
+            = WriteDocument(std::string("<ABCDFile version=\"2.0\">") + c.elements + "</ABCDFile>");
+        ABCDFile document;
+        EXPECT_FALSE(document.LoadFromFile(path));
+        EXPECT_EQ(document.GetError(), "'" + path + "': unable to load elements: " + c.reason);
+    }
 }
 
 TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)

@@ -234,8 +234,14 @@ void wxABCDFrame::OnPasteElements(wxCommandEvent&)
     if (!clipboard.IsOpen() || !wxTheClipboard->IsSupported(ElementDataFormat()))
         return;
     ElementDataObject data;
-    if (!wxTheClipboard->GetData(data))
+    // Any program may put bytes under the element format: the user learns why they paste
+    // nothing. The toolkit may report a read that the data object refused.
+    if (!wxTheClipboard->GetData(data) || !data.GetRefusal().empty()) {
+        const std::string why = data.GetRefusal().empty() ? "the clipboard gives none" : data.GetRefusal();
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the clipboard's elements are not pasted: %s"), wxString::FromUTF8(why)));
         return;
+    }
     ElementDataInfo& info = data.GetInfo();
     ABCDFileManager& files = ABCDFileManager::Get();
     ABCDFile* source = info.GetFile();

@@ -4,7 +4,6 @@
 #include "LayoutTestSupport.h"
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/ElementDataObject.h"
@@ -13,9 +12,11 @@
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
 #include "UI/rListCtrl.h"
+#include "edit/ElementDataInfo.h"
 #include "rtest/ClipboardLock.h"
 #include "rtest/KeyPress.h"
 #include "rtest/TestHome.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
@@ -28,10 +29,13 @@
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
 #include <wx/dcclient.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Log/Log.h>
+#include <wxQZ/UI/AEditCtrl.h>
 #include <wxQZ/UI/TextCtrl.h>
 
 namespace {
@@ -105,6 +109,147 @@ protected:
         }
     }
 };
+
+namespace {
+
+ABCDTreeCtrl* TreeOf(wxABCDFrame& frame, ABCDFile* file)
+{
+    return frame.GetFilePanel()->GetTree(ABCDFileManager::Get().GetName(file));
+}
+
+bool Marked(const ABCDTreeCtrl& tree, const ABCD::Element* element)
+{
+    return tree.GetItemBackgroundColour(filetest::ItemOf(tree, element))
+        == wxQZ::AEditCtrl::ErrorBackground();
+}
+
+} // namespace
+
+// A lens set-up whose last space has no step: the beam ends before it, and the user reads
+// why in the log, sees the element marked in the tree and its field on the error
+// background, until the count is put right.
+TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
+{
+    filetest::ApplicationLog log;
+    ABCDFile* file = Load("lens.abcd",
+        "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Laser\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"To the lens\" L=\"1000\" index=\"1\" steps=\"100\"/>\n"
+        "<elem typeid=\"Elem_ThinLens\" id=\"4\" name=\"Lens\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"5\" name=\"After the lens\" L=\"500\" index=\"1\" steps=\"0\"/>\n");
+    const auto warnings = [&log] {
+        std::vector<std::string> found;
+        for (const std::string& line : log.lines)
+            if (line.rfind("WARNING ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_EQ(warnings(),
+        std::vector<std::string> {
+            "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
+            "used: 0 steps are fewer than the 1 needed" });
+    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ASSERT_TRUE(tree);
+    for (std::uint32_t id : { 2, 3, 4 })
+        EXPECT_FALSE(Marked(*tree, file->FindElementById(id))) << id;
+    EXPECT_TRUE(Marked(*tree, file->FindElementById(5)));
+
+    Select(file, file->FindElementById(5));
+    const wxColour lightRed(255, 200, 200);
+    EXPECT_EQ(Editor("steps")->GetBackgroundColour(), lightRed);
+    EXPECT_NE(Editor("L")->GetBackgroundColour(), lightRed);
+
+    Type(Editor("steps"), "50");
+    EXPECT_NE(Editor("steps")->GetBackgroundColour(), lightRed);
+    EXPECT_FALSE(Marked(*tree, file->FindElementById(5)));
+    Type(Editor("steps"), "-5");
+    EXPECT_TRUE(Marked(*tree, file->FindElementById(5)));
+    EXPECT_EQ(warnings().back(),
+        "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '-5' is not used: "
+        "-5 steps are fewer than the 1 needed");
+}
+
+// A right click on a group while another element is shown: the menu's commands act on
+// what the properties page shows, so the page shows the group before the menu appears.
+TEST_F(ElementPanelsFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
+        "<elem typeid=\"Group\" id=\"3\" name=\"G\"><vars><double name=\"d\" "
+        "default=\"3\"/></vars></elem>\n");
+    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(Focus(tree));
+    const wxTreeItemId space = filetest::ItemOf(*tree, file->FindElementById(2));
+    tree->UnselectAll();
+    tree->SelectItem(space);
+    tree->SetFocusedItem(space);
+    ASSERT_TRUE(rtest::PumpUntil(
+        [&] { return main->GetPropertiesPanel()->GetElement() == file->FindElementById(2); }));
+
+    wxRect line;
+    ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, file->FindElementById(3)), line, true));
+    const ABCD::Element* shown = nullptr;
+    bool offered = false;
+    bool menuSeen = false;
+    // What the menu offers is looked at once it is open; the pop-up runs its own loop,
+    // which the timer closes from inside once the menu has been seen.
+    tree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (menuSeen)
+            return;
+        menuSeen = true;
+        shown = main->GetPropertiesPanel()->GetElement();
+        offered = Actions().GetAction("SetupGroup")->IsEnabled();
+    });
+    wxTimer escape;
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (menuSeen)
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    escape.Start(100);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(tree->ClientToScreen(line.GetPosition() + wxPoint(line.width / 2, line.height / 2)));
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return menuSeen; }));
+    escape.Stop();
+    EXPECT_EQ(shown, file->FindElementById(3));
+    EXPECT_TRUE(offered);
+}
+
+// Information rows are worked out in the element's group: dropped into another group,
+// the element shows the new group's values at once. L/n with L = 300 mm: 300 mm in
+// the group of n = 1, 150 mm in the group of n = 2.
+TEST_F(ElementPanelsFrameTest, AnElementDroppedIntoAnotherGroupShowsItsInformationThere)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G1\" n=\"1\"><vars><double name=\"n\" default=\"1\"/></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S\" L=\"300\" index=\"n\"/></elem>\n"
+        "<elem typeid=\"Group\" id=\"4\" name=\"G2\" n=\"2\"><vars><double name=\"n\" default=\"2\"/></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"5\" name=\"T\" L=\"10\" index=\"1\"/></elem>\n");
+    ABCD::Element* moved = file->FindElementById(3);
+    Select(file, moved);
+    const auto opticalLength = [this] {
+        const auto* row
+            = dynamic_cast<wxStaticText*>(main->GetPropertiesPanel()->GetInfoControls().at("Bs*1000"));
+        return row ? row->GetLabel() : wxString("<none>");
+    };
+    EXPECT_EQ(opticalLength(), "300");
+
+    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ASSERT_TRUE(tree);
+    wxRect line;
+    ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, file->FindElementById(5)), line, false));
+    ElementDataInfo record;
+    record.SetFile(file);
+    record.SetElements({ moved });
+    record.sourceKind = 2;
+    record.result = 2;
+    ASSERT_TRUE(dynamic_cast<ElementDropTarget*>(tree->GetDropTarget())
+                    ->OnDropElements(line.x + 5, line.y + line.height - 1, record));
+    ASSERT_EQ(moved->GetParent(), file->FindElementById(4));
+    EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), moved);
+    EXPECT_EQ(opticalLength(), "150");
+}
 
 TEST_F(ElementPanelsFrameTest, TheTreeThePropertiesAndThePaletteShareTheColumnLeftOfThePlot)
 {

@@ -27,7 +27,8 @@ TEST(ElementPayload, ReadsBackWhatWasWritten)
     for (ElementPayload payload : { Sample(), ElementPayload() }) {
         const std::string bytes = EncodeElementPayload(payload);
         ElementPayload read;
-        ASSERT_TRUE(DecodeElementPayload(bytes.data(), bytes.size(), read));
+        std::string problem;
+        ASSERT_TRUE(DecodeElementPayload(bytes.data(), bytes.size(), read, problem)) << problem;
         EXPECT_EQ(read, payload);
     }
 }
@@ -41,9 +42,10 @@ TEST(ElementPayload, IntegersAreLittleEndianAfterMagicAndVersion)
     EXPECT_EQ(bytes.substr(8, 8), std::string("\x92\x10\0\0\0\0\0\0", 8));
 }
 
-TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayload)
+TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayloadAndSaysWhy)
 {
     const std::string good = EncodeElementPayload(Sample());
+    const std::size_t xmlSize = Sample().xml.size();
     std::string wrongMagic = good;
     wrongMagic[0] = 'X';
     std::string otherVersion = good;
@@ -54,22 +56,61 @@ TEST(ElementPayload, RefusesBytesThatAreNotExactlyOnePayload)
     const struct {
         const char* what;
         std::string bytes;
+        std::string problem;
     } cases[] = {
-        { "empty", std::string() },
-        { "magic only", good.substr(0, 4) },
-        { "cut in the header", good.substr(0, 20) },
-        { "cut in the XML", good.substr(0, good.size() - 1) },
-        { "one byte more", good + "x" },
-        { "wrong magic", wrongMagic },
-        { "other version", otherVersion },
-        { "huge id count", hugeCount },
+        { "empty", std::string(), "it is empty" },
+        { "magic only", good.substr(0, 4), "it ends inside its header" },
+        { "cut in the header", good.substr(0, 20), "it ends inside its header" },
+        { "cut in the XML", good.substr(0, good.size() - 1),
+            "it claims an XML text of " + std::to_string(xmlSize) + " bytes, more than the "
+                + std::to_string(xmlSize - 1) + " bytes left" },
+        { "one byte more", good + "x", "it goes on for 1 bytes after its end" },
+        { "wrong magic", wrongMagic, "it is not element data of this program" },
+        { "other version", otherVersion, "it is of format 2, this program reads format 1" },
+        { "huge id count", hugeCount,
+            "it claims 2147483647 element ids, more than its " + std::to_string(good.size())
+                + " bytes hold" },
     };
     for (const auto& c : cases) {
         ElementPayload read;
-        EXPECT_FALSE(DecodeElementPayload(c.bytes.data(), c.bytes.size(), read)) << c.what;
+        std::string problem;
+        EXPECT_FALSE(DecodeElementPayload(c.bytes.data(), c.bytes.size(), read, problem)) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
     }
     ElementPayload read;
-    EXPECT_FALSE(DecodeElementPayload(nullptr, 0, read));
+    std::string problem;
+    EXPECT_FALSE(DecodeElementPayload(nullptr, 0, read, problem));
+    EXPECT_EQ(problem, "it is empty");
+}
+
+TEST(ElementPayload, XmlThatIsNoElementListIsRefusedWithItsReason)
+{
+    std::string deep = "<elements>";
+    for (int level = 0; level < 300; ++level)
+        deep += "<elem>";
+    for (int level = 0; level < 300; ++level)
+        deep += "</elem>";
+    deep += "</elements>";
+    const struct {
+        const char* what;
+        std::string xml;
+        std::string problem;
+    } cases[] = {
+        { "nested too deep", deep, "its XML is refused: elements nested deeper than 256 levels" },
+        { "another root", "<ABCDFile/>", "its XML holds no 'elements' node" },
+        { "no XML", "", "its XML does not read at line 0: Error document empty." },
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(ReadPayloadElements(c.xml, problem)) << c.what;
+        EXPECT_EQ(problem, c.problem) << c.what;
+    }
+    std::string problem;
+    EXPECT_FALSE(ReadPayloadElements("<elements><elem></elements>", problem));
+    EXPECT_EQ(problem.rfind("its XML does not read at line 1: ", 0), 0u) << problem;
+    const auto read = ReadPayloadElements(Sample().xml, problem);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->FirstChildElement()->ValueStr(), "elem");
 }
 
 // Elements on the clipboard come from any program; an element of very many attributes

@@ -194,10 +194,9 @@ ElementPayload ForeignCutOf(ABCDFile& file)
     return payload;
 }
 
-// Puts the payload's bytes on the clipboard under the element format, as any program may.
-void PutOnClipboard(const ElementPayload& payload)
+// Puts bytes on the clipboard under the element format, as any program may.
+void PutOnClipboard(const std::string& bytes)
 {
-    const std::string bytes = EncodeElementPayload(payload);
     auto* data = new wxCustomDataObject(ElementDataFormat());
     data->SetData(bytes.size(), bytes.data());
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -209,7 +208,7 @@ void PutOnClipboard(const ElementPayload& payload)
 
 TEST_F(FrameElementCommandsTest, APayloadOfAnotherProcessPastesCopies)
 {
-    PutOnClipboard(ForeignCutOf(*Document("b.abcd")));
+    PutOnClipboard(EncodeElementPayload(ForeignCutOf(*Document("b.abcd"))));
 
     Select("a.abcd", { "S1" });
     Call("PasteElements");
@@ -246,12 +245,53 @@ TEST_F(FrameElementCommandsTest, AForeignPayloadIsReadAsOutsideXml)
         ASSERT_TRUE(Load("a.abcd")) << c.what;
         ElementPayload payload = cut;
         payload.xml = c.xml;
-        PutOnClipboard(payload);
+        PutOnClipboard(EncodeElementPayload(payload));
         Select("a.abcd", { "S1" });
         Call("PasteElements");
         EXPECT_EQ(Structure(*Document("a.abcd")), c.pasted) << c.what;
         EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree) << c.what;
         ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("a.abcd")), ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
+// Bytes under the element format that hold no elements paste nothing, and the user reads
+// why in one line.
+TEST_F(FrameElementCommandsTest, ARefusedPasteSaysWhy)
+{
+    std::string deep = "<elements>";
+    for (int level = 0; level < 1000; ++level)
+        deep += "<elem>";
+    for (int level = 0; level < 1000; ++level)
+        deep += "</elem>";
+    deep += "</elements>";
+    ElementPayload nested = ForeignCutOf(*Document("b.abcd"));
+    nested.xml = deep;
+    const std::string whole = EncodeElementPayload(ForeignCutOf(*Document("b.abcd")));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        { "nested too deep", EncodeElementPayload(nested),
+            "WARNING the clipboard's elements are not pasted: its XML is refused: elements nested deeper "
+            "than "
+            "256 levels" },
+        { "cut short", whole.substr(0, whole.size() - 10),
+            "WARNING the clipboard's elements are not pasted: it claims an XML text of "
+                + std::to_string(ForeignCutOf(*Document("b.abcd")).xml.size()) + " bytes, more than the "
+                + std::to_string(ForeignCutOf(*Document("b.abcd")).xml.size() - 10) + " bytes left" },
+        { "another program's bytes", "<elements/>",
+            "WARNING the clipboard's elements are not pasted: it is not element data of this program" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutOnClipboard(c.bytes);
+        Select("a.abcd", { "S1" });
+        filetest::ApplicationLog log;
+        Call("PasteElements");
+        EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+        EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+        EXPECT_EQ(log.lines, std::vector<std::string> { c.line });
     }
 }
 

@@ -18,9 +18,9 @@ public:
 protected:
     explicit MediumElement(const ElementConstructor& constructor);
 
-    // Takes the length (metres) and reads "steps": false for fewer than one step, and for
-    // more than the evaluators can hold (recorded as an error of "steps"; the element then
-    // keeps its previous count).
+    // Takes the length (metres) and reads "steps": false, with an error of "steps", for
+    // fewer than one step (the beam then takes no step) and for more than the evaluators
+    // can hold (the element then keeps its previous count).
     bool UpdateLength(double length);
 
 private:

@@ -14,11 +14,13 @@ public:
     explicit BeamElement(const ElementConstructor& constructor);
     ~BeamElement() override;
 
-    // Reads the parameters in document units (nm, W, mm); false when a beam radius or a
-    // radius of curvature is 0.
+    // Reads the parameters in document units (nm, W, mm); false, with an error of each
+    // value concerned, when the wavelength or a beam radius is not a positive finite
+    // length, a radius of curvature is 0 or a beam quality M² is below 1 or infinite.
     bool UpdateParameter() override;
-    // Adds the sub-beam, then Plot and DoneWith; false (and nothing added) for a zero
-    // radius. The source acts on the whole beam whatever its condition says.
+    // Adds the sub-beam, then Plot and DoneWith; false (and nothing added) when the last
+    // update refused a value. The source acts on the whole beam whatever its condition
+    // says.
     bool Apply(Beam& beam) override;
 
 private:
@@ -30,6 +32,8 @@ private:
     double m_waist_t = 0.0;
     double m_R_t = 0.0;
     double m_M2_t = 0.0;
+    // Whether the values last read describe a beam.
+    bool m_usable = false;
 };
 
 } // namespace ABCD

@@ -75,7 +75,7 @@ public:
     bool UpdateParameter() override;
     // Replaces children and node: the group keeps the attributes of `node` and its first
     // "vars" child, and builds one child per nested "elem" through the registry. A child
-    // of unknown type is skipped and makes the result false.
+    // of unknown type, at any depth, is skipped and makes the result false.
     bool Load(const TiXmlElement* node) override;
     // Appends a copy of the node (attributes and "vars") to `parent` and saves every child
     // inside it; false without node or when a child fails, all children being saved.
@@ -101,18 +101,26 @@ protected:
     // Load from a node that is given up: each element node is deleted from it once
     // copied, so that a long tree read from a file and the group's copy of it never
     // stand in memory together, and the copies take the memory the originals leave.
-    bool LoadReleasing(TiXmlElement& node);
+    // When an element node cannot be built, `unbuilt` names the first one (id, name and
+    // why) and counts the others.
+    bool LoadReleasing(TiXmlElement& node, std::string& unbuilt);
 
 private:
+    // The element nodes of a load that could not be built.
+    struct Unbuilt {
+        std::string first;
+        std::size_t count = 0;
+    };
+
     // The tree built, then read once; with `release`, as LoadReleasing does.
-    bool LoadTree(TiXmlElement& node, bool release);
-    // Builds the subtree of `node` without reading any parameter; false when a child has
-    // an unknown type or cannot join, or when the load of `document` (the document it
-    // will join, if any) was asked to stop. With `release` every element node read is
-    // deleted from `node`.
-    bool ReadTree(TiXmlElement& node, bool release, ABCDFile* document);
+    bool LoadTree(TiXmlElement& node, bool release, Unbuilt& unbuilt);
+    // Builds the subtree of `node` without reading any parameter; false when an element
+    // of it has an unknown type or cannot join, or when the load of `document` (the
+    // document it will join, if any) was asked to stop. With `release` every element
+    // node read is deleted from `node`.
+    bool ReadTree(TiXmlElement& node, bool release, ABCDFile* document, Unbuilt& unbuilt);
     // One child of the tree, built from its node and appended.
-    bool ReadChild(TiXmlElement& node, bool release, ABCDFile* document);
+    bool ReadChild(TiXmlElement& node, bool release, ABCDFile* document, Unbuilt& unbuilt);
     template<class Run>
     bool ApplyChildren(Beam& beam, Run run);
 

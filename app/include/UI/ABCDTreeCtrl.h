@@ -22,7 +22,8 @@ std::vector<ABCD::Element*> TopMostElements(const std::vector<ABCD::Element*>& e
 bool DropsBefore(int y, const wxRect& line);
 
 // The element tree of one document: an item per element with its name and its type's
-// icon, nested as the groups nest (a hidden group is a leaf). Selection changes are
+// icon, nested as the groups nest (a hidden group is a leaf); an element with a value it
+// does not use has its item on the error background. Selection changes are
 // announced on the event bus 100 ms after the last of a burst; a rename in place renames
 // the element as one undo step; selected elements are dragged out and elements dropped in (see
 // ABCDFile_ElementDropTarget). The tree never changes the document's structure itself:
@@ -53,7 +54,8 @@ public:
     // are expanded), the selected elements selected and the focused one focused; when
     // that one is gone, the last reselected item takes the focus.
     void Reload();
-    // Sets the label of the item and of everything below it to its element's name.
+    // Sets the label of the item and of everything below it to its element's name, and
+    // marks the items of elements that have a value they do not use.
     void RefreshLabels(const wxTreeItemId& item);
     // Selects every element item, announced once.
     void SelectAllElements();
@@ -74,6 +76,7 @@ public:
     void OnTimer(wxTimerEvent& event);
     void OnRenameElement(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
+    void OnItemMenu(wxTreeEvent& event);
 
 private:
     struct Rebuild;

@@ -41,6 +41,8 @@ public:
     ElementPayload MakePayload() const;
     // Takes a payload in: false, and nothing changed, when its XML does not read.
     bool ReadPayload(const ElementPayload& payload);
+    // Why the last data handed in was refused; empty after one that was taken.
+    const std::string& GetRefusal() const { return m_refusal; }
 
     size_t GetDataSize() const override;
     bool GetDataHere(void* buf) const override;
@@ -59,4 +61,5 @@ private:
     const std::uint64_t m_serial;
     // The bytes last sized, so the toolkit's size query and copy see the same payload.
     mutable std::string m_bytes;
+    std::string m_refusal;
 };

@@ -36,11 +36,11 @@ struct ElementPayload {
 // The bytes of a payload: a magic word and the version, then the fields in the order of
 // the struct, integers little-endian, the ids and the XML each after their count.
 std::string EncodeElementPayload(const ElementPayload& payload);
-// False, with `payload` unspecified, for bytes that are not exactly one payload of this
-// version.
-bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& payload);
+// False, with `payload` unspecified and `problem` saying why, for bytes that are not
+// exactly one payload of this version.
+bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& payload, std::string& problem);
 
 // The "elements" node of a payload's XML. Any program may have written the XML, so it is
 // read as every outside XML text is, through the checked reader (nesting depth, UTF-8);
-// null when it does not read or its root is another node.
-std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml);
+// null, with `problem` saying why, when it does not read or its root is another node.
+std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml, std::string& problem);

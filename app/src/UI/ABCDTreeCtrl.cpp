@@ -23,6 +23,7 @@
 #include <wx/wupdlock.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/UI/AEditCtrl.h>
 
 namespace {
 
@@ -37,7 +38,19 @@ public:
     {
     }
     std::string shown;
+    bool marked = false;
 };
+
+// Gives the item the error mark while its element has a value it does not use: the same
+// values whose editors the properties page shows on the error background.
+void ShowErrorMark(wxTreeCtrl& tree, const wxTreeItemId& item, NamedItemData& data)
+{
+    const bool marked = !data.m_data->GetErrors().empty();
+    if (marked == data.marked)
+        return;
+    data.marked = marked;
+    tree.SetItemBackgroundColour(item, marked ? wxQZ::AEditCtrl::ErrorBackground() : wxNullColour);
+}
 
 } // namespace
 
@@ -82,6 +95,7 @@ ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
     Bind(wxEVT_TREE_BEGIN_DRAG, &ABCDTreeCtrl::OnBeginDrag, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &ABCDTreeCtrl::OnRenameElement, this);
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &ABCDTreeCtrl::OnItemMenu, this);
     SetImageList(ABCD::ElementManager::Get().GetImageList());
     SetDropTarget(new ABCDFile_ElementDropTarget(this, file));
     SetHint(_("drag elements\ninto this window"));
@@ -168,7 +182,9 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
         const int image = registry.GetImageId(element->GetConstructor());
         std::string name = element->GetName();
         const wxString label = ShownName(name);
-        const wxTreeItemId item = AppendItem(parent, label, image, image, new NamedItemData(element, std::move(name)));
+        auto* data = new NamedItemData(element, std::move(name));
+        const wxTreeItemId item = AppendItem(parent, label, image, image, data);
+        ShowErrorMark(*this, item, *data);
         if (context.pending != 0 && element->GetId() == context.pending) {
             SelectItem(item, true);
             context.focusItem = item;
@@ -196,6 +212,7 @@ void ABCDTreeCtrl::RefreshLabels(const wxTreeItemId& item)
             SetItemText(item, ShownName(name));
             data->shown = std::move(name);
         }
+        ShowErrorMark(*this, item, *data);
     }
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
@@ -285,6 +302,17 @@ wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textC
         edit->SelectAll();
     }
     return edit;
+}
+
+void ABCDTreeCtrl::OnItemMenu(wxTreeEvent& event)
+{
+    // The menu's commands act on what the properties page shows: a click that selected
+    // the item has that announced before the menu takes its state.
+    if (m_selectTimer.IsRunning()) {
+        m_selectTimer.Stop();
+        SendSelection();
+    }
+    event.Skip();
 }
 
 void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)

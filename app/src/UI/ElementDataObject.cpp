@@ -94,7 +94,7 @@ bool ElementDataObject::ReadPayload(const ElementPayload& payload)
             return true;
         }
     }
-    std::shared_ptr<const TiXmlElement> copies = ReadPayloadElements(payload.xml);
+    std::shared_ptr<const TiXmlElement> copies = ReadPayloadElements(payload.xml, m_refusal);
     if (!copies)
         return false;
     m_received = ElementDataInfo();
@@ -123,6 +123,7 @@ bool ElementDataObject::GetDataHere(void* buf) const
 
 bool ElementDataObject::SetData(size_t len, const void* buf)
 {
+    m_refusal.clear();
     ElementPayload payload;
-    return DecodeElementPayload(buf, len, payload) && ReadPayload(payload);
+    return DecodeElementPayload(buf, len, payload, m_refusal) && ReadPayload(payload);
 }

@@ -1,8 +1,10 @@
 #include "UI/ElementPayload.h"
 
 #include <cstring>
+#include <string>
 #include <tinyxml.h>
 #include <type_traits>
+#include <utility>
 #include <wxQZ/XmlReader.h>
 
 namespace {
@@ -90,38 +92,63 @@ std::string EncodeElementPayload(const ElementPayload& payload)
     return out;
 }
 
-bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& payload)
+bool DecodeElementPayload(const void* data, std::size_t size, ElementPayload& payload, std::string& problem)
 {
-    if (!data || size < sizeof(Magic) || std::memcmp(data, Magic, sizeof(Magic)) != 0)
+    const auto refuse = [&problem](std::string why) {
+        problem = std::move(why);
         return false;
+    };
+    if (!data || size == 0)
+        return refuse("it is empty");
+    if (size < sizeof(Magic) || std::memcmp(data, Magic, sizeof(Magic)) != 0)
+        return refuse("it is not element data of this program");
     Reader in(static_cast<const unsigned char*>(data) + sizeof(Magic), size - sizeof(Magic));
+    const char* const cut = "it ends inside its header";
     std::uint32_t version = 0;
+    if (!in.Get(version))
+        return refuse(cut);
+    if (version != ElementPayload::FormatVersion)
+        return refuse("it is of format " + std::to_string(version) + ", this program reads format "
+            + std::to_string(ElementPayload::FormatVersion));
     std::uint32_t count = 0;
-    if (!in.Get(version) || version != ElementPayload::FormatVersion || !in.Get(payload.process)
-        || !in.Get(payload.runToken) || !in.Get(payload.recordSerial) || !in.Get(payload.fileSerial)
-        || !in.Get(count))
-        return false;
+    if (!in.Get(payload.process) || !in.Get(payload.runToken) || !in.Get(payload.recordSerial)
+        || !in.Get(payload.fileSerial) || !in.Get(count))
+        return refuse(cut);
     // A count larger than the bytes left is refused before anything is reserved for it.
     if (count > in.Left() / sizeof(std::uint32_t))
-        return false;
+        return refuse("it claims " + std::to_string(count) + " element ids, more than its "
+            + std::to_string(size) + " bytes hold");
     payload.ids.assign(count, 0);
     for (std::uint32_t& id : payload.ids)
-        if (!in.Get(id))
-            return false;
+        in.Get(id);
     std::uint32_t xmlSize = 0;
     if (!in.Get(payload.sourceKind) || !in.Get(payload.targetKind) || !in.Get(payload.result)
-        || !in.Get(xmlSize) || !in.GetBytes(xmlSize, payload.xml))
-        return false;
-    return in.Left() == 0;
+        || !in.Get(xmlSize))
+        return refuse(cut);
+    if (!in.GetBytes(xmlSize, payload.xml))
+        return refuse("it claims an XML text of " + std::to_string(xmlSize) + " bytes, more than the "
+            + std::to_string(in.Left()) + " bytes left");
+    if (in.Left() != 0)
+        return refuse("it goes on for " + std::to_string(in.Left()) + " bytes after its end");
+    return true;
 }
 
-std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml)
+std::shared_ptr<const TiXmlElement> ReadPayloadElements(const std::string& xml, std::string& problem)
 {
     TiXmlDocument document;
-    if (!wxQZ::ReadXmlText(xml, document))
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlText(xml, document);
+    if (read.status == wxQZ::XmlReadResult::Refused) {
+        problem = "its XML is refused: " + read.message;
         return nullptr;
+    }
+    if (!read) {
+        problem = "its XML does not read at line " + std::to_string(read.line) + ": " + read.message;
+        return nullptr;
+    }
     const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != ElementPayloadRoot)
+    if (!root || root->ValueStr() != ElementPayloadRoot) {
+        problem = std::string("its XML holds no '") + ElementPayloadRoot + "' node";
         return nullptr;
+    }
     return std::make_shared<TiXmlElement>(*root);
 }

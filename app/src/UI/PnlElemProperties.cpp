@@ -402,8 +402,11 @@ void PnlElemProperties::OnFileModified(wxCommandEvent& event)
     if ((flags & ABCD::Element::TreeChanged) && m_file
         && ABCDFileManager::Get().GetName(m_file) == event.GetString()) {
         m_propList->Rebuild(m_file);
+        // An element moved into another group computes its information there.
         if (ShownElementRemoved())
             RefreshValues();
+        else
+            UpdateInfo();
     }
     if (flags == ABCD::Element::ParameterChanged)
         RefreshValues();

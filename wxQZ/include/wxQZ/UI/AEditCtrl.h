@@ -61,6 +61,9 @@ public:
     // Deactivates every extension in order of attachment, then destroys them all.
     void clearExtensions();
 
+    // The background of a value that is not used; other views of such values share it.
+    static wxColour ErrorBackground();
+
 protected:
     AEditCtrl();
     AEditCtrl(const AEditCtrl&) = delete;
@@ -69,7 +72,6 @@ protected:
     // The look shared by the framework's controls.
     static wxTextAttr NormalStyle();
     static wxTextAttr DefaultStyle();
-    static wxColour ErrorBackground();
     // Font and text colour of style for the whole window.
     static void ApplyLook(wxWindow& window, const wxTextAttr& style);
     // The error tip over the error background, or the normal tip over the default one.
