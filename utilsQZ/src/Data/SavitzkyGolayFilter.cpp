@@ -130,12 +130,12 @@ bool SavitzkyGolayFilter::ComputeCoefficients(std::vector<double>& c, int nl, in
 
 bool SavitzkyGolayFilter::ConvolvesThroughFFT(int np, int n)
 {
-    // Direct convolution costs np products per sample, the transforms about six times
-    // log2(n): measured on 2^10 to 2^16 samples, the transforms win from about that window.
+    // Direct convolution costs np products per sample, the transforms a few times log2(n):
+    // measured on 2^10 to 2^16 samples, the transforms win from about 4.5 log2(n) points.
     int order = 0;
     while ((1 << order) < n)
         ++order;
-    return np > 6 * order;
+    return 2 * np > 9 * order;
 }
 
 bool SavitzkyGolayFilter::DoConvolve(double dx, bool recompute)
@@ -201,14 +201,12 @@ void SavitzkyGolayFilter::ConvolveDirectly(std::complex<double>* buffer, int n, 
     std::copy(buffer, buffer + n, m_padded.begin() + m_left);
     std::copy(buffer, buffer + right, m_padded.begin() + m_left + n);
     const double* weights = m_weights.data();
+    const std::complex<double>* padded = m_padded.data();
     for (int i = 0; i < n; ++i) {
-        const std::complex<double>* window = m_padded.data() + i;
-        double re = 0, im = 0;
-        for (int j = 0; j < np; ++j) {
-            re += weights[j] * window[j].real();
-            im += weights[j] * window[j].imag();
-        }
-        buffer[i] = std::complex<double>(re, im);
+        std::complex<double> sum;
+        for (int j = 0; j < np; ++j)
+            sum += weights[j] * padded[i + j];
+        buffer[i] = sum;
     }
 }
 
