@@ -174,6 +174,8 @@ TEST(SavitzkyGolay, ShortAndLongWindowsAgainstTheirClosedFormsAroundTheEnds)
         { 20, 64, false, 1, true },
         { 2, 16, true, 0.5, false },
         { 20, 64, true, 0.5, true },
+        // Long enough to be worked on in several pieces.
+        { 7, 1024, false, 1, false },
     };
     for (const Case& c : cases) {
         const int np = 2 * c.M + 1;

@@ -190,23 +190,33 @@ bool SavitzkyGolayFilter::DoConvolve(double dx, bool recompute)
 void SavitzkyGolayFilter::ConvolveDirectly(std::complex<double>* buffer, int n, double divisor)
 {
     const int np = static_cast<int>(m_coefficients.size());
-    const int right = np - 1 - m_left;
-    // The window by offset -nl .. nr, and the samples with the wrapped-around ends on
-    // both sides, so that no sample index needs a modulo.
+    const int left = m_left, right = np - 1 - m_left;
     m_weights.resize(np);
-    for (int k = -m_left; k <= right; ++k)
-        m_weights[k + m_left] = m_coefficients[(np - k) % np] / divisor;
-    m_padded.resize(static_cast<std::size_t>(n) + np - 1);
-    std::copy(buffer + n - m_left, buffer + n, m_padded.begin());
-    std::copy(buffer, buffer + n, m_padded.begin() + m_left);
-    std::copy(buffer, buffer + right, m_padded.begin() + m_left + n);
+    for (int k = -left; k <= right; ++k)
+        m_weights[k + left] = m_coefficients[(np - k) % np] / divisor;
+    // The results replace the samples, so each block of samples is worked on from a small
+    // copy of its originals with the window's reach on both sides; the first samples,
+    // which the last window reaches around the end, are kept before they are replaced.
+    constexpr int Block = 256;
+    m_head.assign(buffer, buffer + right);
+    m_padded.resize(static_cast<std::size_t>(Block) + np - 1);
+    std::copy(buffer + n - left, buffer + n, m_padded.begin());
     const double* weights = m_weights.data();
-    const std::complex<double>* padded = m_padded.data();
-    for (int i = 0; i < n; ++i) {
-        std::complex<double> sum;
-        for (int j = 0; j < np; ++j)
-            sum += weights[j] * padded[i + j];
-        buffer[i] = sum;
+    for (int start = 0; start < n; start += Block) {
+        const int count = std::min(Block, n - start);
+        for (int k = 0; k < count + right; ++k) {
+            const int at = start + k;
+            m_padded[left + k] = at < n ? buffer[at] : m_head[at - n];
+        }
+        const std::complex<double>* padded = m_padded.data();
+        for (int i = 0; i < count; ++i) {
+            std::complex<double> sum;
+            for (int j = 0; j < np; ++j)
+                sum += weights[j] * padded[i + j];
+            buffer[start + i] = sum;
+        }
+        // The originals before the next block are the tail of this one's.
+        std::copy(m_padded.begin() + count, m_padded.begin() + count + left, m_padded.begin());
     }
 }
 

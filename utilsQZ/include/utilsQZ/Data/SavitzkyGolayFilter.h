@@ -53,6 +53,7 @@ private:
     // Work space of the direct convolution, kept between calls.
     std::vector<double> m_weights;
     std::vector<std::complex<double>> m_padded;
+    std::vector<std::complex<double>> m_head;
 };
 
 } // namespace MathUtils
