@@ -11,6 +11,7 @@
 #include "UI/plot/ABCDPlotWindow.h"
 
 #include "GuiMain.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -47,7 +48,7 @@ const char* const DocumentText = R"(<?xml version="1.0" standalone="yes" ?>
 struct Plot {
     Plot()
     {
-        wxQZ::Config::Load(nullptr);
+        wxQZ::Config::Load(wxString::FromUTF8(bench::RunFolder("beamplot-bench").File("Resonara.config")), nullptr);
         ABCD::StandardElements::registerAllElements(nullptr);
         ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
         TiXmlDocument xml;

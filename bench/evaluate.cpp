@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <malloc.h>
 #include <ctime>
 #include <resonara/Numbers.h>
 #include <sstream>
@@ -598,12 +597,6 @@ BENCHMARK(BM_EditInCavity)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Memory that one run frees stays with the process for the next, as in a program that
-    // has evaluated before. Otherwise each run pays for fresh pages from the system, which
-    // on some machines costs more than the evaluation itself, and how much of it a case
-    // pays depends on which cases ran before it.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

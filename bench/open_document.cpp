@@ -3,22 +3,26 @@
 // - Open: loading the file through the open-file manager, as the open command does, until
 //   the beam plot has painted it; against the libraries' own load and evaluation of the
 //   same file, alternated iteration by iteration so that both see the same load. Also
-//   the peak memory the open adds, per element.
-// - SelectAndEdit: selecting another element in the element tree and announcing it (the
-//   tree's fixed 100 ms delay of the announcement is left out), and committing one
-//   parameter edit through the undo history until the beam plot has painted the result.
+//   the peak memory each open adds, per element (the median of the opens).
+// - SelectAndEdit: clicking another element in the element tree, as processor time of the
+//   program's thread until the tree has announced it and the program has done what that
+//   sets off, paints included (the tree's 100 ms delay of the announcement is waiting,
+//   not counted); and committing one parameter edit through the undo history until the
+//   beam plot has painted the result.
 //   The first select after the open (a kind of element not shown before, so a new
 //   properties page) is reported apart from the others (another element of that kind).
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
 // benchmark arguments: --benchmark_filter='Open/elements:1000$' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
+#include "TempFolder.h"
 #include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
 #include "edit/ParameterChange.h"
+#include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
@@ -37,9 +41,9 @@
 #include <map>
 #include <string>
 #include <vector>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
+#include <wx/uiaction.h>
 #include <wxQZ/Config.h>
+#include <wxQZ/EventManager.h>
 #include <wxQZ/Log/Log.h>
 
 namespace {
@@ -77,13 +81,7 @@ std::string DocumentText(int elements)
 
 std::string Folder()
 {
-    static const std::string folder = [] {
-        const wxString path = wxFileName::CreateTempFileName("open-bench");
-        wxRemoveFile(path);
-        wxFileName::Mkdir(path, 0700);
-        return path.utf8_string();
-    }();
-    return folder;
+    return bench::RunFolder("open-bench").Path();
 }
 
 // The file of a document of that size, written once.
@@ -116,10 +114,13 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The program's frame, shown, with a counter of the beam plot's paints.
+// The program's frame, shown, with counters of the beam plot's paints and of the
+// selections announced to the program.
 struct Program {
     Program()
     {
+        wxQZ::EventManager::Get().Connect(wxEVT_ABCDELEMENT_SELECT,
+            new wxQZ::EventManager::Handler<Program, ABCDElementEvent>(this, &Program::OnSelection));
         frame = new wxABCDFrame(nullptr);
         frame->Show();
         frame->SetSize(1600, 1100);
@@ -151,9 +152,16 @@ struct Program {
         rtest::PumpQueued(Patience);
     }
 
+    void OnSelection(ABCDElementEvent& event)
+    {
+        ++selections;
+        event.Skip();
+    }
+
     wxABCDFrame* frame = nullptr;
     wxWindow* chart = nullptr;
     long paints = 0;
+    long selections = 0;
     wxString open;
 };
 
@@ -168,8 +176,7 @@ void Open(benchmark::State& state)
     const int elements = static_cast<int>(state.range(0));
     const wxString file = DocumentFile(elements);
     Program& program = *TheProgram();
-    std::vector<double> opens, anchors;
-    double peakBytes = 0;
+    std::vector<double> opens, anchors, peaks;
     for (auto _ : state) {
         const double resident = StatusKilobytes("VmRSS:");
         ResetPeakMemory();
@@ -179,8 +186,7 @@ void Open(benchmark::State& state)
             break;
         }
         const auto t1 = Clock::now();
-        if (opens.empty())
-            peakBytes = (StatusKilobytes("VmHWM:") - resident) * 1024;
+        peaks.push_back((StatusKilobytes("VmHWM:") - resident) * 1024);
         program.Close();
         const auto t2 = Clock::now();
         {
@@ -199,7 +205,7 @@ void Open(benchmark::State& state)
     state.counters["load_evaluate_ms"] = Median(anchors) * 1e3;
     state.counters["ratio"] = Median(opens) / Median(anchors);
     state.counters["open_us_per_element"] = Median(opens) * 1e6 / elements;
-    state.counters["peak_B_per_element"] = peakBytes / elements;
+    state.counters["peak_B_per_element"] = Median(peaks) / elements;
 }
 
 // The tree item of the element with that id, found depth first.
@@ -212,6 +218,32 @@ wxTreeItemId ItemOf(ABCDTreeCtrl& tree, const wxTreeItemId& item, std::uint32_t 
         if (const wxTreeItemId found = ItemOf(tree, child, id); found.IsOk())
             return found;
     return wxTreeItemId();
+}
+
+// Clicks the item as a user does and waits until the tree has announced the selection
+// and the program has done what that sets off, paints included; answers the processor
+// time this thread spent meanwhile (the tree's delay of the announcement is waiting, not
+// work), or a negative number when the click was not announced.
+double ClickSeconds(Program& program, ABCDTreeCtrl& tree, const wxTreeItemId& item)
+{
+    tree.EnsureVisible(item);
+    rtest::PumpQueued(Patience);
+    wxRect line;
+    if (!tree.GetBoundingRect(item, line, true))
+        return -1;
+    const wxPoint at = tree.ClientToScreen(wxPoint(line.x + line.width / 2, line.y + line.height / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    rtest::PumpQueued(Patience);
+    const long before = program.selections;
+    const auto t0 = bench::ThreadClock::now();
+    mouse.MouseClick();
+    if (!rtest::PumpUntil([&] { return program.selections > before && tree.IsSelected(item); }, Patience))
+        return -1;
+    rtest::PumpQueued(Patience);
+    // The paints and the idle work the selection leaves behind.
+    rtest::PumpEvents(100);
+    return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
 }
 
 void SelectAndEdit(benchmark::State& state)
@@ -243,14 +275,11 @@ void SelectAndEdit(benchmark::State& state)
             state.SkipWithError("no element to select");
             break;
         }
-        const auto t0 = Clock::now();
-        tree->UnselectAll();
-        tree->SelectItem(item);
-        tree->SendSelection();
-        rtest::PumpQueued(Patience);
-        const auto t1 = Clock::now();
-        // The tree's own delayed announcement of the same selection, outside the timing.
-        rtest::PumpUntil([&] { return Seconds(t1, Clock::now()) > 0.15; });
+        const double select = ClickSeconds(program, *tree, item);
+        if (select < 0) {
+            state.SkipWithError("the click selected nothing");
+            break;
+        }
 
         std::string length;
         element->GetParameter("L", length, true);
@@ -268,11 +297,11 @@ void SelectAndEdit(benchmark::State& state)
         // The first select shows a kind of element the properties page did not show
         // before; later ones only another element of its kind.
         if (turn == 0)
-            firstSelect = Seconds(t0, t1);
+            firstSelect = select;
         else
-            selects.push_back(Seconds(t0, t1));
+            selects.push_back(select);
         edits.push_back(Seconds(t2, t3));
-        state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
+        state.SetIterationTime(select + Seconds(t2, t3));
         ++turn;
     }
     program.Close();

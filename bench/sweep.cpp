@@ -13,6 +13,7 @@
 #include "UI/sweep/SweepSteps.h"
 
 #include "GuiMain.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sstream>
@@ -20,7 +21,6 @@
 #include <tinyxml.h>
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
@@ -134,7 +134,8 @@ BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The panel reads its settings; a file in the temporary folder keeps the user's alone.
-    return bench::RunWithToolkit(
-        argc, argv, [] { wxQZ::Config::Load(wxFileName::CreateTempFileName("sweep-bench"), nullptr); });
+    // The panel reads its settings; a file in a folder of its own keeps the user's alone.
+    return bench::RunWithToolkit(argc, argv, [] {
+        wxQZ::Config::Load(wxString::FromUTF8(bench::RunFolder("sweep-bench").File("Resonara.config")), nullptr);
+    });
 }

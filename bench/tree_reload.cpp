@@ -4,6 +4,7 @@
 // them, without any of that bookkeeping; also with every group collapsed. The rebuild
 // should stay within twice the plain appending. Needs a display (xvfb-run).
 #include "GuiMain.h"
+#include "TempFolder.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "file/ABCDFileManager.h"
 
@@ -130,7 +131,7 @@ BENCHMARK(AppendAnchor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bench::RunWithToolkit(argc, argv, [] {
-        wxQZ::Config::Load(nullptr);
+        wxQZ::Config::Load(wxString::FromUTF8(bench::RunFolder("tree-bench").File("Resonara.config")), nullptr);
         ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
     });
 }

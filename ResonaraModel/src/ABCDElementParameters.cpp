@@ -16,6 +16,7 @@
 #include <limits>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
+#include <utility>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -279,6 +280,28 @@ std::string Element::GetErrors(const std::string& name) const
     return result;
 }
 
+namespace {
+
+// Every element of a document writes this line as it is read, so it is put together
+// directly: the general printf-like formatter cost more than reading the element.
+void TraceCondition(const std::string& condition) noexcept
+{
+    try {
+        const wxDateTime when = wxDateTime::UNow();
+        auto text = [when, condition] {
+            return "[" + wxQZ::TraceTime(when) + "] [UpdateParameter]: condition='" + ToWx(condition) + "'";
+        };
+        if (wxQZ::TraceHeard())
+            wxQZ::TraceLine(text());
+        else
+            wxQZ::TraceLater(std::move(text));
+    } catch (...) {
+        // A diagnostic line is never worth failing the element that writes it.
+    }
+}
+
+} // namespace
+
 bool Element::UpdateParameter()
 {
     m_errors.clear();
@@ -286,7 +309,7 @@ bool Element::UpdateParameter()
         return false;
     m_name = ConfigString("name", m_constructor ? m_constructor->GetCaption() : std::string(), true);
     m_condition = ConfigString("condition", std::string(), true);
-    WXQZ_TRACE("condition='%s'", ToWx(m_condition));
+    TraceCondition(m_condition);
     return true;
 }
 

@@ -136,6 +136,9 @@ private:
     wxQZ::LogNotebook* m_logNotebook = nullptr;
     // Created while the menu bar is built; owned by the menu it sits in.
     wxQZ::FileHistoryMenu* m_fileHistory = nullptr;
+    // What title and actions were last brought in step with.
+    std::unique_ptr<FrameState> m_appliedState;
+    wxString m_appliedDocument;
     wxPageSetupDialogData m_pageSetupData;
     std::unique_ptr<HelpController> m_help;
     bool m_helpBookRead = false;

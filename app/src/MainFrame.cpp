@@ -305,18 +305,24 @@ FrameState wxABCDFrame::CurrentState() const
 void wxABCDFrame::UpdateActions()
 {
     const FrameState state = CurrentState();
-    const wxString title = FrameTitle(NameAndVersion(), state, ABCDFileManager::Get().GetActiveName());
+    const wxString document = ABCDFileManager::Get().GetActiveName();
+    const wxString title = FrameTitle(NameAndVersion(), state, document);
     if (GetTitle() != title)
         SetTitle(title);
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
     for (const ActionState& action : DecideActionStates(state))
         actions.Enable(action.name, action.enabled);
+    m_appliedState = std::make_unique<FrameState>(state);
+    m_appliedDocument = document;
 }
 
 void wxABCDFrame::OnUpdateActions(wxUpdateUIEvent& event)
 {
-    UpdateActions();
     event.Skip();
+    // Every window of the frame asks on every idle turn, and the state seldom changes.
+    if (!m_appliedState || !(CurrentState() == *m_appliedState)
+        || ABCDFileManager::Get().GetActiveName() != m_appliedDocument)
+        UpdateActions();
 }
 
 void wxABCDFrame::OnLogMessage(wxQZ::LogEvent& event)

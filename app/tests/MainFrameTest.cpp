@@ -7,6 +7,7 @@
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "UI/sweep/PnlLoopParam.h"
+#include "file/ABCDFileManager.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
@@ -219,6 +220,37 @@ TEST_F(MainFrameTest, EveryActionTheFrameDecidesShowsTheDecidedState)
         ASSERT_NE(action, nullptr) << state.name << " is decided but the user cannot reach it";
         EXPECT_EQ(action->IsEnabled(), state.enabled) << state.name;
     }
+}
+
+TEST_F(MainFrameTest, IdleTurnsBringTheActionsInStepOnlyWhenTheStateChanged)
+{
+    // What every window of the frame sends on every idle turn.
+    const auto idleTurn = [this] {
+        wxUpdateUIEvent update(frame->GetId());
+        update.SetEventObject(frame);
+        frame->ProcessWindowEvent(update);
+    };
+    idleTurn();
+    EXPECT_FALSE(Actions().GetAction("FileSaveAs")->IsEnabled());
+    // With nothing changed a turn does no work: an action switched behind the frame's
+    // back stays as it is.
+    Actions().Enable("FileSaveAs", true);
+    idleTurn();
+    EXPECT_TRUE(Actions().GetAction("FileSaveAs")->IsEnabled());
+    Actions().Enable("FileSaveAs", false);
+
+    Actions().Call("FileNew");
+    ASSERT_TRUE(ABCDFileManager::Get().GetFile(wxString()));
+    idleTurn();
+    const wxString document = ABCDFileManager::Get().GetActiveName();
+    EXPECT_TRUE(frame->GetTitle().Contains(" - " + document)) << frame->GetTitle();
+    for (const ActionState& state : DecideActionStates(frame->CurrentState()))
+        if (const wxQZ::Action* action = Actions().GetAction(state.name))
+            EXPECT_EQ(action->IsEnabled(), state.enabled) << state.name;
+    EXPECT_TRUE(Actions().GetAction("FileSaveAs")->IsEnabled());
+    ABCDFileManager::Get().CloseAll(true);
+    idleTurn();
+    EXPECT_FALSE(Actions().GetAction("FileSaveAs")->IsEnabled());
 }
 
 TEST_F(MainFrameTest, WarningsAndErrorsBringTheHiddenLogForward)

@@ -245,6 +245,17 @@ TEST_F(rTreeCtrlTest, CollapsedPathsSurviveARebuild)
     EXPECT_FALSE(tree->IsExpanded(a));
     EXPECT_TRUE(tree->IsExpanded(b));
     EXPECT_FALSE(tree->IsExpanded(b1));
+
+    // A group inside a collapsed group keeps its own state as well.
+    tree->Expand(a);
+    tree->Expand(b1);
+    const wxArrayString nested = wxSplit("/B;/B/B1", ';');
+    tree->RestoreCollapsedPaths(nested);
+    EXPECT_TRUE(tree->IsExpanded(a));
+    EXPECT_FALSE(tree->IsExpanded(b));
+    EXPECT_FALSE(tree->IsExpanded(b1));
+    tree->Expand(b);
+    EXPECT_FALSE(tree->IsExpanded(b1)) << "opening the outer group shows the inner one collapsed";
 }
 
 TEST_F(rTreeCtrlTest, RightClickShowsTheDeclaredMenuOrGoesOnToTheParent)

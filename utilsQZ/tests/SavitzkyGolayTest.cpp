@@ -2,6 +2,7 @@
 // (data/numerics/golden_numerics.py), and filtering through the transform's buffer.
 #include "utilsQZ/Data/SavitzkyGolayFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
@@ -140,6 +141,79 @@ TEST(SavitzkyGolay, OneSidedWindowAndCircularWrap)
     ASSERT_TRUE(filter.DoConvolve(1, false));
     EXPECT_NEAR(fft.m_buffer[7].real(), -3, 1e-12);
     EXPECT_NEAR(fft.m_buffer[5].real(), 3, 1e-12);
+}
+
+namespace {
+
+// Closed forms of the symmetric windows of half width M (Savitzky and Golay 1964; Press et
+// al., Numerical Recipes, 14.8): the quadratic smoothing weight of offset k is
+// 3(3M^2 + 3M - 1 - 5k^2) / ((2M + 3)(2M + 1)(2M - 1)), M = 2 giving (-3, 12, 17, 12, -3)/35;
+// the slope of a straight-line fit weighs offset k with 3k / (M(M + 1)(2M + 1)).
+double QuadraticSmoothing(int M, int k)
+{
+    return 3.0 * (3 * M * M + 3 * M - 1 - 5 * k * k) / ((2 * M + 3) * (2 * M + 1) * (2 * M - 1));
+}
+
+double LineSlope(int M, int k)
+{
+    return 3.0 * k / (M * (M + 1) * (2 * M + 1));
+}
+
+} // namespace
+
+TEST(SavitzkyGolay, ShortAndLongWindowsAgainstTheirClosedFormsAroundTheEnds)
+{
+    struct Case {
+        int M, n;
+        bool slope;
+        double dx;
+        bool throughFFT;
+    };
+    const Case cases[] = {
+        { 2, 16, false, 1, false },
+        { 20, 64, false, 1, true },
+        { 2, 16, true, 0.5, false },
+        { 20, 64, true, 0.5, true },
+        // Long enough to be worked on in several pieces.
+        { 7, 1024, false, 1, false },
+    };
+    for (const Case& c : cases) {
+        const int np = 2 * c.M + 1;
+        EXPECT_EQ(SavitzkyGolayFilter::ConvolvesThroughFFT(np, c.n), c.throughFFT) << np << " of " << c.n;
+        FFT fft(c.n);
+        SavitzkyGolayFilter filter(c.M, c.M, c.slope ? 1 : 2, c.slope ? 1 : 0, &fft);
+        std::vector<std::complex<double>> x(c.n);
+        for (int i = 0; i < c.n; ++i)
+            x[i] = { std::sin(0.7 * i) + (i == 1 ? 35 : 0), double(i % 5) };
+        fft.m_buffer.reset(new std::complex<double>[c.n]);
+        std::copy(x.begin(), x.end(), fft.m_buffer.get());
+        ASSERT_TRUE(filter.DoConvolve(c.dx, true));
+        for (int i = 0; i < c.n; ++i) {
+            std::complex<double> expected;
+            for (int k = -c.M; k <= c.M; ++k)
+                expected += x[(i + k + c.n) % c.n] * (c.slope ? LineSlope(c.M, k) / c.dx : QuadraticSmoothing(c.M, k));
+            EXPECT_NEAR(fft.m_buffer[i].real(), expected.real(), 1e-11) << np << " of " << c.n << " at " << i;
+            EXPECT_NEAR(fft.m_buffer[i].imag(), expected.imag(), 1e-11) << np << " of " << c.n << " at " << i;
+        }
+    }
+}
+
+TEST(SavitzkyGolay, FivePointSmoothingOfImpulsesAtBothEnds)
+{
+    FFT fft(16);
+    SavitzkyGolayFilter filter(2, 2, 2, 0, &fft);
+    fft.m_buffer.reset(new std::complex<double>[16]());
+    // 35 at sample 1 spreads (-3, 12, 17, 12, -3) over samples 15, 0, 1, 2, 3; 70i at
+    // sample 14 twice that over 12 .. 15 and 0.
+    fft.m_buffer[1] = 35;
+    fft.m_buffer[14] = std::complex<double>(0, 70);
+    ASSERT_TRUE(filter.DoConvolve(1, true));
+    const std::complex<double> expected[16] = { { 12, -6 }, { 17, 0 }, { 12, 0 }, { -3, 0 }, {}, {}, {}, {}, {},
+        {}, {}, {}, { 0, -6 }, { 0, 24 }, { 0, 34 }, { -3, 24 } };
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(fft.m_buffer[i].real(), expected[i].real(), 1e-12) << i;
+        EXPECT_NEAR(fft.m_buffer[i].imag(), expected[i].imag(), 1e-12) << i;
+    }
 }
 
 TEST(SavitzkyGolay, RefusesWhatItCannotFilter)

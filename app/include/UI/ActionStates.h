@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 #include <wx/string.h>
 
@@ -16,6 +17,15 @@ struct FrameState {
     bool canUndo = false;
     bool canRedo = false;
 };
+
+inline bool operator==(const FrameState& a, const FrameState& b)
+{
+    const auto fields = [](const FrameState& s) {
+        return std::make_tuple(s.documentOpen, s.modified, s.paletteFocused, s.treeFocused, s.paletteSelection,
+            s.treeSelection, s.visibleGroupShown, s.canUndo, s.canRedo);
+    };
+    return fields(a) == fields(b);
+}
 
 struct ActionState {
     const char* name;

@@ -90,7 +90,7 @@ ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
     , m_selectTimer(this)
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-        wxTR_HAS_BUTTONS | wxTR_MULTIPLE | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT);
+        wxTR_HAS_BUTTONS | wxTR_MULTIPLE | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_NO_LINES);
     Bind(wxEVT_TIMER, &ABCDTreeCtrl::OnTimer, this, m_selectTimer.GetId());
     Bind(wxEVT_TREE_BEGIN_DRAG, &ABCDTreeCtrl::OnBeginDrag, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);

@@ -3,6 +3,8 @@
 #include "UI/ItemPaths.h"
 #include "UI/PanelPainting.h"
 
+#include <algorithm>
+#include <vector>
 #include <wx/dcclient.h>
 #include <wxQZ/UI/UIManager.h>
 
@@ -51,11 +53,37 @@ public:
         if (expanded)
             m_tree.Expand(item);
         else
-            m_tree.Collapse(item);
+            m_collapsing.push_back({ Depth(item), item });
+    }
+
+    // Collapses the items SetExpanded was asked to collapse. Every collapse makes the
+    // toolkit lay out all rows still shown, frozen or not: the outermost go first, so
+    // that the groups inside them are hidden by the time their turn comes.
+    void CollapseOutermostFirst()
+    {
+        std::stable_sort(m_collapsing.begin(), m_collapsing.end(),
+            [](const Collapsing& a, const Collapsing& b) { return a.depth < b.depth; });
+        for (const Collapsing& entry : m_collapsing)
+            m_tree.Collapse(entry.item);
+        m_collapsing.clear();
     }
 
 private:
+    struct Collapsing {
+        int depth;
+        Item item;
+    };
+
+    int Depth(Item item) const
+    {
+        int depth = 0;
+        while ((item = m_tree.GetItemParent(item)).IsOk())
+            ++depth;
+        return depth;
+    }
+
     wxTreeCtrl& m_tree;
+    std::vector<Collapsing> m_collapsing;
 };
 
 const wxEventTypeTag<wxTreeEvent> SelectionEvents[] = { wxEVT_TREE_SEL_CHANGING, wxEVT_TREE_SEL_CHANGED,
@@ -218,6 +246,7 @@ void rTreeCtrl::RestoreCollapsedPaths(const wxArrayString& paths)
     TreeEditor tree(*this);
     if (root.IsOk())
         ItemPaths::RestoreCollapsed(tree, root, paths);
+    tree.CollapseOutermostFirst();
 }
 
 void rTreeCtrl::PaintBackground(wxDC& dc)

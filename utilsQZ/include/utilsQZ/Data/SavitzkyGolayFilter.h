@@ -31,10 +31,16 @@ public:
     // shorter than the window or invalid.
     bool DoConvolve(double dx, bool recompute);
 
+    // Whether a window of np points over n samples is convolved through the transform
+    // rather than directly.
+    static bool ConvolvesThroughFFT(int np, int n);
+
     FFT& GetFFT() { return *m_fft; }
     const std::vector<double>& GetCoefficients() const { return m_coefficients; }
 
 private:
+    void ConvolveDirectly(std::complex<double>* buffer, int n, double divisor);
+
     int m_derivative;
     int m_left;
     // Multiplied by ld!.
@@ -42,7 +48,12 @@ private:
     bool m_ownsFFT;
     FFT* m_fft;
     std::unique_ptr<std::complex<double>[]> m_kernel;
+    // The size the kernel was last prepared for, also when the window is applied directly.
     int m_kernelSize = 0;
+    // Work space of the direct convolution, kept between calls.
+    std::vector<double> m_weights;
+    std::vector<std::complex<double>> m_padded;
+    std::vector<std::complex<double>> m_head;
 };
 
 } // namespace MathUtils
