@@ -123,9 +123,12 @@ TEST(ElementPayload, ElementsOfTooManyAttributesAreRefused)
             element += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
         return "<" + std::string(ElementPayloadRoot) + ">" + element + "/></" + ElementPayloadRoot + ">";
     };
-    EXPECT_EQ(ReadPayloadElements(payload(100000)), nullptr);
-    const std::shared_ptr<const TiXmlElement> read = ReadPayloadElements(payload(200));
-    ASSERT_NE(read, nullptr);
+    std::string problem;
+    EXPECT_EQ(ReadPayloadElements(payload(100000), problem), nullptr);
+    EXPECT_NE(problem.find("more than 256 attributes"), std::string::npos) << problem;
+    problem.clear();
+    const std::shared_ptr<const TiXmlElement> read = ReadPayloadElements(payload(200), problem);
+    ASSERT_NE(read, nullptr) << problem;
     ASSERT_NE(read->FirstChildElement(), nullptr);
     const std::string* last = read->FirstChildElement()->Attribute(std::string("a197"));
     ASSERT_NE(last, nullptr);
