@@ -21,10 +21,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 checks=${RESONARA_CHECKS:-1}
 optimised=${RESONARA_BUILD_DIR:-$root/build}
-# The libraries whose suites the optimised run takes by default, and their test programs.
-optimisedSuites='^(utilsQZ|wxQZ|ResonaraModel|ResonaraElements|ResonaraMath):'
-optimisedPrograms='utilsQZ_tests wxQZ_tests ResonaraModel_tests ResonaraModel_gui_tests
-  ResonaraElements_tests ResonaraMath_tests'
+# The optimised run's suites, by label, and the test programs they need; of the optical
+# model only the headless suites (its display suites draw its icons).
+optimisedSuites='^(utilsQZ|wxQZ|ResonaraElements|ResonaraMath):|^ResonaraModel:headless$'
+optimisedPrograms='utilsQZ_tests wxQZ_tests ResonaraModel_tests ResonaraElements_tests ResonaraMath_tests'
 
 run_ctest() {
   if [[ -z "${DISPLAY:-}" ]]; then
