@@ -72,6 +72,6 @@ fi
 for i in "${!runs[@]}"; do
   echo
   echo "== ${runs[$i]}"
-  sed -n -e '/tests passed, /p' -e '/^Total Test time/p' -e '/^The following tests /,$p' "$logs/$((i + 1))"
+  sed -n -e '/tests passed, /p' -e '/^No tests were found/p' -e '/^Total Test time/p' -e '/^The following tests /,$p' "$logs/$((i + 1))"
 done
 exit "$failed"
