@@ -1,36 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite; without a display the
-# suite runs under one Xvfb server. Warnings are errors. Extra arguments go to ctest.
+# Installs what is missing, builds, and runs the test suite on two builds; without a
+# display each run has one Xvfb server. Warnings are errors. Extra arguments go to both
+# ctest runs. Both runs go ahead whatever the first finds; their summaries close the
+# output, and the script fails when either run fails.
 #
-# The suite runs on one build (RESONARA_CHECK_DIR, default build-check/): every library,
-# program, test program, fuzz target and benchmark compiled without precompiled headers
-# (a missing include shows there) and with AddressSanitizer and UndefinedBehaviorSanitizer
-# (float-cast-overflow included), so every test, the ones that need a display included,
-# runs under them.
+# 1. The whole suite on build-check/ (RESONARA_CHECK_DIR): every library, program, test
+#    program, fuzz target and benchmark compiled by clang without precompiled headers
+#    (a missing include shows there) and with AddressSanitizer and
+#    UndefinedBehaviorSanitizer (float-cast-overflow included), so every test, the ones
+#    that need a display included, runs under them.
+# 2. The optimised gcc build of scripts/run.sh (RESONARA_BUILD_DIR, default build/), the
+#    code as users run it: the framework's suites, whose crash reports and stack traces
+#    read their source lines from gcc's debug information only, and the suites of the
+#    numerics, the optical model, the elements and the beam evaluators. Only their test
+#    programs are built.
 #
-# RESONARA_CHECKS=0 runs the suite on the optimised build of scripts/run.sh instead
-# (RESONARA_BUILD_DIR, default build/).
+# RESONARA_CHECKS=0 leaves out the first run and runs the whole suite on the optimised
+# build instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-
-if [[ "${RESONARA_CHECKS:-1}" != 0 ]]; then
-  "$root/scripts/install-deps.sh" clang lld libclang-rt-14-dev
-  build=${RESONARA_CHECK_DIR:-$root/build-check}
-  # Unoptimised, compiled by clang and linked by lld: the sanitizers look for memory
-  # faults, and clang compiles this code in about half gcc's time; its sanitized test
-  # programs also start in a fraction of the time.
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
-    -DRESONARA_WERROR=ON -DRESONARA_PCH=OFF -DRESONARA_SANITIZE=ON -DRESONARA_BENCH=ON
-  cmake --build "$build" --parallel "$(nproc)"
-  # The suppressions cover only what the desktop libraries keep until exit.
-  export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-else
-  "$root/scripts/install-deps.sh"
-  build=${RESONARA_BUILD_DIR:-$root/build}
-  "$root/scripts/build.sh" -DRESONARA_WERROR=ON
-fi
+checks=${RESONARA_CHECKS:-1}
+optimised=${RESONARA_BUILD_DIR:-$root/build}
+# The optimised run's suites, by label, and the test programs they need; of the optical
+# model only the headless suites (its display suites draw its icons).
+optimisedSuites='^(utilsQZ|wxQZ|ResonaraElements|ResonaraMath):|^ResonaraModel:headless$'
+optimisedPrograms='utilsQZ_tests wxQZ_tests ResonaraModel_tests ResonaraElements_tests ResonaraMath_tests'
 
 run_ctest() {
   if [[ -z "${DISPLAY:-}" ]]; then
@@ -41,4 +35,43 @@ run_ctest() {
 }
 
 # No test is tried twice: a test that needs a retry to pass is a fault to find.
-run_ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+runs=()
+failed=0
+run_suite() {
+  local title=$1 build=$2
+  shift 2
+  runs+=("$title")
+  run_ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@" 2>&1 \
+    | tee "$logs/${#runs[@]}" || failed=1
+}
+
+if [[ "$checks" != 0 ]]; then
+  "$root/scripts/install-deps.sh" clang lld libclang-rt-14-dev
+  check=${RESONARA_CHECK_DIR:-$root/build-check}
+  # Unoptimised, compiled by clang and linked by lld: the sanitizers look for memory
+  # faults, and clang compiles this code in about half gcc's time; its sanitized test
+  # programs also start in a fraction of the time.
+  CC=clang CXX=clang++ cmake -S "$root" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+    -DRESONARA_WERROR=ON -DRESONARA_PCH=OFF -DRESONARA_SANITIZE=ON -DRESONARA_BENCH=ON
+  cmake --build "$check" --parallel "$(nproc)"
+  # The suppressions cover only what the desktop libraries keep until exit.
+  export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  run_suite "sanitized clang build $check: whole suite" "$check" "$@"
+  RESONARA_TARGETS=$optimisedPrograms "$root/scripts/build.sh" -DRESONARA_WERROR=ON
+  run_suite "optimised gcc build $optimised: labels $optimisedSuites" "$optimised" -L "$optimisedSuites" "$@"
+else
+  "$root/scripts/install-deps.sh"
+  "$root/scripts/build.sh" -DRESONARA_WERROR=ON
+  run_suite "optimised gcc build $optimised: whole suite" "$optimised" "$@"
+fi
+
+for i in "${!runs[@]}"; do
+  echo
+  echo "== ${runs[$i]}"
+  sed -n -e '/tests passed, /p' -e '/^No tests were found/p' -e '/^Total Test time/p' -e '/^The following tests /,$p' "$logs/$((i + 1))"
+done
+exit "$failed"

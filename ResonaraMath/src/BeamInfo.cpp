@@ -105,21 +105,9 @@ double getIntensity(double power, double w1, double w2)
     return power * getRelativeIntensity(w1, w2);
 }
 
-BeamInfoCalculator::BeamInfoCalculator()
-    : m_lengthScale(Scale::Length)
-    , m_zResolution(Scale::ZResolution)
-    , m_radiusScale(Scale::Radius)
-    , m_angleScale(Scale::Angle)
-    , m_curvatureScale(Scale::Curvature)
-    , m_intensityScale(Scale::Intensity)
-{
-}
-
-BeamInfoCalculator::~BeamInfoCalculator() = default;
-
 void BeamInfoCalculator::assignZ(BeamInfo& info, double z) const
 {
-    info.z = std::round(m_zResolution * z * m_lengthScale) / m_zResolution;
+    info.z = std::round(Scale::ZResolution * z * Scale::Length) / Scale::ZResolution;
 }
 
 void BeamInfoCalculator::tryComputeProperties(
@@ -129,31 +117,31 @@ void BeamInfoCalculator::tryComputeProperties(
     const double w = WaistOfInverse(inverse, lambda);
     if (!std::isfinite(w))
         return;
-    info.radius = w * m_radiusScale;
-    info.focusDistance = getFocalDistance(q, n) * m_lengthScale;
+    info.radius = w * Scale::Radius;
+    info.focusDistance = getFocalDistance(q, n) * Scale::Length;
     const double imag = q.imag();
     std::uint64_t bits = 0;
     std::memcpy(&bits, &imag, sizeof bits);
     FarField& far = m_farField[(bits ^ (bits >> 17) ^ (bits >> 31)) % m_farField.size()];
     // A NaN never equals itself, so an unused entry never matches.
     if (!(far.imag == imag && far.lambda == lambda && far.n == n)) {
-        far = { imag, lambda, n, getFocalWaist(q, lambda) * m_radiusScale,
-            getDivergence(q, lambda, n) * m_angleScale };
+        far = { imag, lambda, n, getFocalWaist(q, lambda) * Scale::Radius,
+            getDivergence(q, lambda, n) * Scale::Angle };
     }
     info.focalWaist = far.focalWaist;
     info.divergence = far.divergence;
     // The reduced parameter carries the wavefront radius divided by the index.
-    info.curvature = CurvatureOfInverse(inverse) * n * m_curvatureScale;
+    info.curvature = CurvatureOfInverse(inverse) * n * Scale::Curvature;
 }
 
 void BeamInfoCalculator::computeIntensity(BeamInfo& sagittal, BeamInfo& tangential, double power) const
 {
-    const double I = getIntensity(power, sagittal.radius / m_radiusScale, tangential.radius / m_radiusScale)
-        * m_intensityScale;
+    const double I = getIntensity(power, sagittal.radius / Scale::Radius, tangential.radius / Scale::Radius)
+        * Scale::Intensity;
     sagittal.intensity = tangential.intensity = I;
     const double I0
-        = getIntensity(power, sagittal.focalWaist / m_radiusScale, tangential.focalWaist / m_radiusScale)
-        * m_intensityScale;
+        = getIntensity(power, sagittal.focalWaist / Scale::Radius, tangential.focalWaist / Scale::Radius)
+        * Scale::Intensity;
     sagittal.focalIntensity = tangential.focalIntensity = I0;
 }
 

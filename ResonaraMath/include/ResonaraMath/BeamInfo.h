@@ -38,9 +38,6 @@ RESONARAMATH_API double getIntensity(double power, double w1, double w2);
 // Fills BeamInfo records from beam parameters and interpolates between them.
 class RESONARAMATH_API BeamInfoCalculator {
 public:
-    BeamInfoCalculator();
-    ~BeamInfoCalculator();
-
     // z in metres, stored in millimetres rounded to 1/10⁹ mm.
     void assignZ(BeamInfo& info, double z) const;
     // Leaves the record as it is when q describes no confined beam.
@@ -59,13 +56,6 @@ public:
         double z, BeamInfo const& a, BeamInfo const& b, BeamInfo const& otherA, BeamInfo const& otherB);
 
 private:
-    double m_lengthScale;
-    double m_zResolution;
-    double m_radiusScale;
-    double m_angleScale;
-    double m_curvatureScale;
-    double m_intensityScale;
-
     // The focal waist and the divergence follow from Im q, the wavelength and the index
     // alone, which free propagation leaves as they are: the values of the last few are
     // kept, so that the many steps through one medium compute them once.

@@ -15,7 +15,8 @@ constexpr const char* ByCompiler(const char* gcc, const char* clang)
 
 // Stack walks read source lines through elfutils, whose version on Debian 12 misreads the
 // line tables of clang's debug information (a frame comes back with a wrong line or none);
-// symbols and modules it reads right from either compiler.
+// symbols and modules it reads right from either compiler. The test script's gcc build
+// checks the lines.
 #ifdef __clang__
 constexpr bool SourceLinesReadable = false;
 #else

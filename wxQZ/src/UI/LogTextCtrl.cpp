@@ -118,9 +118,7 @@ std::size_t LogTextCtrl::TrimmedHead() const
     const std::size_t ends = static_cast<std::size_t>(std::max(m_lineLimit, 0L)) + 1;
     std::size_t counted = 0;
     for (std::size_t i = m_waiting.size(); i-- > 0;) {
-        const Waiting& message = m_waiting[i];
-        counted += static_cast<std::size_t>(std::count(message.text.begin(), message.text.end(), '\n'))
-            + (message.flags & Log::NO_LINE_STAMP ? 0 : 1);
+        counted += LineEndsIn(m_waiting[i].text, m_waiting[i].flags);
         if (counted >= ends)
             return i;
     }
@@ -143,7 +141,7 @@ void LogTextCtrl::Flush()
         AppendText(run);
     }
     const Waiting& last = m_waiting.back();
-    const bool closed = !(last.flags & Log::NO_LINE_STAMP) || last.text.EndsWith("\n");
+    const bool closed = EndsLine(last.flags) || last.text.EndsWith("\n");
     m_waiting.clear();
     const int excess = GetNumberOfLines() - static_cast<int>(m_lineLimit) - (closed ? 1 : 0);
     if (excess > 0)

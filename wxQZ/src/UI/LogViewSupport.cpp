@@ -1,6 +1,6 @@
 #include "UI/LogViewSupport.h"
 
-#include "wxQZ/Log/Log.h"
+#include <algorithm>
 
 namespace wxQZ {
 
@@ -28,9 +28,14 @@ wxString LogLine(int type, const wxString& text, int flags)
             line << Log::ERRORSTR << wxS(": ");
     }
     line << text;
-    if (!(flags & Log::NO_LINE_STAMP))
+    if (EndsLine(flags))
         line << wxS('\n');
     return line;
+}
+
+std::size_t LineEndsIn(const wxString& text, int flags)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + (EndsLine(flags) ? 1 : 0);
 }
 
 } // namespace wxQZ
