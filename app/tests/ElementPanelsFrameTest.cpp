@@ -168,9 +168,12 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
         "-5 steps are fewer than the 1 needed");
 }
 
+// The pointer is the display's: this suite runs alone, as the other suites that move it.
+using TreeMenuFrameTest = ElementPanelsFrameTest;
+
 // A right click on a group while another element is shown: the menu's commands act on
 // what the properties page shows, so the page shows the group before the menu appears.
-TEST_F(ElementPanelsFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
+TEST_F(TreeMenuFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
 {
     ABCDFile* file = Load("a.abcd",
         "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
