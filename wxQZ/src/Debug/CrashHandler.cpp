@@ -145,6 +145,9 @@ private:
 
 constexpr std::size_t AltStackSize = 1 << 20;
 constexpr unsigned AlarmSeconds = 20;
+// Of the watchdog's time, what naming the frames may take: the rest is for the frames
+// still to come and the sections after them.
+constexpr std::int64_t NamingSeconds = AlarmSeconds / 2;
 const int kSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP };
 constexpr std::size_t SignalCount = sizeof kSignals / sizeof kSignals[0];
 
@@ -489,10 +492,20 @@ void WriteRegisters(Out& out, const CrashHandler::Context& c)
     }
 }
 
+std::int64_t MonotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec;
+}
+
 // The frames of the stack. A live report names them fully; inside the handler they are
-// named from what Install loaded, as the symbol tables hold the names, so that the walk
-// allocates nothing.
-void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatform& platform, bool live)
+// named from what the program read of the modules, as the symbol tables hold the names,
+// so that the walk allocates nothing once all is read. Naming stops at `namesUntil`
+// (monotonic seconds): a frame after it keeps its address and module only, so that the
+// section is written in full before the watchdog ends the report.
+void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatform& platform, bool live,
+    std::int64_t namesUntil)
 {
     StackWalker::Registers registers;
     registers.pc = context.rip;
@@ -511,7 +524,8 @@ void WriteStack(Out& out, const CrashHandler::Context& context, const StackPlatf
         } else {
             out << '\t' << ModulePathAt(pc);
             StackWalker::RawSymbol raw;
-            walker.getTopRawSymbol(raw);
+            if (MonotonicSeconds() < namesUntil)
+                walker.getTopRawSymbol(raw);
             WriteFrameName(out, raw.symbol, raw.length, raw.file, raw.line);
         }
         out << '\n';
@@ -544,14 +558,17 @@ void WriteHeader(Out& out, std::time_t now, long utcOffset)
     out << "\nAPP:     " << state.programPath << "\nVERSION: " << state.version << "\n\n";
 }
 
-void ReadModuleTables();
+bool ReadModulesPart();
 
 // The whole report, section by section; a file output gets each section as soon as it
 // is complete, so a walk that fails still leaves what came before. Without a platform,
-// the one of what the modules hold is taken, read now when that has not yet been done.
+// the one of what the modules hold is taken, opened now when that has not yet been
+// done; what the program has not yet read of the modules is then read for the frames
+// alone, as they are named, which is far less than all.
 void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const CrashHandler::Context& context,
     const StackPlatform* platform, bool live, long utcOffset)
 {
+    const std::int64_t namesUntil = MonotonicSeconds() + NamingSeconds;
     auto section = [&out](const char* heading) { out << heading << '\n'; };
     auto flush = [&out] { out.flush(); };
     WriteHeader(out, std::time(nullptr), utcOffset);
@@ -561,13 +578,14 @@ void WriteReport(Out& out, const CrashHandler::ExceptionRecord& record, const Cr
     section("REGISTERS:");
     WriteRegisters(out, context);
     out << "\n\n";
-    flush();
     section("STACK:");
+    flush();
     if (!platform) {
-        ReadModuleTables();
+        if (!State().platform)
+            ReadModulesPart();
         platform = State().platform.get();
     }
-    WriteStack(out, context, *platform, live);
+    WriteStack(out, context, *platform, live, namesUntil);
     out << "\n\n";
     flush();
     section("MODULES:");
@@ -609,8 +627,8 @@ void Prepare()
 // One part of reading the versions of the loaded modules and their symbols and line
 // tables; true while parts remain. Reading them all takes longer than the rest of a
 // program's start, so it waits for the program to be up and goes on in parts while the
-// program is idle (CrashHandler::ReadModulesStep), or, at the latest, is done by the
-// first report.
+// program is idle (CrashHandler::ReadModulesStep); a report that comes first opens them
+// and reads only what its frames need.
 bool ReadModulesPart()
 {
     Prepared& state = State();
@@ -631,12 +649,6 @@ bool ReadModulesPart()
     }
     state.modulesRead = !state.platform->PreloadStep();
     return !state.modulesRead;
-}
-
-void ReadModuleTables()
-{
-    while (ReadModulesPart()) {
-    }
 }
 
 // Opens the report file for appending: beside the program, else in the user folder.
@@ -1110,7 +1122,7 @@ std::string CrashHandler::FormatContextRegisters(const Context& context)
 std::string CrashHandler::FormatCallStackBackTrace(const Context& context)
 {
     StringOut out;
-    WriteStack(out, context, *StackPlatform::Live(), true);
+    WriteStack(out, context, *StackPlatform::Live(), true, 0);
     return out.m_text;
 }
 

@@ -102,8 +102,8 @@ public:
     // Reads now what a report needs of the loaded modules: their versions, symbols and
     // line tables. That takes longer than the rest of a start, so a program does it once
     // it is up, in parts while it is idle (ReadModulesStep, true while parts remain); a
-    // report that comes first reads them itself, which a fault inside the memory
-    // allocator may cut short. Once all is read, both do nothing.
+    // report that comes first reads what its frames need itself, which a fault inside the
+    // memory allocator may cut short. Once all is read, both do nothing.
     static void ReadModules();
     static bool ReadModulesStep();
     // Restores the handlers that Install replaced.
