@@ -62,6 +62,15 @@ protected:
         rtest::WxTest::TearDown();
     }
 
+    // The strip of element images and brackets over the plot.
+    ComponentsLayer* Strip() const
+    {
+        for (long i = 0; i < chart->GetLayerCount(); ++i)
+            if (auto* strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i)))
+                return strip;
+        return nullptr;
+    }
+
     // Paints the chart once, which lays it out, and returns the picture.
     wxImage Render(const std::string& name)
     {
@@ -148,9 +157,7 @@ TEST_F(ABCDPlotWindowTest, ShowsEveryPlaneImagesAStableCavityAndTheBeamAtThePoin
     EXPECT_TRUE(ColourNear(image, X()->ToCoord(50), Y()->ToCoord(-w50), red633));
 
     // The strip: element images at the lenses and a green (stable) bracket over the cavity.
-    ComponentsLayer* strip = nullptr;
-    for (long i = 0; i < chart->GetLayerCount() && !strip; ++i)
-        strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i));
+    ComponentsLayer* strip = Strip();
     ASSERT_NE(strip, nullptr);
     double sx = 0, sy = 0, sw = 0, sh = 0;
     strip->GetRect(sx, sy, sw, sh);
@@ -528,9 +535,7 @@ TEST_F(ABCDPlotWindowTest, TopAxisLabelStaysBelowTheStrip)
 {
     plot->SetFile(Open("beamplot.abcd"));
     const wxImage image = Render("beamplot_top_label");
-    ComponentsLayer* strip = nullptr;
-    for (long i = 0; i < chart->GetLayerCount() && !strip; ++i)
-        strip = dynamic_cast<ComponentsLayer*>(chart->GetLayer(i));
+    ComponentsLayer* strip = Strip();
     ASSERT_NE(strip, nullptr);
     double sx = 0, sy = 0, sw = 0, sh = 0;
     strip->GetRect(sx, sy, sw, sh);

@@ -136,14 +136,7 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
         "<elem typeid=\"Elem_Space\" id=\"3\" name=\"To the lens\" L=\"1000\" index=\"1\" steps=\"100\"/>\n"
         "<elem typeid=\"Elem_ThinLens\" id=\"4\" name=\"Lens\"/>\n"
         "<elem typeid=\"Elem_Space\" id=\"5\" name=\"After the lens\" L=\"500\" index=\"1\" steps=\"0\"/>\n");
-    const auto warnings = [&log] {
-        std::vector<std::string> found;
-        for (const std::string& line : log.lines)
-            if (line.rfind("WARNING ", 0) == 0)
-                found.push_back(line);
-        return found;
-    };
-    EXPECT_EQ(warnings(),
+    EXPECT_EQ(log.Warnings(),
         std::vector<std::string> {
             "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
             "used: 0 steps are fewer than the 1 needed" });
@@ -163,7 +156,7 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
     EXPECT_FALSE(Marked(*tree, file->FindElementById(5)));
     Type(Editor("steps"), "-5");
     EXPECT_TRUE(Marked(*tree, file->FindElementById(5)));
-    EXPECT_EQ(warnings().back(),
+    EXPECT_EQ(log.Warnings().back(),
         "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '-5' is not used: "
         "-5 steps are fewer than the 1 needed");
 }

@@ -68,6 +68,15 @@ ScriptedAnswers::~ScriptedAnswers()
     wxQZ::SetAskFileFunction(m_previousFile);
 }
 
+std::vector<std::string> ApplicationLog::Warnings() const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.rfind("WARNING ", 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
 ApplicationLog::ApplicationLog()
 {
     Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {

@@ -62,6 +62,8 @@ public:
 
     // "ERROR <text>" or "WARNING <text>" per message.
     std::vector<std::string> lines;
+    // The "WARNING <text>" lines only.
+    std::vector<std::string> Warnings() const;
 };
 
 // A private folder as the current folder, element types known to the registry (the

@@ -263,19 +263,12 @@ TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
         ASSERT_TRUE(Editor("f"));
         EXPECT_EQ(Editor("f")->GetBackgroundColour(), lightRed);
     }
-    const auto warnings = [&log] {
-        std::vector<std::string> found;
-        for (const std::string& line : log.lines)
-            if (line.rfind("WARNING ", 0) == 0)
-                found.push_back(line);
-        return found;
-    };
     const std::vector<std::string> told = {
         "WARNING bad.abcd: element 'Arm': parameter 'L' = '1,5' is not used: Position 1: extra characters "
         "',5'",
         "WARNING bad.abcd: element 'G': parameter 'f' = '' is not used: no formula",
     };
-    EXPECT_EQ(warnings(), told);
+    EXPECT_EQ(log.Warnings(), told);
 
     // The user's text stays theirs; a new failing text is told, a good one is not.
     Select(file, file->FindElementById(2));
@@ -284,8 +277,8 @@ TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
     EXPECT_EQ(Editor("L")->GetBackgroundColour(), lightRed);
     Type(Editor("L"), "250");
     EXPECT_NE(Editor("L")->GetBackgroundColour(), lightRed);
-    ASSERT_EQ(warnings().size(), 3u);
-    EXPECT_EQ(warnings()[2],
+    ASSERT_EQ(log.Warnings().size(), 3u);
+    EXPECT_EQ(log.Warnings()[2],
         "WARNING bad.abcd: element 'Arm': parameter 'L' = '2,5' is not used: Position 1: extra characters "
         "',5'");
 }
