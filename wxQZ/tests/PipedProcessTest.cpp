@@ -1,9 +1,13 @@
 #include "wxQZ/Plugins/PipedProcess.h"
 
 #include <functional>
+#include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <rtest/WxTest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 #include <wx/filefn.h>
 #include <wx/stopwatch.h>
@@ -35,6 +39,36 @@ private:
         seen.push_back(kind + e.GetString().utf8_string());
     }
 };
+
+// While one lives, the parent side of every fork waits until a child has ended (without
+// reaping it), so the toolkit sees the end of the child before the launch returns: the
+// order a loaded machine produces now and then, made certain.
+class ChildEndsBeforeLaunchReturns {
+public:
+    ChildEndsBeforeLaunchReturns()
+    {
+        static const int registered = pthread_atfork(nullptr, &WaitInParent, nullptr);
+        EXPECT_EQ(registered, 0);
+        s_active = true;
+    }
+    ~ChildEndsBeforeLaunchReturns() { s_active = false; }
+    ChildEndsBeforeLaunchReturns(const ChildEndsBeforeLaunchReturns&) = delete;
+    ChildEndsBeforeLaunchReturns& operator=(const ChildEndsBeforeLaunchReturns&) = delete;
+
+private:
+    static void WaitInParent()
+    {
+        if (!s_active)
+            return;
+        siginfo_t info {};
+        while (waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+    }
+
+    static std::atomic<bool> s_active;
+};
+
+std::atomic<bool> ChildEndsBeforeLaunchReturns::s_active { false };
 
 bool PumpUntil(const std::function<bool()>& condition, long limitMs = 10000)
 {
@@ -86,6 +120,14 @@ TEST_F(PipedProcessTest, PostsEachLineThenTheEnd)
         m_receiver.ended = false;
         EXPECT_EQ(Run(wxString::FromUTF8(c.command), c.flags), c.lines) << c.command;
     }
+}
+
+TEST_F(PipedProcessTest, AChildThatEndsWithinTheLaunchIsReportedOnce)
+{
+    const ChildEndsBeforeLaunchReturns quick;
+    EXPECT_EQ(Run(R"(sh -c "echo quick; printf rest; exit 5")"), (Lines { "out:quick", "out:rest", "end:5" }));
+    rtest::PumpEvents(50);
+    EXPECT_EQ(m_receiver.seen.size(), 3U);
 }
 
 TEST_F(PipedProcessTest, PostsStandardErrorFirstWithinOneUpdate)

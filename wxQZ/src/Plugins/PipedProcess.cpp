@@ -86,8 +86,14 @@ long PipedProcess::Launch(const wxString& command, const wxString& workingDir, i
     // the program for the duration of the call.
     wxExecuteEnv env;
     env.cwd = workingDir;
+    // The toolkit reports a child that is already gone from within wxExecute, so the
+    // end may have been handled before it returns; the deletion then waits for us.
+    m_state |= LAUNCHING;
     const long pid = wxExecute(argv.data(), flags, this, workingDir.empty() ? nullptr : &env);
-    if (pid > 0)
+    m_state &= ~LAUNCHING;
+    if (m_state & ENDED_WHILE_BUSY)
+        delete this;
+    else if (pid > 0)
         m_timer.Start(static_cast<int>(pollInterval), wxTIMER_CONTINUOUS);
     return pid > 0 ? pid : 0;
 }
@@ -146,7 +152,7 @@ void PipedProcess::OnPoll(wxTimerEvent&)
     while (UpdateStreams() && watch.Time() < 50)
         wxMilliSleep(5);
     m_state &= ~POLLING;
-    if (m_state & ENDED_DURING_POLL)
+    if (m_state & ENDED_WHILE_BUSY)
         delete this;
 }
 
@@ -166,8 +172,8 @@ void PipedProcess::OnTerminate(int, int status)
         wxPostEvent(m_receiver, ended);
     if (m_owner)
         *m_owner = nullptr;
-    if (m_state & POLLING)
-        m_state |= ENDED_DURING_POLL;
+    if (m_state & (POLLING | LAUNCHING))
+        m_state |= ENDED_WHILE_BUSY;
     else
         delete this;
 }

@@ -32,6 +32,8 @@ public:
     // Starts `command` (split into arguments, never given to a shell) in `workingDir`
     // (empty: the program's), polling every `pollInterval` ms. Returns the child's
     // process id, or 0 when it cannot be started; the program's own folder never changes.
+    // A child that ends before this returns has had its lines and end posted already,
+    // and the object is gone on return.
     virtual long Launch(const wxString& command, const wxString& workingDir, int flags, unsigned int pollInterval);
     // Writes the text to the child's standard input as UTF-8, ending it with a line feed
     // when it has none. Nothing is written for an empty text or before the child runs.
@@ -47,7 +49,8 @@ protected:
     virtual void OnPoll(wxTimerEvent& event);
 
 private:
-    enum State { INCOMPLETE = 0x10, POLLING = 1, ENDED_DURING_POLL = 2 };
+    // While polling or launching, the end of the child leaves the deletion to that call.
+    enum State { INCOMPLETE = 0x10, POLLING = 1, ENDED_WHILE_BUSY = 2, LAUNCHING = 4 };
 
     bool ReadLine(wxString& line, LineSplitter& splitter, wxInputStream* stream);
     void Post(wxEventType type, const wxString& line);
