@@ -3,6 +3,7 @@
 #include <climits>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -30,11 +31,13 @@ public:
 private:
     // A dialog shown while its parent is still being put on screen (the main window,
     // when a document named on the command line is opened) ends up under it: the window
-    // manager stacks and activates the window it maps last. While the parent is the
-    // active window, the dialog comes back on top, where its Cancel can be clicked.
+    // manager stacks and activates the window it maps last, and without a window manager
+    // no window is active and the last one mapped is on top. While the parent is the
+    // active window, or none is, the dialog comes back on top, where its Cancel can be
+    // clicked.
     void KeepAboveParent()
     {
-        if (m_parent && m_parent->IsActive() && !m_dialog.IsActive())
+        if (m_parent && !m_dialog.IsActive() && (m_parent->IsActive() || !wxGetActiveWindow()))
             m_dialog.Raise();
     }
 
