@@ -258,8 +258,9 @@ TEST_F(ChartWindowTest, ToolTipTellsNeighbouringPixelsApart)
         const std::string tip = window->GetToolTipText().utf8_string();
         const std::pair<double, int> value = TipValue(tip, "X1: ");
         EXPECT_NEAR(value.first, x->ToValue(mx), pixel / 2) << tip;
-        if (!std::isnan(previous))
+        if (!std::isnan(previous)) {
             EXPECT_GT(value.first, previous) << tip;
+        }
         // Pixels lie about 2e-5 apart near 1000: eleven digits tell them apart to a hundredth.
         EXPECT_LE(value.second, 11) << tip;
         previous = value.first;
