@@ -648,8 +648,9 @@ TEST_F(FileManagerTest, AChainOfEmbeddedDocumentsIsFollowedToABoundedDepth)
             EXPECT_EQ(entry->hidden, i != 0) << i;
             EXPECT_EQ(entry->refs, 1) << i;
             ASSERT_EQ(entry->file->elements().size(), i + 1 < c.length || c.groups > 0 ? 2u : 1u) << i;
-            if (c.groups == 0)
+            if (c.groups == 0) {
                 EXPECT_EQ(entry->file->elements().back()->IsOk(), i + 1 < c.opened || c.opened == c.length) << i;
+            }
         }
         EXPECT_EQ(manager().Find(wxString::FromUTF8(name(c.opened))), nullptr);
 

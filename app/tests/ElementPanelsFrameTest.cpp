@@ -544,9 +544,10 @@ TEST_F(ElementPanelsFrameTest, EveryValueFieldShowsTheShippedValuesWhole)
         EXPECT_EQ(shown, c.value);
         EXPECT_GE(field->GetSize().x, needed(field, c.value));
         // Every entry of a list reads whole, not only the one chosen.
-        if (auto* list = dynamic_cast<wxComboBox*>(field))
+        if (auto* list = dynamic_cast<wxComboBox*>(field)) {
             for (const wxString& entry : list->GetStrings())
                 EXPECT_GE(field->GetSize().x, needed(field, entry)) << entry;
+        }
     }
 }
 

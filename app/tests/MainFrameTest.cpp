@@ -245,8 +245,9 @@ TEST_F(MainFrameTest, IdleTurnsBringTheActionsInStepOnlyWhenTheStateChanged)
     const wxString document = ABCDFileManager::Get().GetActiveName();
     EXPECT_TRUE(frame->GetTitle().Contains(" - " + document)) << frame->GetTitle();
     for (const ActionState& state : DecideActionStates(frame->CurrentState()))
-        if (const wxQZ::Action* action = Actions().GetAction(state.name))
+        if (const wxQZ::Action* action = Actions().GetAction(state.name)) {
             EXPECT_EQ(action->IsEnabled(), state.enabled) << state.name;
+        }
     EXPECT_TRUE(Actions().GetAction("FileSaveAs")->IsEnabled());
     ABCDFileManager::Get().CloseAll(true);
     idleTurn();
@@ -403,8 +404,9 @@ TEST_F(MainFrameTest, AtTheFirstStartSizeThePlotIsTheTallestPane)
     wxAuiManager& docking = frame->GetDockingManager();
     const int plot = docking.GetPane("Plot").window->GetSize().y;
     for (const wxAuiPaneInfo* pane : ShownPanes(docking))
-        if (pane->name != "Plot")
+        if (pane->name != "Plot") {
             EXPECT_GT(plot, pane->window->GetSize().y) << pane->name;
+        }
     EXPECT_GT(plot, frame->GetClientSize().y / 2);
 }
 

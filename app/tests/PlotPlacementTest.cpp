@@ -166,7 +166,8 @@ TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlotApart)
             EXPECT_TRUE(std::isnan(centres.second)) << c.what;
         else
             EXPECT_DOUBLE_EQ(centres.second, c.lowerCentre) << c.what;
-        if (c.upperShown && c.lowerShown)
+        if (c.upperShown && c.lowerShown) {
             EXPECT_LE(centres.first + c.upper / 2, centres.second - c.lower / 2) << c.what << ": apart";
+        }
     }
 }
