@@ -83,10 +83,10 @@ protected:
         return (target / document.filename()).string();
     }
 
-    ABCDTreeCtrl* Tree(const std::string& path) const
-    {
-        return main->GetFilePanel()->GetTree(wxString::FromUTF8(path));
-    }
+    // The tree of the document open under that file name, or of that document.
+    ABCDTreeCtrl* Tree(const wxString& name) const { return main->GetFilePanel()->GetTree(name); }
+    ABCDTreeCtrl* Tree(const std::string& path) const { return Tree(wxString::FromUTF8(path)); }
+    ABCDTreeCtrl* Tree(const ABCDFile* file) const { return Tree(ABCDFileManager::Get().GetName(file)); }
 
     // Clicks the element's item in the document's tree: it alone is selected and, as the
     // tree's timer does, announced.
@@ -112,11 +112,6 @@ protected:
 
 namespace {
 
-ABCDTreeCtrl* TreeOf(wxABCDFrame& frame, ABCDFile* file)
-{
-    return frame.GetFilePanel()->GetTree(ABCDFileManager::Get().GetName(file));
-}
-
 bool Marked(const ABCDTreeCtrl& tree, const ABCD::Element* element)
 {
     return tree.GetItemBackgroundColour(filetest::ItemOf(tree, element))
@@ -140,7 +135,7 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
         std::vector<std::string> {
             "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
             "used: 0 steps are fewer than the 1 needed" });
-    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ABCDTreeCtrl* tree = Tree(file);
     ASSERT_TRUE(tree);
     for (std::uint32_t id : { 2, 3, 4 })
         EXPECT_FALSE(Marked(*tree, file->FindElementById(id))) << id;
@@ -172,7 +167,7 @@ TEST_F(TreeMenuFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
         "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
         "<elem typeid=\"Group\" id=\"3\" name=\"G\"><vars><double name=\"d\" "
         "default=\"3\"/></vars></elem>\n");
-    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ABCDTreeCtrl* tree = Tree(file);
     ASSERT_TRUE(tree);
     ASSERT_TRUE(Focus(tree));
     const wxTreeItemId space = filetest::ItemOf(*tree, file->FindElementById(2));
@@ -231,7 +226,7 @@ TEST_F(ElementPanelsFrameTest, AnElementDroppedIntoAnotherGroupShowsItsInformati
     };
     EXPECT_EQ(opticalLength(), "300");
 
-    ABCDTreeCtrl* tree = TreeOf(*main, file);
+    ABCDTreeCtrl* tree = Tree(file);
     ASSERT_TRUE(tree);
     wxRect line;
     ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, file->FindElementById(5)), line, false));
@@ -389,7 +384,7 @@ TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDropped
     writer.GetInfo().SetFile(nullptr);
     writer.GetInfo().SetElements({ &lens, &space });
     writer.GetInfo().sourceKind = 1;
-    ABCDTreeCtrl* tree = main->GetFilePanel()->GetTree(wxString::FromUTF8(Path("b.abcd")));
+    ABCDTreeCtrl* tree = Tree(Path("b.abcd"));
     ASSERT_TRUE(tree);
     auto* treeTarget = static_cast<ElementDropTarget*>(tree->GetDropTarget());
     std::vector<char> bytes(writer.GetDataSize());

@@ -447,13 +447,20 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
     return ok;
 }
 
+// How deeply either parser would nest the text's elements, counted no further than
+// `depthLimit` + 1, and the most attributes the document parser would give one element.
+DocumentParserReading::Shape ShapeOf(const std::string& text, std::size_t depthLimit, std::size_t attributeLimit)
+{
+    DocumentParserReading::Shape shape = DocumentParserReading(text).Read(depthLimit, attributeLimit);
+    shape.depth = std::max(shape.depth, ConformingParserReading(text).Depth(depthLimit));
+    return shape;
+}
+
 } // namespace
 
 std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
 {
-    const std::size_t anyAttributes = static_cast<std::size_t>(-1);
-    return std::max(
-        DocumentParserReading(text).Read(limit, anyAttributes).depth, ConformingParserReading(text).Depth(limit));
+    return ShapeOf(text, limit, static_cast<std::size_t>(-1)).depth;
 }
 
 namespace {
@@ -472,10 +479,10 @@ XmlReadResult CheckInPlace(std::string& text)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
         return Refusal("a DOCTYPE with an internal subset is not read");
-    const DocumentParserReading::Shape shape = DocumentParserReading(text).Read(MaxXmlNesting, MaxXmlAttributes);
+    const DocumentParserReading::Shape shape = ShapeOf(text, MaxXmlNesting, MaxXmlAttributes);
     if (shape.attributes > MaxXmlAttributes)
         return Refusal("an element has more than " + std::to_string(MaxXmlAttributes) + " attributes");
-    if (std::max(shape.depth, ConformingParserReading(text).Depth(MaxXmlNesting)) > MaxXmlNesting)
+    if (shape.depth > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
     DeclareUtf8(text);
     XmlReadResult result;
