@@ -84,13 +84,6 @@ void LogTextCtrl::OnLogEvent(LogEvent& event)
         PassOn(event);
         return;
     }
-    // Straight from the log: written on a later turn, in the order of arrival.
-    if (event.GetEventObject() != this) {
-        wxEvent* copy = event.Clone();
-        copy->SetEventObject(this);
-        QueueEvent(copy);
-        return;
-    }
     if (event.GetEventType() == wxEVT_LOG_MESSAGE) {
         Append(event);
     } else if (event.GetEventType() == wxEVT_LOG_CLEAR) {
@@ -109,6 +102,9 @@ void LogTextCtrl::Append(const LogEvent& event)
     if (m_waiting.empty())
         CallAfter(&LogTextCtrl::Flush);
     m_waiting.push_back({ event.GetStyle(), event.GetType(), event.GetFlags(), event.GetString() });
+    // A burst holds no more than about twice the lines the view keeps.
+    if (m_waiting.size() > 2 * static_cast<std::size_t>(std::max(m_lineLimit, 0L)) + 2)
+        m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(TrimmedHead()));
 }
 
 std::size_t LogTextCtrl::TrimmedHead() const
