@@ -12,7 +12,7 @@
 //   The first select after the open (a kind of element not shown before, so a new
 //   properties page) is reported apart from the others (another element of that kind).
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
-// benchmark arguments: --benchmark_filter='Open/elements:1000$' runs one.
+// benchmark arguments: --benchmark_filter='Open/elements:1000/' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
 #include "TempFolder.h"
