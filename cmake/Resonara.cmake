@@ -156,7 +156,9 @@ function(resonara_add_library name)
   if(ARG_WX)
     target_link_libraries(${name} PUBLIC resonara_wx)
   endif()
-  if(ARG_PCH AND RESONARA_PCH)
+  # clang reads a precompiled header lazily, only the declarations a file uses, so there
+  # it pays for every library of the toolkit.
+  if(RESONARA_PCH AND (ARG_PCH OR (ARG_WX AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")))
     target_precompile_headers(${name} PRIVATE <wx/wx.h>)
   endif()
   resonara_add_version_block(${name} "${ARG_DESCRIPTION}" "${ARG_DESCRIPTION}")
@@ -196,9 +198,17 @@ function(resonara_add_test_program lib exe support)
   target_link_libraries(${exe} PRIVATE ${support} ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # Test code is compiled for speed of building, not of running: the libraries under
-  # test keep their optimisation, and a precompiled header of the toolkit plus the test
-  # framework costs more to load per file than it saves.
+  # test keep their optimisation. A precompiled header of the toolkit plus the test
+  # framework halves clang's time per file; gcc loads the whole of it for every file,
+  # which costs more than it saves.
   target_compile_options(${exe} PRIVATE -O0 -g1)
+  if(RESONARA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    if(support STREQUAL "rtest_core")
+      target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    else()
+      target_precompile_headers(${exe} PRIVATE <wx/wx.h> <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+  endif()
   target_compile_definitions(${exe} PRIVATE
     RESONARA_DATA_DIR="${RESONARA_BIN_DIR}"
     RESONARA_LIB_DIR="${RESONARA_LIB_DIR}"

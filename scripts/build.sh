@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds the project (Release with debug info) into build/, or into
+# Configures and builds the project (optimised, with line tables) into build/, or into
 # the folder named by RESONARA_BUILD_DIR. Extra arguments go to cmake's configure step.
 # RESONARA_TARGETS, a space-separated list, builds those targets only instead of all.
 set -euo pipefail
@@ -9,5 +9,7 @@ targets=()
 for target in ${RESONARA_TARGETS:-}; do
   targets+=(--target "$target")
 done
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# Crash reports read function names and source lines: line tables (-g1) carry both, and
+# cost a quarter less to compile than full debug information.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESONARA_DEBUG_INFO=-g1 "$@"
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -5,13 +5,12 @@
 # output, and the script fails when either run fails.
 #
 # 1. The whole suite on build-check/ (RESONARA_CHECK_DIR): every library, program, test
-#    program, fuzz target and benchmark compiled by clang without precompiled headers
-#    (a missing include shows there) and with AddressSanitizer and
+#    program, fuzz target and benchmark compiled by clang with AddressSanitizer and
 #    UndefinedBehaviorSanitizer (float-cast-overflow included), so every test, the ones
 #    that need a display included, runs under them.
 # 2. The optimised gcc build of scripts/run.sh (RESONARA_BUILD_DIR, default build/), the
-#    code as users run it: the framework's suites, whose crash reports and stack traces
-#    read their source lines from gcc's debug information only, and the suites of the
+#    code as users run it: the framework's crash-report and stack-trace suites, whose
+#    source lines are read from gcc's debug information only, and the suites of the
 #    numerics, the optical model, the elements and the beam evaluators. Only their test
 #    programs are built.
 #
@@ -23,8 +22,8 @@ checks=${RESONARA_CHECKS:-1}
 optimised=${RESONARA_BUILD_DIR:-$root/build}
 # The optimised run's suites, by label, and the test programs they need; of the optical
 # model only the headless suites (its display suites draw its icons).
-optimisedSuites='^(utilsQZ|wxQZ|ResonaraElements|ResonaraMath):|^ResonaraModel:headless$'
-optimisedPrograms='utilsQZ_tests wxQZ_tests ResonaraModel_tests ResonaraElements_tests ResonaraMath_tests'
+optimisedSuites='^(utilsQZ|ResonaraElements|ResonaraMath):|^(wxQZ|ResonaraModel):headless$'
+optimisedPrograms='utilsQZ_tests wxQZ_trace_tests ResonaraModel_tests ResonaraElements_tests ResonaraMath_tests'
 
 run_ctest() {
   if [[ -z "${DISPLAY:-}" ]]; then
@@ -51,11 +50,14 @@ if [[ "$checks" != 0 ]]; then
   "$root/scripts/install-deps.sh" clang lld libclang-rt-14-dev
   check=${RESONARA_CHECK_DIR:-$root/build-check}
   # Unoptimised, compiled by clang and linked by lld: the sanitizers look for memory
-  # faults, and clang compiles this code in about half gcc's time; its sanitized test
-  # programs also start in a fraction of the time.
+  # faults, and clang compiles this code in about half gcc's time, with precompiled
+  # headers in half again; its sanitized test programs also start in a fraction of the
+  # time. The sanitizers' reports need line tables only (-g1), which cost a quarter less
+  # to compile than full debug information.
   CC=clang CXX=clang++ cmake -S "$root" -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DRESONARA_DEBUG_INFO=-g1 \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
-    -DRESONARA_WERROR=ON -DRESONARA_PCH=OFF -DRESONARA_SANITIZE=ON -DRESONARA_BENCH=ON
+    -DRESONARA_WERROR=ON -DRESONARA_PCH=ON -DRESONARA_SANITIZE=ON -DRESONARA_BENCH=ON
   cmake --build "$check" --parallel "$(nproc)"
   # The suppressions cover only what the desktop libraries keep until exit.
   export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -233,9 +233,9 @@ TEST(CrashFormat, ModuleLines)
         "(^|\n)[0-9A-F]{16}\\[[1-9][0-9]*\\]: libwxQZ_test_tool\\.so v1\\.3\\.6\\.12 \\(" RESONARA_LIB_DIR
         "/libwxQZ_test_tool\\.so\\)\n");
     EXPECT_TRUE(std::regex_search(text, line)) << text;
-    // A module without a version block has no version part.
-    std::regex owner("\\]: libwxQZ_test_owner\\.so \\(");
-    EXPECT_TRUE(std::regex_search(text, owner)) << text;
+    // A module without a version block, such as the C++ runtime, has no version part.
+    std::regex runtime("\\]: libstdc\\+\\+\\.so\\.6 \\(");
+    EXPECT_TRUE(std::regex_search(text, runtime)) << text;
 }
 
 __attribute__((noinline)) std::string StackOfHere()

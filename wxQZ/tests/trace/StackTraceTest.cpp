@@ -66,7 +66,7 @@ void ExpectFrame(const StackTrace::Entry& entry, const std::string& symbol, int 
     EXPECT_EQ(entry.module, ExecutablePath());
     if (!rtest::SourceLinesReadable)
         return;
-    EXPECT_TRUE(EndsWith(entry.file, "/wxQZ/tests/StackTraceTest.cpp")) << entry.file;
+    EXPECT_TRUE(EndsWith(entry.file, "/wxQZ/tests/trace/StackTraceTest.cpp")) << entry.file;
     EXPECT_GT(static_cast<int>(entry.line), firstLine);
     EXPECT_LT(static_cast<int>(entry.line), lastLine);
 }
@@ -120,7 +120,7 @@ TEST(StackTrace, StackTextStartsAtTheCallerOrFurtherOut)
     EXPECT_EQ(middle.symbol, "stacktest::Middle()") << stacktest::g_textFromMiddle;
     if (!rtest::SourceLinesReadable)
         return;
-    EXPECT_TRUE(EndsWith(inner.file, "/wxQZ/tests/StackTraceTest.cpp"));
+    EXPECT_TRUE(EndsWith(inner.file, "/wxQZ/tests/trace/StackTraceTest.cpp"));
     EXPECT_GT(inner.line, stacktest::InnerFirstLine);
     EXPECT_LT(inner.line, stacktest::MiddleFirstLine);
     EXPECT_GT(middle.line, stacktest::MiddleFirstLine);
