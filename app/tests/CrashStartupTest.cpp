@@ -107,10 +107,11 @@ bool WindowTitled(Display* display, Window window, const std::string& title)
 
 // Stops the program where it waits for events inside the system: a fault sent then finds
 // it outside its memory management, where a report is cut short (the stack walk
-// allocates). Only being asleep is not enough: the program wakes for its timers.
+// allocates). Only being asleep is not enough: the program wakes for its timers. A
+// sanitized program on a busy machine may take a minute to settle after its window shows.
 bool StopWhileWaiting(pid_t pid)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 3000; ++attempt) {
         int status = 0;
         if (kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
             return false;
