@@ -128,7 +128,8 @@ TEST_F(Documents, AStoppedRunEndsItsTracesWhereItWasStopped)
     EXPECT_FALSE(stopped.evaluate([&] { return ++asked < 3; }));
     EXPECT_EQ(asked, 3) << "nothing asked after the answer to stop";
     ASSERT_EQ(stopped.getBeamTraces().size(), 1u);
-    for (const auto* plane : { &stopped.getBeamTraces()[0].sagittal, &stopped.getBeamTraces()[0].tangential }) {
+    for (const auto* plane :
+        { &stopped.getBeamTraces()[0].sagittal, &stopped.getBeamTraces()[0].tangential }) {
         ASSERT_EQ(plane->size(), 1u + 2 * 10);
         EXPECT_NEAR(plane->back().z, 200.0, 1e-9);
         EXPECT_NEAR(plane->back().radius, TextbookRadius(0.5e-3, 1064e-9, 0.2) * 1e6, 1e-6);

@@ -22,7 +22,8 @@ public:
 
     bool Update(long value) override
     {
-        const bool goOn = m_pulse ? m_dialog.Pulse() : m_dialog.Update(static_cast<int>(value / m_scale), wxString());
+        const bool goOn
+            = m_pulse ? m_dialog.Pulse() : m_dialog.Update(static_cast<int>(value / m_scale), wxString());
         // Only once the update has taken the events that came since the last one is it
         // known which window is active now.
         if (goOn)
