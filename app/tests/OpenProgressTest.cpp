@@ -8,6 +8,7 @@
 #include "UI/PnlABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
+#include "file/ABCDEvents.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
@@ -16,6 +17,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wxQZ/EventManager.h>
 #include <wxgChart/wxgChartWindow.h>
 
 namespace {
@@ -325,4 +328,76 @@ TEST_F(OpenProgressFrameTest, ACancelWhileTheDocumentIsAnnouncedLeavesTheWindowA
         EXPECT_EQ(lines.back(), "CLOSED big.abcd");
         EXPECT_EQ(log.lines, Lines());
     }
+}
+
+namespace {
+
+// Clicks the Cancel of the progress dialog on screen, for real, when the open's
+// selection of the opened document is announced: the moment the document is made active.
+class ClickCancelOnSelection {
+public:
+    explicit ClickCancelOnSelection(const ABCDFile* document)
+        : m_document(document)
+    {
+        wxQZ::EventManager::Get().Connect(wxEVT_ABCDELEMENT_SELECT,
+            new wxQZ::EventManager::Handler<ClickCancelOnSelection, ABCDElementEvent>(
+                this, &ClickCancelOnSelection::OnSelection));
+    }
+    ~ClickCancelOnSelection() { wxQZ::EventManager::Get().Disconnect(this); }
+    ClickCancelOnSelection(const ClickCancelOnSelection&) = delete;
+    ClickCancelOnSelection& operator=(const ClickCancelOnSelection&) = delete;
+
+    bool clicked = false;
+
+private:
+    void OnSelection(ABCDElementEvent& event)
+    {
+        event.Skip();
+        if (clicked || !m_document || event.GetFile() != m_document)
+            return;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->IsShown())
+                if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL)) {
+                    // A question to the display first: what the program asked of it
+                    // before (a window raised) then goes ahead of the click.
+                    wxGetMousePosition();
+                    const wxRect button = cancel->GetScreenRect();
+                    wxUIActionSimulator mouse;
+                    mouse.MouseMove(button.GetPosition() + wxSize(button.width / 2, button.height / 2));
+                    mouse.MouseClick();
+                    clicked = true;
+                }
+    }
+
+    const ABCDFile* m_document;
+};
+
+} // namespace
+
+// Making the opened document active focuses its page, which brings the program's window
+// to the front; where no window manager keeps the dialog above it, the window covers the
+// dialog until the open next asks its progress. A click on Cancel while the document is
+// made active reaches the dialog and stops the open.
+TEST_F(OpenProgressFrameTest, ACancelClickedWhileTheDocumentIsMadeActiveIsTaken)
+{
+    ASSERT_NE(Load("a.abcd", SourceAndSpaces(2)), nullptr);
+    WriteSetup("big.abcd", SourceAndSpaces(2000));
+    const wxString big = wxString::FromUTF8(Path("big.abcd"));
+    std::unique_ptr<ClickCancelOnSelection> clicker;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request& request) {
+            clicker = std::make_unique<ClickCancelOnSelection>(manager().GetFile(big));
+            // Over the program's window, as in the program.
+            Progress::Request over = request;
+            over.parent = main;
+            return ShowProgressDialog(over);
+        },
+        0, 0);
+    wxString path = big;
+    EXPECT_FALSE(manager().Load(path, true));
+    ASSERT_TRUE(clicker && clicker->clicked) << "the Cancel was clicked while the document was made active";
+    EXPECT_EQ(manager().GetFile(big), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_EQ(main->GetFilePanel()->GetNotebook()->GetPageCount(), 1u);
+    clicker.reset();
 }
