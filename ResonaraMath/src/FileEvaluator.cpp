@@ -24,6 +24,8 @@ void FileEvaluator::Impl::AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo 
 template<class Wanted>
 void FileEvaluator::Impl::AddGaps(Wanted wanted)
 {
+    if (m_stopped)
+        return;
     BeamInfo gap;
     m_calculator.assignZ(gap, GetZ());
     for (unsigned i = GetCount(); i-- > 0;) {
@@ -57,6 +59,12 @@ std::vector<BeamInfo> FileEvaluator::Impl::TakeSpare()
 
 void FileEvaluator::Impl::Propagate(double length, int steps)
 {
+    // A stopped run goes through the rest of the document as fast as it can: nothing is
+    // propagated and nothing recorded.
+    if (m_stopped || (m_goOn && !m_goOn())) {
+        m_stopped = true;
+        return;
+    }
     Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
@@ -86,7 +94,7 @@ void FileEvaluator::Impl::RestorePosition()
 
 void FileEvaluator::Impl::Plot(Element* element, double angle)
 {
-    if (GetHidden() & Hidden)
+    if (m_stopped || (GetHidden() & Hidden))
         return;
     m_components.push_back(ComponentPosition { element, GetZ(), angle });
 }
@@ -95,7 +103,7 @@ void FileEvaluator::Impl::DoApply(unsigned index)
 {
     // Runs once per record: the beam's state is read directly, not through the calls
     // into the model library that its other users make.
-    if ((m_hidden & Merged) || index >= m_traces.size() || index >= m_beams.size())
+    if (m_stopped || (m_hidden & Merged) || index >= m_traces.size() || index >= m_beams.size())
         return;
     Params const& p = m_beams[index];
     BeamInfo sagittal;
@@ -126,9 +134,12 @@ void FileEvaluator::recycle(std::vector<std::vector<BeamInfo>>&& storage)
     storage.clear();
 }
 
-void FileEvaluator::evaluate()
+bool FileEvaluator::evaluate(const std::function<bool()>& goOn)
 {
+    m_impl->m_goOn = goOn;
     m_impl->m_file.Apply(*m_impl);
+    m_impl->m_goOn = nullptr;
+    return !m_impl->m_stopped;
 }
 
 std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const

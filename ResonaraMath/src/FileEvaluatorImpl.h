@@ -27,6 +27,9 @@ public:
     std::vector<ComponentPosition> m_components;
     // Storage handed in by recycle(), taken from the back as traces are created.
     std::vector<std::vector<BeamInfo>> m_spare;
+    // Asked before each propagation; once it says no, the run is stopped.
+    std::function<bool()> m_goOn;
+    bool m_stopped = false;
 
 private:
     // A gap at the current position in both planes of every sub-beam that `wanted`

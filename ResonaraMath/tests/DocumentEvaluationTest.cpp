@@ -101,6 +101,43 @@ TEST_F(Documents, SourceAndSpaceGiveOneRecordPerStep)
     EXPECT_DOUBLE_EQ(evaluator.getFinalZPosition(), 0.5);
 }
 
+// A run told to stop (an open cancelled while its document is evaluated) records
+// nothing after the answer, also outside the group it was in, and says it was stopped.
+TEST_F(Documents, AStoppedRunEndsItsTracesWhereItWasStopped)
+{
+    Source("1064", "0.5");
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    auto* group = static_cast<ABCD::Group*>(ABCD::ElementManager::Get().Construct("Group"));
+    file.AppendElement(group);
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } }, group);
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } }, group);
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    Add(mirrorType, { { "R_s", "INF" }, { "R_t", "INF" } });
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+
+    ABCD::FileEvaluator whole(file);
+    int asked = 0;
+    EXPECT_TRUE(whole.evaluate([&] { return ++asked > 0; }));
+    EXPECT_EQ(asked, 5) << "asked before each of the five spaces";
+    ASSERT_EQ(whole.getBeamTraces().size(), 1u);
+    EXPECT_EQ(whole.getBeamTraces()[0].sagittal.size(), 1u + 5 * 10 + 1) << "one record at the mirror";
+
+    // Stopped before the group's second space: the source and two spaces are recorded.
+    ABCD::FileEvaluator stopped(file);
+    asked = 0;
+    EXPECT_FALSE(stopped.evaluate([&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3) << "nothing asked after the answer to stop";
+    ASSERT_EQ(stopped.getBeamTraces().size(), 1u);
+    for (const auto* plane :
+        { &stopped.getBeamTraces()[0].sagittal, &stopped.getBeamTraces()[0].tangential }) {
+        ASSERT_EQ(plane->size(), 1u + 2 * 10);
+        EXPECT_NEAR(plane->back().z, 200.0, 1e-9);
+        EXPECT_NEAR(plane->back().radius, TextbookRadius(0.5e-3, 1064e-9, 0.2) * 1e6, 1e-6);
+    }
+    for (const auto& component : stopped.getComponentTrace())
+        EXPECT_LE(component.z, 0.2) << "no element placed behind the stop";
+}
+
 TEST_F(Documents, RecycledStorageHoldsOnlyTheNewRunsRecords)
 {
     // Storage left from a run of a longer document: stale records in every plane, one

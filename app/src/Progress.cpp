@@ -22,19 +22,24 @@ public:
 
     bool Update(long value) override
     {
-        KeepAboveParent();
-        if (m_pulse)
-            return m_dialog.Pulse();
-        return m_dialog.Update(static_cast<int>(value / m_scale), wxString());
+        const bool goOn
+            = m_pulse ? m_dialog.Pulse() : m_dialog.Update(static_cast<int>(value / m_scale), wxString());
+        // Only once the update has taken the events that came since the last one is it
+        // known which window is active now.
+        if (goOn)
+            KeepAboveParent();
+        return goOn;
     }
 
 private:
     // A dialog shown while its parent is still being put on screen (the main window,
     // when a document named on the command line is opened) ends up under it: the window
     // manager stacks and activates the window it maps last, and without a window manager
-    // no window is active and the last one mapped is on top. While the parent is the
-    // active window, or none is, the dialog comes back on top, where its Cancel can be
-    // clicked.
+    // no window is active and the last one mapped is on top. The work may also move the
+    // focus into the parent (an opened document's page takes it), which brings the
+    // parent to the front and makes it active; without a window manager it then covers
+    // the dialog. While the parent is the active window, or none is, the dialog comes
+    // back on top, where its Cancel can be clicked.
     void KeepAboveParent()
     {
         if (m_parent && !m_dialog.IsActive() && (m_parent->IsActive() || !wxGetActiveWindow()))

@@ -1,8 +1,10 @@
 #include "FilePanelTestSupport.h"
+#include "ScriptedProgress.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/CMD_RemoveElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDEvents.h"
+#include "file/OpenProgress.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
@@ -101,6 +103,39 @@ TEST_F(FilePanelTest, HiddenGroupIsALeaf)
     ASSERT_NE(group, nullptr);
     group->SetHidden(true);
     EXPECT_EQ(Items(*TreeOf("a.abcd")), "S1 S2 G S3");
+}
+
+// The tree of a document being opened is filled while the open is in course: a Cancel
+// of that open stops the filling, and the trees of other documents are not stopped.
+TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
+{
+    const int count = 3000;
+    WriteSetup("c.abcd", filetest::ManySpaces(count));
+    wxString c = wxString::FromUTF8(Path("c.abcd"));
+    ASSERT_TRUE(manager().Load(c, false));
+    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), static_cast<size_t>(count));
+
+    long asked = 0;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request&) {
+            return std::make_unique<ScriptedProgress>([&](long) { return ++asked < 3; });
+        },
+        0, 0);
+    {
+        OpenProgress open(*Document("c.abcd"), c);
+        tree->Reload();
+        TreeOf("a.abcd")->Reload();
+        EXPECT_EQ(asked, 3) << "nothing asked after the Cancel";
+        const size_t shown = tree->GetChildrenCount(tree->GetRootItem(), false);
+        EXPECT_GT(shown, 0u);
+        EXPECT_LT(shown, static_cast<size_t>(count) / 2);
+        EXPECT_EQ(Items(*TreeOf("a.abcd")), "S1 S2 G(G1 E G2) S3");
+    }
+    OpenProgress::SetDefaultFactory();
+    tree->Reload();
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), static_cast<size_t>(count));
 }
 
 TEST_F(FilePanelTest, SelectionChangesInABurstAreAnnouncedOnce)

@@ -1,13 +1,25 @@
 #include "file/OpenProgress.h"
 
 #include "FileManagerTestSupport.h"
+#include "MainFrame.h"
+#include "PanelTestSupport.h"
 #include "ScriptedProgress.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/PnlABCDFile.h"
+#include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PnlPlot.h"
+#include "file/ABCDEvents.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wxQZ/EventManager.h>
+#include <wxgChart/wxgChartWindow.h>
 
 namespace {
 
@@ -214,4 +226,178 @@ TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
         EXPECT_EQ(log.lines, Lines());
     }
     ABCD::ElementManager::Get().UnRegister("Counted");
+}
+
+// The open of a long document inside the program's window: a Cancel answered while the
+// document is announced (its tree filled, the tree shown, the document made active and
+// its beam evaluated for the plot) stops that work and leaves the window as it was.
+class OpenProgressFrameTest : public paneltest::MainFramePanelTest {
+protected:
+    void TearDown() override
+    {
+        OpenProgress::SetDefaultFactory();
+        paneltest::MainFramePanelTest::TearDown();
+    }
+
+    static std::string SourceAndSpaces(int count)
+    {
+        std::string elements = "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\"/>\n";
+        for (int i = 0; i < count; ++i)
+            elements += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 3) + "\" name=\"S"
+                + std::to_string(i + 1) + "\" L=\"10\" steps=\"10\"/>\n";
+        return elements;
+    }
+
+    wxgChart::wxgChartWindow* Chart() const
+    {
+        return dynamic_cast<wxgChart::wxgChartWindow*>(
+            main->GetPlotPanel()->GetPlotWindow()->FindWindow("wxgChartWindow"));
+    }
+};
+
+TEST_F(OpenProgressFrameTest, ACancelWhileTheDocumentIsAnnouncedLeavesTheWindowAsItWas)
+{
+    const int count = 5000;
+    ABCDFile* a = Load("a.abcd", SourceAndSpaces(2));
+    ASSERT_NE(a, nullptr);
+    WriteSetup("big.abcd", SourceAndSpaces(count));
+    const wxString big = wxString::FromUTF8(Path("big.abcd"));
+    PnlABCDFile* files = main->GetFilePanel();
+    ABCDPlotWindow* plot = main->GetPlotPanel()->GetPlotWindow();
+    wxgChart::wxgChartWindow* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(plot->GetFile(), a);
+    const long curves = chart->GetDataCount();
+    ASSERT_GT(curves, 0);
+
+    // Each case cancels at the first question its state answers; before it nothing stops.
+    const auto filling = [&] {
+        const ABCDTreeCtrl* tree = files->GetTree(big);
+        return tree && tree->GetChildrenCount(tree->GetRootItem(), false) > 0
+            && tree->GetChildrenCount(tree->GetRootItem(), false) < count + 1u;
+    };
+    const auto filled = [&] {
+        const ABCDTreeCtrl* tree = files->GetTree(big);
+        return tree && tree->GetChildrenCount(tree->GetRootItem(), false) == count + 1u
+            && manager().GetActiveName() != big;
+    };
+    const auto evaluating = [&] {
+        return manager().GetActiveName() == big && plot->GetFile() == manager().GetFile(big)
+            && chart->GetDataCount() == 0;
+    };
+    struct Case {
+        const char* when;
+        std::function<bool()> stopHere;
+    };
+    const Case cases[] = {
+        { "while its tree is filled", filling },
+        { "once its tree is filled", filled },
+        { "while its beam is evaluated for the plot", evaluating },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        long cancelledAt = 0;
+        long askedAfter = 0;
+        OpenProgress::SetFactory(
+            [&](const Progress::Request&) {
+                return std::make_unique<ScriptedProgress>([&](long value) {
+                    if (cancelledAt != 0)
+                        ++askedAfter;
+                    else if (c.stopHere())
+                        cancelledAt = value;
+                    return cancelledAt == 0;
+                });
+            },
+            0, 0);
+        filetest::ApplicationLog log;
+        events->Take();
+        wxString path = big;
+        EXPECT_FALSE(manager().Load(path, true));
+
+        EXPECT_NE(cancelledAt, 0) << "the Cancel came at that point";
+        EXPECT_EQ(askedAfter, 0) << "nothing asked after the Cancel";
+        EXPECT_EQ(manager().GetFile(big), nullptr);
+        EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+        EXPECT_EQ(files->GetTree(big), nullptr);
+        ASSERT_EQ(files->GetNotebook()->GetPageCount(), 1u) << "no tab of the document";
+        EXPECT_EQ(files->GetActiveTree(), files->GetTree(wxString::FromUTF8(Path("a.abcd"))));
+        EXPECT_EQ(plot->GetFile(), a);
+        EXPECT_EQ(chart->GetDataCount(), curves) << "the plot shows the former document's beam";
+        const std::vector<std::string> lines = events->Take();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "CLOSED big.abcd");
+        EXPECT_EQ(log.lines, Lines());
+    }
+}
+
+namespace {
+
+// Clicks the Cancel of the progress dialog on screen, for real, when the open's
+// selection of the opened document is announced: the moment the document is made active.
+class ClickCancelOnSelection {
+public:
+    explicit ClickCancelOnSelection(const ABCDFile* document)
+        : m_document(document)
+    {
+        wxQZ::EventManager::Get().Connect(wxEVT_ABCDELEMENT_SELECT,
+            new wxQZ::EventManager::Handler<ClickCancelOnSelection, ABCDElementEvent>(
+                this, &ClickCancelOnSelection::OnSelection));
+    }
+    ~ClickCancelOnSelection() { wxQZ::EventManager::Get().Disconnect(this); }
+    ClickCancelOnSelection(const ClickCancelOnSelection&) = delete;
+    ClickCancelOnSelection& operator=(const ClickCancelOnSelection&) = delete;
+
+    bool clicked = false;
+
+private:
+    void OnSelection(ABCDElementEvent& event)
+    {
+        event.Skip();
+        if (clicked || !m_document || event.GetFile() != m_document)
+            return;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->IsShown())
+                if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL)) {
+                    // A question to the display first: what the program asked of it
+                    // before (a window raised) then goes ahead of the click.
+                    wxGetMousePosition();
+                    const wxRect button = cancel->GetScreenRect();
+                    wxUIActionSimulator mouse;
+                    mouse.MouseMove(button.GetPosition() + wxSize(button.width / 2, button.height / 2));
+                    mouse.MouseClick();
+                    clicked = true;
+                }
+    }
+
+    const ABCDFile* m_document;
+};
+
+} // namespace
+
+// Making the opened document active focuses its page, which brings the program's window
+// to the front; where no window manager keeps the dialog above it, the window covers the
+// dialog until the open next asks its progress. A click on Cancel while the document is
+// made active reaches the dialog and stops the open.
+TEST_F(OpenProgressFrameTest, ACancelClickedWhileTheDocumentIsMadeActiveIsTaken)
+{
+    ASSERT_NE(Load("a.abcd", SourceAndSpaces(2)), nullptr);
+    WriteSetup("big.abcd", SourceAndSpaces(2000));
+    const wxString big = wxString::FromUTF8(Path("big.abcd"));
+    std::unique_ptr<ClickCancelOnSelection> clicker;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request& request) {
+            clicker = std::make_unique<ClickCancelOnSelection>(manager().GetFile(big));
+            // Over the program's window, as in the program.
+            Progress::Request over = request;
+            over.parent = main;
+            return ShowProgressDialog(over);
+        },
+        0, 0);
+    wxString path = big;
+    EXPECT_FALSE(manager().Load(path, true));
+    ASSERT_TRUE(clicker && clicker->clicked) << "the Cancel was clicked while the document was made active";
+    EXPECT_EQ(manager().GetFile(big), nullptr);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_EQ(main->GetFilePanel()->GetNotebook()->GetPageCount(), 1u);
+    clicker.reset();
 }

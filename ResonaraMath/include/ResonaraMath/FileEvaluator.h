@@ -3,6 +3,7 @@
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/Export.h"
 
+#include <functional>
 #include <vector>
 
 class ABCDFile;
@@ -41,7 +42,10 @@ public:
     // new traces fill it in order, so that evaluating a long document again neither grows
     // its traces step by step nor touches fresh memory. Call before evaluate().
     void recycle(std::vector<std::vector<BeamInfo>>&& storage);
-    void evaluate();
+    // Runs the document. `goOn`, when given, is asked before each propagation; once it
+    // answers false the run records and propagates nothing more, and evaluate() returns
+    // false: the traces then end somewhere inside the document.
+    bool evaluate(const std::function<bool()>& goOn = {});
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;
     // Hands the traces over without copying them; the evaluator keeps none afterwards.

@@ -6,10 +6,14 @@
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
+class ABCDFile;
+
 // What a long open shows: once it has taken longer than the delay (a second in the
 // program), the toolkit's progress dialog, with its Cancel button. The open asks it at
 // every element while the file is parsed, the elements are built and their parameters
-// read, and between its steps; after a Cancel the open stops and undoes what it did.
+// read, and between its steps; the long work that showing the document sets off (its
+// tree filled, its beam evaluated for the plot) asks it through GoOnWithOpen(). After a
+// Cancel the open stops and undoes what it did.
 class OpenProgress {
 public:
     // How often the dialog is updated while the document is read: often enough to move
@@ -22,7 +26,8 @@ public:
     // The toolkit's dialog after a second.
     static void SetDefaultFactory();
 
-    explicit OpenProgress(const wxString& fileName);
+    // The open of `document` from the file `fileName`.
+    OpenProgress(const ABCDFile& document, const wxString& fileName);
     ~OpenProgress();
     OpenProgress(const OpenProgress&) = delete;
     OpenProgress& operator=(const OpenProgress&) = delete;
@@ -31,7 +36,18 @@ public:
     // the dialog is updated a few times a second, or at once with `now` (between steps).
     bool GoOn(bool now);
 
+    // Asked by long work for a document, which may be the one an open in course
+    // shows: false once the user cancelled the open of that document; true for any
+    // other document, and when no open is in course. As cheap as GoOn().
+    static bool GoOnWithOpen(const ABCDFile& document);
+
 private:
+    // The innermost open in course; each one knows the one it runs inside.
+    static OpenProgress*& InCourse();
+
+    OpenProgress* m_outer;
+    // Compared only: the open may drop it before it ends.
+    const ABCDFile* m_document;
     wxString m_fileName;
     wxStopWatch m_watch;
     std::unique_ptr<Progress> m_progress;

@@ -10,6 +10,7 @@
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
+#include "file/OpenProgress.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
@@ -83,6 +84,9 @@ struct ABCDTreeCtrl::Rebuild {
     std::uint32_t pending = 0;
     wxTreeItemId lastSelected;
     wxTreeItemId focusItem;
+    // Items appended so far, and whether the open of the document was cancelled.
+    std::uint32_t appended = 0;
+    bool cancelled = false;
 };
 
 ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
@@ -177,8 +181,15 @@ void ABCDTreeCtrl::Reload()
 
 void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& parent, const ABCD::Group& group)
 {
+    // The tree of a long document is filled while its open is in course: a Cancel of
+    // the open stops the filling within a few hundred items.
+    constexpr std::uint32_t AskOpenEvery = 256;
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     for (ABCD::Element* element : group.elements()) {
+        if (++context.appended % AskOpenEvery == 0 && !OpenProgress::GoOnWithOpen(*m_file))
+            context.cancelled = true;
+        if (context.cancelled)
+            return;
         const int image = registry.GetImageId(element->GetConstructor());
         std::string name = element->GetName();
         const wxString label = ShownName(name);

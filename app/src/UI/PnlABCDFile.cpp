@@ -224,11 +224,15 @@ void PnlABCDFile::OnFile_Activated(wxCommandEvent& event)
     ABCDTreeCtrl* tree = GetTree(event.GetString());
     if (!tree)
         return;
+    // The selection is announced before the page is shown and focused: focusing brings
+    // the program's window to the front, where no window manager keeps the progress
+    // dialog of an open in course above it, until the open next asks its progress; in
+    // a long document the announcement takes a while.
+    tree->SendSelection();
     const int index = m_notebook->GetPageIndex(tree);
     if (index != wxNOT_FOUND && index != m_notebook->GetSelection())
         m_notebook->SetSelection(index);
     tree->SetFocus();
-    tree->SendSelection();
 }
 
 void PnlABCDFile::OnFile_Modified(wxCommandEvent& event)

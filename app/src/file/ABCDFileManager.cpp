@@ -316,7 +316,7 @@ bool ABCDFileManager::Load(wxString& name, bool activate, wxString* why)
     }
     // A long open shows its progress; a Cancel stops the load where it is and leaves
     // everything as it was before.
-    OpenProgress progress(name);
+    OpenProgress progress(*entry->file, name);
     const wxString previous = GetActiveName();
     const bool loaded = LoadDocument(*entry, name, [&progress] { return progress.GoOn(false); });
     entry = Lookup(key);
@@ -335,7 +335,7 @@ bool ABCDFileManager::Load(wxString& name, bool activate, wxString* why)
     ++entry->refs;
     entry->hidden = false;
     Send(wxEVT_ABCDFILE_OPENED, key);
-    if (activate)
+    if (activate && progress.GoOn(true))
         Activate(key);
     if (!progress.GoOn(true)) {
         if (!previous.empty())

@@ -30,12 +30,32 @@ void OpenProgress::SetDefaultFactory()
     Current() = Settings();
 }
 
-OpenProgress::OpenProgress(const wxString& fileName)
-    : m_fileName(fileName)
+OpenProgress*& OpenProgress::InCourse()
 {
+    static OpenProgress* inCourse = nullptr;
+    return inCourse;
 }
 
-OpenProgress::~OpenProgress() = default;
+OpenProgress::OpenProgress(const ABCDFile& document, const wxString& fileName)
+    : m_outer(InCourse())
+    , m_document(&document)
+    , m_fileName(fileName)
+{
+    InCourse() = this;
+}
+
+OpenProgress::~OpenProgress()
+{
+    InCourse() = m_outer;
+}
+
+bool OpenProgress::GoOnWithOpen(const ABCDFile& document)
+{
+    for (OpenProgress* open = InCourse(); open; open = open->m_outer)
+        if (open->m_document == &document)
+            return open->GoOn(false);
+    return true;
+}
 
 bool OpenProgress::GoOn(bool now)
 {

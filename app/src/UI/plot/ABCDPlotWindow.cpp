@@ -8,6 +8,7 @@
 #include "UI/plot/PlaneCaptionsLayer.h"
 #include "UI/plot/PlotPlacement.h"
 #include "UI/plot/PlotTipWindow.h"
+#include "file/OpenProgress.h"
 
 #include <cmath>
 #include <utility>
@@ -162,9 +163,12 @@ void ABCDPlotWindow::Impl::Rebuild()
     if (m_file) {
         ABCD::FileEvaluator evaluator(*m_file);
         evaluator.recycle(std::move(storage));
-        evaluator.evaluate();
-        AddCurves(evaluator);
-        AddComponents(evaluator);
+        // A document being opened is evaluated while its open is in course: a Cancel of
+        // the open stops the run, and nothing of it is shown.
+        if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
+            AddCurves(evaluator);
+            AddComponents(evaluator);
+        }
     }
     Redraw();
 }
