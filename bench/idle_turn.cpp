@@ -2,16 +2,17 @@
 // from another program leaves it (10 to 1000 documents):
 // - IdleTurn: one turn of the toolkit's idle processing with nothing else to do, the
 //   turn that follows every command and every event the user sets off: processor time of
-//   the program's thread, and the update-UI events that reach the frame in it.
+//   the program's thread, the update-UI events that reach the frame in it and the passes
+//   that bring the actions in step.
 // - NewDocument: ten more new documents asked for in one message through the remote
 //   command handler, as another program asks, until the last is made and its events are
 //   handled; the time per document.
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The numbers of open documents
-// are the benchmark arguments: --benchmark_filter='IdleTurn/documents:100$' runs one.
+// are the benchmark arguments: --benchmark_filter='IdleTurn/documents:100/' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
-#include "TempFolder.h"
 #include "MainFrame.h"
+#include "TempFolder.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
 #include "remote/DDECommandHandler.h"
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wxQZ/ActionManager.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/DDEManager.h>
 #include <wxQZ/EventManager.h>
@@ -78,6 +80,7 @@ struct Program {
         frame->SetSize(1600, 1100);
         frame->PushEventHandler(&updates);
         handler.BindTo(wxQZ::Manager<wxQZ::DDEManager>::Get());
+        wxQZ::ActionManager::Get().updateUiSignal().connect([this] { ++passes; });
         rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
         rtest::PumpQueued(Patience);
     }
@@ -100,7 +103,8 @@ struct Program {
             message += L"[new()]";
         const size_t wanted = documents.size() + static_cast<size_t>(count);
         wxQZ::Manager<wxQZ::DDEManager>::Get().ServerExecute(message.c_str());
-        return rtest::PumpUntil([&] { return documents.size() >= wanted; }, Patience) && rtest::PumpQueued(Patience);
+        return rtest::PumpUntil([&] { return documents.size() >= wanted; }, Patience)
+            && rtest::PumpQueued(Patience);
     }
 
     // Closes the documents opened last until `count` are left.
@@ -122,6 +126,7 @@ struct Program {
 
     wxABCDFrame* frame = nullptr;
     UpdateCounter updates;
+    long passes = 0;
     DDECommandHandler handler;
     std::vector<wxString> documents;
 };
@@ -142,18 +147,20 @@ void IdleTurn(benchmark::State& state)
     // The turns that the documents' own work asked for are not the one measured.
     rtest::PumpEvents(200);
     std::vector<double> turns;
-    long events = 0;
+    long events = 0, passes = 0;
     for (auto _ : state) {
-        const long before = program.updates.count;
+        const long before = program.updates.count, passesBefore = program.passes;
         const auto t0 = bench::ThreadClock::now();
         wxTheApp->ProcessIdle();
         const double turn = Seconds(bench::ThreadClock::now() - t0);
         events = program.updates.count - before;
+        passes = program.passes - passesBefore;
         turns.push_back(turn);
         state.SetIterationTime(turn);
     }
     state.counters["turn_us"] = Median(turns) * 1e6;
     state.counters["updates_per_turn"] = static_cast<double>(events);
+    state.counters["passes_per_turn"] = static_cast<double>(passes);
 }
 
 void NewDocument(benchmark::State& state)
@@ -193,18 +200,21 @@ BENCHMARK(NewDocument)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithToolkit(argc, argv, [] {
-        // Settings of its own, and the program's data files from the build.
-        wxQZ::Config::Load(wxString::FromUTF8(Folder() + "/Resonara.config"), nullptr);
-        wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-        settings.setFilename("/actions/icons", RESONARA_DATA_DIR "/icons.zip");
-        wxABCDApp::InstallFileHandlers();
-        ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
-        ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
-        ABCD::ElementManager::Get().LoadComponents(RESONARA_DATA_DIR "/components.xml");
-    }, [] {
-        // The frame goes with the toolkit; the counter pushed on it goes first.
-        if (theProgram)
-            theProgram->frame->RemoveEventHandler(&theProgram->updates);
-    });
+    return bench::RunWithToolkit(
+        argc, argv,
+        [] {
+            // Settings of its own, and the program's data files from the build.
+            wxQZ::Config::Load(wxString::FromUTF8(Folder() + "/Resonara.config"), nullptr);
+            wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
+            settings.setFilename("/actions/icons", RESONARA_DATA_DIR "/icons.zip");
+            wxABCDApp::InstallFileHandlers();
+            ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
+            ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
+            ABCD::ElementManager::Get().LoadComponents(RESONARA_DATA_DIR "/components.xml");
+        },
+        [] {
+            // The frame goes with the toolkit; the counter pushed on it goes first.
+            if (theProgram)
+                theProgram->frame->RemoveEventHandler(&theProgram->updates);
+        });
 }

@@ -295,7 +295,8 @@ TEST_F(MainFrameTest, AnIdleTurnDecidesTheActionsOnceWhateverIsOpen)
 
     const wxString document = files.GetActiveName();
     plottest::RegisterElements();
-    const std::list<ABCD::ElementConstructor*> space { ABCD::ElementManager::Get().FindConstructor("Elem_Space") };
+    const std::list<ABCD::ElementConstructor*> space { ABCD::ElementManager::Get().FindConstructor(
+        "Elem_Space") };
     ASSERT_TRUE(files.PushCommand(new CMD_InsertElements(space, files.GetFile(document), nullptr, true)));
     EXPECT_EQ(idleTurn(), 1);
     EXPECT_TRUE(enabled("EditUndo"));
