@@ -319,7 +319,9 @@ void wxABCDFrame::UpdateActions()
 void wxABCDFrame::OnUpdateActions(wxUpdateUIEvent& event)
 {
     event.Skip();
-    // Every window of the frame asks on every idle turn, and the state seldom changes.
+    if (!AsksForState(event))
+        return;
+    // Every idle turn asks, and the state seldom changes between two turns.
     if (!m_appliedState || !(CurrentState() == *m_appliedState)
         || ABCDFileManager::Get().GetActiveName() != m_appliedDocument)
         UpdateActions();

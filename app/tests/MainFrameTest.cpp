@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "PlotTestSupport.h"
 #include "TestSettings.h"
 #include "UI/ActionStates.h"
 #include "UI/ComboBoxABCDFile.h"
@@ -7,13 +8,18 @@
 #include "UI/plot/PnlPlot.h"
 #include "UI/rLogo.h"
 #include "UI/sweep/PnlLoopParam.h"
+#include "edit/CMD_InsertElements.h"
 #include "file/ABCDFileManager.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +38,7 @@
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/Log/Log.h>
+#include <wxQZ/Signal.h>
 #include <wxQZ/UI/FileHistoryMenu.h>
 #include <wxQZ/UI/LogNotebook.h>
 #include <wxQZ/UI/UIManager.h>
@@ -252,6 +259,55 @@ TEST_F(MainFrameTest, IdleTurnsBringTheActionsInStepOnlyWhenTheStateChanged)
     ABCDFileManager::Get().CloseAll(true);
     idleTurn();
     EXPECT_FALSE(Actions().GetAction("FileSaveAs")->IsEnabled());
+}
+
+// A message of many "new" commands from another program leaves many documents open,
+// each with windows of its own, and every window sends an update-UI event on every idle
+// turn. A turn still brings the actions in step once, whatever is open, and they follow
+// what happened since the last turn.
+TEST_F(MainFrameTest, AnIdleTurnDecidesTheActionsOnceWhateverIsOpen)
+{
+    ABCDFileManager& files = ABCDFileManager::Get();
+    const auto passes = std::make_shared<int>(0);
+    Actions().updateUiSignal().connect([count = passes.get()] { ++*count; }, wxQZ::Track(passes));
+    // One turn of the program's idle time, as its event loop runs it; the passes it made.
+    const auto idleTurn = [&passes] {
+        *passes = 0;
+        wxTheApp->ProcessIdle();
+        return *passes;
+    };
+    const auto enabled = [](const char* action) { return Actions().GetAction(action)->IsEnabled(); };
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_FALSE(enabled("FileSave"));
+    EXPECT_FALSE(enabled("FileSaveAs"));
+
+    ASSERT_FALSE(files.New(true).empty());
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_TRUE(enabled("FileSaveAs"));
+    for (int k = 0; k < 40; ++k)
+        ASSERT_FALSE(files.New(true).empty());
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_TRUE(enabled("FileSaveAs"));
+    EXPECT_FALSE(enabled("EditUndo"));
+
+    const wxString document = files.GetActiveName();
+    plottest::RegisterElements();
+    const std::list<ABCD::ElementConstructor*> space { ABCD::ElementManager::Get().FindConstructor(
+        "Elem_Space") };
+    ASSERT_TRUE(files.PushCommand(new CMD_InsertElements(space, files.GetFile(document), nullptr, true)));
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_TRUE(enabled("EditUndo"));
+    EXPECT_TRUE(enabled("FileSave"));
+    EXPECT_TRUE(frame->GetTitle().Contains(" - " + document)) << frame->GetTitle();
+
+    ASSERT_TRUE(files.CloseAll(true));
+    EXPECT_EQ(idleTurn(), 1);
+    EXPECT_FALSE(enabled("FileSave"));
+    EXPECT_FALSE(enabled("FileSaveAs"));
+    EXPECT_FALSE(enabled("EditUndo"));
 }
 
 TEST_F(MainFrameTest, WarningsAndErrorsBringTheHiddenLogForward)

@@ -10,13 +10,17 @@
 #include "wxQZ/UI/PerspectiveMenu.h"
 #include "wxQZ/UI/UIManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
+#include <wx/app.h>
 #include <wx/aui/dockart.h>
 #include <wx/checklst.h>
 #include <wx/choicdlg.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -233,6 +237,29 @@ TEST_F(MainFrameTest, UpdatePassesBeginWithTheFirstShowAndFollowThePanes)
     UpdateUI(*frame);
     EXPECT_FALSE(ActionManager::Get().IsChecked("tbFile"));
     EXPECT_TRUE(ActionManager::Get().IsChecked("tbMyTools"));
+}
+
+// Every window of the frame sends an update-UI event on every idle turn and each
+// reaches the frame; the frame makes its pass once a turn however many windows it holds.
+// A pop-up menu over one of them finds the pass made.
+TEST_F(MainFrameTest, AnIdleTurnMakesOnePassWhateverTheWindows)
+{
+    Load();
+    TestFrame* frame = ReadyFrame();
+    const auto passesInATurn = [frame] {
+        frame->order.clear();
+        wxTheApp->ProcessIdle();
+        return std::count(frame->order.begin(), frame->order.end(), "enabled");
+    };
+    EXPECT_EQ(passesInATurn(), 1);
+    for (int k = 0; k < 50; ++k)
+        new wxPanel(frame->plot);
+    EXPECT_EQ(passesInATurn(), 1);
+
+    frame->order.clear();
+    const std::unique_ptr<wxMenu> menu = UIManager::Get().BuildPopupMenu(frame->plot, "Main/&File");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(frame->order, std::vector<std::string> { "enabled" });
 }
 
 TEST_F(MainFrameTest, OnlyANewFrameSizeLaysThePanesOutAgain)

@@ -35,6 +35,8 @@ PerspectiveMenu::~PerspectiveMenu()
 void PerspectiveMenu::OnUpdateUI(wxUpdateUIEvent& event)
 {
     event.Skip();
+    if (!m_frame->AsksForState(event))
+        return;
     wxArrayString names = m_frame->GetPerspectives();
     names.Sort();
     if (names != m_names) {

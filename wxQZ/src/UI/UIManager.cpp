@@ -201,6 +201,9 @@ std::list<wxToolBar*> UIManager::CreateToolBars(const wxString& path, wxWindow* 
 std::unique_ptr<wxMenu> UIManager::BuildPopupMenu(wxWindow* window, const wxString& path)
 {
     window->UpdateWindowUI(wxUPDATE_UI_NONE);
+    // A main frame answers only the update-UI events of its own, not the window's; the
+    // actions' pass reaches each frame that owns an action.
+    ActionManager::Get().UpdateUI();
     std::unique_ptr<wxMenu> menu(CreateMenu(path, wxString(), 0, false));
     if (menu->GetMenuItemCount() == 0)
         return nullptr;

@@ -194,10 +194,10 @@ void wxMainFrame::OnResize(wxEvent& event)
     event.Skip();
 }
 
-void wxMainFrame::OnUpdateUI(wxUpdateUIEvent&)
+void wxMainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
     // Never passed on: the derived frame's handlers see these events first.
-    if (!m_uiReady)
+    if (!m_uiReady || !AsksForState(event))
         return;
     m_uiReady = false;
     CheckAsShown();
@@ -326,6 +326,12 @@ void wxMainFrame::OnInit()
 
 void wxMainFrame::OnUpdateEnabled()
 {
+}
+
+bool wxMainFrame::AsksForState(const wxUpdateUIEvent& event) const
+{
+    const auto* window = dynamic_cast<const wxWindow*>(event.GetEventObject());
+    return !window || window == this;
 }
 
 wxString wxMainFrame::wxGetBuildInfo(wxBuildInfoFormat format)

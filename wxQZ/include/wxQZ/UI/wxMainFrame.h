@@ -67,6 +67,11 @@ public:
     virtual void OnInit();
     // Runs after each update-UI pass, when the show/hide actions carry the panes' state.
     virtual void OnUpdateEnabled();
+    // Whether an update-UI event that reached the frame asks for its state: the frame's
+    // own, which every idle turn sends, a menu's, or one sent for no window. Every other
+    // window of the frame sends one in the same turn as well; those ask nothing new, and
+    // answering each would make a turn cost more with every window the frame holds.
+    bool AsksForState(const wxUpdateUIEvent& event) const;
 
     // The toolkit version and, in the long form, the port this build uses.
     static wxString wxGetBuildInfo(wxBuildInfoFormat format);
