@@ -171,7 +171,7 @@ TEST(SavitzkyGolay, EveryWindowLengthAgainstATextbookConvolutionAndItsPolynomial
     //   symmetric quadratic smoothing and line slopes, otherwise from the coefficients the
     //   filter holds (checked against exact least squares above) divided by dx^ld;
     // - a complex polynomial of the fit's order sampled dx apart: away from the ends the
-    //   result is the polynomial's ld-th derivative, worked out by hand.
+    //   result is the polynomial's ld-th derivative, taken term by term.
     enum class Weights { ClosedQuadratic, ClosedSlope, Held };
     struct Case {
         int nl, nr, m, ld;
@@ -204,8 +204,8 @@ TEST(SavitzkyGolay, EveryWindowLengthAgainstATextbookConvolutionAndItsPolynomial
     };
     for (const Case& c : cases) {
         const int np = c.nl + c.nr + 1;
-        const std::string name = std::to_string(c.nl) + "," + std::to_string(c.nr) + " m" + std::to_string(c.m)
-            + " ld" + std::to_string(c.ld) + " of " + std::to_string(c.n);
+        const std::string name = std::to_string(c.nl) + "," + std::to_string(c.nr) + " m"
+            + std::to_string(c.m) + " ld" + std::to_string(c.ld) + " of " + std::to_string(c.n);
         EXPECT_EQ(SavitzkyGolayFilter::ConvolvesThroughFFT(np, c.n), c.throughFFT) << name;
         FFT fft(c.n);
         SavitzkyGolayFilter filter(c.nl, c.nr, c.m, c.ld, &fft);
@@ -262,8 +262,10 @@ TEST(SavitzkyGolay, EveryWindowLengthAgainstATextbookConvolutionAndItsPolynomial
         for (int i = c.nl; i < c.n - c.nr; ++i) {
             const double t = i * c.dx;
             const double tolerance = 1e-9 * (1 + std::fabs(derivative(p, t)) + std::fabs(derivative(q, t)));
-            EXPECT_NEAR(fft.m_buffer[i].real(), derivative(p, t), tolerance) << name << " polynomial at " << i;
-            EXPECT_NEAR(fft.m_buffer[i].imag(), derivative(q, t), tolerance) << name << " polynomial at " << i;
+            EXPECT_NEAR(fft.m_buffer[i].real(), derivative(p, t), tolerance)
+                << name << " polynomial at " << i;
+            EXPECT_NEAR(fft.m_buffer[i].imag(), derivative(q, t), tolerance)
+                << name << " polynomial at " << i;
         }
     }
 }

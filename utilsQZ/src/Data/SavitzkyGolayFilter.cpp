@@ -97,7 +97,7 @@ void Store(std::complex<double>& x, Pair p)
 // The weighted sums of neighbouring windows over the originals x, one for each I, carried
 // together so that each weight is fetched once for all of them and no sum waits on
 // another; each sum adds its products in the window's order.
-template <int... I>
+template<int... I>
 void WeighTogether(const double* pairs, int np, const std::complex<double>* x, std::complex<double>* out,
     std::integer_sequence<int, I...>)
 {
@@ -111,7 +111,7 @@ void WeighTogether(const double* pairs, int np, const std::complex<double>* x, s
 
 // The NP originals under a short window and its weights, held as separate values so that
 // the compiler keeps them in registers: every index is fixed when the code is generated.
-template <int NP>
+template<int NP>
 class Window {
 public:
     Window(const double* pairs, const std::complex<double>* buffer, int n, int left)
@@ -129,20 +129,20 @@ public:
     }
 
 private:
-    template <int... J>
+    template<int... J>
     void Fill(const double* pairs, const std::complex<double>* buffer, int n, int left,
         std::integer_sequence<int, J...>)
     {
         ((m_weights[J] = Load(pairs + 2 * J), m_x[J] = Load(buffer[(J - left + n) % n])), ...);
     }
 
-    template <int... J>
+    template<int... J>
     Pair Sum(std::integer_sequence<int, J...>) const
     {
         return (... + (m_weights[J] * m_x[J]));
     }
 
-    template <int... J>
+    template<int... J>
     void Shift(std::integer_sequence<int, J...>)
     {
         ((m_x[J] = m_x[J + 1]), ...);
@@ -156,7 +156,7 @@ private:
 // read once, just before the window reaches it, so no copy of the signal is made; only the
 // first samples, which the last windows reach around the end, are kept before they are
 // replaced.
-template <int NP>
+template<int NP>
 void SlideWindow(const double* pairs, int left, std::complex<double>* buffer, int n)
 {
     const int right = NP - 1 - left;
@@ -230,7 +230,8 @@ bool SavitzkyGolayFilter::ComputeCoefficients(std::vector<double>& c, int nl, in
 bool SavitzkyGolayFilter::ConvolvesThroughFFT(int np, int n)
 {
     // Direct convolution costs np products per sample, the transforms a few times log2(n):
-    // measured on 2^10 to 2^16 samples, the transforms win from 8 to 10 log2(n) points.
+    // measured on 2^10 to 2^16 samples, the transforms win from 8 (short signals) to
+    // 10 log2(n) points (long ones).
     int order = 0;
     while ((1 << order) < n)
         ++order;
@@ -312,8 +313,8 @@ void SavitzkyGolayFilter::ConvolveDirectly(std::complex<double>* buffer, int n, 
     // The results replace the samples, so each block of samples is worked on from a small
     // copy of its originals with the window's reach on both sides; the first samples,
     // which the last window reaches around the end, are kept before they are replaced.
-    // The transform's sizes are powers of two at least as long as the window, so every
-    // block holds whole groups of sums worked together.
+    // The transform's sizes are powers of two from 4 up, so every block holds whole groups
+    // of sums worked together.
     constexpr int Block = 256, Together = 4;
     m_head.assign(buffer, buffer + right);
     m_padded.resize(static_cast<std::size_t>(Block) + np - 1);
@@ -325,7 +326,8 @@ void SavitzkyGolayFilter::ConvolveDirectly(std::complex<double>* buffer, int n, 
         std::copy(buffer + start, buffer + start + inBuffer, padded + left);
         std::copy(m_head.data(), m_head.data() + (count + right - inBuffer), padded + left + inBuffer);
         for (int i = 0; i < count; i += Together)
-            WeighTogether(pairs, np, padded + i, buffer + start + i, std::make_integer_sequence<int, Together>());
+            WeighTogether(
+                pairs, np, padded + i, buffer + start + i, std::make_integer_sequence<int, Together>());
         // The originals before the next block are the tail of this one's.
         std::copy(padded + count, padded + count + left, padded);
     }
