@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using MathUtils::SavitzkyGolayFilter;
@@ -161,39 +162,110 @@ double LineSlope(int M, int k)
 
 } // namespace
 
-TEST(SavitzkyGolay, ShortAndLongWindowsAgainstTheirClosedFormsAroundTheEnds)
+TEST(SavitzkyGolay, EveryWindowLengthAgainstATextbookConvolutionAndItsPolynomial)
 {
+    // Windows of 3 to 11 points slide with their own unrolled code, longer ones are summed
+    // in groups, the longest go through the transform; each case is filtered twice:
+    // - a rough complex signal with impulses next to both ends, against the circular
+    //   convolution written out below. Its weights come from the closed forms for the
+    //   symmetric quadratic smoothing and line slopes, otherwise from the coefficients the
+    //   filter holds (checked against exact least squares above) divided by dx^ld;
+    // - a complex polynomial of the fit's order sampled dx apart: away from the ends the
+    //   result is the polynomial's ld-th derivative, taken term by term.
+    enum class Weights { ClosedQuadratic, ClosedSlope, Held };
     struct Case {
-        int M, n;
-        bool slope;
+        int nl, nr, m, ld;
         double dx;
+        int n;
         bool throughFFT;
+        Weights weights;
     };
     const Case cases[] = {
-        { 2, 16, false, 1, false },
-        { 20, 64, false, 1, true },
-        { 2, 16, true, 0.5, false },
-        { 20, 64, true, 0.5, true },
-        // Long enough to be worked on in several pieces.
-        { 7, 1024, false, 1, false },
+        { 1, 1, 1, 1, 0.25, 8, false, Weights::ClosedSlope },
+        { 0, 2, 1, 1, 0.5, 8, false, Weights::Held },
+        { 2, 2, 2, 0, 1, 16, false, Weights::ClosedQuadratic },
+        { 3, 1, 3, 1, 0.5, 16, false, Weights::Held },
+        { 0, 4, 2, 2, 0.25, 16, false, Weights::Held },
+        { 3, 3, 2, 0, 1, 16, false, Weights::ClosedQuadratic },
+        { 1, 5, 3, 1, 2, 32, false, Weights::Held },
+        { 4, 4, 1, 1, 0.5, 16, false, Weights::ClosedSlope },
+        { 6, 2, 3, 2, 0.5, 32, false, Weights::Held },
+        { 5, 5, 2, 0, 1, 16, false, Weights::ClosedQuadratic },
+        { 8, 2, 3, 1, 0.5, 64, false, Weights::Held },
+        // Longer windows, over a buffer shorter than two windows and over several blocks
+        // of 256 samples.
+        { 6, 6, 2, 0, 1, 16, false, Weights::ClosedQuadratic },
+        { 5, 14, 3, 1, 0.5, 1024, false, Weights::Held },
+        { 30, 30, 1, 1, 0.01, 1024, false, Weights::ClosedSlope },
+        { 40, 0, 2, 2, 0.01, 1024, false, Weights::Held },
+        // Through the transform.
+        { 40, 40, 2, 0, 1, 128, true, Weights::ClosedQuadratic },
+        { 10, 45, 3, 1, 0.5, 64, true, Weights::Held },
     };
     for (const Case& c : cases) {
-        const int np = 2 * c.M + 1;
-        EXPECT_EQ(SavitzkyGolayFilter::ConvolvesThroughFFT(np, c.n), c.throughFFT) << np << " of " << c.n;
+        const int np = c.nl + c.nr + 1;
+        const std::string name = std::to_string(c.nl) + "," + std::to_string(c.nr) + " m"
+            + std::to_string(c.m) + " ld" + std::to_string(c.ld) + " of " + std::to_string(c.n);
+        EXPECT_EQ(SavitzkyGolayFilter::ConvolvesThroughFFT(np, c.n), c.throughFFT) << name;
         FFT fft(c.n);
-        SavitzkyGolayFilter filter(c.M, c.M, c.slope ? 1 : 2, c.slope ? 1 : 0, &fft);
+        SavitzkyGolayFilter filter(c.nl, c.nr, c.m, c.ld, &fft);
+        const double scale = std::pow(c.dx, c.ld);
+        std::vector<double> weights = ByOffset(filter.GetCoefficients(), c.nl, c.nr);
+        for (int k = -c.nl; k <= c.nr; ++k) {
+            double& w = weights[k + c.nl];
+            if (c.weights == Weights::ClosedQuadratic)
+                w = QuadraticSmoothing(c.nl, k);
+            else if (c.weights == Weights::ClosedSlope)
+                w = LineSlope(c.nl, k) / c.dx;
+            else
+                w /= scale;
+        }
+
         std::vector<std::complex<double>> x(c.n);
         for (int i = 0; i < c.n; ++i)
-            x[i] = { std::sin(0.7 * i) + (i == 1 ? 35 : 0), double(i % 5) };
+            x[i] = { std::sin(0.7 * i) + (i == 1 ? 35 : 0), double(i % 5) + (i == c.n - 2 ? 20 : 0) };
         fft.m_buffer.reset(new std::complex<double>[c.n]);
         std::copy(x.begin(), x.end(), fft.m_buffer.get());
-        ASSERT_TRUE(filter.DoConvolve(c.dx, true));
+        ASSERT_TRUE(filter.DoConvolve(c.dx, true)) << name;
         for (int i = 0; i < c.n; ++i) {
             std::complex<double> expected;
-            for (int k = -c.M; k <= c.M; ++k)
-                expected += x[(i + k + c.n) % c.n] * (c.slope ? LineSlope(c.M, k) / c.dx : QuadraticSmoothing(c.M, k));
-            EXPECT_NEAR(fft.m_buffer[i].real(), expected.real(), 1e-11) << np << " of " << c.n << " at " << i;
-            EXPECT_NEAR(fft.m_buffer[i].imag(), expected.imag(), 1e-11) << np << " of " << c.n << " at " << i;
+            for (int k = -c.nl; k <= c.nr; ++k)
+                expected += weights[k + c.nl] * x[(i + k + c.n) % c.n];
+            const double tolerance = 1e-11 * (1 + std::abs(expected));
+            EXPECT_NEAR(fft.m_buffer[i].real(), expected.real(), tolerance) << name << " at " << i;
+            EXPECT_NEAR(fft.m_buffer[i].imag(), expected.imag(), tolerance) << name << " at " << i;
+        }
+
+        // p(t) = 0.3 - 1.2 t + 0.7 t^2 - 0.05 t^3 and i q(t), q(t) = 2 + 0.5 t - 0.1 t^2 + 0.02 t^3,
+        // cut to the order m.
+        const double p[4] = { 0.3, -1.2, 0.7, -0.05 }, q[4] = { 2, 0.5, -0.1, 0.02 };
+        auto derivative = [&](const double* a, double t) {
+            double sum = 0;
+            for (int power = c.ld; power <= c.m; ++power) {
+                double term = a[power];
+                for (int f = power; f > power - c.ld; --f)
+                    term *= f;
+                sum += term * std::pow(t, power - c.ld);
+            }
+            return sum;
+        };
+        for (int i = 0; i < c.n; ++i) {
+            const double t = i * c.dx;
+            double re = 0, im = 0;
+            for (int power = 0; power <= c.m; ++power) {
+                re += p[power] * std::pow(t, power);
+                im += q[power] * std::pow(t, power);
+            }
+            fft.m_buffer[i] = { re, im };
+        }
+        ASSERT_TRUE(filter.DoConvolve(c.dx, false)) << name;
+        for (int i = c.nl; i < c.n - c.nr; ++i) {
+            const double t = i * c.dx;
+            const double tolerance = 1e-9 * (1 + std::fabs(derivative(p, t)) + std::fabs(derivative(q, t)));
+            EXPECT_NEAR(fft.m_buffer[i].real(), derivative(p, t), tolerance)
+                << name << " polynomial at " << i;
+            EXPECT_NEAR(fft.m_buffer[i].imag(), derivative(q, t), tolerance)
+                << name << " polynomial at " << i;
         }
     }
 }

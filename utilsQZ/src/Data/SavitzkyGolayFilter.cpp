@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace MathUtils {
 
@@ -71,6 +73,103 @@ void Substitute(
     }
 }
 
+// A sample's real and imaginary parts, or a weight twice, as one value of two lanes, so
+// that one product applies a weight to both parts.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair Load(const double* x)
+{
+    Pair p;
+    std::memcpy(&p, x, sizeof p);
+    return p;
+}
+
+Pair Load(const std::complex<double>& x)
+{
+    return Load(reinterpret_cast<const double*>(&x));
+}
+
+void Store(std::complex<double>& x, Pair p)
+{
+    std::memcpy(reinterpret_cast<double*>(&x), &p, sizeof p);
+}
+
+// The weighted sums of neighbouring windows over the originals x, one for each I, carried
+// together so that each weight is fetched once for all of them and no sum waits on
+// another; each sum adds its products in the window's order.
+template<int... I>
+void WeighTogether(const double* pairs, int np, const std::complex<double>* x, std::complex<double>* out,
+    std::integer_sequence<int, I...>)
+{
+    Pair sum[sizeof...(I)] = {};
+    for (int j = 0; j < np; ++j) {
+        const Pair w = Load(pairs + 2 * j);
+        ((sum[I] += w * Load(x[I + j])), ...);
+    }
+    (Store(out[I], sum[I]), ...);
+}
+
+// The NP originals under a short window and its weights, held as separate values so that
+// the compiler keeps them in registers: every index is fixed when the code is generated.
+template<int NP>
+class Window {
+public:
+    Window(const double* pairs, const std::complex<double>* buffer, int n, int left)
+    {
+        Fill(pairs, buffer, n, left, std::make_integer_sequence<int, NP>());
+    }
+
+    // Takes the original that enters the window, returns the weighted sum and moves on.
+    Pair Step(Pair next)
+    {
+        m_x[NP - 1] = next;
+        const Pair sum = Sum(std::make_integer_sequence<int, NP>());
+        Shift(std::make_integer_sequence<int, NP - 1>());
+        return sum;
+    }
+
+private:
+    template<int... J>
+    void Fill(const double* pairs, const std::complex<double>* buffer, int n, int left,
+        std::integer_sequence<int, J...>)
+    {
+        ((m_weights[J] = Load(pairs + 2 * J), m_x[J] = Load(buffer[(J - left + n) % n])), ...);
+    }
+
+    template<int... J>
+    Pair Sum(std::integer_sequence<int, J...>) const
+    {
+        return (... + (m_weights[J] * m_x[J]));
+    }
+
+    template<int... J>
+    void Shift(std::integer_sequence<int, J...>)
+    {
+        ((m_x[J] = m_x[J + 1]), ...);
+    }
+
+    Pair m_weights[NP];
+    Pair m_x[NP];
+};
+
+// A short window slides over the samples with its originals in registers: each sample is
+// read once, just before the window reaches it, so no copy of the signal is made; only the
+// first samples, which the last windows reach around the end, are kept before they are
+// replaced.
+template<int NP>
+void SlideWindow(const double* pairs, int left, std::complex<double>* buffer, int n)
+{
+    const int right = NP - 1 - left;
+    Window<NP> window(pairs, buffer, n, left);
+    Pair head[NP - 1];
+    for (int i = 0; i < right; ++i)
+        head[i] = Load(buffer[i]);
+    for (int i = 0; i + right < n; ++i)
+        Store(buffer[i], window.Step(Load(buffer[i + right])));
+    for (int i = std::max(0, n - right); i < n; ++i)
+        Store(buffer[i], window.Step(head[i + right - n]));
+}
+
 } // namespace
 
 SavitzkyGolayFilter::SavitzkyGolayFilter(int nl, int nr, int m, int ld, FFT* fft)
@@ -131,11 +230,12 @@ bool SavitzkyGolayFilter::ComputeCoefficients(std::vector<double>& c, int nl, in
 bool SavitzkyGolayFilter::ConvolvesThroughFFT(int np, int n)
 {
     // Direct convolution costs np products per sample, the transforms a few times log2(n):
-    // measured on 2^10 to 2^16 samples, the transforms win from about 4.5 log2(n) points.
+    // measured on 2^10 to 2^16 samples, the transforms win from 8 (short signals) to
+    // 10 log2(n) points (long ones).
     int order = 0;
     while ((1 << order) < n)
         ++order;
-    return 2 * np > 9 * order;
+    return np > 8 * order;
 }
 
 bool SavitzkyGolayFilter::DoConvolve(double dx, bool recompute)
@@ -191,32 +291,45 @@ void SavitzkyGolayFilter::ConvolveDirectly(std::complex<double>* buffer, int n, 
 {
     const int np = static_cast<int>(m_coefficients.size());
     const int left = m_left, right = np - 1 - m_left;
-    m_weights.resize(np);
+    // Each weight twice, by offset from -left to right.
+    m_weights.resize(2 * static_cast<std::size_t>(np));
     for (int k = -left; k <= right; ++k)
-        m_weights[k + left] = m_coefficients[(np - k) % np] / divisor;
+        m_weights[2 * (k + left)] = m_weights[2 * (k + left) + 1] = m_coefficients[(np - k) % np] / divisor;
+    const double* pairs = m_weights.data();
+    switch (np) {
+    case 3:
+        return SlideWindow<3>(pairs, left, buffer, n);
+    case 5:
+        return SlideWindow<5>(pairs, left, buffer, n);
+    case 7:
+        return SlideWindow<7>(pairs, left, buffer, n);
+    case 9:
+        return SlideWindow<9>(pairs, left, buffer, n);
+    case 11:
+        return SlideWindow<11>(pairs, left, buffer, n);
+    default:
+        break;
+    }
     // The results replace the samples, so each block of samples is worked on from a small
     // copy of its originals with the window's reach on both sides; the first samples,
     // which the last window reaches around the end, are kept before they are replaced.
-    constexpr int Block = 256;
+    // The transform's sizes are powers of two from 4 up, so every block holds whole groups
+    // of sums worked together.
+    constexpr int Block = 256, Together = 4;
     m_head.assign(buffer, buffer + right);
     m_padded.resize(static_cast<std::size_t>(Block) + np - 1);
-    std::copy(buffer + n - left, buffer + n, m_padded.begin());
-    const double* weights = m_weights.data();
+    std::complex<double>* padded = m_padded.data();
+    std::copy(buffer + n - left, buffer + n, padded);
     for (int start = 0; start < n; start += Block) {
         const int count = std::min(Block, n - start);
-        for (int k = 0; k < count + right; ++k) {
-            const int at = start + k;
-            m_padded[left + k] = at < n ? buffer[at] : m_head[at - n];
-        }
-        const std::complex<double>* padded = m_padded.data();
-        for (int i = 0; i < count; ++i) {
-            std::complex<double> sum;
-            for (int j = 0; j < np; ++j)
-                sum += weights[j] * padded[i + j];
-            buffer[start + i] = sum;
-        }
+        const int inBuffer = std::min(count + right, n - start);
+        std::copy(buffer + start, buffer + start + inBuffer, padded + left);
+        std::copy(m_head.data(), m_head.data() + (count + right - inBuffer), padded + left + inBuffer);
+        for (int i = 0; i < count; i += Together)
+            WeighTogether(
+                pairs, np, padded + i, buffer + start + i, std::make_integer_sequence<int, Together>());
         // The originals before the next block are the tail of this one's.
-        std::copy(m_padded.begin() + count, m_padded.begin() + count + left, m_padded.begin());
+        std::copy(padded + count, padded + count + left, padded);
     }
 }
 

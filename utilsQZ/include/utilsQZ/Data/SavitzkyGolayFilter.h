@@ -50,7 +50,8 @@ private:
     std::unique_ptr<std::complex<double>[]> m_kernel;
     // The size the kernel was last prepared for, also when the window is applied directly.
     int m_kernelSize = 0;
-    // Work space of the direct convolution, kept between calls.
+    // Work space of the direct convolution, kept between calls: the weights by offset,
+    // each twice, and copies of originals that the results replace.
     std::vector<double> m_weights;
     std::vector<std::complex<double>> m_padded;
     std::vector<std::complex<double>> m_head;
