@@ -11,7 +11,7 @@
 // are the benchmark arguments: --benchmark_filter='IdleTurn/documents:100/' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
-#include "MainFrame.h"
+#include "ProgramFrame.h"
 #include "TempFolder.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
@@ -30,7 +30,6 @@
 #include <wxQZ/Config.h>
 #include <wxQZ/DDEManager.h>
 #include <wxQZ/EventManager.h>
-#include <wxQZ/Log/Log.h>
 
 namespace {
 
@@ -75,14 +74,10 @@ struct Program {
     {
         wxQZ::EventManager::Get().Connect(wxEVT_ABCDFILE_OPENED,
             new wxQZ::EventManager::Handler<Program, wxCommandEvent>(this, &Program::OnOpened));
-        frame = new wxABCDFrame(nullptr);
-        frame->Show();
-        frame->SetSize(1600, 1100);
+        frame = bench::ShowProgramFrame(Patience);
         frame->PushEventHandler(&updates);
         handler.BindTo(wxQZ::Manager<wxQZ::DDEManager>::Get());
         wxQZ::ActionManager::Get().updateUiSignal().connect([this] { ++passes; });
-        rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
-        rtest::PumpQueued(Patience);
     }
 
     // Makes new documents, as quickly as the manager does it, until `count` are open.

@@ -15,6 +15,7 @@
 // benchmark arguments: --benchmark_filter='Open/elements:1000/' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
+#include "ProgramFrame.h"
 #include "TempFolder.h"
 #include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
@@ -44,7 +45,6 @@
 #include <wx/uiaction.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/EventManager.h>
-#include <wxQZ/Log/Log.h>
 
 namespace {
 
@@ -121,16 +121,12 @@ struct Program {
     {
         wxQZ::EventManager::Get().Connect(wxEVT_ABCDELEMENT_SELECT,
             new wxQZ::EventManager::Handler<Program, ABCDElementEvent>(this, &Program::OnSelection));
-        frame = new wxABCDFrame(nullptr);
-        frame->Show();
-        frame->SetSize(1600, 1100);
+        frame = bench::ShowProgramFrame(Patience);
         chart = frame->GetPlotPanel()->GetPlotWindow()->FindWindow("wxgChartWindow");
         chart->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints;
             event.Skip();
         });
-        rtest::PumpUntil([] { return !wxQZ::Log::Get().IsLocked(); }, 20000);
-        rtest::PumpQueued(Patience);
     }
 
     // Opens the file as the open command does and waits until the plot has painted.
