@@ -49,6 +49,9 @@ run_suite() {
 if [[ "$checks" != 0 ]]; then
   "$root/scripts/install-deps.sh" clang lld libclang-rt-14-dev
   check=${RESONARA_CHECK_DIR:-$root/build-check}
+  # The compiler cache takes files built with a precompiled header only when told that
+  # the header's macros and build time may be left out of its key.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   # Unoptimised, compiled by clang and linked by lld: the sanitizers look for memory
   # faults, and clang compiles this code in about half gcc's time, with precompiled
   # headers in half again; its sanitized test programs also start in a fraction of the
