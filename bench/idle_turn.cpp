@@ -17,17 +17,13 @@
 #include "file/ABCDFileManager.h"
 #include "remote/DDECommandHandler.h"
 #include "rtest/WxTest.h"
-#include "wxABCDApp.h"
 
-#include <ResonaraElements/StandardElements.h>
-#include <ResonaraModel/ABCDElementManager.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wxQZ/ActionManager.h>
-#include <wxQZ/Config.h>
 #include <wxQZ/DDEManager.h>
 #include <wxQZ/EventManager.h>
 
@@ -197,16 +193,7 @@ int main(int argc, char** argv)
 {
     return bench::RunWithToolkit(
         argc, argv,
-        [] {
-            // Settings of its own, and the program's data files from the build.
-            wxQZ::Config::Load(wxString::FromUTF8(Folder() + "/Resonara.config"), nullptr);
-            wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-            settings.setFilename("/actions/icons", RESONARA_DATA_DIR "/icons.zip");
-            wxABCDApp::InstallFileHandlers();
-            ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
-            ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
-            ABCD::ElementManager::Get().LoadComponents(RESONARA_DATA_DIR "/components.xml");
-        },
+        [] { bench::SetUpProgram(Folder()); },
         [] {
             // The frame goes with the toolkit; the counter pushed on it goes first.
             if (theProgram)

@@ -26,11 +26,8 @@
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
 #include "rtest/WxTest.h"
-#include "wxABCDApp.h"
 
-#include <ResonaraElements/StandardElements.h>
 #include <ResonaraMath/FileEvaluator.h>
-#include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -43,7 +40,6 @@
 #include <string>
 #include <vector>
 #include <wx/uiaction.h>
-#include <wxQZ/Config.h>
 #include <wxQZ/EventManager.h>
 
 namespace {
@@ -319,14 +315,5 @@ BENCHMARK(SelectAndEdit)->Apply(Sizes);
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithToolkit(argc, argv, [] {
-        // Settings of its own, and the program's data files from the build.
-        wxQZ::Config::Load(wxString::FromUTF8(Folder() + "/Resonara.config"), nullptr);
-        wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-        settings.setFilename("/actions/icons", RESONARA_DATA_DIR "/icons.zip");
-        wxABCDApp::InstallFileHandlers();
-        ABCD::StandardElements::registerAllElements(ABCDFileManager::Get().GetFileProvider());
-        ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
-        ABCD::ElementManager::Get().LoadComponents(RESONARA_DATA_DIR "/components.xml");
-    });
+    return bench::RunWithToolkit(argc, argv, [] { bench::SetUpProgram(Folder()); });
 }
