@@ -84,13 +84,12 @@ void LogTextCtrl::OnLogEvent(LogEvent& event)
         PassOn(event);
         return;
     }
-    if (event.GetEventType() == wxEVT_LOG_MESSAGE) {
-        Append(event);
-    } else if (event.GetEventType() == wxEVT_LOG_CLEAR) {
+    // Bound to the log's messages and clears only.
+    if (event.GetEventType() == wxEVT_LOG_CLEAR) {
         m_waiting.clear();
         Clear();
     } else {
-        PassOn(event);
+        Append(event);
     }
 }
 
