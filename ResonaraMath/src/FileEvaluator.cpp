@@ -66,6 +66,8 @@ void FileEvaluator::Impl::Propagate(double length, int steps)
         return;
     }
     Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
+    if (m_stopped)
+        return;
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
     AddGaps([](Params const& p) { return !p.selected && !p.blocked; });
@@ -80,9 +82,32 @@ void FileEvaluator::Impl::Reserve(size_t added)
         if (Get(static_cast<unsigned>(i)).blocked)
             continue;
         for (std::vector<BeamInfo>* records : { &m_traces[i].sagittal, &m_traces[i].tangential })
-            if (records->size() + added > records->capacity())
-                records->reserve(std::max(records->size() + added, 2 * records->capacity()));
+            if (records->size() + added > records->capacity()
+                && !Grow(*records, std::max(records->size() + added, 2 * records->capacity())))
+                return;
     }
+}
+
+bool FileEvaluator::Impl::Grow(std::vector<BeamInfo>& records, size_t capacity)
+{
+    // The traces of a long document run to tens of megabytes: moving them is done a piece
+    // at a time, so that a stop asked for meanwhile is taken between two pieces.
+    constexpr size_t Piece = size_t(1) << 16;
+    if (!m_goOn || records.size() <= Piece) {
+        records.reserve(capacity);
+        return true;
+    }
+    std::vector<BeamInfo> grown;
+    grown.reserve(capacity);
+    for (size_t from = 0; from < records.size(); from += Piece) {
+        if (from > 0 && !m_goOn()) {
+            m_stopped = true;
+            return false;
+        }
+        grown.insert(grown.end(), records.begin() + from, records.begin() + std::min(records.size(), from + Piece));
+    }
+    records = std::move(grown);
+    return true;
 }
 
 void FileEvaluator::Impl::RestorePosition()

@@ -27,7 +27,8 @@ public:
     std::vector<ComponentPosition> m_components;
     // Storage handed in by recycle(), taken from the back as traces are created.
     std::vector<std::vector<BeamInfo>> m_spare;
-    // Asked before each propagation; once it says no, the run is stopped.
+    // Asked before each propagation and while long traces are moved; once it says no, the
+    // run is stopped.
     std::function<bool()> m_goOn;
     bool m_stopped = false;
 
@@ -36,8 +37,12 @@ private:
     // accepts, from the last sub-beam to the first.
     template<class Wanted>
     void AddGaps(Wanted wanted);
-    // Makes room for `added` more records in both planes of every unblocked sub-beam.
+    // Makes room for `added` more records in both planes of every unblocked sub-beam;
+    // stops the run when it is told to while it moves records.
     void Reserve(size_t added);
+    // Moves the records into room for `capacity` of them; false when the run was told to
+    // stop meanwhile, the records left where they were.
+    bool Grow(std::vector<BeamInfo>& records, size_t capacity);
     // Empty records backed by spare storage where there is some.
     std::vector<BeamInfo> TakeSpare();
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <tinyxml.h>
 #include <vector>
 
@@ -136,6 +137,44 @@ TEST_F(Documents, AStoppedRunEndsItsTracesWhereItWasStopped)
     }
     for (const auto& component : stopped.getComponentTrace())
         EXPECT_LE(component.z, 0.2) << "no element placed behind the stop";
+}
+
+// Traces long enough to be moved to more room several times (tens of megabytes in a
+// big document) are moved a piece at a time, asking between the pieces: a stop is
+// taken there too, and what was recorded before it stays whole.
+TEST_F(Documents, ALongRunIsAskedWhileItsTracesGrowAndStopsThereWhole)
+{
+    constexpr int Spaces = 15000;
+    constexpr int Steps = 10;
+    Source("1064", "0.5");
+    for (int k = 0; k < Spaces; ++k)
+        Add(spaceType, { { "L", "10" }, { "steps", std::to_string(Steps) } });
+
+    ABCD::FileEvaluator whole(file);
+    int asks = 0;
+    EXPECT_TRUE(whole.evaluate([&] { return ++asks > 0; }));
+    ASSERT_EQ(whole.getBeamTraces().size(), 1u);
+    EXPECT_EQ(whole.getBeamTraces()[0].sagittal.size(), 1u + Spaces * Steps);
+    EXPECT_GT(asks, Spaces) << "asked while the traces were moved, not only before each space";
+
+    for (int stopAt : { Spaces / 2, Spaces, Spaces + 1, asks - 1, asks }) {
+        ABCD::FileEvaluator stopped(file);
+        int asked = 0;
+        EXPECT_FALSE(stopped.evaluate([&] { return ++asked < stopAt; })) << "stop at ask " << stopAt;
+        EXPECT_EQ(asked, stopAt) << "nothing asked after the answer to stop";
+        ASSERT_EQ(stopped.getBeamTraces().size(), 1u);
+        for (const auto* plane : { &stopped.getBeamTraces()[0].sagittal, &stopped.getBeamTraces()[0].tangential }) {
+            ASSERT_FALSE(plane->empty());
+            ASSERT_EQ((plane->size() - 1) % Steps, 0u) << "whole spaces only, stop at ask " << stopAt;
+            EXPECT_LT(plane->size(), 1u + Spaces * Steps);
+            for (size_t k = 0; k < plane->size(); k += 997) {
+                const double z = 0.001 * static_cast<double>(k);
+                EXPECT_NEAR((*plane)[k].z, z * 1000, 1e-6);
+                EXPECT_NEAR((*plane)[k].radius, TextbookRadius(0.5e-3, 1064e-9, z) * 1e6, 1e-6 * (*plane)[k].radius);
+            }
+            EXPECT_NEAR(plane->back().z, 1.0 * static_cast<double>(plane->size() - 1), 1e-6);
+        }
+    }
 }
 
 TEST_F(Documents, RecycledStorageHoldsOnlyTheNewRunsRecords)
