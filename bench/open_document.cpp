@@ -11,6 +11,8 @@
 //   beam plot has painted the result.
 //   The first select after the open (a kind of element not shown before, so a new
 //   properties page) is reported apart from the others (another element of that kind).
+// - CancelWait: the open again, its progress asked at every chance it gives: the longest
+//   time between two asks is the longest a Cancel waits before the open takes it.
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
 // benchmark arguments: --benchmark_filter='Open/elements:1000/' runs one.
 #include "Documents.h"
@@ -25,6 +27,7 @@
 #include "edit/ParameterChange.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
+#include "file/OpenProgress.h"
 #include "rtest/WxTest.h"
 
 #include <ResonaraMath/FileEvaluator.h>
@@ -37,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/uiaction.h>
@@ -302,6 +306,49 @@ void SelectAndEdit(benchmark::State& state)
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
+// A progress that never stops the open and keeps the longest time between two of its
+// updates.
+class WaitWatch : public Progress {
+public:
+    explicit WaitWatch(double& longest)
+        : m_longest(longest)
+    {
+    }
+
+    bool Update(long) override
+    {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, Seconds(m_last, now));
+        m_last = now;
+        return true;
+    }
+
+private:
+    double& m_longest;
+    Clock::time_point m_last = Clock::now();
+};
+
+void CancelWait(benchmark::State& state)
+{
+    const wxString file = DocumentFile(static_cast<int>(state.range(0)));
+    Program& program = *TheProgram();
+    double longest = 0;
+    OpenProgress::SetFactory([&longest](const Progress::Request&) { return std::make_unique<WaitWatch>(longest); }, 0, 0);
+    std::vector<double> waits;
+    for (auto _ : state) {
+        longest = 0;
+        if (!program.Open(file)) {
+            state.SkipWithError("the document did not open and paint");
+            break;
+        }
+        program.Close();
+        waits.push_back(longest);
+        state.SetIterationTime(longest);
+    }
+    OpenProgress::SetDefaultFactory();
+    state.counters["longest_wait_ms"] = Median(waits) * 1e3;
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("elements")->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -310,6 +357,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Open)->Apply(Sizes);
 BENCHMARK(SelectAndEdit)->Apply(Sizes);
+// Up to the size at which a late Cancel was first seen.
+BENCHMARK(CancelWait)->ArgName("elements")->Arg(10000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <wx/cmdproc.h>
 #include <wx/aui/auibook.h>
+#include <vector>
+#include <wx/font.h>
 #include <wx/textctrl.h>
 
 using filetest::FilePanelTest;
@@ -136,6 +138,40 @@ TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
     OpenProgress::SetDefaultFactory();
     tree->Reload();
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), static_cast<size_t>(count));
+}
+
+// A long fill measures its labels in steps, between its asks whether to go on: the
+// labels come out as wide as the toolkit measures them itself, in the tree's own font.
+TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
+{
+    const int count = 600;
+    WriteSetup("c.abcd", filetest::ManySpaces(count));
+    wxString c = wxString::FromUTF8(Path("c.abcd"));
+    ASSERT_TRUE(manager().Load(c, false));
+    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ASSERT_NE(tree, nullptr);
+    tree->SetFont(wxFontInfo(22).Bold());
+    tree->Reload();
+
+    auto widths = [tree] {
+        std::vector<int> shown;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            wxRect label;
+            shown.push_back(tree->GetBoundingRect(item, label, true) ? label.width : -1);
+        }
+        return shown;
+    };
+    const std::vector<int> filled = widths();
+    ASSERT_EQ(filled.size(), static_cast<size_t>(count));
+    EXPECT_LT(filled[0], filled[count - 1]) << "'S1' is narrower than 'S600'";
+    // Setting a label's text has the toolkit measure it again.
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        tree->SetItemText(item, tree->GetItemText(item));
+    EXPECT_EQ(widths(), filled);
 }
 
 TEST_F(FilePanelTest, SelectionChangesInABurstAreAnnouncedOnce)

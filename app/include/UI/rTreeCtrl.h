@@ -2,6 +2,7 @@
 
 #include "UI/rPanelImpl.h"
 
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/treectrl.h>
 
@@ -43,6 +44,11 @@ public:
     void GetCollapsedPaths(wxArrayString& paths) const;
     // Collapses the items whose paths are listed and expands all others.
     void RestoreCollapsedPaths(const wxArrayString& paths);
+
+    // Measures the labels of the items now. The toolkit measures every label it has not
+    // measured yet in one go when a frozen tree thaws; a long fill measures in steps
+    // instead, so that it can be stopped between them.
+    void MeasureLabels(const std::vector<wxTreeItemId>& items);
 
     // Whether any item is selected, hidden ones too. Update passes ask on every turn: the
     // answer of a walk over the items is kept until the selection may have changed.

@@ -87,6 +87,10 @@ struct ABCDTreeCtrl::Rebuild {
     // Items appended so far, and whether the open of the document was cancelled.
     std::uint32_t appended = 0;
     bool cancelled = false;
+    // Items whose labels the fill measures before it next asks whether to go on; only
+    // when every item will be shown, which the toolkit would measure anyway.
+    bool measure = false;
+    std::vector<wxTreeItemId> unmeasured;
 };
 
 ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
@@ -171,7 +175,10 @@ void ABCDTreeCtrl::Reload()
     DeleteAllItems();
     const wxTreeItemId root = AddRoot("/");
     if (m_file->IsOpen()) {
+        context.measure = collapsed.empty();
         AppendElementItems(context, root, *m_file);
+        if (!context.cancelled)
+            MeasureLabels(context.unmeasured);
         RestoreCollapsedPaths(collapsed);
         const wxTreeItemId focus = context.focusItem.IsOk() ? context.focusItem : context.lastSelected;
         if (focus.IsOk())
@@ -186,8 +193,11 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
     constexpr std::uint32_t AskOpenEvery = 256;
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     for (ABCD::Element* element : group.elements()) {
-        if (++context.appended % AskOpenEvery == 0 && !OpenProgress::GoOnWithOpen(*m_file))
-            context.cancelled = true;
+        if (++context.appended % AskOpenEvery == 0) {
+            MeasureLabels(context.unmeasured);
+            context.unmeasured.clear();
+            context.cancelled = !OpenProgress::GoOnWithOpen(*m_file);
+        }
         if (context.cancelled)
             return;
         const int image = registry.GetImageId(element->GetConstructor());
@@ -196,6 +206,8 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
         auto* data = new NamedItemData(element, std::move(name));
         const wxTreeItemId item = AppendItem(parent, label, image, image, data);
         ShowErrorMark(*this, item, *data);
+        if (context.measure)
+            context.unmeasured.push_back(item);
         if (context.pending != 0 && element->GetId() == context.pending) {
             SelectItem(item, true);
             context.focusItem = item;

@@ -187,6 +187,20 @@ void rTreeCtrl::ClearFocusedItem()
     wxTreeCtrl::ClearFocusedItem();
 }
 
+void rTreeCtrl::MeasureLabels(const std::vector<wxTreeItemId>& items)
+{
+    if (items.empty())
+        return;
+    wxClientDC dc(this);
+    dc.SetFont(m_normalFont);
+    for (const wxTreeItemId& item : items) {
+        // The toolkit keeps the size it measures; the position it works out here is
+        // worked out again when the tree thaws.
+        int y = 0;
+        CalculateLevel(static_cast<wxGenericTreeItem*>(item.GetID()), dc, 1, y);
+    }
+}
+
 void rTreeCtrl::Delete(const wxTreeItemId& item)
 {
     m_selection = Known::No;
