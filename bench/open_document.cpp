@@ -13,6 +13,9 @@
 //   properties page) is reported apart from the others (another element of that kind).
 // - CancelWait: the open again, its progress asked at every chance it gives: the longest
 //   time between two asks is the longest a Cancel waits before the open takes it.
+// - Cancel: a Cancel half-way through the open's chances to take it and at its last one
+//   (while the beam is evaluated for the plot): the time from the Cancel until the open
+//   has returned and the window is as it was, what was queued meanwhile done.
 // Needs a display (xvfb-run -a -s "-screen 0 1600x1200x24"). The sizes to run are the
 // benchmark arguments: --benchmark_filter='Open/elements:1000/' runs one.
 #include "Documents.h"
@@ -39,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -349,6 +353,67 @@ void CancelWait(benchmark::State& state)
     state.counters["longest_wait_ms"] = Median(waits) * 1e3;
 }
 
+// A progress that answers Cancel at its `at`-th update and counts its updates.
+class CancelAt : public Progress {
+public:
+    CancelAt(long at, long& asked, Clock::time_point& cancelled)
+        : m_at(at)
+        , m_asked(asked)
+        , m_cancelled(cancelled)
+    {
+    }
+
+    bool Update(long) override
+    {
+        if (++m_asked < m_at)
+            return true;
+        m_cancelled = Clock::now();
+        return false;
+    }
+
+private:
+    long m_at;
+    long& m_asked;
+    Clock::time_point& m_cancelled;
+};
+
+void Cancel(benchmark::State& state)
+{
+    const wxString file = DocumentFile(static_cast<int>(state.range(0)));
+    Program& program = *TheProgram();
+    long at = std::numeric_limits<long>::max();
+    long asked = 0;
+    Clock::time_point cancelled;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request&) { return std::make_unique<CancelAt>(at, asked, cancelled); }, 0, 0);
+    // A whole open first, to count the chances it gives.
+    if (!program.Open(file)) {
+        state.SkipWithError("the document did not open and paint");
+        OpenProgress::SetDefaultFactory();
+        return;
+    }
+    program.Close();
+    at = std::max(1L, asked * state.range(1) / 100);
+    std::vector<double> undos;
+    for (auto _ : state) {
+        asked = 0;
+        cancelled = {};
+        wxString name = file;
+        const bool opened = ABCDFileManager::Get().Load(name, true);
+        rtest::PumpQueued(Patience);
+        if (opened || cancelled == Clock::time_point()) {
+            ABCDFileManager::Get().Close(name, ABCDFileManager::CLOSE_FORCE);
+            state.SkipWithError("the open was not cancelled");
+            break;
+        }
+        const double undo = Seconds(cancelled, Clock::now());
+        undos.push_back(undo);
+        state.SetIterationTime(undo);
+    }
+    OpenProgress::SetDefaultFactory();
+    state.counters["cancel_to_as_before_ms"] = Median(undos) * 1e3;
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("elements")->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -358,6 +423,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(Open)->Apply(Sizes);
 BENCHMARK(SelectAndEdit)->Apply(Sizes);
 // Up to the size at which a late Cancel was first seen.
+BENCHMARK(Cancel)->ArgNames({ "elements", "at_percent" })->Args({ 100000, 50 })->Args({ 100000, 100 })->Args({ 300000, 50 })->Args({ 300000, 100 })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CancelWait)->ArgName("elements")->Arg(10000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

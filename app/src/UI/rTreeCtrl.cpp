@@ -111,6 +111,10 @@ bool rTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     // collapse hides, telling only through these events.
     for (const auto type : SelectionEvents)
         Bind(type, &rTreeCtrl::ForgetSelection, this);
+    // No window listens to item deletions; each one would otherwise travel up through
+    // every window above the tree, which makes closing a long document slow. Bound
+    // without `this`: the toolkit deletes the items after this part of the tree is gone.
+    Bind(wxEVT_TREE_DELETE_ITEM, [](wxTreeEvent&) {});
     return created;
 }
 
