@@ -144,7 +144,7 @@ TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
 // labels come out as wide as the toolkit measures them itself, in the tree's own font.
 TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
 {
-    const int count = 600;
+    const int count = 2500;
     WriteSetup("c.abcd", filetest::ManySpaces(count));
     wxString c = wxString::FromUTF8(Path("c.abcd"));
     ASSERT_TRUE(manager().Load(c, false));
@@ -165,7 +165,7 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
     };
     const std::vector<int> filled = widths();
     ASSERT_EQ(filled.size(), static_cast<size_t>(count));
-    EXPECT_LT(filled[0], filled[count - 1]) << "'S1' is narrower than 'S600'";
+    EXPECT_LT(filled[0], filled[count - 1]) << "'S1' is narrower than 'S2500'";
     // Setting a label's text has the toolkit measure it again.
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();

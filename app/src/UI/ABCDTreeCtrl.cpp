@@ -191,11 +191,16 @@ void ABCDTreeCtrl::AppendElementItems(Rebuild& context, const wxTreeItemId& pare
     // The tree of a long document is filled while its open is in course: a Cancel of
     // the open stops the filling within a few hundred items.
     constexpr std::uint32_t AskOpenEvery = 256;
+    // Labels are measured a few thousand at a time, a few milliseconds' work: each
+    // measuring sets up a drawing context of its own.
+    constexpr std::size_t MeasureEvery = 2048;
     ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     for (ABCD::Element* element : group.elements()) {
         if (++context.appended % AskOpenEvery == 0) {
-            MeasureLabels(context.unmeasured);
-            context.unmeasured.clear();
+            if (context.unmeasured.size() >= MeasureEvery) {
+                MeasureLabels(context.unmeasured);
+                context.unmeasured.clear();
+            }
             context.cancelled = !OpenProgress::GoOnWithOpen(*m_file);
         }
         if (context.cancelled)
