@@ -10,6 +10,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/cmdproc.h>
 #include <wx/aui/auibook.h>
 #include <vector>
@@ -32,6 +33,46 @@ std::vector<std::string> Selections(std::vector<std::string> lines)
         if (line.compare(0, 7, "SELECT ") == 0)
             selections.push_back(line);
     return selections;
+}
+
+// Counts the idle and update-UI events a window handles, pushed on it for its lifetime.
+class IdleWork : public wxEvtHandler {
+public:
+    explicit IdleWork(wxWindow& window)
+        : m_window(window)
+    {
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            ++idles;
+            event.Skip();
+        });
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+            ++updates;
+            event.Skip();
+        });
+        m_window.PushEventHandler(this);
+    }
+    ~IdleWork() override { m_window.RemoveEventHandler(this); }
+    IdleWork(const IdleWork&) = delete;
+    IdleWork& operator=(const IdleWork&) = delete;
+
+    int idles = 0;
+    int updates = 0;
+
+private:
+    wxWindow& m_window;
+};
+
+// The vertical positions of the top-level items of a tree, as it lays them out.
+std::vector<int> Rows(const ABCDTreeCtrl& tree)
+{
+    std::vector<int> rows;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
+         item = tree.GetNextChild(tree.GetRootItem(), cookie)) {
+        wxRect rect;
+        rows.push_back(tree.GetBoundingRect(item, rect) ? rect.y : -1);
+    }
+    return rows;
 }
 
 } // namespace
@@ -248,4 +289,41 @@ TEST_F(FilePanelTest, RenameInPlaceRenamesTheElementAndRefusesAnEmptyName)
     const wxTreeItemId shown = ItemOf(*TreeOf("a.abcd"), loaded);
     ASSERT_TRUE(shown.IsOk());
     EXPECT_EQ(TreeOf("a.abcd")->GetItemText(shown).utf8_string(), "\xc3\x98-Spiegel");
+}
+
+// Trees of documents behind other tabs do no idle work, however many are open; the
+// shown one still does. A hidden tree still lays out what changed in its document, so
+// it shows its items in place when its tab is chosen.
+TEST_F(FilePanelTest, HiddenTreesDoNoIdleWorkAndKeepTheirLayout)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_FALSE(manager().New(true).empty());
+    ASSERT_TRUE(manager().Activate(wxString::FromUTF8(Path("a.abcd"))));
+    ASSERT_TRUE(rtest::PumpQueued());
+
+    ABCDFile* a = Document("a.abcd");
+    ABCDFile* b = Document("b.abcd");
+    ElementDataInfo copy;
+    copy.SetFile(a);
+    copy.SetElements({ Named(*a, "S1") });
+    const wxString bName = wxString::FromUTF8(Path("b.abcd"));
+    ASSERT_TRUE(manager().PushCommand(new CMD_InsertElements(copy, b, Named(*b, "S3"), true), bName));
+    ABCDTreeCtrl* hidden = TreeOf("b.abcd");
+    ASSERT_FALSE(hidden->IsShown());
+    ASSERT_EQ(Items(*hidden), "S1 S2 G(G1 E G2) S1 S3");
+
+    {
+        IdleWork shownWork(*TreeOf("a.abcd"));
+        IdleWork hiddenWork(*hidden);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(hiddenWork.idles, 0);
+        EXPECT_EQ(hiddenWork.updates, 0);
+        EXPECT_EQ(shownWork.idles, 1);
+        EXPECT_EQ(shownWork.updates, 1);
+    }
+
+    const std::vector<int> rows = Rows(*hidden);
+    ASSERT_EQ(rows.size(), 5U);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GT(rows[i], rows[i - 1]) << "row " << i;
 }

@@ -33,25 +33,37 @@ void Announce(ABCDFile* file, ABCD::Element* element)
     wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
 }
 
-// The document notebook's tab art, counting the tabs it measures.
+// What the document notebook's tab art did: the tabs it measured, the times it painted
+// the tab strip.
+struct TabWork {
+    int measured = 0;
+    int painted = 0;
+};
+
+// The document notebook's tab art, counting its work.
 class CountingTabArt : public MeasuredTabArt {
 public:
-    explicit CountingTabArt(std::shared_ptr<int> measured)
-        : m_measured(std::move(measured))
+    explicit CountingTabArt(std::shared_ptr<TabWork> work)
+        : m_work(std::move(work))
     {
     }
     wxAuiTabArt* Clone() override { return new CountingTabArt(*this); }
+    void DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override
+    {
+        ++m_work->painted;
+        MeasuredTabArt::DrawBackground(dc, wnd, rect);
+    }
 
 protected:
     wxSize MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
         int closeButtonState) override
     {
-        ++*m_measured;
+        ++m_work->measured;
         return MeasuredTabArt::MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
     }
 
 private:
-    std::shared_ptr<int> m_measured;
+    std::shared_ptr<TabWork> m_work;
 };
 
 } // namespace
@@ -61,18 +73,34 @@ private:
 // selection from: the notebook does not measure every tab again.
 TEST_F(FilePanelTest, ANewDocumentHasOnlyItsOwnTabMeasured)
 {
-    auto measured = std::make_shared<int>(0);
-    panel->GetNotebook()->SetArtProvider(new CountingTabArt(measured));
+    auto work = std::make_shared<TabWork>();
+    panel->GetNotebook()->SetArtProvider(new CountingTabArt(work));
     for (int i = 0; i < 40; ++i)
         ASSERT_FALSE(manager().New(true).empty());
     ASSERT_TRUE(rtest::PumpQueued());
-    EXPECT_GE(*measured, 40);
-    *measured = 0;
+    EXPECT_GE(work->measured, 40);
+    work->measured = 0;
     ASSERT_FALSE(manager().New(true).empty());
     ASSERT_TRUE(rtest::PumpQueued());
-    EXPECT_GE(*measured, 1);
-    EXPECT_LE(*measured, 8);
+    EXPECT_GE(work->measured, 1);
+    EXPECT_LE(work->measured, 8);
     EXPECT_EQ(panel->GetNotebook()->GetPageCount(), 43U);
+}
+
+// The tab strip, which goes over every tab each time it is painted, is painted at once
+// when a page is added and when the selection moves; a new document's tab comes with
+// its title, so the strip is not painted a third time to retitle it.
+TEST_F(FilePanelTest, ANewDocumentsTabIsTitledAsItIsAdded)
+{
+    auto work = std::make_shared<TabWork>();
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    notebook.SetArtProvider(new CountingTabArt(work));
+    ASSERT_TRUE(rtest::PumpQueued());
+    work->painted = 0;
+    const wxString name = manager().New(true);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(work->painted, 2);
+    EXPECT_EQ(Titles(notebook), (Lines { "b", "a", name.utf8_string() + " [*]<" }));
 }
 
 TEST_F(FilePanelTest, APagePerDocumentTitledWithItsBaseName)

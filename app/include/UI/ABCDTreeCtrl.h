@@ -71,6 +71,11 @@ public:
     // What the writer of a drag does once it has ended: elements dropped on the palette,
     // or moved into another document, leave this document as one undo step.
     void FinishDrag(ElementDataInfo& info);
+    // Behind another document's tab the tree only keeps its layout current: a thousand
+    // documents' trees each handling the idle event and asking for their update-UI
+    // state every idle turn made every new document slower than the last, and nothing a
+    // hidden tree shows depends on them.
+    bool SendIdleEvents(wxIdleEvent& event) override;
 
     void OnSelChanged(wxTreeEvent& event);
     void OnTimer(wxTimerEvent& event);

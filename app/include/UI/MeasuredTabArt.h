@@ -1,8 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <wx/aui/tabart.h>
 
 // The document notebook's tab art, which measures the text of each tab once. The
@@ -34,8 +36,15 @@ private:
     template<class T>
     void Forget(const T& now, const T& next);
 
-    // Caption, active, close button, bitmap width and height, padding, fixed width.
-    using Key = std::tuple<wxString, bool, int, int, int, int, int>;
+    // Active, close button, bitmap width and height, padding, fixed width: how a caption
+    // is drawn besides its text.
+    using Look = std::tuple<bool, int, int, int, int, int>;
+    // Sizes found by caption without copying it, each caption in its few looks: the
+    // notebook asks for every tab each time it paints.
+    struct Sizes {
+        std::unordered_map<wxString, std::vector<std::pair<Look, wxSize>>> byCaption;
+        std::size_t count = 0;
+    };
     // Shared by the clones, which measure alike.
-    std::shared_ptr<std::map<Key, wxSize>> m_sizes;
+    std::shared_ptr<Sizes> m_sizes;
 };

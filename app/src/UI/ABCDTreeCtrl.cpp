@@ -309,6 +309,15 @@ void ABCDTreeCtrl::SendSelection()
     wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
 }
 
+bool ABCDTreeCtrl::SendIdleEvents(wxIdleEvent& event)
+{
+    if (IsShown())
+        return DataTreeCtrl::SendIdleEvents(event);
+    if (m_dirty)
+        DoDirtyProcessing();
+    return false;
+}
+
 void ABCDTreeCtrl::OnSelChanged(wxTreeEvent&)
 {
     m_selectTimer.StartOnce(SelectionDelayMs);

@@ -11,7 +11,7 @@ constexpr std::size_t MaxSizes = 4096;
 } // namespace
 
 MeasuredTabArt::MeasuredTabArt()
-    : m_sizes(std::make_shared<std::map<Key, wxSize>>())
+    : m_sizes(std::make_shared<Sizes>())
 {
 }
 
@@ -19,7 +19,7 @@ template<class T>
 void MeasuredTabArt::Forget(const T& now, const T& next)
 {
     if (next != now)
-        m_sizes->clear();
+        *m_sizes = Sizes();
 }
 
 wxAuiTabArt* MeasuredTabArt::Clone()
@@ -56,15 +56,21 @@ wxSize MeasuredTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& capti
 {
     const wxSize bitmapSize = bitmap.IsOk() ? bitmap.GetDefaultSize() : wxSize();
     const int fixedWidth = (m_flags & wxAUI_NB_TAB_FIXED_WIDTH) ? m_fixedTabWidth : 0;
-    const Key key { caption, active, closeButtonState, bitmapSize.x, bitmapSize.y, wnd->FromDIP(16), fixedWidth };
-    auto found = m_sizes->find(key);
-    if (found == m_sizes->end()) {
-        if (m_sizes->size() >= MaxSizes)
-            m_sizes->clear();
-        found = m_sizes->emplace(key, MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState)).first;
-    }
-    *xExtent = found->second.x;
-    return found->second;
+    const Look look { active, closeButtonState, bitmapSize.x, bitmapSize.y, wnd->FromDIP(16), fixedWidth };
+    const auto sizes = m_sizes->byCaption.find(caption);
+    if (sizes != m_sizes->byCaption.end())
+        for (const auto& [known, size] : sizes->second)
+            if (known == look) {
+                *xExtent = size.x;
+                return size;
+            }
+    if (m_sizes->count >= MaxSizes)
+        *m_sizes = Sizes();
+    const wxSize size = MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
+    m_sizes->byCaption[caption].emplace_back(look, size);
+    ++m_sizes->count;
+    *xExtent = size.x;
+    return size;
 }
 
 wxSize MeasuredTabArt::MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,

@@ -181,7 +181,8 @@ void PnlABCDFile::OnFile_Opened(wxCommandEvent& event)
     m_pages[name] = tree;
     {
         const RaisedFlag changing(m_changingPages);
-        m_notebook->AddPage(tree, wxString(), false);
+        // Titled as it is added: a new title has the notebook paint every tab again.
+        m_notebook->AddPage(tree, DocumentPageTitle(name, file->IsModified()), false);
     }
     files.SetFileData(FileDataKey, tree, name);
     event.SetInt(ABCD::Element::TreeChanged);
