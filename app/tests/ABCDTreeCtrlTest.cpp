@@ -62,13 +62,22 @@ private:
     wxWindow& m_window;
 };
 
+// The top-level items of a tree, in order.
+std::vector<wxTreeItemId> TopLevelItems(const ABCDTreeCtrl& tree)
+{
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
+         item = tree.GetNextChild(tree.GetRootItem(), cookie))
+        items.push_back(item);
+    return items;
+}
+
 // The vertical positions of the top-level items of a tree, as it lays them out.
 std::vector<int> Rows(const ABCDTreeCtrl& tree)
 {
     std::vector<int> rows;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
-         item = tree.GetNextChild(tree.GetRootItem(), cookie)) {
+    for (const wxTreeItemId& item : TopLevelItems(tree)) {
         wxRect rect;
         rows.push_back(tree.GetBoundingRect(item, rect) ? rect.y : -1);
     }
@@ -196,9 +205,7 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
 
     auto widths = [tree] {
         std::vector<int> shown;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+        for (const wxTreeItemId& item : TopLevelItems(*tree)) {
             wxRect label;
             shown.push_back(tree->GetBoundingRect(item, label, true) ? label.width : -1);
         }
@@ -208,9 +215,7 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
     ASSERT_EQ(filled.size(), static_cast<size_t>(count));
     EXPECT_LT(filled[0], filled[count - 1]) << "'S1' is narrower than 'S2500'";
     // Setting a label's text has the toolkit measure it again.
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
-         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+    for (const wxTreeItemId& item : TopLevelItems(*tree))
         tree->SetItemText(item, tree->GetItemText(item));
     EXPECT_EQ(widths(), filled);
 }
