@@ -43,9 +43,9 @@ public:
     // its traces step by step nor touches fresh memory. Call before evaluate().
     void recycle(std::vector<std::vector<BeamInfo>>&& storage);
     // Runs the document. `goOn`, when given, is asked before each propagation and while
-    // long traces are moved to more room; once it
-    // answers false the run records and propagates nothing more, and evaluate() returns
-    // false: the traces then end somewhere inside the document.
+    // long traces are moved to more room; once it answers false the run records and
+    // propagates nothing more, and evaluate() returns false: the traces then end
+    // somewhere inside the document.
     bool evaluate(const std::function<bool()>& goOn = {});
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;

@@ -87,8 +87,9 @@ struct ABCDTreeCtrl::Rebuild {
     // Items appended so far, and whether the open of the document was cancelled.
     std::uint32_t appended = 0;
     bool cancelled = false;
-    // Items whose labels the fill measures before it next asks whether to go on; only
-    // when every item will be shown, which the toolkit would measure anyway.
+    // Items whose labels the fill has not measured yet: it measures them in steps
+    // between its asks whether to go on, only when every item will be shown (which the
+    // toolkit would measure anyway).
     bool measure = false;
     std::vector<wxTreeItemId> unmeasured;
 };
