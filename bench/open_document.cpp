@@ -310,107 +310,100 @@ void SelectAndEdit(benchmark::State& state)
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
-// A progress that never stops the open and keeps the longest time between two of its
-// updates.
-class WaitWatch : public Progress {
+// What the progress of the opens saw: its asks, the longest time between two (the first
+// counted from the open's start), and when it answered Cancel, at the `cancelAt`-th ask.
+struct Asks {
+    long cancelAt = std::numeric_limits<long>::max();
+    long count = 0;
+    double longest = 0;
+    Clock::time_point last;
+    Clock::time_point cancelled;
+};
+
+// While it lives, every open asks a progress that answers from `asks` at every chance
+// the open gives, and keeps there what it saw.
+class WatchedOpens {
 public:
-    explicit WaitWatch(double& longest)
-        : m_longest(longest)
+    explicit WatchedOpens(Asks& asks)
     {
-    }
+        class Watch : public Progress {
+        public:
+            explicit Watch(Asks& asks)
+                : m_asks(asks)
+            {
+                m_asks.last = Clock::now();
+            }
 
-    bool Update(long) override
-    {
-        const auto now = Clock::now();
-        m_longest = std::max(m_longest, Seconds(m_last, now));
-        m_last = now;
-        return true;
-    }
+            bool Update(long) override
+            {
+                const auto now = Clock::now();
+                m_asks.longest = std::max(m_asks.longest, Seconds(m_asks.last, now));
+                m_asks.last = now;
+                if (++m_asks.count < m_asks.cancelAt)
+                    return true;
+                m_asks.cancelled = now;
+                return false;
+            }
 
-private:
-    double& m_longest;
-    Clock::time_point m_last = Clock::now();
+        private:
+            Asks& m_asks;
+        };
+        OpenProgress::SetFactory([&asks](const Progress::Request&) { return std::make_unique<Watch>(asks); }, 0, 0);
+    }
+    ~WatchedOpens() { OpenProgress::SetDefaultFactory(); }
+    WatchedOpens(const WatchedOpens&) = delete;
+    WatchedOpens& operator=(const WatchedOpens&) = delete;
 };
 
 void CancelWait(benchmark::State& state)
 {
     const wxString file = DocumentFile(static_cast<int>(state.range(0)));
     Program& program = *TheProgram();
-    double longest = 0;
-    OpenProgress::SetFactory([&longest](const Progress::Request&) { return std::make_unique<WaitWatch>(longest); }, 0, 0);
+    Asks asks;
+    const WatchedOpens watched(asks);
     std::vector<double> waits;
     for (auto _ : state) {
-        longest = 0;
+        asks = Asks();
         if (!program.Open(file)) {
             state.SkipWithError("the document did not open and paint");
             break;
         }
         program.Close();
-        waits.push_back(longest);
-        state.SetIterationTime(longest);
+        waits.push_back(asks.longest);
+        state.SetIterationTime(asks.longest);
     }
-    OpenProgress::SetDefaultFactory();
     state.counters["longest_wait_ms"] = Median(waits) * 1e3;
 }
-
-// A progress that answers Cancel at its `at`-th update and counts its updates.
-class CancelAt : public Progress {
-public:
-    CancelAt(long at, long& asked, Clock::time_point& cancelled)
-        : m_at(at)
-        , m_asked(asked)
-        , m_cancelled(cancelled)
-    {
-    }
-
-    bool Update(long) override
-    {
-        if (++m_asked < m_at)
-            return true;
-        m_cancelled = Clock::now();
-        return false;
-    }
-
-private:
-    long m_at;
-    long& m_asked;
-    Clock::time_point& m_cancelled;
-};
 
 void Cancel(benchmark::State& state)
 {
     const wxString file = DocumentFile(static_cast<int>(state.range(0)));
     Program& program = *TheProgram();
-    long at = std::numeric_limits<long>::max();
-    long asked = 0;
-    Clock::time_point cancelled;
-    OpenProgress::SetFactory(
-        [&](const Progress::Request&) { return std::make_unique<CancelAt>(at, asked, cancelled); }, 0, 0);
+    Asks asks;
+    const WatchedOpens watched(asks);
     // A whole open first, to count the chances it gives.
     if (!program.Open(file)) {
         state.SkipWithError("the document did not open and paint");
-        OpenProgress::SetDefaultFactory();
         return;
     }
     program.Close();
-    at = std::max(1L, asked * state.range(1) / 100);
+    const long cancelAt = std::max(1L, asks.count * state.range(1) / 100);
     std::vector<double> undos;
     for (auto _ : state) {
-        asked = 0;
-        cancelled = {};
+        asks = Asks();
+        asks.cancelAt = cancelAt;
         wxString name = file;
         const bool opened = ABCDFileManager::Get().Load(name, true);
         rtest::PumpQueued(Patience);
-        if (opened || cancelled == Clock::time_point()) {
+        if (opened || asks.cancelled == Clock::time_point()) {
             ABCDFileManager::Get().Close(name, ABCDFileManager::CLOSE_FORCE);
             state.SkipWithError("the open was not cancelled");
             break;
         }
-        const double undo = Seconds(cancelled, Clock::now());
+        const double undo = Seconds(asks.cancelled, Clock::now());
         undos.push_back(undo);
         state.SetIterationTime(undo);
     }
-    OpenProgress::SetDefaultFactory();
     state.counters["cancel_to_as_before_ms"] = Median(undos) * 1e3;
 }
 
