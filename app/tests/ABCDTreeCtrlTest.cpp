@@ -220,6 +220,54 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
     EXPECT_EQ(widths(), filled);
 }
 
+// Where several items can be selected, the toolkit's tree moved the selection with the
+// keys but left it out of view. The item the keys move to, and the item of an element
+// selected elsewhere, are scrolled into view.
+TEST_F(FilePanelTest, TheItemTheKeysMoveToIsScrolledIntoView)
+{
+    const int count = 300;
+    WriteSetup("c.abcd", filetest::ManySpaces(count));
+    wxString c = wxString::FromUTF8(Path("c.abcd"));
+    ASSERT_TRUE(manager().Load(c, true));
+    ASSERT_TRUE(rtest::PumpQueued());
+    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ASSERT_NE(tree, nullptr);
+    const std::vector<wxTreeItemId> items = TopLevelItems(*tree);
+    ASSERT_EQ(items.size(), static_cast<size_t>(count));
+    tree->SelectItem(items[0]);
+    tree->SetFocusedItem(items[0]);
+    ASSERT_FALSE(tree->IsVisible(items[40])) << "the tree shows fewer than 40 rows";
+
+    const auto press = [tree](int key) {
+        wxKeyEvent typed(wxEVT_CHAR);
+        typed.m_keyCode = key;
+        typed.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(typed);
+        rtest::PumpQueued();
+        return tree->GetItemText(tree->GetFocusedItem()).utf8_string();
+    };
+    // Page down scrolls the view and leaves the focus where it is.
+    const struct {
+        int key;
+        int times;
+        const char* focused;
+        bool shown;
+    } cases[] = { { WXK_DOWN, 40, "S41", true }, { WXK_END, 1, "S300", true }, { WXK_UP, 3, "S297", true },
+        { WXK_HOME, 1, "S1", true }, { WXK_PAGEDOWN, 3, "S1", false } };
+    for (const auto& typed : cases) {
+        std::string focused;
+        for (int i = 0; i < typed.times; ++i)
+            focused = press(typed.key);
+        EXPECT_EQ(focused, typed.focused) << "after key " << typed.key;
+        EXPECT_EQ(tree->IsVisible(tree->GetFocusedItem()), typed.shown) << focused << " after key " << typed.key;
+        EXPECT_TRUE(tree->IsSelected(tree->GetFocusedItem())) << focused;
+    }
+
+    tree->SelectElement(Named(*Document("c.abcd"), "S200"));
+    EXPECT_TRUE(tree->IsVisible(items[199])) << "an element selected elsewhere";
+    EXPECT_TRUE(tree->IsSelected(items[199]));
+}
+
 TEST_F(FilePanelTest, SelectionChangesInABurstAreAnnouncedOnce)
 {
     ABCDTreeCtrl* tree = TreeOf("a.abcd");

@@ -71,6 +71,8 @@ public:
     void DrawDropMarker(wxDC& dc) const;
     // The last child of the root, descending into expanded items; invalid without one.
     wxTreeItemId GetLastVisibleItem() const;
+    // Scrolls the focused item, if any, into view.
+    void ShowFocusedItem();
 
     void OnItemRightClick(wxTreeEvent& event);
     // The toolkit paints the items, then the marker is drawn over them.

@@ -293,6 +293,8 @@ void ABCDTreeCtrl::SelectElement(ABCD::Element* element)
     if (element && focusFirst)
         m_pendingSelection = element->GetId();
     Thaw();
+    // An element selected elsewhere is shown where it is in the tree.
+    ShowFocusedItem();
 }
 
 void ABCDTreeCtrl::EditFocusedLabel()

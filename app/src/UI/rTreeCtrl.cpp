@@ -115,6 +115,16 @@ bool rTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     // every window above the tree, which makes closing a long document slow. Bound
     // without `this`: the toolkit deletes the items after this part of the tree is gone.
     Bind(wxEVT_TREE_DELETE_ITEM, [](wxTreeEvent&) {});
+    // Where several items can be selected, the toolkit's tree moves the selection with
+    // the keys but leaves it out of view: once it has taken the key, an item the key
+    // moved to is scrolled into view. Keys that only scroll leave the view where it is.
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        event.Skip();
+        CallAfter([this, before = GetFocusedItem()] {
+            if (GetFocusedItem() != before)
+                ShowFocusedItem();
+        });
+    });
     return created;
 }
 
@@ -203,6 +213,13 @@ void rTreeCtrl::MeasureLabels(const std::vector<wxTreeItemId>& items)
         int y = 0;
         CalculateLevel(static_cast<wxGenericTreeItem*>(item.GetID()), dc, 1, y);
     }
+}
+
+void rTreeCtrl::ShowFocusedItem()
+{
+    const wxTreeItemId item = GetFocusedItem();
+    if (item.IsOk())
+        EnsureVisible(item);
 }
 
 void rTreeCtrl::Delete(const wxTreeItemId& item)
