@@ -162,10 +162,7 @@ TEST_F(FilePanelTest, HiddenGroupIsALeaf)
 TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
 {
     const int count = 3000;
-    WriteSetup("c.abcd", filetest::ManySpaces(count));
-    wxString c = wxString::FromUTF8(Path("c.abcd"));
-    ASSERT_TRUE(manager().Load(c, false));
-    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ABCDTreeCtrl* tree = OpenSpaces(count, false);
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), static_cast<size_t>(count));
 
@@ -176,7 +173,7 @@ TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
         },
         0, 0);
     {
-        OpenProgress open(*Document("c.abcd"), c);
+        OpenProgress open(*Document("c.abcd"), wxString::FromUTF8(Path("c.abcd")));
         tree->Reload();
         TreeOf("a.abcd")->Reload();
         EXPECT_EQ(asked, 3) << "nothing asked after the Cancel";
@@ -195,10 +192,7 @@ TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
 TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
 {
     const int count = 2500;
-    WriteSetup("c.abcd", filetest::ManySpaces(count));
-    wxString c = wxString::FromUTF8(Path("c.abcd"));
-    ASSERT_TRUE(manager().Load(c, false));
-    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ABCDTreeCtrl* tree = OpenSpaces(count, false);
     ASSERT_NE(tree, nullptr);
     tree->SetFont(wxFontInfo(22).Bold());
     tree->Reload();
@@ -226,11 +220,7 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
 TEST_F(FilePanelTest, TheItemTheKeysMoveToIsScrolledIntoView)
 {
     const int count = 300;
-    WriteSetup("c.abcd", filetest::ManySpaces(count));
-    wxString c = wxString::FromUTF8(Path("c.abcd"));
-    ASSERT_TRUE(manager().Load(c, true));
-    ASSERT_TRUE(rtest::PumpQueued());
-    ABCDTreeCtrl* tree = TreeOf("c.abcd");
+    ABCDTreeCtrl* tree = OpenSpaces(count, true);
     ASSERT_NE(tree, nullptr);
     const std::vector<wxTreeItemId> items = TopLevelItems(*tree);
     ASSERT_EQ(items.size(), static_cast<size_t>(count));

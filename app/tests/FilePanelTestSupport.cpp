@@ -103,6 +103,15 @@ void FilePanelTest::TearDown()
     FileManagerTest::TearDown();
 }
 
+ABCDTreeCtrl* FilePanelTest::OpenSpaces(int count, bool activate)
+{
+    WriteSetup("c.abcd", ManySpaces(count));
+    wxString c = wxString::FromUTF8(Path("c.abcd"));
+    if (!manager().Load(c, activate) || !rtest::PumpQueued())
+        return nullptr;
+    return TreeOf("c.abcd");
+}
+
 void FilePanelTest::Select(const std::string& file, std::initializer_list<const char*> names)
 {
     ABCDTreeCtrl* tree = TreeOf(file);

@@ -37,6 +37,9 @@ protected:
     }
     // Selects exactly the named elements of the document's tree, the first focused.
     void Select(const std::string& file, std::initializer_list<const char*> names);
+    // Opens "c.abcd", a document of `count` spaces named S1, S2, ..., made active when
+    // asked, and answers its tree; null when it did not open.
+    ABCDTreeCtrl* OpenSpaces(int count, bool activate);
 
     wxFrame* frame = nullptr;
     PnlABCDFile* panel = nullptr;
