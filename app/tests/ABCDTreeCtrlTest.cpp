@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/cmdproc.h>
 #include <wx/aui/auibook.h>
+#include <iterator>
 #include <vector>
 #include <wx/font.h>
 #include <wx/textctrl.h>
@@ -187,15 +188,33 @@ TEST_F(FilePanelTest, ACancelledOpenStopsFillingTheTreeOfItsDocument)
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), static_cast<size_t>(count));
 }
 
-// A long fill measures its labels in steps, between its asks whether to go on: the
-// labels come out as wide as the toolkit measures them itself, in the tree's own font.
+// A long fill measures its labels in steps, between its asks whether to go on, and
+// remembers the widths of labels that differ only in their digits: the labels come out
+// as wide as the toolkit measures them itself, in the tree's own font, also where the
+// font kerns some of its digits or its digits differ in width.
 TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
 {
     const int count = 2500;
-    ABCDTreeCtrl* tree = OpenSpaces(count, false);
+    const char* const shapes[] = { "S#", "T#", "Y7#", "#.5 mm", "AV#", "W#V", "ffi#", "L1-#", "Pump 1/#", "Mirror" };
+    // Serif faces kern "11": the first labels of a shape can be alike and a later one not.
+    std::vector<std::string> names = { "S10", "S12", "S11", "S13", "S21", "S111" };
+    for (int i = static_cast<int>(names.size()) + 1; i <= count; ++i) {
+        std::string name = shapes[i % std::size(shapes)];
+        if (const size_t at = name.find('#'); at != std::string::npos)
+            name.replace(at, 1, std::to_string(i));
+        names.push_back(name);
+    }
+    std::string elements;
+    for (int i = 1; i <= count; ++i) {
+        const std::string& name = names[i - 1];
+        elements += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 1) + "\" name=\"" + name
+            + "\" L=\"1\"/>\n";
+    }
+    wxString file = wxString::FromUTF8(WriteSetup("c.abcd", elements));
+    ASSERT_TRUE(manager().Load(file, false));
+    ASSERT_TRUE(rtest::PumpQueued());
+    ABCDTreeCtrl* tree = TreeOf("c.abcd");
     ASSERT_NE(tree, nullptr);
-    tree->SetFont(wxFontInfo(22).Bold());
-    tree->Reload();
 
     auto widths = [tree] {
         std::vector<int> shown;
@@ -205,13 +224,25 @@ TEST_F(FilePanelTest, ALongFillMeasuresItsLabelsAsTheToolkitDoes)
         }
         return shown;
     };
-    const std::vector<int> filled = widths();
-    ASSERT_EQ(filled.size(), static_cast<size_t>(count));
-    EXPECT_LT(filled[0], filled[count - 1]) << "'S1' is narrower than 'S2500'";
-    // Setting a label's text has the toolkit measure it again.
-    for (const wxTreeItemId& item : TopLevelItems(*tree))
-        tree->SetItemText(item, tree->GetItemText(item));
-    EXPECT_EQ(widths(), filled);
+    // The default face, faces whose digits are kerned ("11") or differ in width, and
+    // others.
+    const wxFont fonts[] = { wxFontInfo(22).Bold(), wxFontInfo(13).FaceName("Liberation Serif"),
+        wxFontInfo(17).FaceName("D050000L"), wxFontInfo(17).FaceName("Z003").Italic(),
+        wxFontInfo(9).FaceName("DejaVu Serif") };
+    for (const wxFont& font : fonts) {
+        const std::string face = font.GetNativeFontInfoDesc().utf8_string();
+        tree->SetFont(font);
+        tree->Reload();
+        const std::vector<int> filled = widths();
+        ASSERT_EQ(filled.size(), static_cast<size_t>(count)) << face;
+        EXPECT_LT(filled[0], filled[count - 1]) << face << ": 'S10' is narrower than 'S2500'";
+        // Setting a label's text has the toolkit measure it again.
+        for (const wxTreeItemId& item : TopLevelItems(*tree))
+            tree->SetItemText(item, tree->GetItemText(item));
+        const std::vector<int> measured = widths();
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(filled[i], measured[i]) << face << ": '" << names[i] << "'";
+    }
 }
 
 // Where several items can be selected, the toolkit's tree moved the selection with the

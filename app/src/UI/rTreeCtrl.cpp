@@ -4,11 +4,155 @@
 #include "UI/PanelPainting.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 #include <wx/dcclient.h>
+#include <wx/dcgraph.h>
 #include <wxQZ/UI/UIManager.h>
 
 namespace {
+
+// Measures text through a window's own drawing context, and remembers the sizes of the
+// labels of a long fill by their shape: the labels of a long document mostly differ
+// only in their numbers ("Space 3", "Space 5", ...). Two labels of one shape are equally
+// wide where the font's ten digits are, no two digits are kerned unlike any other two,
+// and the characters beside the numbers are kerned alike with every digit; labels of a
+// shape that fails this are each measured.
+class LabelMeasuringImpl : public wxGCDCImpl {
+public:
+    LabelMeasuringImpl(wxDC* owner, const wxWindowDC& dc)
+        : wxGCDCImpl(owner, dc)
+    {
+    }
+
+    void SetFont(const wxFont& font) override
+    {
+        wxGCDCImpl::SetFont(font);
+        m_font = nullptr;
+    }
+
+    void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent,
+        wxCoord* externalLeading, const wxFont* font) const override
+    {
+        FontFacts* facts = descent || externalLeading || font || !width || !height ? nullptr : Facts();
+        if (!facts || !facts->digitsAlike) {
+            wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, font);
+            return;
+        }
+        std::wstring shape = text.ToStdWstring();
+        if (!ToShape(*facts, shape)) {
+            wxGCDCImpl::DoGetTextExtent(text, width, height);
+            return;
+        }
+        auto found = facts->shapes.find(shape);
+        if (found == facts->shapes.end()) {
+            Size size;
+            wxGCDCImpl::DoGetTextExtent(text, &size.width, &size.height);
+            found = facts->shapes.emplace(std::move(shape), size).first;
+        }
+        *width = found->second.width;
+        *height = found->second.height;
+    }
+
+private:
+    struct Size {
+        wxCoord width = 0;
+        wxCoord height = 0;
+    };
+    struct FontFacts {
+        bool digitsAlike = false;
+        // Whether a digit after (before) the character is as wide whatever the digit.
+        std::unordered_map<wchar_t, bool> alikeAfter, alikeBefore;
+        std::unordered_map<std::wstring, Size> shapes;
+    };
+
+    static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+    wxCoord Width(const wxString& text) const
+    {
+        wxCoord width = 0, height = 0;
+        wxGCDCImpl::DoGetTextExtent(text, &width, &height);
+        return width;
+    }
+
+    // Whether the ten texts that put each digit beside `c` are equally wide.
+    bool AlikeBeside(std::unordered_map<wchar_t, bool>& known, wchar_t c, bool digitAfter) const
+    {
+        auto found = known.find(c);
+        if (found == known.end()) {
+            const auto text = [&](wchar_t digit) {
+                return digitAfter ? wxString(c) + wxString(digit) : wxString(digit) + wxString(c);
+            };
+            const wxCoord first = Width(text(L'0'));
+            bool alike = true;
+            for (wchar_t digit = L'1'; digit <= L'9' && alike; ++digit)
+                alike = Width(text(digit)) == first;
+            found = known.emplace(c, alike).first;
+        }
+        return found->second;
+    }
+
+    // Makes the label into its shape, every digit a '0'; false where labels of that shape
+    // may differ in width.
+    bool ToShape(FontFacts& facts, std::wstring& label) const
+    {
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            if (!IsDigit(label[i]))
+                continue;
+            if ((i > 0 && !IsDigit(label[i - 1]) && !AlikeBeside(facts.alikeAfter, label[i - 1], true))
+                || (i + 1 < label.size() && !IsDigit(label[i + 1])
+                    && !AlikeBeside(facts.alikeBefore, label[i + 1], false)))
+                return false;
+            label[i] = L'0';
+        }
+        return true;
+    }
+
+    // What is known of the current font.
+    FontFacts* Facts() const
+    {
+        if (m_font || !GetFont().IsOk())
+            return m_font;
+        const wxString key = GetFont().GetNativeFontInfoDesc();
+        auto found = m_fonts.find(key);
+        if (found == m_fonts.end()) {
+            FontFacts facts;
+            const wxCoord pair = Width("00");
+            facts.digitsAlike = true;
+            for (char first = '0'; first <= '9' && facts.digitsAlike; ++first)
+                for (char second = '0'; second <= '9' && facts.digitsAlike; ++second)
+                    facts.digitsAlike = Width(wxString(first) + second) == pair;
+            const wxCoord single = Width("0");
+            for (char digit = '1'; digit <= '9' && facts.digitsAlike; ++digit)
+                facts.digitsAlike = Width(wxString(digit)) == single;
+            found = m_fonts.emplace(key, std::move(facts)).first;
+        }
+        m_font = &found->second;
+        return m_font;
+    }
+
+    mutable std::unordered_map<wxString, FontFacts> m_fonts;
+    mutable FontFacts* m_font = nullptr;
+};
+
+// The window's context outlives the measuring that draws on it.
+struct WindowContext {
+    explicit WindowContext(wxWindow* window)
+        : client(window)
+    {
+    }
+    wxClientDC client;
+};
+
+class LabelMeasuringDC : private WindowContext, public wxDC {
+public:
+    explicit LabelMeasuringDC(wxWindow* window)
+        : WindowContext(window)
+        , wxDC(new LabelMeasuringImpl(this, client))
+    {
+    }
+};
 
 // The toolkit tree as ItemPaths reads it.
 class TreeView {
@@ -205,13 +349,20 @@ void rTreeCtrl::MeasureLabels(const std::vector<wxTreeItemId>& items)
 {
     if (items.empty())
         return;
-    wxClientDC dc(this);
-    dc.SetFont(m_normalFont);
+    // A few hundred labels are measured one by one in a blink; remembering pays in the
+    // steps of a long fill.
+    constexpr std::size_t RememberFrom = 512;
+    std::unique_ptr<wxDC> dc;
+    if (items.size() >= RememberFrom)
+        dc = std::make_unique<LabelMeasuringDC>(this);
+    else
+        dc = std::make_unique<wxClientDC>(this);
+    dc->SetFont(m_normalFont);
     for (const wxTreeItemId& item : items) {
         // The toolkit keeps the size it measures; the position it works out here is
         // worked out again when the tree thaws.
         int y = 0;
-        CalculateLevel(static_cast<wxGenericTreeItem*>(item.GetID()), dc, 1, y);
+        CalculateLevel(static_cast<wxGenericTreeItem*>(item.GetID()), *dc, 1, y);
     }
 }
 
