@@ -299,6 +299,37 @@ TEST_F(ComponentsLayerTest, StabilityTextsCoverNoImage)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_GT(texts[0].left, 291);
     EXPECT_LT(texts[0].right, 384);
+
+    // A plot only 120 pixels wide has no room beside the images: the texts stand at the
+    // bracket's right end on a white ground that covers both lines, drawn after every image.
+    layer.Clear();
+    images.clear();
+    texts.clear();
+    const StripFrame narrow { 50, 40, 120, 300, 4, [](double mm) { return 50 + mm; } };
+    const auto crowded = Strip({ { "Source", 0 }, { "Before", 0 }, { "Plane", 0.1 }, { "Left", 0.1 },
+                                   { "Between", 0.1 }, { "Right", 0.2 }, { "", 0.2 } },
+        narrow);
+    Spans(crowded, images, texts);
+    ASSERT_EQ(texts.size(), 2u);
+    const auto sag = std::find_if(
+        crowded.begin(), crowded.end(), [](const std::string& call) { return call.rfind("text 'sag.:", 0) == 0; });
+    ASSERT_NE(sag, crowded.end());
+    const auto ground = sag - std::min<std::ptrdiff_t>(3, sag - crowded.begin());
+    ASSERT_EQ(sag - ground, 3);
+    EXPECT_EQ(ground[0], "style 0 1 255,255,255");
+    EXPECT_EQ(ground[2], "fill");
+    std::istringstream rectangle(ground[1]);
+    std::string kind;
+    double x = 0, y = 0, w = 0, h = 0;
+    rectangle >> kind >> x >> y >> w >> h;
+    EXPECT_EQ(kind, "R");
+    for (const Box& text : texts) {
+        EXPECT_LE(x, text.left);
+        EXPECT_GE(x + w, text.right);
+    }
+    EXPECT_EQ(y, 4);
+    EXPECT_GE(h, 12 * 2.25) << "both lines of 12 pixels, a quarter line apart";
+    EXPECT_EQ(std::count_if(sag, crowded.end(), [](const std::string& call) { return call.rfind("image", 0) == 0; }), 0);
 }
 
 TEST_F(ComponentsLayerTest, WalkStopsAtTheLastEntryAndEmptyListsDrawNothing)

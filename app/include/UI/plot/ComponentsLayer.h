@@ -49,7 +49,8 @@ struct StripFrame {
 // "instable". Images that would overlap move apart, and the stability texts go beside the
 // images, so that nothing in the strip hides anything else where there is room; where there
 // is none, a pixel column gets at most one position line and one image, whatever the number
-// of elements that fall into it. What lies outside the x axis' range is left out; an element
+// of elements that fall into it, and the stability texts stand over the images on a white
+// ground. What lies outside the x axis' range is left out; an element
 // with a length that reaches into it has its image over the part that is shown.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
@@ -81,9 +82,11 @@ private:
     // The horizontal centre of every entry's image (NaN for entries without one), moved
     // apart where images would overlap.
     std::vector<double> ImageCentres(const StripFrame& frame) const;
-    // `taken` holds the spans already covered in the strip; the texts add theirs.
+    // `taken` holds the spans already covered in the strip; the texts add theirs. Texts
+    // that find no room beside the images are left in `late`, to be drawn over them.
     void TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left,
-        double right, std::vector<std::pair<double, double>>& taken) const;
+        double right, std::vector<std::pair<double, double>>& taken,
+        std::vector<std::function<void()>>& late) const;
 
     std::vector<Component> m_comps;
 };

@@ -169,6 +169,7 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
         if (!std::isnan(centres[i]))
             taken.emplace_back(centres[i] - m_comps[i].img.width / 2, centres[i] + m_comps[i].img.width / 2);
     ColumnMarks lines, images;
+    std::vector<std::function<void()>> late;
     const auto image = [&sink, &images](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
         if (c.img.surface && !std::isnan(centre) && images.Take(centre))
@@ -206,9 +207,11 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             if (BracketSpan(i + 1, frame, left, right) && right >= frame.plotX - EdgeSlack
                 && left <= frame.plotX + frame.plotWidth + EdgeSlack)
                 TraceBracket(sink, frame, c.element, std::max(left, frame.plotX - BracketReach),
-                    std::min(right, frame.plotX + frame.plotWidth + BracketReach), taken);
+                    std::min(right, frame.plotX + frame.plotWidth + BracketReach), taken, late);
         }
     }
+    for (const auto& draw : late)
+        draw();
 }
 
 std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
@@ -281,7 +284,8 @@ bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double&
 }
 
 void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group,
-    double left, double right, std::vector<std::pair<double, double>>& taken) const
+    double left, double right, std::vector<std::pair<double, double>>& taken,
+    std::vector<std::function<void()>>& late) const
 {
     wxgChart::wxgLineStyle bracket(wxgChart::wxgLineStyle::Dashed, 2, 5);
     bracket.SetColor(*wxBLACK);
@@ -316,10 +320,27 @@ void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABC
         double x = FreeSpot(kept, width, left + TextGap, right - TextGap, preferred);
         if (std::isnan(x))
             x = FreeSpot(kept, width, frame.plotX, frame.plotX + frame.plotWidth, preferred);
-        if (std::isnan(x))
+        const bool crowded = std::isnan(x);
+        if (crowded)
             x = preferred;
-        sink.Text(sag, *wxBLACK, x, frame.stripY);
-        sink.Text(tan, *wxBLACK, x, frame.stripY + h * 1.25);
+        const double top = frame.stripY;
+        const auto texts = [&sink, sag, tan, x, top, h, width, crowded] {
+            if (crowded) {
+                wxgChart::wxgLineStyle ground(wxgChart::wxgLineStyle::Solid, 1, 0);
+                ground.SetColor(*wxWHITE);
+                sink.SetStyle(ground);
+                sink.Rectangle(x - width - TextGap, top, width + 2 * TextGap, h * 2.25);
+                sink.Fill();
+            }
+            sink.Text(sag, *wxBLACK, x, top);
+            sink.Text(tan, *wxBLACK, x, top + h * 1.25);
+        };
+        // Over the images the values are drawn after them, on a ground of their own, so
+        // that they are read whole.
+        if (crowded)
+            late.push_back(texts);
+        else
+            texts();
         taken.emplace_back(x - width, x);
     }
     sink.SetStyle(bracket);
