@@ -462,21 +462,29 @@ TEST_F(DDEManagerTest, AServiceThatNeverAnswersIsGivenUpInTime)
 }
 
 // The event loop has its turns between the commands of one command string, so the
-// window answers while a long one is carried out.
+// window answers while a long one is carried out: each command here takes longer than
+// the timer's period, so the timer is due after each and fires before the next one
+// whatever the load of the machine.
 TEST_F(DDEManagerTest, TheEventLoopTurnsBetweenTheCommandsOfOneString)
 {
     Serve();
-    size_t receivedAtTimer = 0;
+    Manager().Bind(wxQZ::wxEVT_DDE_SERVER_EXECUTE, [](wxQZ::DDE_Event& event) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        event.Skip();
+    });
+    std::vector<size_t> receivedAtTicks;
     wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { receivedAtTimer = m_received.size(); });
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { receivedAtTicks.push_back(m_received.size()); });
     std::wstring text;
     for (int i = 0; i < 20; ++i)
         text += L"[new()]";
     Manager().ServerExecute(text.c_str());
-    timer.StartOnce(1);
+    timer.Start(1);
     ASSERT_TRUE(rtest::PumpUntil([&] { return m_received.size() == 20; }));
-    EXPECT_GT(receivedAtTimer, 0U);
-    EXPECT_LT(receivedAtTimer, 20U);
+    timer.Stop();
+    const auto between = std::count_if(
+        receivedAtTicks.begin(), receivedAtTicks.end(), [](size_t received) { return received > 0 && received < 20; });
+    EXPECT_GE(between, 10) << "the timer fired between the commands";
 }
 
 TEST_F(DDEManagerTest, AHostThatOpensItsServerLateIsStartedOnce)
