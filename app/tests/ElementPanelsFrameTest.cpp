@@ -10,6 +10,7 @@
 #include "UI/ElementDropTarget.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
+#include "UI/PnlElemPropList.h"
 #include "UI/PnlElements.h"
 #include "UI/rListCtrl.h"
 #include "edit/ElementDataInfo.h"
@@ -21,6 +22,7 @@
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -632,4 +634,46 @@ TEST_F(FirstStartTest, TheFrameFillsMostOfTheScreenAndThePanesShowWhatTheyHold)
     ASSERT_EQ(properties.GetElement(), file->FindElementById(2));
     EXPECT_TRUE(rtest::PumpUntil([&] { return VisibleRows(properties) >= 8; }))
         << VisibleRows(properties) << " rows in " << properties.GetPropertiesPage()->GetClientSize().y << " pixels";
+}
+
+// The summary of a long document in the program's window: whatever rows the scrolling
+// hands on, their editors stand in one column each, alike wide.
+TEST_F(ElementPanelsFrameTest, TheSummaryKeepsItsColumnsWhileItScrolls)
+{
+    std::string elements;
+    for (int i = 1; i <= 400; ++i) {
+        const std::string id = std::to_string(i + 1);
+        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\"/>\n"
+                          : "<elem typeid=\"Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
+                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>\n";
+    }
+    ABCDFile* file = Load("long.abcd", elements);
+    ASSERT_TRUE(file);
+    Select(file, nullptr);
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    wxAuiNotebook* pages = properties->GetNotebook();
+    pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+    PnlElemPropList* list = properties->GetPropList();
+    ASSERT_TRUE(rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }));
+    int width = 0;
+    for (int step = 0; step < 40; ++step) {
+        for (int line = 0; line < 3; ++line) {
+            wxScrollWinEvent event(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+            event.SetEventObject(list);
+            list->ProcessWindowEvent(event);
+        }
+        rtest::PumpQueued();
+        for (const ABCDDoubleCtrl* row : list->GetShownRows()) {
+            std::vector<int> lefts;
+            for (const auto& [name, editor] : row->GetEditors()) {
+                if (width == 0)
+                    width = editor->GetSize().x;
+                EXPECT_EQ(editor->GetSize().x, width) << row->GetNameLabel()->GetLabel() << " " << name;
+                lefts.push_back(editor->GetPosition().x);
+            }
+            std::sort(lefts.begin(), lefts.end());
+            for (size_t k = 1; k < lefts.size(); ++k)
+                EXPECT_EQ(lefts[k] - lefts[k - 1], lefts[1] - lefts[0]) << row->GetNameLabel()->GetLabel();
+        }
+    }
 }

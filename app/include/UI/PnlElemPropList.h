@@ -52,7 +52,9 @@ public:
         using ParameterChangeCommand::ParameterChangeCommand;
     };
 
-    ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element);
+    // With an editor width, every editor is that wide; else as wide as the toolkit likes,
+    // which differs between editors made before and after the row is first shown.
+    ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element, int editorWidth = -1);
 
     void AddLayout(const TiXmlElement* layout);
     // Shows another element whose layout lists `listed`; the editors stay when they
@@ -79,6 +81,7 @@ private:
     wxString Stored(const wxString& name) const;
 
     ABCD::Element* m_element;
+    int m_editorWidth;
     wxStaticText* m_label;
     // What the editors stand for, in screen order.
     std::vector<ListedParameter> m_listed;

@@ -65,9 +65,10 @@ std::vector<ListedParameter> ListedParameters(const TiXmlElement* layout)
     return listed;
 }
 
-ABCDDoubleCtrl::ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element)
+ABCDDoubleCtrl::ABCDDoubleCtrl(wxWindow* parent, ABCD::Element* element, int editorWidth)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE)
     , m_element(element)
+    , m_editorWidth(editorWidth)
 {
     WXQZ_ASSERT(element, "a row shows an element");
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -86,6 +87,8 @@ void ABCDDoubleCtrl::AddEditors(const std::vector<ListedParameter>& listed)
     for (const ListedParameter& entry : listed) {
         auto* editor
             = new wxQZ::TextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        if (m_editorWidth > 0)
+            editor->SetMinSize(wxSize(m_editorWidth, -1));
         editor->extend(std::make_unique<wxQZ::DoubleTextCtrlExtension>());
         // The signal dies with the editor, which the row outlives.
         editor->textChangedSignal().connect([this] { Apply(); });
@@ -236,7 +239,7 @@ constexpr int Border = 5;
 PnlElemPropList::PnlElemPropList(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
 {
-    // Every row is as high as a row with an editor; an editor takes its natural width.
+    // Every row is as high as a row with an editor, and every editor as wide as this one.
     auto* probe = new wxQZ::TextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0);
     const wxSize editor = probe->GetBestSize();
     probe->Destroy();
@@ -390,7 +393,7 @@ void PnlElemPropList::PlaceRows()
             continue;
         const Row& shown = m_rows[index];
         if (m_spare.empty()) {
-            row = new ABCDDoubleCtrl(this, shown.element);
+            row = new ABCDDoubleCtrl(this, shown.element, m_editorWidth);
         } else {
             row = m_spare.back();
             m_spare.pop_back();
