@@ -7,6 +7,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <tinyxml.h>
 #include <wx/cmdproc.h>
 #include <wx/sizer.h>
@@ -303,4 +304,56 @@ TEST_F(PnlElemPropListTest, RowsHandedOnToAnotherKindOfElementKeepTheEditorsInOn
             }
         }
     }
+}
+
+// Scrolling hands the rows that leave the sight on to those that come into it. A row
+// handed on to an element of the kind it showed keeps its editors: making editors anew
+// for every line scrolled made a long summary scroll by jerks. A few spare rows out of
+// sight hold one of each kind that comes and goes.
+TEST_F(PnlElemPropListTest, ScrollingHandsRowsOnToElementsOfTheirKind)
+{
+    std::string elements;
+    for (int i = 1; i <= 400; ++i) {
+        const std::string id = std::to_string(i + 1);
+        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\"/>\n"
+                          : "<elem typeid=\"Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
+                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>\n";
+    }
+    ABCDFile* file = Load("alternating.abcd", elements);
+    int inSightAgain = 0, changedKind = 0, keptEditors = 0;
+    // Whether the rows that leave and those that come are of one kind depends on how many
+    // rows are in sight: an even number and an odd one.
+    for (int rows : { 12, 13 }) {
+        frame->SetClientSize(wxSize(800, rows * list->GetRowHeight()));
+        frame->Layout();
+        list->Rebuild(file);
+        list->Scroll(0, 0);
+        std::map<const ABCDDoubleCtrl*, std::map<wxString, const wxQZ::TextCtrl*>> before;
+        for (int step = 0; step < 40; ++step) {
+            for (const ABCDDoubleCtrl* row : list->GetShownRows()) {
+                const auto known = before.find(row);
+                if (known == before.end())
+                    continue;
+                ++inSightAgain;
+                const auto& editors = row->GetEditors();
+                const bool sameKind = editors.size() == known->second.size()
+                    && std::equal(editors.begin(), editors.end(), known->second.begin(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; });
+                changedKind += !sameKind;
+                keptEditors += sameKind
+                    && std::equal(editors.begin(), editors.end(), known->second.begin(),
+                        [](const auto& a, const auto& b) { return a.second == b.second; });
+            }
+            before.clear();
+            for (const ABCDDoubleCtrl* row : list->GetShownRows())
+                before[row] = { row->GetEditors().begin(), row->GetEditors().end() };
+            // Three lines, as one turn of the mouse wheel scrolls.
+            for (int line = 0; line < 3; ++line)
+                ScrollBy(wxEVT_SCROLLWIN_LINEDOWN);
+        }
+        EXPECT_LE(RowWindows(), list->GetShownRows().size() + 4) << rows << " rows in sight";
+    }
+    ASSERT_GT(inSightAgain, 400);
+    EXPECT_EQ(changedKind, 0) << "of " << inSightAgain << " rows in sight after a scroll";
+    EXPECT_EQ(keptEditors, inSightAgain - changedKind);
 }

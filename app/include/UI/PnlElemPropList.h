@@ -73,6 +73,7 @@ public:
     ABCD::Element* GetElement() const { return m_element; }
     wxStaticText* GetNameLabel() const { return m_label; }
     const std::map<wxString, wxQZ::TextCtrl*>& GetEditors() const { return m_editors; }
+    const std::vector<ListedParameter>& GetListed() const { return m_listed; }
 
 private:
     void AddEditors(const std::vector<ListedParameter>& listed);

@@ -234,6 +234,9 @@ constexpr std::size_t MeasuredNames = 16;
 // The gap around a label or an editor in a row.
 constexpr int Border = 5;
 
+// How many rows out of sight are kept at most for rows of other kinds to come.
+constexpr std::size_t SpareRowsKept = 4;
+
 } // namespace
 
 PnlElemPropList::PnlElemPropList(wxWindow* parent)
@@ -392,11 +395,18 @@ void PnlElemPropList::PlaceRows()
         if (row)
             continue;
         const Row& shown = m_rows[index];
-        if (m_spare.empty()) {
+        // A row of the same kind keeps its editors: made anew for each line scrolled, they
+        // would have the toolkit look up their fonts every time. A few rows more than are
+        // in sight keep a spare of each kind that comes and goes.
+        auto spare = std::find_if(m_spare.rbegin(), m_spare.rend(),
+            [&shown](const ABCDDoubleCtrl* candidate) { return candidate->GetListed() == *shown.listed; });
+        if (spare == m_spare.rend() && m_spare.size() >= SpareRowsKept)
+            spare = m_spare.rbegin();
+        if (spare == m_spare.rend()) {
             row = new ABCDDoubleCtrl(this, shown.element, m_editorWidth);
         } else {
-            row = m_spare.back();
-            m_spare.pop_back();
+            row = *spare;
+            m_spare.erase(std::next(spare).base());
         }
         row->ShowElement(shown.element, *shown.listed);
         // A name renamed since the column was sized widens it.
