@@ -2,11 +2,8 @@
 // mirrors in turn (10^2 to 10^5 elements):
 // - Open: loading the file through the open-file manager, as the open command does, until
 //   the beam plot has painted it; against the libraries' own load and evaluation of the
-//   same file, alternated iteration by iteration so that both see the same load. Each
-//   starts from a heap that holds no freed memory, as the first open in a started
-//   program does: otherwise each would run in what the other had just freed, in amounts
-//   that depend on which went first. Also the peak memory each open adds, per element
-//   (the median of the opens).
+//   same file, alternated iteration by iteration so that both see the same load. Also
+//   the peak memory each open adds, per element (the median of the opens).
 // - SelectAndEdit: clicking another element in the element tree, as processor time of the
 //   program's thread until the tree has announced it and the program has done what that
 //   sets off, paints included (the tree's 100 ms delay of the announcement is waiting,
@@ -46,7 +43,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,7 +178,6 @@ void Open(benchmark::State& state)
     Program& program = *TheProgram();
     std::vector<double> opens, anchors, peaks;
     for (auto _ : state) {
-        malloc_trim(0);
         const double resident = StatusKilobytes("VmRSS:");
         ResetPeakMemory();
         const auto t0 = Clock::now();
@@ -193,7 +188,6 @@ void Open(benchmark::State& state)
         const auto t1 = Clock::now();
         peaks.push_back((StatusKilobytes("VmHWM:") - resident) * 1024);
         program.Close();
-        malloc_trim(0);
         const auto t2 = Clock::now();
         {
             ABCDFile document;
