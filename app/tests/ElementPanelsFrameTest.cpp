@@ -640,14 +640,7 @@ TEST_F(FirstStartTest, TheFrameFillsMostOfTheScreenAndThePanesShowWhatTheyHold)
 // hands on, their editors stand in one column each, alike wide.
 TEST_F(ElementPanelsFrameTest, TheSummaryKeepsItsColumnsWhileItScrolls)
 {
-    std::string elements;
-    for (int i = 1; i <= 400; ++i) {
-        const std::string id = std::to_string(i + 1);
-        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\"/>\n"
-                          : "<elem typeid=\"Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
-                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>\n";
-    }
-    ABCDFile* file = Load("long.abcd", elements);
+    ABCDFile* file = Load("long.abcd", paneltest::SpacesAndMirrors(400));
     ASSERT_TRUE(file);
     Select(file, nullptr);
     PnlElemProperties* properties = main->GetPropertiesPanel();

@@ -18,6 +18,18 @@
 
 namespace paneltest {
 
+std::string SpacesAndMirrors(int count)
+{
+    std::string elements;
+    for (int i = 1; i <= count; ++i) {
+        const std::string id = std::to_string(i + 1);
+        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\"/>\n"
+                          : "<elem typeid=\"Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
+                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>\n";
+    }
+    return elements;
+}
+
 void ElementPanelTest::SetUp()
 {
     filetest::FileManagerTest::SetUp();

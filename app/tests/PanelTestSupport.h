@@ -18,6 +18,10 @@ class TextCtrl;
 
 namespace paneltest {
 
+// Element nodes of `count` spaces and toroidal mirrors in turn, named "Space 2",
+// "Mirror 3", ... by their ids: rows of two kinds for the "Summary" page.
+std::string SpacesAndMirrors(int count);
+
 // Open documents with the shipped element layouts and materials, and a shown frame to
 // hold the panel under test.
 class ElementPanelTest : public filetest::FileManagerTest {

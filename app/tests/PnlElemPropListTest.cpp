@@ -312,14 +312,7 @@ TEST_F(PnlElemPropListTest, RowsHandedOnToAnotherKindOfElementKeepTheEditorsInOn
 // sight hold one of each kind that comes and goes.
 TEST_F(PnlElemPropListTest, ScrollingHandsRowsOnToElementsOfTheirKind)
 {
-    std::string elements;
-    for (int i = 1; i <= 400; ++i) {
-        const std::string id = std::to_string(i + 1);
-        elements += i % 2 ? "<elem typeid=\"Elem_Space\" id=\"" + id + "\" name=\"Space " + id + "\" L=\"10\"/>\n"
-                          : "<elem typeid=\"Elem_Toroid\" id=\"" + id + "\" name=\"Mirror " + id
-                + "\" R_s=\"1000\" R_t=\"1000\" alpha=\"0\"/>\n";
-    }
-    ABCDFile* file = Load("alternating.abcd", elements);
+    ABCDFile* file = Load("alternating.abcd", paneltest::SpacesAndMirrors(400));
     int inSightAgain = 0, changedKind = 0, keptEditors = 0;
     // Whether the rows that leave and those that come are of one kind depends on how many
     // rows are in sight: an even number and an odd one.
