@@ -234,7 +234,8 @@ constexpr std::size_t MeasuredNames = 16;
 // The gap around a label or an editor in a row.
 constexpr int Border = 5;
 
-// How many rows out of sight are kept at most for rows of other kinds to come.
+// Spare rows out of sight that may wait for rows of their kind: while fewer wait, a row
+// of a kind none of them shows is made anew rather than taken from another kind.
 constexpr std::size_t SpareRowsKept = 4;
 
 } // namespace
