@@ -4,6 +4,7 @@
 #include "rtest/ScreenGrab.h"
 #include "rtest/WxTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -22,16 +23,27 @@ namespace {
 constexpr unsigned STRIPES = 0xff6464;
 constexpr unsigned BLACK = 0x000000;
 
-// Counts the repaints the tree asks for.
+// Counts the repaints the tree asks for; paints as the toolkit's own tree does while
+// `toolkitPaint` is set.
 class CountingTree : public rTreeCtrl {
 public:
-    using rTreeCtrl::rTreeCtrl;
+    CountingTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+        : rTreeCtrl(parent, id, pos, size, style)
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (toolkitPaint)
+                wxGenericTreeCtrl::OnPaint(event);
+            else
+                event.Skip();
+        });
+    }
     void Refresh(bool erase, const wxRect* rect) override
     {
         ++refreshes;
         rTreeCtrl::Refresh(erase, rect);
     }
     int refreshes = 0;
+    bool toolkitPaint = false;
 };
 
 // Pixels of the light grey hint colour and a little darker (its anti-aliased strokes on
@@ -290,4 +302,62 @@ TEST_F(rTreeCtrlTest, RightClickShowsTheDeclaredMenuOrGoesOnToTheParent)
     wxQZ::ActionManager::Get().UnRegisterAction("rTreeTestAction");
     EXPECT_GE(presses, 1) << "the menu was shown";
     EXPECT_EQ(reachedParent, 2);
+}
+
+// The tree paints only the items near the update where the toolkit walks all of them: the
+// picture is the toolkit's own, at the top, inside an open group whose row is out of
+// sight, and at the end, with selected, open and closed items.
+TEST_F(rTreeCtrlTest, PaintingOnlyTheRowsInSightShowsWhatTheToolkitPaints)
+{
+    std::vector<wxTreeItemId> groups;
+    for (int i = 0; i < 600; ++i) {
+        const wxTreeItemId item = tree->AppendItem(root, wxString::Format("Item %d", i));
+        if (i % 50 == 7) {
+            for (int k = 0; k < 12; ++k)
+                tree->AppendItem(item, wxString::Format("Member %d.%d", i, k));
+            groups.push_back(item);
+        }
+        if (i % 37 == 3)
+            tree->SelectItem(item);
+    }
+    for (size_t g = 0; g < groups.size(); g += 2)
+        tree->Expand(groups[g]);
+    Show();
+    rtest::PumpQueued();
+
+    const auto picture = [this](bool toolkit) {
+        tree->toolkitPaint = toolkit;
+        tree->Refresh(true, nullptr);
+        tree->Update();
+        rtest::PumpQueued();
+        return rtest::GrabClientArea(*tree);
+    };
+    const auto inkOf = [](const wxImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                dark += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100;
+        return dark;
+    };
+    // The last member of an open group at the top: its group's row is out of sight.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(root, cookie);
+    const wxTreeItemId inGroup = tree->GetLastChild(groups[4]);
+    for (const wxTreeItemId& shown : { first, inGroup, tree->GetLastChild(root) }) {
+        tree->ScrollTo(shown);
+        rtest::PumpQueued();
+        const wxImage own = picture(false);
+        const wxImage toolkit = picture(true);
+        const std::string label = tree->GetItemText(shown).utf8_string();
+        ASSERT_GT(inkOf(toolkit), 500) << label;
+        ASSERT_EQ(own.GetSize(), toolkit.GetSize());
+        // The rows, not the toolkit's overlay scroll bar at the right edge, which fades in
+        // its own time.
+        const wxRect rows(0, 0, own.GetWidth() - 20, own.GetHeight());
+        int differ = 0;
+        for (int y = rows.GetTop(); y <= rows.GetBottom(); ++y)
+            for (int x = rows.GetLeft(); x <= rows.GetRight(); ++x)
+                differ += PixelOf(own, x, y) != PixelOf(toolkit, x, y);
+        EXPECT_EQ(differ, 0) << "pixels differ, scrolled to " << label;
+    }
 }

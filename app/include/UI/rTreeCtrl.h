@@ -84,6 +84,9 @@ public:
     wxString m_menu;
 
 private:
+    // Paints the items the update touches, as the toolkit does; false where the toolkit
+    // must paint them itself.
+    bool PaintRowsInSight();
     // Whether an item below item, or item itself, is selected; stops at the first.
     bool AnySelected(const wxTreeItemId& item) const;
     void ForgetSelection(wxEvent& event);

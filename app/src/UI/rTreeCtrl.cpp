@@ -482,9 +482,54 @@ void rTreeCtrl::OnItemRightClick(wxTreeEvent& event)
         event.Skip();
 }
 
+bool rTreeCtrl::PaintRowsInSight()
+{
+    // The toolkit's paint walks every item to find those the update touches, which in a
+    // long document costs more than painting them. Where the items stand where the
+    // toolkit last placed them, the paint starts at the last top-level item above the
+    // update, found by halving, and stops below it. Another style, or items still to be
+    // placed, go the toolkit's way.
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk() || m_dirty || !HasFlag(wxTR_HIDE_ROOT) || !HasFlag(wxTR_NO_LINES))
+        return false;
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(m_normalFont);
+    dc.SetPen(m_dottedPen);
+    const size_t count = GetChildrenCount(root, false);
+    if (count == 0)
+        return true;
+    // The toolkit's tree takes a child's index for the cookie of its walk.
+    const auto child = [&root, this](size_t index) {
+        wxTreeItemIdValue cookie = reinterpret_cast<wxTreeItemIdValue>(index);
+        return GetNextChild(root, cookie);
+    };
+    const auto top = [this](const wxTreeItemId& item) {
+        wxRect line;
+        GetBoundingRect(item, line);
+        return CalcUnscrolledPosition(line.GetTopLeft()).y;
+    };
+    const wxRect update = GetUpdateClientRect();
+    const int from = CalcUnscrolledPosition(update.GetTopLeft()).y;
+    const int to = CalcUnscrolledPosition(update.GetBottomLeft()).y + 1;
+    size_t first = 0;
+    for (size_t after = count; after - first > 1;) {
+        const size_t middle = first + (after - first) / 2;
+        if (top(child(middle)) <= from)
+            first = middle;
+        else
+            after = middle;
+    }
+    int y = top(child(first));
+    for (size_t index = first; index < count && y < to; ++index)
+        PaintLevel(static_cast<wxGenericTreeItem*>(child(index).GetID()), dc, 1, y);
+    return true;
+}
+
 void rTreeCtrl::OnPaint(wxPaintEvent& event)
 {
-    wxTreeCtrl::OnPaint(event);
+    if (!PaintRowsInSight())
+        wxTreeCtrl::OnPaint(event);
     if (m_markerPos == 0)
         return;
     wxPaintDC dc(this);
