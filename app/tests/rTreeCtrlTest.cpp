@@ -323,7 +323,15 @@ TEST_F(rTreeCtrlTest, PaintingOnlyTheRowsInSightShowsWhatTheToolkitPaints)
     for (size_t g = 0; g < groups.size(); g += 2)
         tree->Expand(groups[g]);
     Show();
-    rtest::PumpQueued();
+    // The frame reaches its size, and the tree its scroll bars, in their own time.
+    const auto settle = [this] {
+        wxSize before;
+        for (int turn = 0; turn < 40 && tree->GetClientSize() != before; ++turn) {
+            before = tree->GetClientSize();
+            rtest::PumpEvents(50);
+        }
+    };
+    settle();
 
     const auto picture = [this](bool toolkit) {
         tree->toolkitPaint = toolkit;
@@ -345,12 +353,12 @@ TEST_F(rTreeCtrlTest, PaintingOnlyTheRowsInSightShowsWhatTheToolkitPaints)
     const wxTreeItemId inGroup = tree->GetLastChild(groups[4]);
     for (const wxTreeItemId& shown : { first, inGroup, tree->GetLastChild(root) }) {
         tree->ScrollTo(shown);
-        rtest::PumpQueued();
+        settle();
         const wxImage own = picture(false);
         const wxImage toolkit = picture(true);
         const std::string label = tree->GetItemText(shown).utf8_string();
         ASSERT_GT(inkOf(toolkit), 500) << label;
-        ASSERT_EQ(own.GetSize(), toolkit.GetSize());
+        ASSERT_EQ(own.GetSize(), toolkit.GetSize()) << label;
         // The rows, not the toolkit's overlay scroll bar at the right edge, which fades in
         // its own time.
         const wxRect rows(0, 0, own.GetWidth() - 20, own.GetHeight());
