@@ -2,6 +2,7 @@
 
 #include "UI/rPanelImpl.h"
 
+#include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/treectrl.h>
@@ -18,7 +19,7 @@ extern template class rPanelImpl<wxTreeCtrl>;
 //   tree->SetDropMarker(item, true);   // while a drag hovers before item
 class rTreeCtrl : public rPanelImpl<wxTreeCtrl> {
 public:
-    rTreeCtrl() = default;
+    rTreeCtrl();
     rTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
         const wxSize& size = wxDefaultSize, long style = wxTR_DEFAULT_STYLE,
         const wxValidator& validator = wxDefaultValidator, const wxString& name = wxTreeCtrlNameStr);
@@ -87,6 +88,9 @@ private:
     // Paints the items the update touches, as the toolkit does; false where the toolkit
     // must paint them itself.
     bool PaintRowsInSight();
+    // What long fills learnt of the fonts' digits, kept from one step to the next.
+    struct LabelFonts;
+    std::unique_ptr<LabelFonts> m_labelFonts;
     // Whether an item below item, or item itself, is selected; stops at the first.
     bool AnySelected(const wxTreeItemId& item) const;
     void ForgetSelection(wxEvent& event);

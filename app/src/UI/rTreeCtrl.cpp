@@ -13,6 +13,19 @@
 
 namespace {
 
+// What a tree's long fills learn of one font, measuring.
+struct LabelFont {
+    struct Size {
+        wxCoord width = 0;
+        wxCoord height = 0;
+    };
+    bool digitsAlike = false;
+    // Whether a digit after (before) the character is as wide whatever the digit.
+    std::unordered_map<wchar_t, bool> alikeAfter, alikeBefore;
+    // The sizes of the label shapes of one step of a fill.
+    std::unordered_map<std::wstring, Size> shapes;
+};
+
 // Measures text through a window's own drawing context, and remembers the sizes of the
 // labels of a long fill by their shape: the labels of a long document mostly differ
 // only in their numbers ("Space 3", "Space 5", ...). Two labels of one shape are equally
@@ -21,8 +34,10 @@ namespace {
 // shape that fails this are each measured.
 class LabelMeasuringImpl : public wxGCDCImpl {
 public:
-    LabelMeasuringImpl(wxDC* owner, const wxWindowDC& dc)
+    // `fonts` holds what earlier steps of the fill learnt of the fonts.
+    LabelMeasuringImpl(wxDC* owner, const wxWindowDC& dc, std::unordered_map<wxString, LabelFont>& fonts)
         : wxGCDCImpl(owner, dc)
+        , m_fonts(fonts)
     {
     }
 
@@ -35,7 +50,7 @@ public:
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent,
         wxCoord* externalLeading, const wxFont* font) const override
     {
-        FontFacts* facts = descent || externalLeading || font || !width || !height ? nullptr : Facts();
+        LabelFont* facts = descent || externalLeading || font || !width || !height ? nullptr : Facts();
         if (!facts || !facts->digitsAlike) {
             wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, font);
             return;
@@ -47,7 +62,7 @@ public:
         }
         auto found = facts->shapes.find(shape);
         if (found == facts->shapes.end()) {
-            Size size;
+            LabelFont::Size size;
             wxGCDCImpl::DoGetTextExtent(text, &size.width, &size.height);
             found = facts->shapes.emplace(std::move(shape), size).first;
         }
@@ -56,17 +71,6 @@ public:
     }
 
 private:
-    struct Size {
-        wxCoord width = 0;
-        wxCoord height = 0;
-    };
-    struct FontFacts {
-        bool digitsAlike = false;
-        // Whether a digit after (before) the character is as wide whatever the digit.
-        std::unordered_map<wchar_t, bool> alikeAfter, alikeBefore;
-        std::unordered_map<std::wstring, Size> shapes;
-    };
-
     static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
     wxCoord Width(const wxString& text) const
@@ -95,7 +99,7 @@ private:
 
     // Makes the label into its shape, every digit a '0'; false where labels of that shape
     // may differ in width.
-    bool ToShape(FontFacts& facts, std::wstring& label) const
+    bool ToShape(LabelFont& facts, std::wstring& label) const
     {
         for (std::size_t i = 0; i < label.size(); ++i) {
             if (!IsDigit(label[i]))
@@ -110,14 +114,14 @@ private:
     }
 
     // What is known of the current font.
-    FontFacts* Facts() const
+    LabelFont* Facts() const
     {
         if (m_font || !GetFont().IsOk())
             return m_font;
         const wxString key = GetFont().GetNativeFontInfoDesc();
         auto found = m_fonts.find(key);
         if (found == m_fonts.end()) {
-            FontFacts facts;
+            LabelFont facts;
             const wxCoord pair = Width("00");
             facts.digitsAlike = true;
             for (char first = '0'; first <= '9' && facts.digitsAlike; ++first)
@@ -132,8 +136,8 @@ private:
         return m_font;
     }
 
-    mutable std::unordered_map<wxString, FontFacts> m_fonts;
-    mutable FontFacts* m_font = nullptr;
+    std::unordered_map<wxString, LabelFont>& m_fonts;
+    mutable LabelFont* m_font = nullptr;
 };
 
 // The window's context outlives the measuring that draws on it.
@@ -147,9 +151,9 @@ struct WindowContext {
 
 class LabelMeasuringDC : private WindowContext, public wxDC {
 public:
-    explicit LabelMeasuringDC(wxWindow* window)
+    LabelMeasuringDC(wxWindow* window, std::unordered_map<wxString, LabelFont>& fonts)
         : WindowContext(window)
-        , wxDC(new LabelMeasuringImpl(this, client))
+        , wxDC(new LabelMeasuringImpl(this, client, fonts))
     {
     }
 };
@@ -234,6 +238,12 @@ const wxEventTypeTag<wxTreeEvent> SelectionEvents[] = { wxEVT_TREE_SEL_CHANGING,
     wxEVT_TREE_ITEM_COLLAPSING, wxEVT_TREE_ITEM_COLLAPSED };
 
 } // namespace
+
+struct rTreeCtrl::LabelFonts {
+    std::unordered_map<wxString, LabelFont> byFont;
+};
+
+rTreeCtrl::rTreeCtrl() = default;
 
 rTreeCtrl::rTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
     const wxValidator& validator, const wxString& name)
@@ -353,10 +363,13 @@ void rTreeCtrl::MeasureLabels(const std::vector<wxTreeItemId>& items)
     // steps of a long fill.
     constexpr std::size_t RememberFrom = 512;
     std::unique_ptr<wxDC> dc;
-    if (items.size() >= RememberFrom)
-        dc = std::make_unique<LabelMeasuringDC>(this);
-    else
+    if (items.size() >= RememberFrom) {
+        if (!m_labelFonts)
+            m_labelFonts = std::make_unique<LabelFonts>();
+        dc = std::make_unique<LabelMeasuringDC>(this, m_labelFonts->byFont);
+    } else {
         dc = std::make_unique<wxClientDC>(this);
+    }
     dc->SetFont(m_normalFont);
     for (const wxTreeItemId& item : items) {
         // The toolkit keeps the size it measures; the position it works out here is
@@ -364,6 +377,10 @@ void rTreeCtrl::MeasureLabels(const std::vector<wxTreeItemId>& items)
         int y = 0;
         CalculateLevel(static_cast<wxGenericTreeItem*>(item.GetID()), *dc, 1, y);
     }
+    // What a font's digits are like holds for the next step; its shapes go with this one.
+    if (m_labelFonts)
+        for (auto& [description, font] : m_labelFonts->byFont)
+            font.shapes.clear();
 }
 
 void rTreeCtrl::ShowFocusedItem()
