@@ -1,6 +1,8 @@
 #include "FilePanelTestSupport.h"
 #include "UI/MeasuredTabArt.h"
 #include "file/ABCDEvents.h"
+#include "rtest/ScreenGrab.h"
+#include "rtest/WxTest.h"
 
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
@@ -55,8 +57,8 @@ public:
     }
 
 protected:
-    wxSize MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
-        int closeButtonState) override
+    wxSize MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
+        bool active, int closeButtonState) override
     {
         ++m_work->measured;
         return MeasuredTabArt::MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
@@ -66,7 +68,51 @@ private:
     std::shared_ptr<TabWork> m_work;
 };
 
+wxAuiTabCtrl* TabStrip(const wxAuiNotebook& notebook)
+{
+    for (wxWindow* child : notebook.GetChildren())
+        if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
+            return strip;
+    return nullptr;
+}
+
 } // namespace
+
+// The document notebook keeps the font and colours the toolkit gives it, to spare the
+// toolkit from being asked at every paint; its tabs look as those of a notebook that
+// asks.
+TEST_F(FilePanelTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
+{
+    ASSERT_FALSE(manager().New(true).empty());
+    wxAuiNotebook& notebook = *panel->GetNotebook();
+    const wxRect beside = frame->GetScreenRect();
+    auto* plainFrame = new wxFrame(
+        nullptr, wxID_ANY, "plain", wxPoint(beside.GetRight() + 20, beside.y), frame->GetSize());
+    auto* plain = new wxAuiNotebook(
+        plainFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, notebook.GetWindowStyleFlag());
+    plain->SetArtProvider(new MeasuredTabArt);
+    for (size_t i = 0; i < notebook.GetPageCount(); ++i)
+        plain->AddPage(new wxWindow(plain, wxID_ANY), notebook.GetPageText(i),
+            static_cast<int>(i) == notebook.GetSelection());
+    plainFrame->Show();
+    plain->SetSize(notebook.GetSize());
+    wxAuiTabCtrl* strip = TabStrip(notebook);
+    wxAuiTabCtrl* plainStrip = TabStrip(*plain);
+    ASSERT_TRUE(strip && plainStrip);
+    // A strip of another font would never reach the size of the other.
+    rtest::PumpUntil(
+        [&] { return plainFrame->IsShownOnScreen() && strip->GetSize() == plainStrip->GetSize(); }, 3000);
+    ASSERT_TRUE(rtest::PumpQueued());
+    const wxImage shown = rtest::GrabClientArea(*strip);
+    const wxImage expected = rtest::GrabClientArea(*plainStrip);
+    plainFrame->Destroy();
+    ASSERT_EQ(shown.GetSize(), expected.GetSize());
+    int differing = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            differing += rtest::PixelOf(shown, x, y) != rtest::PixelOf(expected, x, y);
+    EXPECT_EQ(differing, 0) << "of " << shown.GetWidth() << "x" << shown.GetHeight();
+}
 
 // However many documents are open, a new one has only its own tab measured (in its few
 // states: with and without the selection, the close button), and the one it takes the

@@ -56,7 +56,8 @@ long FirstVisible(wxTextCtrl* field)
     rtest::PumpUntil(
         [&] {
             return field->IsShownOnScreen()
-                && field->HitTest(wxPoint(1, field->GetSize().y / 2), &first) != wxTE_HT_UNKNOWN && first == 0;
+                && field->HitTest(wxPoint(1, field->GetSize().y / 2), &first) != wxTE_HT_UNKNOWN
+                && first == 0;
         },
         3000);
     return first;
@@ -215,6 +216,49 @@ TEST_F(PnlElemPropertiesTest, APendingEditGoesToThePreviousElementAndItsOwnDocum
     EXPECT_EQ(Parameter(b->FindElementById(3), "L"), "500");
 }
 
+TEST_F(PnlElemPropertiesTest, AnotherDocumentKeepsTheEditorsWithItsOwnValuesAndSummary)
+{
+    ABCDFile* a = Load("a.abcd", Spaces);
+    ABCDFile* b = Load("b.abcd", "<elem typeid=\"Elem_Space\" id=\"2\" name=\"T\" L=\"7\" index=\"1\"/>\n");
+    a->SetParameter("description", "first");
+    b->SetParameter("description", "second");
+    Select(a, nullptr);
+    wxQZ::TextCtrl* editor = Editor("description");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetValue(), "first");
+    bool destroyed = false;
+    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetEventObject() == editor;
+        event.Skip();
+    });
+    // An edit left pending in A's page goes to A.
+    editor->wxTextCtrl::ChangeValue("first, edited");
+
+    Select(b, nullptr);
+    EXPECT_FALSE(destroyed);
+    ASSERT_EQ(Editor("description"), editor);
+    EXPECT_EQ(editor->GetValue(), "second");
+    EXPECT_EQ(panel->GetFile(), b);
+    EXPECT_EQ(Parameter(a, "description"), "first, edited");
+    EXPECT_EQ(History(a).GetCommands().size(), 1u);
+    EXPECT_TRUE(History(b).GetCommands().empty());
+    // The summary is B's.
+    panel->GetNotebook()->SetSelection(2);
+    const std::vector<ABCDDoubleCtrl*> rows = panel->GetPropList()->GetShownRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetNameLabel()->GetLabel(), "T");
+
+    // An edit now goes to B.
+    Type(editor, "second, edited");
+    EXPECT_EQ(Parameter(b, "description"), "second, edited");
+    EXPECT_EQ(Parameter(a, "description"), "first, edited");
+
+    // An element of B gets editors of its own.
+    Select(b, b->FindElementById(2));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Editor("L")->GetValue(), "7");
+}
+
 TEST_F(PnlElemPropertiesTest, OnlyChangedValuesRefreshTheEditors)
 {
     ABCDFile* file = Load("a.abcd", Spaces);
@@ -286,8 +330,10 @@ TEST_F(PnlElemPropertiesTest, AFailingTextIsRedWheneverItIsShownAndToldOnce)
 TEST_F(PnlElemPropertiesTest, ThinLensInformationIsItsFocalLengthAtTheTypedWavelength)
 {
     ABCDFile* file = Load("a.abcd",
-        "<elem typeid=\"Elem_ThinLens\" id=\"2\" name=\"L1\" R1=\"1000\" R2=\"-1000\" material=\"Fused Silica\"/>\n"
-        "<elem typeid=\"Elem_ThinLens\" id=\"3\" name=\"L2\" R1=\"500\" R2=\"-500\" material=\"Fused Silica\"/>\n");
+        "<elem typeid=\"Elem_ThinLens\" id=\"2\" name=\"L1\" R1=\"1000\" R2=\"-1000\" material=\"Fused "
+        "Silica\"/>\n"
+        "<elem typeid=\"Elem_ThinLens\" id=\"3\" name=\"L2\" R1=\"500\" R2=\"-500\" material=\"Fused "
+        "Silica\"/>\n");
     Select(file, file->FindElementById(2));
     // Lens maker's equation 1/f = (n - 1)(1/R1 - 1/R2) with n(800 nm) = 1.453317 from
     // Malitson's Sellmeier fit of fused silica: f = 1102.98 mm (tests/data/thin_lens_focal.py).
@@ -403,7 +449,8 @@ TEST_F(PnlElemPropertiesTest, ARemovedElementIsNeverTouchedAndTheDocumentIsShown
     Select(file, file->FindElementById(3));
     ASSERT_EQ(panel->GetPropList()->GetRowCount(), 2u);
     Editor("L")->wxTextCtrl::ChangeValue("77");
-    ASSERT_TRUE(manager().PushCommand(new CMD_RemoveElements({ file->FindElementById(3) }, file), wxString()));
+    ASSERT_TRUE(
+        manager().PushCommand(new CMD_RemoveElements({ file->FindElementById(3) }, file), wxString()));
     EXPECT_EQ(panel->GetFile(), file);
     EXPECT_EQ(panel->GetElement(), nullptr);
     EXPECT_EQ(panel->GetPropList()->GetRowCount(), 1u);

@@ -44,7 +44,8 @@ public:
     // Writes the changes into the element of the document (the document itself for a
     // null element) as one undo step of that document: the one way the page's editors
     // and a rename in the element tree change an element.
-    static void ChangeParameters(ABCDFile* file, ABCD::Element* element, const std::vector<ParameterChange>& changes);
+    static void ChangeParameters(
+        ABCDFile* file, ABCD::Element* element, const std::vector<ParameterChange>& changes);
     void RefreshValues();
     // The stored text of the shown element's (or document's) parameter; empty when none.
     wxString GetParameter(const wxString& name) const;
@@ -73,6 +74,8 @@ public:
 
 private:
     void Clear(bool apply);
+    // Whether the page shown now is the page `element`, or its document when null, needs.
+    bool ShowsPageOf(const ABCD::Element* element) const;
     // Builds the pages for the stored document and element.
     void Build();
     void BuildCondition(int valueWidth);

@@ -40,6 +40,16 @@ private:
     bool& m_flag;
 };
 
+// Makes the window's font and colours its own, as the toolkit gives them now. Without,
+// the toolkit is asked for them at every paint, and beside a thousand open documents
+// each answer costs it a walk over all of them.
+void KeepLook(wxWindow& window)
+{
+    window.SetOwnFont(window.GetFont());
+    window.SetOwnBackgroundColour(window.GetBackgroundColour());
+    window.SetOwnForegroundColour(window.GetForegroundColour());
+}
+
 } // namespace
 
 wxString DocumentPageTitle(const wxString& name, bool modified)
@@ -54,6 +64,7 @@ PnlABCDFile::PnlABCDFile(wxWindow* parent, wxWindowID id)
         wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS
             | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxBORDER_NONE);
     m_notebook->SetArtProvider(new MeasuredTabArt);
+    KeepLook(*m_notebook);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_notebook, 1, wxEXPAND);
     SetSizer(sizer);
@@ -184,6 +195,11 @@ void PnlABCDFile::OnFile_Opened(wxCommandEvent& event)
         // Titled as it is added: a new title has the notebook paint every tab again.
         m_notebook->AddPage(tree, DocumentPageTitle(name, file->IsModified()), false);
     }
+    // The notebook makes its tab strips as pages come; each is asked for its look whenever
+    // a tab is selected.
+    for (wxWindow* child : m_notebook->GetChildren())
+        if (dynamic_cast<wxAuiTabCtrl*>(child) && !child->UseBgCol())
+            KeepLook(*child);
     files.SetFileData(FileDataKey, tree, name);
     event.SetInt(ABCD::Element::TreeChanged);
     OnFile_Modified(event);
@@ -275,8 +291,8 @@ void PnlABCDFile::OnPageClose(wxAuiNotebookEvent& event)
     event.Veto();
     const wxString name = NameOf(m_notebook->GetPage(event.GetSelection()));
     if (name.empty()) {
-        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-            "PnlABCDFile::OnPageClose: invalid window");
+        wxQZ::Log::Get().Message(
+            wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "PnlABCDFile::OnPageClose: invalid window");
         return;
     }
     ABCDFileManager::Get().Close(name, 0);
@@ -289,8 +305,8 @@ void PnlABCDFile::OnPageChanging(wxAuiNotebookEvent& event)
     const int selection = event.GetSelection();
     const wxString name = selection == wxNOT_FOUND ? wxString() : NameOf(m_notebook->GetPage(selection));
     if (name.empty()) {
-        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
-            "PnlABCDFile::OnPageChanging: invalid window");
+        wxQZ::Log::Get().Message(
+            wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "PnlABCDFile::OnPageChanging: invalid window");
         return;
     }
     ABCDFileManager& files = ABCDFileManager::Get();

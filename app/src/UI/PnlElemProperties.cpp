@@ -44,24 +44,28 @@ void Subscribe(wxEventType type, PnlElemProperties* panel, void (PnlElemProperti
 } // namespace
 
 PnlElemProperties::PnlElemProperties(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "PnlElemProperties")
+    : wxPanel(
+        parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "PnlElemProperties")
 {
     auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
     sizer->AddGrowableCol(0);
     sizer->AddGrowableRow(0);
-    m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP | wxBORDER_NONE);
+    m_notebook
+        = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP | wxBORDER_NONE);
     sizer->Add(m_notebook, 1, wxEXPAND);
     SetSizer(sizer);
     sizer->Fit(this);
     sizer->SetSizeHints(this);
 
-    m_properties = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    m_properties
+        = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     m_notebook->AddPage(m_properties, _("Properties"), true);
     m_properties->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         LayoutBuilder::stretchValues(*m_properties);
     });
-    m_condition = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
+    m_condition = new wxPanel(
+        m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     m_condition->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_notebook->AddPage(m_condition, _("Condition"));
     m_propList = new PnlElemPropList(m_notebook);
@@ -116,14 +120,18 @@ void PnlElemProperties::SetElement(ABCDFile* file, ABCD::Element* element, bool 
         element = nullptr;
     if (file == m_file && element == m_elem && !force)
         return;
-    if (!force && file && file == m_file && element && m_elem && element->GetLayout() == m_elem->GetLayout()
-        && element->GetConstructor() == m_elem->GetConstructor()) {
-        // Another element of the same kind: the page keeps its editors and shows the new
-        // element's values. Clicking through a long document then builds no new controls,
-        // whose arrival has the toolkit lay out the whole frame again.
+    if (!force && file && m_file && ShowsPageOf(element)) {
+        // The page keeps its editors and shows the new values. Clicking through a long
+        // document then builds no new controls, whose arrival has the toolkit lay out the
+        // whole frame again; and a new document, which shows the document page, destroys
+        // none, which with many documents open costs the toolkit more for each one.
         Apply();
-        if (!ShownElementRemoved() && file->IsValidChild(element)) {
+        if (!ShownElementRemoved() && (!element || file->IsValidChild(element))) {
+            const bool otherFile = file != m_file;
+            m_file = file;
             m_elem = element;
+            if (otherFile)
+                m_propList->SetFile(m_file);
             RefreshValues();
             return;
         }
@@ -134,6 +142,16 @@ void PnlElemProperties::SetElement(ABCDFile* file, ABCD::Element* element, bool 
     m_elem = file ? element : nullptr;
     Build();
     m_notebook->Thaw();
+}
+
+bool PnlElemProperties::ShowsPageOf(const ABCD::Element* element) const
+{
+    // Every document has the same page; elements of one kind have the same page in any
+    // document.
+    if (!element || !m_elem)
+        return !element && !m_elem;
+    return element->GetLayout() == m_elem->GetLayout()
+        && element->GetConstructor() == m_elem->GetConstructor();
 }
 
 void PnlElemProperties::Build()
@@ -257,11 +275,13 @@ bool PnlElemProperties::Apply()
     std::map<wxString, wxString> edited;
     for (const auto& [key, window] : m_controls) {
         const wxString name = ParameterOf(key);
-        if (!dynamic_cast<const wxTextCtrl*>(window) && (name == "spectrum" || dynamic_cast<const wxButton*>(window)))
+        if (!dynamic_cast<const wxTextCtrl*>(window)
+            && (name == "spectrum" || dynamic_cast<const wxButton*>(window)))
             continue;
         wxString text;
         if (!EditorText(window, text)) {
-            LogError(wxString::Format(_("PnlElemProperties::Apply: unknown control for parameter '%s'"), name));
+            LogError(
+                wxString::Format(_("PnlElemProperties::Apply: unknown control for parameter '%s'"), name));
             continue;
         }
         // Only what the user changed is written back: an editor may show a stored text
@@ -340,7 +360,8 @@ void PnlElemProperties::UpdateToolTips()
     if (!m_elem)
         return;
     for (const auto& [key, window] : m_controls) {
-        const wxString tip = wxString::FromUTF8(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
+        const wxString tip
+            = wxString::FromUTF8(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
             qz->SetToolTip(tip);
         else if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
