@@ -21,8 +21,8 @@ public:
     void SetSelectedFont(const wxFont& font) override;
     void SetMeasuringFont(const wxFont& font) override;
 
-    wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap, bool active,
-        int closeButtonState, int* xExtent) override;
+    wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
+        bool active, int closeButtonState, int* xExtent) override;
 
 protected:
     // Measures a tab the cache does not know.
@@ -39,11 +39,21 @@ private:
     // Active, close button, bitmap width and height, padding, fixed width: how a caption
     // is drawn besides its text.
     using Look = std::tuple<bool, int, int, int, int, int>;
+    // The size last given for the caption at an address, with the text it was given for.
+    struct Recent {
+        wxString caption;
+        Look look;
+        wxSize size;
+    };
     // Sizes found by caption without copying it, each caption in its few looks: the
     // notebook asks for every tab each time it paints.
     struct Sizes {
         std::unordered_map<wxString, std::vector<std::pair<Look, wxSize>>> byCaption;
         std::size_t count = 0;
+        // The notebook asks with the captions its pages keep, which stay where they are:
+        // found by address and checked against their text, they need no hashing, which
+        // with a thousand tabs was most of the work of every paint.
+        std::unordered_map<const wxString*, Recent> byAddress;
     };
     // Shared by the clones, which measure alike.
     std::shared_ptr<Sizes> m_sizes;

@@ -51,30 +51,43 @@ void MeasuredTabArt::SetMeasuringFont(const wxFont& font)
     wxAuiGenericTabArt::SetMeasuringFont(font);
 }
 
-wxSize MeasuredTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
-    bool active, int closeButtonState, int* xExtent)
+wxSize MeasuredTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption,
+    const wxBitmapBundle& bitmap, bool active, int closeButtonState, int* xExtent)
 {
     const wxSize bitmapSize = bitmap.IsOk() ? bitmap.GetDefaultSize() : wxSize();
     const int fixedWidth = (m_flags & wxAUI_NB_TAB_FIXED_WIDTH) ? m_fixedTabWidth : 0;
     const Look look { active, closeButtonState, bitmapSize.x, bitmapSize.y, wnd->FromDIP(16), fixedWidth };
+    const auto recent = m_sizes->byAddress.find(&caption);
+    if (recent != m_sizes->byAddress.end() && recent->second.look == look
+        && recent->second.caption == caption) {
+        *xExtent = recent->second.size.x;
+        return recent->second.size;
+    }
+    wxSize size;
+    bool found = false;
     const auto sizes = m_sizes->byCaption.find(caption);
     if (sizes != m_sizes->byCaption.end())
-        for (const auto& [known, size] : sizes->second)
+        for (const auto& [known, measured] : sizes->second)
             if (known == look) {
-                *xExtent = size.x;
-                return size;
+                size = measured;
+                found = true;
             }
-    if (m_sizes->count >= MaxSizes)
-        *m_sizes = Sizes();
-    const wxSize size = MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
-    m_sizes->byCaption[caption].emplace_back(look, size);
-    ++m_sizes->count;
+    if (!found) {
+        if (m_sizes->count >= MaxSizes)
+            *m_sizes = Sizes();
+        size = MeasureTab(dc, wnd, caption, bitmap, active, closeButtonState);
+        m_sizes->byCaption[caption].emplace_back(look, size);
+        ++m_sizes->count;
+    }
+    if (m_sizes->byAddress.size() >= MaxSizes)
+        m_sizes->byAddress.clear();
+    m_sizes->byAddress[&caption] = Recent { caption, look, size };
     *xExtent = size.x;
     return size;
 }
 
-wxSize MeasuredTabArt::MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption, const wxBitmapBundle& bitmap,
-    bool active, int closeButtonState)
+wxSize MeasuredTabArt::MeasureTab(wxDC& dc, wxWindow* wnd, const wxString& caption,
+    const wxBitmapBundle& bitmap, bool active, int closeButtonState)
 {
     int extent = 0;
     return wxAuiGenericTabArt::GetTabSize(dc, wnd, caption, bitmap, active, closeButtonState, &extent);
