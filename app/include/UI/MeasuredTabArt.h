@@ -52,7 +52,7 @@ private:
         std::size_t count = 0;
         // The notebook asks with the captions its pages keep, which stay where they are:
         // found by address and checked against their text, they need no hashing, which
-        // with a thousand tabs was most of the work of every paint.
+        // was most of the cost of a size looked up, a thousand times for every paint.
         std::unordered_map<const wxString*, Recent> byAddress;
     };
     // Shared by the clones, which measure alike.
