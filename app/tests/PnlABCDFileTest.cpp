@@ -88,6 +88,7 @@ TEST_F(FilePanelTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
     const wxRect beside = frame->GetScreenRect();
     auto* plainFrame = new wxFrame(
         nullptr, wxID_ANY, "plain", wxPoint(beside.GetRight() + 20, beside.y), frame->GetSize());
+    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> closing(plainFrame, [](wxFrame* f) { f->Destroy(); });
     auto* plain = new wxAuiNotebook(
         plainFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, notebook.GetWindowStyleFlag());
     plain->SetArtProvider(new MeasuredTabArt);
@@ -105,7 +106,6 @@ TEST_F(FilePanelTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
     ASSERT_TRUE(rtest::PumpQueued());
     const wxImage shown = rtest::GrabClientArea(*strip);
     const wxImage expected = rtest::GrabClientArea(*plainStrip);
-    plainFrame->Destroy();
     ASSERT_EQ(shown.GetSize(), expected.GetSize());
     int differing = 0;
     for (int y = 0; y < shown.GetHeight(); ++y)
