@@ -107,11 +107,8 @@ TEST_F(FilePanelTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
     const wxImage shown = rtest::GrabClientArea(*strip);
     const wxImage expected = rtest::GrabClientArea(*plainStrip);
     ASSERT_EQ(shown.GetSize(), expected.GetSize());
-    int differing = 0;
-    for (int y = 0; y < shown.GetHeight(); ++y)
-        for (int x = 0; x < shown.GetWidth(); ++x)
-            differing += rtest::PixelOf(shown, x, y) != rtest::PixelOf(expected, x, y);
-    EXPECT_EQ(differing, 0) << "of " << shown.GetWidth() << "x" << shown.GetHeight();
+    EXPECT_EQ(rtest::DifferingPixels(shown, expected, wxRect(shown.GetSize())), 0)
+        << "of " << shown.GetWidth() << "x" << shown.GetHeight();
 }
 
 // However many documents are open, a new one has only its own tab measured (in its few

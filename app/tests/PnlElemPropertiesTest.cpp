@@ -63,6 +63,15 @@ long FirstVisible(wxTextCtrl* field)
     return first;
 }
 
+// Raises `destroyed` when the window is destroyed.
+void WatchDestruction(wxWindow* window, bool& destroyed)
+{
+    window->Bind(wxEVT_DESTROY, [window, &destroyed](wxWindowDestroyEvent& event) {
+        destroyed = destroyed || event.GetEventObject() == window;
+        event.Skip();
+    });
+}
+
 const char* const Spaces = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
                            "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n";
 
@@ -106,10 +115,7 @@ TEST_F(PnlElemPropertiesTest, TheSameElementAgainKeepsTheEditorsAndForceRebuilds
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetValue(), "1000");
     bool destroyed = false;
-    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        destroyed = event.GetEventObject() == editor;
-        event.Skip();
-    });
+    WatchDestruction(editor, destroyed);
     Select(file, s1);
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(Editor("L"), editor);
@@ -131,10 +137,7 @@ TEST_F(PnlElemPropertiesTest, AnotherElementOfTheKindShownKeepsTheEditorsWithIts
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetBackgroundColour(), lightRed);
     bool destroyed = false;
-    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        destroyed = destroyed || event.GetEventObject() == editor;
-        event.Skip();
-    });
+    WatchDestruction(editor, destroyed);
     // An edit left pending in S1's page goes to S1, as one step.
     Editor("index")->wxTextCtrl::ChangeValue("1.5");
 
@@ -227,10 +230,7 @@ TEST_F(PnlElemPropertiesTest, AnotherDocumentKeepsTheEditorsWithItsOwnValuesAndS
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetValue(), "first");
     bool destroyed = false;
-    editor->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        destroyed = destroyed || event.GetEventObject() == editor;
-        event.Skip();
-    });
+    WatchDestruction(editor, destroyed);
     // An edit left pending in A's page goes to A.
     editor->wxTextCtrl::ChangeValue("first, edited");
 

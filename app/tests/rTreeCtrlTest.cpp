@@ -362,10 +362,6 @@ TEST_F(rTreeCtrlTest, PaintingOnlyTheRowsInSightShowsWhatTheToolkitPaints)
         // The rows, not the toolkit's overlay scroll bar at the right edge, which fades in
         // its own time.
         const wxRect rows(0, 0, own.GetWidth() - 20, own.GetHeight());
-        int differ = 0;
-        for (int y = rows.GetTop(); y <= rows.GetBottom(); ++y)
-            for (int x = rows.GetLeft(); x <= rows.GetRight(); ++x)
-                differ += PixelOf(own, x, y) != PixelOf(toolkit, x, y);
-        EXPECT_EQ(differ, 0) << "pixels differ, scrolled to " << label;
+        EXPECT_EQ(rtest::DifferingPixels(own, toolkit, rows), 0) << "pixels differ, scrolled to " << label;
     }
 }

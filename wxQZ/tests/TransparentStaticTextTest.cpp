@@ -37,11 +37,7 @@ public:
 // Pixels of a and b that differ.
 int Differences(const wxImage& a, const wxImage& b)
 {
-    int count = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            count += rtest::PixelOf(a, x, y) != rtest::PixelOf(b, x, y);
-    return count;
+    return rtest::DifferingPixels(a, b, wxRect(0, 0, W, H));
 }
 
 class TransparentStaticTextTest : public rtest::WxTest {

@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -27,6 +28,16 @@ inline wxImage GrabClientArea(const wxWindow& window)
 inline unsigned PixelOf(const wxImage& image, int x, int y)
 {
     return (unsigned(image.GetRed(x, y)) << 16) | (unsigned(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+
+// How many pixels of `area` differ between two pictures that both cover it.
+inline int DifferingPixels(const wxImage& a, const wxImage& b, const wxRect& area)
+{
+    int count = 0;
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+            count += PixelOf(a, x, y) != PixelOf(b, x, y);
+    return count;
 }
 
 } // namespace rtest
