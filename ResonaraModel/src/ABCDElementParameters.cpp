@@ -264,9 +264,15 @@ std::string Element::GetEvaluatedParameter(const std::string& name)
         return std::string();
     const std::string* defaultText = entry->Attribute(LAYOUT_DEFAULT);
     const std::string defaultValue = defaultText ? *defaultText : std::string();
-    if (entry->ValueStr() == LAYOUT_DOUBLE || entry->ValueStr() == LAYOUT_INT)
-        return Numbers::Format(ConfigDouble(name, defaultValue, false), 7);
-    return ConfigString(name, defaultValue, false);
+    // Showing a value leaves the element as its last update left it: the panels show
+    // values again and again, and each failed read would add its message to the errors
+    // the panel shows beside it once more.
+    const std::size_t errors = m_errors.size();
+    std::string shown = entry->ValueStr() == LAYOUT_DOUBLE || entry->ValueStr() == LAYOUT_INT
+        ? Numbers::Format(ConfigDouble(name, defaultValue, false), 7)
+        : ConfigString(name, defaultValue, false);
+    m_errors.resize(errors);
+    return shown;
 }
 
 std::string Element::GetErrors(const std::string& name) const

@@ -366,6 +366,21 @@ TEST(GetEvaluatedParameter, ShowsNumbersWithSevenDigitsAndExpandsTexts)
     EXPECT_EQ(AttributeOf(*f.element, "length"), Missing);
 }
 
+TEST(GetEvaluatedParameter, ShowingAFailingParameterAgainAndAgainLeavesItsErrorsAsTheUpdateFoundThem)
+{
+    const std::string layouts = std::string(RESONARA_TEST_DATA) + "/layouts_plain.xml";
+    ASSERT_TRUE(ABCD::ElementManager::Get().LoadLayout(layouts));
+    Fixture f(Attrs { { "third", "foo*2" } });
+    f.element->UpdateParameter();
+    f.element->ConfigDouble("third", 0.0, false);
+    const std::string once = " Position 3: no function 'foo' with 0 arguments\n";
+    ASSERT_EQ(f.element->GetErrors("third"), once);
+    for (int look = 0; look < 3; ++look)
+        EXPECT_EQ(f.element->GetEvaluatedParameter("third"), "0");
+    EXPECT_EQ(f.element->GetErrors("third"), once);
+    EXPECT_EQ(f.element->GetErrors().size(), 1u);
+}
+
 TEST(UpdateParameter, WritesNameAndConditionAndTracesTheCondition)
 {
     LogCapture log;

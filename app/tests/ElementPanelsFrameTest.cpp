@@ -158,6 +158,25 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
         "-5 steps are fewer than the 1 needed");
 }
 
+// A mirror whose radius names nothing: its field's tip tells why once, however often the
+// user comes back to the mirror.
+TEST_F(ElementPanelsFrameTest, AFailingFormulasTipTellsItsProblemOnceHoweverOftenItIsLookedAt)
+{
+    ABCDFile* file = Load("fold.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Arm\" L=\"400\" index=\"1\" steps=\"10\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"3\" name=\"Fold\" R_s=\"foo*2\" R_t=\"1000\" alpha=\"10\"/>\n");
+    const wxString problem = "Position 3: no function 'foo' with 0 arguments";
+    for (int look = 0; look < 3; ++look) {
+        Select(file, file->FindElementById(2));
+        Select(file, file->FindElementById(3));
+        ASSERT_TRUE(Editor("R_s"));
+        EXPECT_EQ(Editor("R_s")->GetToolTipText(), problem) << "look " << look;
+        EXPECT_EQ(Editor("R_s")->GetBackgroundColour(), wxQZ::AEditCtrl::ErrorBackground());
+    }
+    EXPECT_EQ(file->FindElementById(3)->GetErrors().size(), 1u);
+    EXPECT_FALSE(file->IsModified());
+}
+
 // The pointer is the display's: this suite runs alone, as the other suites that move it.
 using TreeMenuFrameTest = ElementPanelsFrameTest;
 

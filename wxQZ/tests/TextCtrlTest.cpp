@@ -156,6 +156,9 @@ TEST_F(TextCtrlTest, TheErrorTipCoversTheToolTipInEitherOrder)
     m_ctrl->SetErrorTip("");
     EXPECT_EQ(m_ctrl->GetToolTipText(), "D");
     EXPECT_FALSE(m_ctrl->UseBackgroundColour());
+
+    m_ctrl->SetErrorTip(" first\n second\n");
+    EXPECT_EQ(m_ctrl->GetToolTipText(), "first\n second");
 }
 
 namespace {

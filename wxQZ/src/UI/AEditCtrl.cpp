@@ -59,7 +59,9 @@ void AEditCtrl::ShowErrorTip(wxWindow& window, const wxString& errorTip, const w
         window.wxWindow::SetToolTip(toolTip);
         window.SetBackgroundColour(wxNullColour);
     } else {
-        window.wxWindow::SetToolTip(errorTip);
+        // Error lists come one message a line, each line ended: the tip shows the lines
+        // without a blank one below them.
+        window.wxWindow::SetToolTip(wxString(errorTip).Trim(true).Trim(false));
         window.SetBackgroundColour(ErrorBackground());
     }
     window.Refresh();
