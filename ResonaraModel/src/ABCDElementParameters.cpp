@@ -12,7 +12,9 @@
 #include "wxQZ/Debug/Trace.h"
 #include "wxQZ/Log/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
@@ -264,14 +266,19 @@ std::string Element::GetEvaluatedParameter(const std::string& name)
         return std::string();
     const std::string* defaultText = entry->Attribute(LAYOUT_DEFAULT);
     const std::string defaultValue = defaultText ? *defaultText : std::string();
-    // Showing a value leaves the element as its last update left it: the panels show
-    // values again and again, and each failed read would add its message to the errors
-    // the panel shows beside it once more.
-    const std::size_t errors = m_errors.size();
+    const std::size_t before = m_errors.size();
     std::string shown = entry->ValueStr() == LAYOUT_DOUBLE || entry->ValueStr() == LAYOUT_INT
         ? Numbers::Format(ConfigDouble(name, defaultValue, false), 7)
         : ConfigString(name, defaultValue, false);
-    m_errors.resize(errors);
+    // The panels show values again and again: a failure is listed once, however often
+    // it is shown, and not again when the element's update found it already.
+    std::vector<std::string> found(
+        std::make_move_iterator(m_errors.begin() + static_cast<std::ptrdiff_t>(before)),
+        std::make_move_iterator(m_errors.end()));
+    m_errors.resize(before);
+    for (std::string& error : found)
+        if (std::find(m_errors.begin(), m_errors.end(), error) == m_errors.end())
+            m_errors.push_back(std::move(error));
     return shown;
 }
 

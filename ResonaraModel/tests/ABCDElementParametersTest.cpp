@@ -366,19 +366,24 @@ TEST(GetEvaluatedParameter, ShowsNumbersWithSevenDigitsAndExpandsTexts)
     EXPECT_EQ(AttributeOf(*f.element, "length"), Missing);
 }
 
-TEST(GetEvaluatedParameter, ShowingAFailingParameterAgainAndAgainLeavesItsErrorsAsTheUpdateFoundThem)
+TEST(GetEvaluatedParameter, AFailingParameterShownAgainAndAgainIsListedOnce)
 {
     const std::string layouts = std::string(RESONARA_TEST_DATA) + "/layouts_plain.xml";
     ASSERT_TRUE(ABCD::ElementManager::Get().LoadLayout(layouts));
-    Fixture f(Attrs { { "third", "foo*2" } });
+    // "third" fails when the element is updated; "length" only where it is shown.
+    Fixture f(Attrs { { "third", "foo*2" }, { "length", "2+" } });
     f.element->UpdateParameter();
     f.element->ConfigDouble("third", 0.0, false);
-    const std::string once = " Position 3: no function 'foo' with 0 arguments\n";
-    ASSERT_EQ(f.element->GetErrors("third"), once);
-    for (int look = 0; look < 3; ++look)
+    const std::string third = " Position 3: no function 'foo' with 0 arguments\n";
+    ASSERT_EQ(f.element->GetErrors("third"), third);
+    ASSERT_EQ(f.element->GetErrors("length"), "");
+    for (int look = 0; look < 3; ++look) {
         EXPECT_EQ(f.element->GetEvaluatedParameter("third"), "0");
-    EXPECT_EQ(f.element->GetErrors("third"), once);
-    EXPECT_EQ(f.element->GetErrors().size(), 1u);
+        EXPECT_EQ(f.element->GetEvaluatedParameter("length"), "250");
+    }
+    EXPECT_EQ(f.element->GetErrors("third"), third);
+    EXPECT_EQ(f.element->GetErrors().size(), 2u);
+    EXPECT_FALSE(f.element->GetErrors("length").empty());
 }
 
 TEST(UpdateParameter, WritesNameAndConditionAndTracesTheCondition)
