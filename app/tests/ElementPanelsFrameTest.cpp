@@ -162,6 +162,7 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
 // user comes back to the mirror.
 TEST_F(ElementPanelsFrameTest, AFailingFormulasTipTellsItsProblemOnceHoweverOftenItIsLookedAt)
 {
+    filetest::ApplicationLog log;
     ABCDFile* file = Load("fold.abcd",
         "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Arm\" L=\"400\" index=\"1\" steps=\"10\"/>\n"
         "<elem typeid=\"Elem_Toroid\" id=\"3\" name=\"Fold\" R_s=\"foo*2\" R_t=\"1000\" alpha=\"10\"/>\n");
@@ -175,6 +176,9 @@ TEST_F(ElementPanelsFrameTest, AFailingFormulasTipTellsItsProblemOnceHoweverOfte
     }
     EXPECT_EQ(file->FindElementById(3)->GetErrors().size(), 1u);
     EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> { "WARNING fold.abcd: element 'Fold': parameter 'R_s' = 'foo*2' is not used: "
+                                   "Position 3: no function 'foo' with 0 arguments" });
 }
 
 // The pointer is the display's: this suite runs alone, as the other suites that move it.
