@@ -176,9 +176,9 @@ TEST_F(ElementPanelsFrameTest, AFailingFormulasTipTellsItsProblemOnceHoweverOfte
     }
     EXPECT_EQ(file->FindElementById(3)->GetErrors().size(), 1u);
     EXPECT_FALSE(file->IsModified());
-    EXPECT_EQ(log.Warnings(),
-        std::vector<std::string> { "WARNING fold.abcd: element 'Fold': parameter 'R_s' = 'foo*2' is not used: "
-                                   "Position 3: no function 'foo' with 0 arguments" });
+    const std::string told = "WARNING fold.abcd: element 'Fold': parameter 'R_s' = 'foo*2' is not used: "
+                             "Position 3: no function 'foo' with 0 arguments";
+    EXPECT_EQ(log.Warnings(), std::vector<std::string> { told });
 }
 
 // The pointer is the display's: this suite runs alone, as the other suites that move it.
