@@ -71,6 +71,7 @@ wxSize MeasuredTabArt::GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& capti
             if (known == look) {
                 size = measured;
                 found = true;
+                break;
             }
     if (!found) {
         if (m_sizes->count >= MaxSizes)
