@@ -228,6 +228,75 @@ TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
     ABCD::ElementManager::Get().UnRegister("Counted");
 }
 
+// A short document that embeds a long one is opened with the long one: its open shows its
+// progress while the embedded document is read and built, and a Cancel stops that at once.
+// Neither document is left open, and the log says only that the embedded one was not opened.
+TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
+{
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<Counted>>("Counted", "", "", "", ""));
+    const long count = 20000;
+    std::string elements;
+    for (long i = 0; i < count; ++i)
+        elements += "<elem typeid=\"Counted\" id=\"" + std::to_string(i + 2) + "\"/>\n";
+    WriteSetup("long.abcd", elements);
+    WriteSetup("short.abcd", "<elem typeid=\"File\" id=\"2\" name=\"E\" file=\"long.abcd\"/>\n");
+    struct Case {
+        const char* when;
+        long cancelAt;
+        long built;
+        long read;
+    };
+    // The open of the short document asks four times before the embedded file is read:
+    // for its root and its element as it parses them, then as it builds and reads its
+    // element, whose reading opens the long one.
+    const long parsed = 4 + count + 1;
+    const Case cases[] = {
+        { "while the embedded file is parsed", 1000, 0, 0 },
+        { "while its elements are built", parsed + 500, 499, 0 },
+        { "while their parameters are read", parsed + count + 700, count, 699 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Counted::built = Counted::read = 0;
+        std::vector<long> asked;
+        requests.clear();
+        OpenProgress::SetFactory(
+            [&](const Progress::Request& request) {
+                requests.push_back(request);
+                return std::make_unique<ScriptedProgress>([&](long value) {
+                    asked.push_back(value);
+                    return value < c.cancelAt;
+                });
+            },
+            0, 0);
+        filetest::ApplicationLog log;
+        EXPECT_FALSE(Open("short.abcd"));
+
+        ASSERT_EQ(requests.size(), 1u) << "one dialog, the open's";
+        EXPECT_EQ(requests[0].message, wxString::FromUTF8(Path("short.abcd")));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), c.cancelAt) << "nothing asked after the Cancel";
+        EXPECT_EQ(Counted::built, c.built);
+        EXPECT_EQ(Counted::read, c.read);
+
+        EXPECT_EQ(events->Take(), Lines());
+        EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("short.abcd"))), nullptr);
+        EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
+        EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+        EXPECT_EQ(log.lines, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
+    }
+
+    // Without a Cancel both are opened, the long one whole.
+    Counted::built = 0;
+    Script([](long) { return true; });
+    EXPECT_TRUE(Open("short.abcd"));
+    EXPECT_EQ(Counted::built, count);
+    ASSERT_NE(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
+    manager().CloseAll(true);
+    ABCD::ElementManager::Get().UnRegister("Counted");
+}
+
 // The open of a long document inside the program's window: a Cancel answered while the
 // document is announced (its tree filled, the tree shown, the document made active and
 // its beam evaluated for the plot) stops that work and leaves the window as it was.

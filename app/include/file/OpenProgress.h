@@ -12,8 +12,9 @@ class ABCDFile;
 // program), the toolkit's progress dialog, with its Cancel button. The open asks it at
 // every element while the file is parsed, the elements are built and their parameters
 // read, and between its steps; the long work that showing the document sets off (its
-// tree filled, its beam evaluated for the plot) asks it through GoOnWithOpen(). After a
-// Cancel the open stops and undoes what it did.
+// tree filled, its beam evaluated for the plot) asks it through GoOnWithOpen(), and the
+// loads of the documents it embeds through GoOnWithOpenInCourse(). After a Cancel the open
+// stops and undoes what it did.
 class OpenProgress {
 public:
     // How often the dialog is updated while the document is read: often enough to move
@@ -40,6 +41,12 @@ public:
     // shows: false once the user cancelled the open of that document; true for any
     // other document, and when no open is in course. As cheap as GoOn().
     static bool GoOnWithOpen(const ABCDFile& document);
+    // Asked by the load of a document that the innermost open in course needs on its way,
+    // one its document embeds: false once the user cancelled that open; true when no open
+    // is in course. As cheap as GoOn().
+    static bool GoOnWithOpenInCourse();
+    // Whether the user cancelled the innermost open in course.
+    static bool OpenInCourseCancelled();
 
 private:
     // The innermost open in course; each one knows the one it runs inside.

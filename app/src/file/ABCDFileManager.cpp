@@ -601,8 +601,11 @@ ABCDFile* ABCDFileManager::Open(const wxString& name)
         return nullptr;
     }
     if (!entry->file->IsOpen()) {
-        if (!LoadDocument(*entry, name, {})) {
-            LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+        // A document embedded by one being opened is part of that open: it shows the same
+        // progress, and the same Cancel stops it, which says all there is to say.
+        if (!LoadDocument(*entry, name, OpenProgress::GoOnWithOpenInCourse)) {
+            if (!OpenProgress::OpenInCourseCancelled())
+                LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
             if ((entry = Lookup(key)))
                 Delete(entry);
             return nullptr;

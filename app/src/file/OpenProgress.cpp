@@ -57,6 +57,18 @@ bool OpenProgress::GoOnWithOpen(const ABCDFile& document)
     return true;
 }
 
+bool OpenProgress::GoOnWithOpenInCourse()
+{
+    OpenProgress* open = InCourse();
+    return !open || open->GoOn(false);
+}
+
+bool OpenProgress::OpenInCourseCancelled()
+{
+    const OpenProgress* open = InCourse();
+    return open && open->m_cancelled;
+}
+
 bool OpenProgress::GoOn(bool now)
 {
     if (m_cancelled)
