@@ -284,7 +284,8 @@ TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
         EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("short.abcd"))), nullptr);
         EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
         EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
-        EXPECT_EQ(log.lines, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
+        EXPECT_EQ(
+            log.lines, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
     }
 
     // Without a Cancel both are opened, the long one whole.
