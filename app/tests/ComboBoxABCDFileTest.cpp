@@ -2,9 +2,12 @@
 
 #include "PlotTestSupport.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -249,4 +252,49 @@ TEST_F(ComboBoxABCDFileTest, DeepEntryDrawsItsIconAfterItsIndentAndItsTextAColum
             }
     EXPECT_GE(firstInk, placement.icon.x);
     EXPECT_GT(textInk, 20);
+}
+
+// A long chain of elements of one type and name lists each text once per element. The
+// entries stay unique, so that the toolkit, which finds a choice by its text, picks the
+// one the user clicked; the first seventeen of a text keep their trailing spaces, the
+// later ones a short code that is drawn as nothing, and no text grows with the chain.
+TEST_F(ComboBoxABCDFileTest, ALongChainsEntriesStayUniqueAndShort)
+{
+    const int count = 300;
+    std::string xml = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" creator=\"test\">\n";
+    for (int i = 0; i < count; ++i)
+        xml += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 2) + "\" name=\"S\" L=\"1\"/>\n";
+    xml += "</ABCDFile>\n";
+    const std::string path = rtest::MakeTempDir("chain") + "/chain.abcd";
+    std::ofstream(path) << xml;
+    ABCDFile chain;
+    ASSERT_TRUE(chain.LoadFromFile(path)) << chain.GetError();
+
+    const auto entries = ComboBoxABCDFile::BuildEntries(chain, 0);
+    const std::vector<std::string> labels = { "S (Space)", "    L", "    index", "    steps" };
+    ASSERT_EQ(entries.size(), count * labels.size());
+    std::set<wxString> texts;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t repeat = i / labels.size();
+        const std::string& label = labels[i % labels.size()];
+        const wxString& text = entries[i].text;
+        EXPECT_TRUE(texts.insert(text).second) << "entry " << i << " is listed twice";
+        EXPECT_EQ(wxString(text).Trim(true).utf8_string(), label) << "entry " << i;
+        if (repeat <= 16)
+            EXPECT_EQ(text.utf8_string(), label + std::string(repeat, ' ')) << "entry " << i;
+        EXPECT_LE(text.length(), label.size() + 16) << "entry " << i;
+    }
+
+    ComboBoxABCDFile* box = Make(0);
+    box->SetFile(&chain);
+    const std::vector<ABCD::Element*> elements(chain.elements().begin(), chain.elements().end());
+    for (const int entry : { 4 * 5 + 1, 4 * 250 + 1, 4 * 299 + 2 }) {
+        box->SetStringSelection(box->GetString(static_cast<unsigned>(entry)));
+        EXPECT_EQ(box->GetSelection(), entry);
+        EXPECT_EQ(box->GetSelectedElement(), elements[static_cast<std::size_t>(entry / 4)]);
+    }
+    wxMemoryDC dc;
+    const ComboBoxABCDFile::ItemPlacement placement
+        = ComboBoxABCDFile::PlaceItem(dc, box->GetString(4 * 250 + 1), wxRect(0, 0, 300, 40), wxIcon());
+    EXPECT_EQ(placement.label, "L");
 }

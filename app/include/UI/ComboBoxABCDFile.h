@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <unordered_map>
 #include <vector>
 #include <wx/icon.h>
 #include <wx/odcombo.h>
@@ -78,4 +79,7 @@ private:
 
     unsigned char m_options;
     std::vector<Item> m_elems;
+    // The widths of the labels measured so far: a long chain's elements list the same
+    // parameter labels over and over, and the list measures every entry as it opens.
+    mutable std::unordered_map<wxString, wxCoord> m_labelWidths;
 };

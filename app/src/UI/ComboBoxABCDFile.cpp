@@ -7,8 +7,10 @@
 #include "ResonaraModel/ABCDNames.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <string_view>
 #include <tinyxml.h>
+#include <unordered_map>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/wupdlock.h>
@@ -39,24 +41,70 @@ public:
         const ABCD::ElementConstructor* type = element->GetConstructor();
         const wxString caption = type ? Utf8(type->GetCaption()) : wxString();
         Add(element, wxString(), indent + Utf8(element->GetName()) + " (" + caption + ")");
-        indent += Step;
         if (!(m_options & ComboBoxABCDFile::ELEMENTS_ONLY))
-            ParseLayout(element, element->GetLayout(), indent);
+            for (const LayoutParameter& parameter : ParametersOf(element->GetLayout()))
+                Add(element, parameter.name, indent + parameter.text);
+        auto* group = dynamic_cast<ABCD::Group*>(element);
+        if (group && !group->IsHidden()) {
+            indent += Step;
+            for (ABCD::Element* child : group->elements())
+                AddElement(child, indent);
+        }
+    }
+
+    // The entries of the element and what is listed under it.
+    std::size_t Count(ABCD::Element* element)
+    {
+        std::size_t count = 1;
+        if (!(m_options & ComboBoxABCDFile::ELEMENTS_ONLY))
+            count += ParametersOf(element->GetLayout()).size();
         auto* group = dynamic_cast<ABCD::Group*>(element);
         if (group && !group->IsHidden())
             for (ABCD::Element* child : group->elements())
-                AddElement(child, indent);
+                count += Count(child);
+        return count;
     }
 
-    void Add(ABCD::Element* element, const wxString& parameter, wxString text)
+    void Reserve(std::size_t count) { m_taken.reserve(count); }
+
+    void Add(ABCD::Element* element, const wxString& parameter, const wxString& text)
     {
-        while (!m_texts.insert(text).second)
-            text += ' ';
-        m_entries.push_back({ element, parameter, text });
+        // A text asked for again goes on from the suffix it got last: every shorter one is
+        // taken already. Each parameter of a long chain of elements of one type is asked
+        // for once per element, and trying every suffix from none made the list's filling
+        // grow with the cube of the chain's length.
+        const auto [asked, first] = m_taken.try_emplace(text, 1);
+        if (first) {
+            m_entries.push_back({ element, parameter, text });
+            return;
+        }
+        std::size_t& next = asked->second;
+        wxString unique = text + Suffix(next);
+        while (!m_taken.try_emplace(unique, 1).second)
+            unique = text + Suffix(++next);
+        ++next;
+        m_entries.push_back({ element, parameter, unique });
     }
 
 private:
-    void ParseLayout(ABCD::Element* element, const TiXmlElement* node, const wxString& indent)
+    // A numeric parameter a layout declares: its name, and its entry's text below the
+    // element's indent.
+    struct LayoutParameter {
+        wxString name;
+        wxString text;
+    };
+
+    // Elements of one type share their layout, read once.
+    const std::vector<LayoutParameter>& ParametersOf(const TiXmlElement* layout)
+    {
+        const auto [found, added] = m_layouts.try_emplace(layout);
+        if (added)
+            ParseLayout(layout, Step, found->second);
+        return found->second;
+    }
+
+    static void ParseLayout(
+        const TiXmlElement* node, const wxString& indent, std::vector<LayoutParameter>& parameters)
     {
         if (!node)
             return;
@@ -64,17 +112,44 @@ private:
         if (kind == ABCD::LAYOUT_ELEMENT || kind == ABCD::LAYOUT_GROUP || kind == ABCD::LAYOUT_VARS) {
             for (const TiXmlElement* child = node->FirstChildElement(); child;
                  child = child->NextSiblingElement())
-                ParseLayout(element, child, indent + Step);
+                ParseLayout(child, indent + Step, parameters);
             return;
         }
         const char* name = node->Attribute("name");
         if ((kind == ABCD::LAYOUT_DOUBLE || kind == ABCD::LAYOUT_INT) && name)
-            Add(element, Utf8(name), indent + Utf8(name));
+            parameters.push_back({ Utf8(name), indent + Utf8(name) });
     }
+
+    // What makes the n-th text of the same letters unique: n spaces, drawn as nothing. A
+    // text repeated more often than a real set-up repeats one gets a short code of tabs and
+    // spaces instead, also drawn as nothing: n spaces for each of a long chain's elements
+    // would take memory that grows with the square of the chain's length.
+    static wxString Suffix(std::size_t n)
+    {
+        if (n <= MaxSpaces)
+            return wxString(' ', n);
+        wxChar code[1 + 8 * sizeof n];
+        std::size_t length = 0;
+        code[length++] = '\t';
+        for (; n; n >>= 1)
+            code[length++] = (n & 1) ? '\t' : ' ';
+        return wxString(code, length);
+    }
+    static constexpr std::size_t MaxSpaces = 16;
 
     unsigned char m_options;
     std::vector<ComboBoxABCDFile::Entry>& m_entries;
-    std::set<wxString> m_texts;
+    // The toolkit's hash of a string hashes a copy of it.
+    struct TextHash {
+        std::size_t operator()(const wxString& text) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(text.wx_str(), text.length()));
+        }
+    };
+
+    // Every text listed, with the suffix to try first when it is asked for again.
+    std::unordered_map<wxString, std::size_t, TextHash> m_taken;
+    std::unordered_map<const TiXmlElement*, std::vector<LayoutParameter>> m_layouts;
 };
 
 } // namespace
@@ -84,6 +159,12 @@ std::vector<ComboBoxABCDFile::Entry> ComboBoxABCDFile::BuildEntries(
 {
     std::vector<Entry> entries;
     EntryBuilder builder(options, entries);
+    // The toolkit's strings are copied, not moved, as a vector grows.
+    std::size_t count = 1;
+    for (ABCD::Element* element : file.elements())
+        count += builder.Count(element);
+    entries.reserve(count);
+    builder.Reserve(count);
     if (options & EMPTY_ENTRY)
         builder.Add(nullptr, wxString(), wxString());
     for (ABCD::Element* element : file.elements())
@@ -123,6 +204,7 @@ ComboBoxABCDFile::ComboBoxABCDFile(unsigned char options, wxWindow* parent, wxWi
 void ComboBoxABCDFile::Clear()
 {
     m_elems.clear();
+    m_labelWidths.clear();
     wxOwnerDrawnComboBox::Clear();
 }
 
@@ -135,12 +217,22 @@ void ComboBoxABCDFile::SetFile(ABCDFile* file)
     Clear();
     if (!file)
         return;
+    const std::vector<Entry> entries = BuildEntries(*file, m_options);
     wxArrayString texts;
-    for (const Entry& entry : BuildEntries(*file, m_options)) {
+    texts.reserve(entries.size());
+    m_elems.reserve(entries.size());
+    // Elements of one type share their icon: an icon of its own for each of a long
+    // chain's elements held a picture per element.
+    std::map<const ABCD::ElementConstructor*, wxIcon> icons;
+    for (const Entry& entry : entries) {
         Item item { entry.element, entry.parameter, wxIcon() };
-        if (entry.element && entry.parameter.empty() && entry.element->GetConstructor())
-            item.icon.CopyFromBitmap(
-                wxBitmap(ABCD::ElementManager::Get().GetImage(entry.element->GetConstructor())));
+        const ABCD::ElementConstructor* type = entry.element ? entry.element->GetConstructor() : nullptr;
+        if (type && entry.parameter.empty()) {
+            const auto [shared, added] = icons.emplace(type, wxIcon());
+            if (added)
+                shared->second.CopyFromBitmap(wxBitmap(ABCD::ElementManager::Get().GetImage(type)));
+            item.icon = shared->second;
+        }
         m_elems.push_back(item);
         texts.push_back(entry.text);
     }
@@ -222,5 +314,8 @@ wxCoord ComboBoxABCDFile::OnMeasureItemWidth(size_t item) const
         return wxOwnerDrawnComboBox::OnMeasureItemWidth(item);
     wxString text = GetString(static_cast<unsigned>(item));
     text.Trim(true);
-    return GetTextExtent(text).x + IconColumn;
+    const auto [measured, added] = m_labelWidths.try_emplace(text, 0);
+    if (added)
+        measured->second = GetTextExtent(text).x + IconColumn;
+    return measured->second;
 }
