@@ -11,6 +11,9 @@
 //   beam plot has painted the result.
 //   The first select after the open (a kind of element not shown before, so a new
 //   properties page) is reported apart from the others (another element of that kind).
+// - LoopView: showing the "loop" view, which lists the document's elements and their
+//   parameters, and clicking another element there, as processor time of the program's
+//   thread until it is idle.
 // - CancelWait: the open again, its progress asked at every chance it gives: the longest
 //   time between two asks is the longest a Cancel waits before the open takes it.
 // - Cancel: a Cancel half-way through the open's chances to take it and at its last one
@@ -27,6 +30,7 @@
 #include "UI/PnlABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
+#include "UI/sweep/PnlLoopParam.h"
 #include "edit/ParameterChange.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
@@ -48,6 +52,7 @@
 #include <string>
 #include <vector>
 #include <wx/uiaction.h>
+#include <wxQZ/ActionManager.h>
 #include <wxQZ/EventManager.h>
 
 namespace {
@@ -310,6 +315,54 @@ void SelectAndEdit(benchmark::State& state)
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
+// The "loop" view shown, from the waist view, until the program is idle: processor time
+// of the program's thread, the lists of elements and parameters built; then a click on
+// another element there, with the sweep's automatic run off.
+void LoopView(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    Program& program = *TheProgram();
+    if (!program.Open(DocumentFile(elements))) {
+        state.SkipWithError("the document did not open and paint");
+        return;
+    }
+    rtest::PumpQueued(Patience);
+    rtest::PumpEvents(500);
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    const auto showLoop = [&] {
+        actions.Call("ViewWaist");
+        rtest::PumpQueued(Patience);
+        const auto t0 = bench::ThreadClock::now();
+        actions.Call("ViewLoop");
+        rtest::PumpQueued(Patience);
+        rtest::PumpEvents(100);
+        return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
+    };
+    showLoop();
+    program.frame->GetPlotPanel()->GetLoopPanel()->GetAutoRunBox()->SetValue(false);
+    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    const std::uint32_t ids[2] = { static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1),
+        static_cast<std::uint32_t>(elements / 2 + 3 - (elements / 2) % 2 + 1) };
+    std::vector<double> shows, selects;
+    int turn = 0;
+    for (auto _ : state) {
+        const double show = showLoop();
+        const wxTreeItemId item = ItemOf(*tree, tree->GetRootItem(), ids[turn++ % 2]);
+        const double select = item.IsOk() ? ClickSeconds(program, *tree, item) : -1;
+        if (select < 0) {
+            state.SkipWithError("the click selected nothing");
+            break;
+        }
+        shows.push_back(show);
+        selects.push_back(select);
+        state.SetIterationTime(show + select);
+    }
+    actions.Call("ViewWaist");
+    program.Close();
+    state.counters["show_ms"] = shows.empty() ? 0 : Median(shows) * 1e3;
+    state.counters["select_ms"] = selects.empty() ? 0 : Median(selects) * 1e3;
+}
+
 // What the progress of the opens saw: its asks, the longest time between two (the first
 // counted from the open's start), and when it answered Cancel, at the `cancelAt`-th ask.
 struct Asks {
@@ -415,6 +468,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Open)->Apply(Sizes);
 BENCHMARK(SelectAndEdit)->Apply(Sizes);
+BENCHMARK(LoopView)->Apply(Sizes)->Iterations(3);
 // Up to the size at which a late Cancel was first seen.
 BENCHMARK(Cancel)->ArgNames({ "elements", "at_percent" })->Args({ 100000, 50 })->Args({ 100000, 100 })->Args({ 300000, 50 })->Args({ 300000, 100 })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CancelWait)->ArgName("elements")->Arg(10000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);

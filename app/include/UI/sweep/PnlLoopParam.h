@@ -73,8 +73,10 @@ public:
     // Brings the panel up to date for the active document and the element selected in it
     // (null: none); with "auto select", an element that names a default sweep parameter
     // gets it chosen with a range around its value. A run this calls for comes once the
-    // pending events are handled, so the calls of one change run the sweep once.
-    void Update(ABCDFile* file, ABCD::Element* element = nullptr);
+    // pending events are handled, so the calls of one change run the sweep once. A host
+    // that knows the document unchanged since its last call (only another element was
+    // selected) says so, and the lists are not built again.
+    void Update(ABCDFile* file, ABCD::Element* element = nullptr, bool documentChanged = true);
     using wxPanel::Update;
     // The elements the user selected, for "use selected elements only".
     void SetSelectedElements(const std::list<ABCD::Element*>& elements);

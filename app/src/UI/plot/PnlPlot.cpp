@@ -220,8 +220,10 @@ void PnlPlot::OnElementSelected(ABCDElementEvent& event)
     // and a second run for one change is not wanted.
     const bool again = event.GetElement() && event.GetFile() == m_document
         && event.GetElement()->GetId() == m_elementId;
+    // A selection changes nothing in the document: the document's changes are announced
+    // apart and bring the view up to date.
     if (m_view == LOOP && !again)
-        GetLoopPanel()->Update(event.GetFile(), event.GetElement());
+        GetLoopPanel()->Update(event.GetFile(), event.GetElement(), false);
     if (event.GetFile() && event.GetFile() == m_document)
         m_elementId = event.GetElement() ? event.GetElement()->GetId() : 0;
 }

@@ -337,7 +337,7 @@ void PnlLoopParam::SetTarget(ABCD::Element* element, const wxString& parameter)
     SelectParameter();
 }
 
-void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
+void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentChanged)
 {
     // Hosts call this for every change of the document and of the selection, often more
     // than once for one edit of the user: the runs asked for meanwhile come as one.
@@ -351,10 +351,18 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element)
         ~Updating() { --depth; }
     } updating(m_updating);
 
-    if (file == m_file)
-        FillElementLists();
-    else
+    // A long document's lists take a while to build. Narrowed to the selected elements
+    // they follow the selection, and an element new in the document may be selected before
+    // its document's change is announced.
+    const auto listed = [this](const ABCD::Element* e) {
+        const std::vector<ComboBoxABCDFile::Item>& items = m_paramCombo->GetItems();
+        return std::any_of(items.begin(), items.end(), [e](const auto& item) { return item.element == e; });
+    };
+    if (file != m_file)
         SetFile(file);
+    else if (documentChanged || (m_useSelection && m_useSelection->GetValue())
+        || (element && !listed(element)))
+        FillElementLists();
     if (!m_file)
         return;
     if (element && m_autoSelect && m_autoSelect->GetValue()) {
