@@ -76,10 +76,12 @@ public:
 
 private:
     const Item* SelectedItem() const;
+    // Keeps the widths of the labels of these entries for the list's measuring.
+    void MeasureLabels(const wxArrayString& texts);
 
     unsigned char m_options;
     std::vector<Item> m_elems;
-    // The widths of the labels measured so far: a long chain's elements list the same
-    // parameter labels over and over, and the list measures every entry as it opens.
+    // The widths of the labels listed, by label: a long chain's elements list the same
+    // parameter labels over and over.
     mutable std::unordered_map<wxString, wxCoord> m_labelWidths;
 };

@@ -5,6 +5,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/ABCDNames.h"
+#include "UI/TextWidths.h"
 
 #include <algorithm>
 #include <map>
@@ -236,9 +237,32 @@ void ComboBoxABCDFile::SetFile(ABCDFile* file)
         m_elems.push_back(item);
         texts.push_back(entry.text);
     }
+    MeasureLabels(texts);
     if (!texts.empty())
         Append(texts);
     Select(element, parameter);
+}
+
+void ComboBoxABCDFile::MeasureLabels(const wxArrayString& texts)
+{
+    // The list measures every entry as it opens or is laid out, for its widest: a long
+    // chain's hundred thousand labels, each measured as a whole, took seconds. Estimates
+    // from the widths of the characters do for all but the widest few.
+    TextWidths widths(*this);
+    std::vector<std::pair<int, wxString>> estimates;
+    for (wxString text : texts) {
+        text.Trim(true);
+        const auto [label, added] = m_labelWidths.try_emplace(text, 0);
+        if (added) {
+            label->second = widths.Estimate(text) + IconColumn;
+            estimates.emplace_back(label->second, text);
+        }
+    }
+    const std::size_t whole = std::min(TextWidths::MeasuredWhole, estimates.size());
+    std::partial_sort(estimates.begin(), estimates.begin() + whole, estimates.end(),
+        [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < whole; ++i)
+        m_labelWidths[estimates[i].second] = widths.Exact(estimates[i].second) + IconColumn;
 }
 
 void ComboBoxABCDFile::RetainElements(const std::list<ABCD::Element*>& elements)

@@ -1,12 +1,12 @@
 #include "UI/PnlElemPropList.h"
 
 #include "UI/ShownName.h"
+#include "UI/TextWidths.h"
 #include "file/ABCDFileManager.h"
 
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -182,55 +182,6 @@ void ABCDDoubleCtrl::SetLabelWidth(int width)
 
 namespace {
 
-// Widths of names in one font, for the name column of many rows: a name's width is
-// taken as the sum of its characters' widths, each measured once, which is what the
-// font gives but for kerning. The widest few are then measured as a whole.
-class NameWidths {
-public:
-    explicit NameWidths(const wxWindow& window)
-        : m_window(window)
-    {
-        m_ascii.fill(-1);
-    }
-
-    int Estimate(const wxString& name)
-    {
-        int width = 0;
-        for (const wxUniChar c : name)
-            width += Of(c);
-        return width;
-    }
-
-    int Exact(const wxString& name) const { return m_window.GetTextExtent(name).x; }
-
-private:
-    int Of(wxUniChar c)
-    {
-        const auto code = static_cast<wxUint32>(c.GetValue());
-        int* known = code < m_ascii.size() ? &m_ascii[code] : nullptr;
-        if (known && *known >= 0)
-            return *known;
-        if (!known) {
-            const auto found = m_other.find(code);
-            if (found != m_other.end())
-                return found->second;
-        }
-        const int width = m_window.GetTextExtent(wxString(c)).x;
-        if (known)
-            *known = width;
-        else
-            m_other.emplace(code, width);
-        return width;
-    }
-
-    const wxWindow& m_window;
-    std::array<int, 128> m_ascii;
-    std::unordered_map<wxUint32, int> m_other;
-};
-
-// How many of the widest estimates are measured as whole texts.
-constexpr std::size_t MeasuredNames = 16;
-
 // The gap around a label or an editor in a row.
 constexpr int Border = 5;
 
@@ -313,12 +264,12 @@ const std::vector<ListedParameter>& PnlElemPropList::Listed(const ABCD::Element&
 
 void PnlElemPropList::MeasureRows()
 {
-    NameWidths widths(*this);
+    TextWidths widths(*this);
     std::vector<std::pair<int, const ABCD::Element*>> estimates;
     estimates.reserve(m_rows.size());
     for (const Row& row : m_rows)
         estimates.emplace_back(widths.Estimate(ShownName(row.element->GetName())), row.element);
-    const std::size_t measured = std::min(MeasuredNames, estimates.size());
+    const std::size_t measured = std::min(TextWidths::MeasuredWhole, estimates.size());
     std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
         [](const auto& a, const auto& b) { return a.first > b.first; });
     m_labelWidth = 0;
