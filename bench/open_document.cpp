@@ -40,6 +40,7 @@
 #include <ResonaraMath/FileEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -251,24 +252,37 @@ double ClickSeconds(Program& program, ABCDTreeCtrl& tree, const wxTreeItemId& it
     return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
 }
 
+// Opens the document of that size for clicks in its tree, or tells the benchmark why not.
+// What the open left to do (its log lines, which the toolkit lays out when idle) is the
+// open's, not the first click's: a user looks at the document before clicking.
+bool OpenForClicks(benchmark::State& state, Program& program, int elements)
+{
+    if (!program.Open(DocumentFile(elements))) {
+        state.SkipWithError("the document did not open and paint");
+        return false;
+    }
+    rtest::PumpQueued(Patience);
+    rtest::PumpEvents(500);
+    return true;
+}
+
+// The ids of two spaces in the middle of a document of that size, clicked in turn.
+std::array<std::uint32_t, 2> MiddleSpaces(int elements)
+{
+    const auto first = static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1);
+    return { first, first + 2 };
+}
+
 void SelectAndEdit(benchmark::State& state)
 {
     const int elements = static_cast<int>(state.range(0));
     Program& program = *TheProgram();
-    if (!program.Open(DocumentFile(elements))) {
-        state.SkipWithError("the document did not open and paint");
+    if (!OpenForClicks(state, program, elements))
         return;
-    }
-    // What the open left to do (its log lines, which the toolkit lays out when idle) is the
-    // open's, not the first select's: a user looks at the document before clicking.
-    rtest::PumpQueued(Patience);
-    rtest::PumpEvents(500);
     ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
     ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
-    // Two spaces in the middle of the document, selected in turn; the edit goes to the
-    // one just selected.
-    const std::uint32_t ids[2] = { static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1),
-        static_cast<std::uint32_t>(elements / 2 + 3 - (elements / 2) % 2 + 1) };
+    // The edit goes to the space just selected.
+    const std::array<std::uint32_t, 2> ids = MiddleSpaces(elements);
     std::vector<double> selects, edits;
     double firstSelect = 0;
     int turn = 0;
@@ -322,12 +336,8 @@ void LoopView(benchmark::State& state)
 {
     const int elements = static_cast<int>(state.range(0));
     Program& program = *TheProgram();
-    if (!program.Open(DocumentFile(elements))) {
-        state.SkipWithError("the document did not open and paint");
+    if (!OpenForClicks(state, program, elements))
         return;
-    }
-    rtest::PumpQueued(Patience);
-    rtest::PumpEvents(500);
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
     const auto showLoop = [&] {
         actions.Call("ViewWaist");
@@ -341,8 +351,7 @@ void LoopView(benchmark::State& state)
     showLoop();
     program.frame->GetPlotPanel()->GetLoopPanel()->GetAutoRunBox()->SetValue(false);
     ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
-    const std::uint32_t ids[2] = { static_cast<std::uint32_t>(elements / 2 + 1 - (elements / 2) % 2 + 1),
-        static_cast<std::uint32_t>(elements / 2 + 3 - (elements / 2) % 2 + 1) };
+    const std::array<std::uint32_t, 2> ids = MiddleSpaces(elements);
     std::vector<double> shows, selects;
     int turn = 0;
     for (auto _ : state) {

@@ -47,6 +47,36 @@ public:
 long Counted::built = 0;
 long Counted::read = 0;
 
+// The counting type, known to the registry for the object's lifetime.
+struct CountedType {
+    CountedType()
+    {
+        ABCD::ElementManager::Get().Register(
+            std::make_unique<ABCD::EzElementConstructor<Counted>>("Counted", "", "", "", ""));
+    }
+    ~CountedType() { ABCD::ElementManager::Get().UnRegister("Counted"); }
+    CountedType(const CountedType&) = delete;
+    CountedType& operator=(const CountedType&) = delete;
+};
+
+// Where an open of elements of the counting type is cancelled: at which ask, and how many
+// of them were built and read by then.
+struct Case {
+    const char* when;
+    long cancelAt;
+    long built;
+    long read;
+};
+
+// The nodes of `count` elements of the counting type.
+std::string CountedElements(long count)
+{
+    std::string elements;
+    for (long i = 0; i < count; ++i)
+        elements += "<elem typeid=\"Counted\" id=\"" + std::to_string(i + 2) + "\"/>\n";
+    return elements;
+}
+
 } // namespace
 
 class OpenProgressTest : public filetest::FileManagerTest {
@@ -76,6 +106,38 @@ protected:
             0);
     }
 
+    // The opens from now on show their progress at once and ask it at every step, which
+    // answers Cancel at the `cancelAt`-th ask; the asks are recorded in `asked`.
+    void CancelAt(long cancelAt)
+    {
+        asked.clear();
+        requests.clear();
+        OpenProgress::SetFactory(
+            [this, cancelAt](const Progress::Request& request) {
+                requests.push_back(request);
+                return std::make_unique<ScriptedProgress>([this, cancelAt](long value) {
+                    asked.push_back(value);
+                    return value < cancelAt;
+                });
+            },
+            0, 0);
+    }
+
+    // Opens `name` with the Cancel of the case, which it checks: nothing is asked after
+    // it, and as many elements of the counting type are built and read as the case says.
+    // The lines the application's log got meanwhile.
+    Lines OpenCancelled(const std::string& name, const Case& c)
+    {
+        Counted::built = Counted::read = 0;
+        CancelAt(c.cancelAt);
+        filetest::ApplicationLog log;
+        EXPECT_FALSE(Open(name));
+        EXPECT_EQ(asked.empty() ? 0 : asked.back(), c.cancelAt) << "nothing asked after the Cancel";
+        EXPECT_EQ(Counted::built, c.built);
+        EXPECT_EQ(Counted::read, c.read);
+        return log.lines;
+    }
+
     bool Open(const std::string& name)
     {
         wxString path = wxString::FromUTF8(Path(name));
@@ -83,6 +145,7 @@ protected:
     }
 
     std::vector<Progress::Request> requests;
+    std::vector<long> asked;
 };
 
 TEST_F(OpenProgressTest, ACancelWhileAHundredThousandElementsAreReadLeavesEverythingAsBefore)
@@ -174,22 +237,12 @@ TEST_F(OpenProgressTest, TheToolkitsDialogIsOnScreenAndItsCancelStopsTheOpen)
 // asked after it, nothing more is built or read, and no trace of the document is left.
 TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
 {
-    ABCD::ElementManager::Get().Register(
-        std::make_unique<ABCD::EzElementConstructor<Counted>>("Counted", "", "", "", ""));
+    const CountedType counted;
     const long count = 20000;
-    std::string elements;
-    for (long i = 0; i < count; ++i)
-        elements += "<elem typeid=\"Counted\" id=\"" + std::to_string(i + 2) + "\"/>\n";
-    WriteSetup("big.abcd", elements);
+    WriteSetup("big.abcd", CountedElements(count));
     // The open asks once per element parsed and once for the root element, then before
     // each element it builds, then before each element it reads.
     const long parsed = count + 1;
-    struct Case {
-        const char* when;
-        long cancelAt;
-        long built;
-        long read;
-    };
     const Case cases[] = {
         { "while the file is parsed", 1000, 0, 0 },
         { "at the end of the parse", parsed, 0, 0 },
@@ -198,34 +251,16 @@ TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
-        Counted::built = Counted::read = 0;
-        std::vector<long> asked;
-        OpenProgress::SetFactory(
-            [&](const Progress::Request&) {
-                return std::make_unique<ScriptedProgress>([&](long value) {
-                    asked.push_back(value);
-                    return value < c.cancelAt;
-                });
-            },
-            0, 0);
-        filetest::ApplicationLog log;
-        EXPECT_FALSE(Open("big.abcd"));
-
-        ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back(), c.cancelAt) << "nothing asked after the Cancel";
+        const Lines logged = OpenCancelled("big.abcd", c);
         EXPECT_EQ(asked.size(), static_cast<std::size_t>(c.cancelAt)) << "asked at every step";
-        EXPECT_EQ(Counted::built, c.built);
-        EXPECT_EQ(Counted::read, c.read);
-
         EXPECT_EQ(events->Take(), Lines());
         EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("big.abcd"))), nullptr);
         EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
         ASSERT_NE(manager().GetFile(""), nullptr);
         EXPECT_EQ(manager().GetFile("")->elements().size(), 2u);
         EXPECT_FALSE(manager().GetFile("")->IsModified());
-        EXPECT_EQ(log.lines, Lines());
+        EXPECT_EQ(logged, Lines());
     }
-    ABCD::ElementManager::Get().UnRegister("Counted");
 }
 
 // A short document that embeds a long one is opened with the long one: its open shows its
@@ -233,20 +268,10 @@ TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
 // Neither document is left open, and the log says only that the embedded one was not opened.
 TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
 {
-    ABCD::ElementManager::Get().Register(
-        std::make_unique<ABCD::EzElementConstructor<Counted>>("Counted", "", "", "", ""));
+    const CountedType counted;
     const long count = 20000;
-    std::string elements;
-    for (long i = 0; i < count; ++i)
-        elements += "<elem typeid=\"Counted\" id=\"" + std::to_string(i + 2) + "\"/>\n";
-    WriteSetup("long.abcd", elements);
+    WriteSetup("long.abcd", CountedElements(count));
     WriteSetup("short.abcd", "<elem typeid=\"File\" id=\"2\" name=\"E\" file=\"long.abcd\"/>\n");
-    struct Case {
-        const char* when;
-        long cancelAt;
-        long built;
-        long read;
-    };
     // The open of the short document asks four times before the embedded file is read:
     // for its root and its element as it parses them, then as it builds and reads its
     // element, whose reading opens the long one.
@@ -258,34 +283,15 @@ TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
-        Counted::built = Counted::read = 0;
-        std::vector<long> asked;
-        requests.clear();
-        OpenProgress::SetFactory(
-            [&](const Progress::Request& request) {
-                requests.push_back(request);
-                return std::make_unique<ScriptedProgress>([&](long value) {
-                    asked.push_back(value);
-                    return value < c.cancelAt;
-                });
-            },
-            0, 0);
-        filetest::ApplicationLog log;
-        EXPECT_FALSE(Open("short.abcd"));
-
+        const Lines logged = OpenCancelled("short.abcd", c);
         ASSERT_EQ(requests.size(), 1u) << "one dialog, the open's";
         EXPECT_EQ(requests[0].message, wxString::FromUTF8(Path("short.abcd")));
-        ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back(), c.cancelAt) << "nothing asked after the Cancel";
-        EXPECT_EQ(Counted::built, c.built);
-        EXPECT_EQ(Counted::read, c.read);
 
         EXPECT_EQ(events->Take(), Lines());
         EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("short.abcd"))), nullptr);
         EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
         EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
-        EXPECT_EQ(
-            log.lines, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
+        EXPECT_EQ(logged, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
     }
 
     // Without a Cancel both are opened, the long one whole.
@@ -295,7 +301,6 @@ TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
     EXPECT_EQ(Counted::built, count);
     ASSERT_NE(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
     manager().CloseAll(true);
-    ABCD::ElementManager::Get().UnRegister("Counted");
 }
 
 // The open of a long document inside the program's window: a Cancel answered while the
