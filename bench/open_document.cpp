@@ -14,6 +14,8 @@
 // - LoopView: showing the "loop" view, which lists the document's elements and their
 //   parameters, and clicking another element there, as processor time of the program's
 //   thread until it is idle.
+// - RemoveAll: every element selected and removed, and the removal undone, as processor
+//   time of the program's thread until it is idle.
 // - CancelWait: the open again, its progress asked at every chance it gives: the longest
 //   time between two asks is the longest a Cancel waits before the open takes it.
 // - Cancel: a Cancel half-way through the open's chances to take it and at its last one
@@ -47,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -372,6 +375,46 @@ void LoopView(benchmark::State& state)
     state.counters["select_ms"] = selects.empty() ? 0 : Median(selects) * 1e3;
 }
 
+// Every element selected and removed through the program's action, until the program is
+// idle, and the removal undone: processor time of the program's thread for each.
+void RemoveAll(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    Program& program = *TheProgram();
+    if (!OpenForClicks(state, program, elements))
+        return;
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
+    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    const auto timed = [](const std::function<void()>& work) {
+        const auto t0 = bench::ThreadClock::now();
+        work();
+        rtest::PumpQueued(Patience);
+        rtest::PumpEvents(100);
+        return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
+    };
+    std::vector<double> removes, undos;
+    for (auto _ : state) {
+        tree->SelectAllElements();
+        rtest::PumpQueued(Patience);
+        // The selection is announced, and the actions brought in step, after the tree's delay.
+        rtest::PumpEvents(300);
+        const double remove = timed([&] { actions.Call("RemoveElements"); });
+        const bool emptied = file->elements().empty();
+        const double undo = timed([&] { actions.Call("EditUndo"); });
+        if (!emptied || file->elements().size() != static_cast<std::size_t>(elements)) {
+            state.SkipWithError("the elements were not removed and brought back");
+            break;
+        }
+        removes.push_back(remove);
+        undos.push_back(undo);
+        state.SetIterationTime(remove + undo);
+    }
+    program.Close();
+    state.counters["remove_ms"] = removes.empty() ? 0 : Median(removes) * 1e3;
+    state.counters["undo_ms"] = undos.empty() ? 0 : Median(undos) * 1e3;
+}
+
 // What the progress of the opens saw: its asks, the longest time between two (the first
 // counted from the open's start), and when it answered Cancel, at the `cancelAt`-th ask.
 struct Asks {
@@ -478,6 +521,15 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(Open)->Apply(Sizes);
 BENCHMARK(SelectAndEdit)->Apply(Sizes);
 BENCHMARK(LoopView)->Apply(Sizes)->Iterations(3);
+// Up to 10^4: in this harness the select-all of the 10^5 document selects nothing.
+BENCHMARK(RemoveAll)
+    ->ArgName("elements")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 // Up to the size at which a late Cancel was first seen.
 BENCHMARK(Cancel)->ArgNames({ "elements", "at_percent" })->Args({ 100000, 50 })->Args({ 100000, 100 })->Args({ 300000, 50 })->Args({ 300000, 100 })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CancelWait)->ArgName("elements")->Arg(10000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);

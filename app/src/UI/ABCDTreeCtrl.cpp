@@ -57,11 +57,15 @@ void ShowErrorMark(wxTreeCtrl& tree, const wxTreeItemId& item, NamedItemData& da
 
 std::vector<ABCD::Element*> TopMostElements(const std::vector<ABCD::Element*>& elements)
 {
+    // Each element's parents are looked up among the listed: comparing every pair took a
+    // minute for the hundred thousand elements of a long document all selected.
+    const std::unordered_set<const ABCD::Element*> listed(elements.begin(), elements.end());
     std::vector<ABCD::Element*> topMost;
     for (ABCD::Element* element : elements) {
-        const bool inner = std::any_of(elements.begin(), elements.end(), [&](ABCD::Element* other) {
-            return other != element && element->IsAncestor(other);
-        });
+        bool inner = false;
+        for (const ABCD::Element* parent = element->GetParent(); parent && !inner;
+             parent = parent->GetParent())
+            inner = listed.count(parent) > 0;
         if (!inner)
             topMost.push_back(element);
     }
