@@ -11,6 +11,7 @@
 #include "wxQZ/Log/Log.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tinyxml.h>
@@ -64,12 +65,18 @@ struct Group::Impl {
 
     // The position of a child, or the end.
     ElementList::iterator Position(const Element* e);
+    // Forgets the place looked up last, before a child leaves the list.
+    void ForgetHint() { hint = m_elems.end(); }
     // A declared variable's default becomes the group's parameter when it has none yet.
     void WriteMissingDefault(const std::string& name, const std::string& defaultText);
 
     Group& group;
     // Owned, in application order.
     ElementList m_elems;
+    // The place of the child found or inserted last. Elements pasted in a row each go in
+    // front of the same neighbour, which a search from the front found one place further
+    // down every time: a paste of n elements took time growing with n squared.
+    ElementList::iterator hint = m_elems.end();
     // Built by a load and not read yet: the next read settles the children's verdicts.
     bool freshlyRead = false;
     bool hidden = false;
@@ -83,9 +90,15 @@ Group::ElementList::iterator Group::Impl::Position(const Element* e)
     // appends every element, which must not walk the list each time.
     if (!e)
         return m_elems.end();
+    if (hint != m_elems.end()) {
+        if (*hint == e)
+            return hint;
+        if (const auto after = std::next(hint); after != m_elems.end() && *after == e)
+            return hint = after;
+    }
     for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
         if (*it == e)
-            return it;
+            return hint = it;
     return m_elems.end();
 }
 
@@ -107,6 +120,7 @@ bool Group::Impl::unlink(Element* e)
     const auto it = Position(e);
     if (it == m_elems.end())
         return false;
+    ForgetHint();
     m_elems.erase(it);
     e->SetOwner(nullptr);
     e->SetParent(nullptr);
@@ -221,7 +235,7 @@ bool Group::insert(Element* e, Element* before)
         return false;
     }
     e->SetParent(this);
-    m_impl->m_elems.insert(m_impl->Position(before), e);
+    m_impl->hint = m_impl->m_elems.insert(m_impl->Position(before), e);
     // Counted only now: the elements of a group that joins as a whole checked their ids
     // against the tree without each other.
     if (m_impl->InTree())
@@ -268,6 +282,7 @@ void Group::clear()
 void Group::clear_quiet()
 {
     ElementList children;
+    m_impl->ForgetHint();
     children.swap(m_impl->m_elems);
     for (Element* child : children)
         delete child;

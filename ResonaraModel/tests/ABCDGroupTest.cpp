@@ -117,6 +117,39 @@ TEST(Group, InsertPlacesChildrenAndMovesTheOnesItHasAlready)
     EXPECT_EQ(scope.modified.size(), 6u);
 }
 
+// A run of insertions in front of one neighbour, as a paste makes, keeps its order, and
+// the group still finds its children after one of them leaves, is moved or all go.
+TEST(Group, ARunOfInsertionsInFrontOfOneNeighbourKeepsItsOrder)
+{
+    PlainConstructor constructor;
+    Scope scope;
+    auto group = LoadGroup("<elem typeid=\"Group\"/>");
+    group->SetParent(&scope);
+    PlainElement* end = NewPlain(constructor, "end");
+    ASSERT_TRUE(group->insert(end, nullptr));
+    std::vector<PlainElement*> pasted;
+    for (const char* name : { "p0", "p1", "p2", "p3" }) {
+        pasted.push_back(NewPlain(constructor, name));
+        ASSERT_TRUE(group->insert(pasted.back(), end));
+    }
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "p0", "p1", "p2", "p3", "end" }));
+
+    // The child inserted last leaves; the next one goes in front of the same neighbour.
+    EXPECT_TRUE(group->remove(pasted[3]));
+    ASSERT_TRUE(group->insert(NewPlain(constructor, "q"), end));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "p0", "p1", "p2", "q", "end" }));
+    EXPECT_TRUE(group->move(pasted[0], end));
+    EXPECT_TRUE(group->move(pasted[1], nullptr));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "p2", "q", "p0", "end", "p1" }));
+    EXPECT_EQ(*group->find(pasted[2]), pasted[2]);
+    EXPECT_EQ(*group->find(end), end);
+
+    group->clear();
+    EXPECT_EQ(group->find(end), group->elements().end());
+    ASSERT_TRUE(group->insert(NewPlain(constructor, "again"), nullptr));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "again" }));
+}
+
 TEST(Group, AGroupNeverMovesIntoItself)
 {
     ABCDFile document;

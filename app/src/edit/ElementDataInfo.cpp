@@ -35,9 +35,7 @@ void ElementDataInfo::ResolveElements()
     ABCDFile* file = GetFile();
     if (!file)
         return;
-    for (const std::uint32_t id : ids)
-        if (ABCD::Element* element = FindChild(*file, id))
-            elements.push_back(element);
+    elements = FindChildren(*file, ids);
 }
 
 void ElementDataInfo::SaveElements(TiXmlElement& parent) const

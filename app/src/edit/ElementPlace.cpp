@@ -63,6 +63,42 @@ ABCD::Element* FindChild(ABCDFile& file, std::uint32_t id)
     return element == &file ? nullptr : element;
 }
 
+namespace {
+
+// Every element below `group` by id, the first in document order for an id that repeats.
+void IndexById(const ABCD::Group& group, std::unordered_map<std::uint32_t, ABCD::Element*>& index)
+{
+    for (ABCD::Element* child : group.elements()) {
+        index.emplace(child->GetId(), child);
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(child))
+            IndexById(*inner, index);
+    }
+}
+
+} // namespace
+
+std::vector<ABCD::Element*> FindChildren(ABCDFile& file, const std::vector<std::uint32_t>& ids)
+{
+    std::vector<ABCD::Element*> found;
+    // A few lookups end where their elements are; more would walk the document again and
+    // again.
+    constexpr std::size_t WalkedOnce = 16;
+    if (ids.size() <= WalkedOnce) {
+        for (const std::uint32_t id : ids)
+            if (ABCD::Element* element = FindChild(file, id))
+                found.push_back(element);
+        return found;
+    }
+    std::unordered_map<std::uint32_t, ABCD::Element*> index;
+    IndexById(file, index);
+    for (const std::uint32_t id : ids) {
+        const auto element = index.find(id);
+        if (id != 0 && id != file.GetId() && element != index.end())
+            found.push_back(element->second);
+    }
+    return found;
+}
+
 ABCD::Group* FindGroup(ABCDFile& file, std::uint32_t id)
 {
     return id == 0 ? nullptr : dynamic_cast<ABCD::Group*>(file.FindElementById(id));
