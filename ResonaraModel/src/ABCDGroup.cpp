@@ -96,6 +96,9 @@ Group::ElementList::iterator Group::Impl::Position(const Element* e)
         if (const auto after = std::next(hint); after != m_elems.end() && *after == e)
             return hint = after;
     }
+    // Undoing a run of moves takes the children back from the end, one after the other.
+    if (!m_elems.empty() && m_elems.back() == e)
+        return hint = std::prev(m_elems.end());
     for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
         if (*it == e)
             return hint = it;

@@ -118,7 +118,8 @@ TEST(Group, InsertPlacesChildrenAndMovesTheOnesItHasAlready)
 }
 
 // A run of insertions in front of one neighbour, as a paste makes, keeps its order, and
-// the group still finds its children after one of them leaves, is moved or all go.
+// the group still finds its children after one of them leaves, is moved, the last ones
+// leave in turn or all go.
 TEST(Group, ARunOfInsertionsInFrontOfOneNeighbourKeepsItsOrder)
 {
     PlainConstructor constructor;
@@ -143,9 +144,14 @@ TEST(Group, ARunOfInsertionsInFrontOfOneNeighbourKeepsItsOrder)
     EXPECT_EQ(Names(*group), (std::vector<std::string> { "p2", "q", "p0", "end", "p1" }));
     EXPECT_EQ(*group->find(pasted[2]), pasted[2]);
     EXPECT_EQ(*group->find(end), end);
+    // Taken from the end, one after the other.
+    EXPECT_TRUE(group->remove(pasted[1]));
+    EXPECT_TRUE(group->remove(end));
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "p2", "q", "p0" }));
+    EXPECT_EQ(*group->find(pasted[0]), pasted[0]);
 
     group->clear();
-    EXPECT_EQ(group->find(end), group->elements().end());
+    EXPECT_EQ(group->find(pasted[2]), group->elements().end());
     ASSERT_TRUE(group->insert(NewPlain(constructor, "again"), nullptr));
     EXPECT_EQ(Names(*group), (std::vector<std::string> { "again" }));
 }

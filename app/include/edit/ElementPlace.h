@@ -35,8 +35,9 @@ std::unordered_map<const ABCD::Element*, std::uint32_t> NextSiblingIds(
 // The element `id` of the document, never the document itself; null for 0 or an id that
 // no longer resolves.
 ABCD::Element* FindChild(ABCDFile& file, std::uint32_t id);
-// FindChild of each id, in their order, those that resolve: many ids are looked up in one
-// walk over the document, where each lookup alone walks it up to its element.
+// FindChild of each id, in their order (null where an id does not resolve): many ids are
+// looked up in one walk over the document, where each lookup alone walks it up to its
+// element.
 std::vector<ABCD::Element*> FindChildren(ABCDFile& file, const std::vector<std::uint32_t>& ids);
 // The group `id`, the document itself for its own id; null for 0, an id that no longer
 // resolves or an element that is no group.

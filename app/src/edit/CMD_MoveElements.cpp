@@ -4,6 +4,8 @@
 #include "edit/ElementPlace.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <unordered_map>
+#include <vector>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 
@@ -32,8 +34,9 @@ bool CMD_MoveElements::Do()
     ABCD::Element* dest = FindChild(*file, destid);
     parents.clear();
     befores.clear();
-    for (const std::uint32_t id : elems) {
-        ABCD::Element* element = FindChild(*file, id);
+    // Moves keep the elements' ids: they are all looked up before the first.
+    const std::vector<ABCD::Element*> elements = FindChildren(*file, elems);
+    for (ABCD::Element* element : elements) {
         parents.push_back(element ? ParentIdOf(*element) : 0);
         befores.push_back(element ? NextSiblingIdOf(*element) : 0);
         if (element)
@@ -48,11 +51,16 @@ bool CMD_MoveElements::Undo()
     if (!file)
         return true;
     const ABCDFile::ScopedLock lock(*file);
+    // As in Do: one lookup each for the elements and their neighbours, one per group.
+    const std::vector<ABCD::Element*> elements = FindChildren(*file, elems);
+    const std::vector<ABCD::Element*> neighbours = FindChildren(*file, befores);
+    std::unordered_map<std::uint32_t, ABCD::Group*> groups;
     for (std::size_t i = elems.size(); i-- > 0;) {
-        ABCD::Element* element = FindChild(*file, elems[i]);
-        ABCD::Group* parent = FindGroup(*file, parents[i]);
-        if (element && parent)
-            file->MoveElement(element, parent, FindChild(*file, befores[i]));
+        const auto [group, added] = groups.try_emplace(parents[i], nullptr);
+        if (added)
+            group->second = FindGroup(*file, parents[i]);
+        if (elements[i] && group->second)
+            file->MoveElement(elements[i], group->second, neighbours[i]);
     }
     return true;
 }

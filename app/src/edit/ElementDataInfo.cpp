@@ -35,7 +35,9 @@ void ElementDataInfo::ResolveElements()
     ABCDFile* file = GetFile();
     if (!file)
         return;
-    elements = FindChildren(*file, ids);
+    for (ABCD::Element* element : FindChildren(*file, ids))
+        if (element)
+            elements.push_back(element);
 }
 
 void ElementDataInfo::SaveElements(TiXmlElement& parent) const

@@ -85,16 +85,14 @@ std::vector<ABCD::Element*> FindChildren(ABCDFile& file, const std::vector<std::
     constexpr std::size_t WalkedOnce = 16;
     if (ids.size() <= WalkedOnce) {
         for (const std::uint32_t id : ids)
-            if (ABCD::Element* element = FindChild(file, id))
-                found.push_back(element);
+            found.push_back(FindChild(file, id));
         return found;
     }
     std::unordered_map<std::uint32_t, ABCD::Element*> index;
     IndexById(file, index);
     for (const std::uint32_t id : ids) {
         const auto element = index.find(id);
-        if (id != 0 && id != file.GetId() && element != index.end())
-            found.push_back(element->second);
+        found.push_back(id != 0 && id != file.GetId() && element != index.end() ? element->second : nullptr);
     }
     return found;
 }
