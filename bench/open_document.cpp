@@ -332,6 +332,17 @@ void SelectAndEdit(benchmark::State& state)
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
+// Processor time of the program's thread for `work` and what it leaves to do, paints
+// included.
+double SecondsUntilIdle(const std::function<void()>& work)
+{
+    const auto t0 = bench::ThreadClock::now();
+    work();
+    rtest::PumpQueued(Patience);
+    rtest::PumpEvents(100);
+    return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
+}
+
 // The "loop" view shown, from the waist view, until the program is idle: processor time
 // of the program's thread, the lists of elements and parameters built; then a click on
 // another element there, with the sweep's automatic run off.
@@ -345,11 +356,7 @@ void LoopView(benchmark::State& state)
     const auto showLoop = [&] {
         actions.Call("ViewWaist");
         rtest::PumpQueued(Patience);
-        const auto t0 = bench::ThreadClock::now();
-        actions.Call("ViewLoop");
-        rtest::PumpQueued(Patience);
-        rtest::PumpEvents(100);
-        return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
+        return SecondsUntilIdle([&] { actions.Call("ViewLoop"); });
     };
     showLoop();
     program.frame->GetPlotPanel()->GetLoopPanel()->GetAutoRunBox()->SetValue(false);
@@ -386,22 +393,15 @@ void RemoveAll(benchmark::State& state)
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
     ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
     ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
-    const auto timed = [](const std::function<void()>& work) {
-        const auto t0 = bench::ThreadClock::now();
-        work();
-        rtest::PumpQueued(Patience);
-        rtest::PumpEvents(100);
-        return std::chrono::duration<double>(bench::ThreadClock::now() - t0).count();
-    };
     std::vector<double> removes, undos;
     for (auto _ : state) {
         tree->SelectAllElements();
         rtest::PumpQueued(Patience);
         // The selection is announced, and the actions brought in step, after the tree's delay.
         rtest::PumpEvents(300);
-        const double remove = timed([&] { actions.Call("RemoveElements"); });
+        const double remove = SecondsUntilIdle([&] { actions.Call("RemoveElements"); });
         const bool emptied = file->elements().empty();
-        const double undo = timed([&] { actions.Call("EditUndo"); });
+        const double undo = SecondsUntilIdle([&] { actions.Call("EditUndo"); });
         if (!emptied || file->elements().size() != static_cast<std::size_t>(elements)) {
             state.SkipWithError("the elements were not removed and brought back");
             break;

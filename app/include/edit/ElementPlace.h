@@ -30,7 +30,7 @@ std::uint32_t NextSiblingIdOf(const ABCD::Element& element);
 // them once: asked one at a time, a group whose n elements were all asked for was walked
 // n times.
 std::unordered_map<const ABCD::Element*, std::uint32_t> NextSiblingIds(
-    const std::vector<const ABCD::Element*>& elements);
+    const std::vector<ABCD::Element*>& elements);
 
 // The element `id` of the document, never the document itself; null for 0 or an id that
 // no longer resolves.

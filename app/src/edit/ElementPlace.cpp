@@ -23,7 +23,7 @@ std::uint32_t NextSiblingIdOf(const ABCD::Element& element)
 }
 
 std::unordered_map<const ABCD::Element*, std::uint32_t> NextSiblingIds(
-    const std::vector<const ABCD::Element*>& elements)
+    const std::vector<ABCD::Element*>& elements)
 {
     std::unordered_map<const ABCD::Element*, std::uint32_t> next;
     std::unordered_set<const ABCD::Group*> walked;
