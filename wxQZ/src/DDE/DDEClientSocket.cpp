@@ -82,17 +82,19 @@ bool DDEClientSocket::Write(const std::string& bytes, Clock::time_point deadline
 bool DDEClientSocket::WaitUntilRead(Clock::time_point deadline)
 {
     for (;;) {
+        // What a socket has sent stays counted until the receiver has read it, or has
+        // closed and thrown it away; so the count is taken before the look for an end,
+        // which a closing receiver makes visible before it throws the bytes away.
+        int unread = 0;
+        if (::ioctl(m_socket.Get(), SIOCOUTQ, &unread) != 0) {
+            m_state = LOST;
+            return false;
+        }
         // The server has ended, or sent what nobody asked for: a server that closes with
         // sent bytes unread resets the connection, one that read them all just ends it.
         if (HasEnded()) {
             char byte = 0;
             m_state = ::recv(m_socket.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0 ? ENDED : LOST;
-            return false;
-        }
-        // What a socket has sent stays counted until the receiver has read it.
-        int unread = 0;
-        if (::ioctl(m_socket.Get(), SIOCOUTQ, &unread) != 0) {
-            m_state = LOST;
             return false;
         }
         if (unread == 0)
