@@ -191,9 +191,10 @@ include(\"${RESONARA_CMAKE_DIR}/SuiteTests.cmake\")
 endfunction()
 
 # One test program: its sources, the test support it starts with, and its ctest entries,
-# labelled with the library and the kind of program (LABELS: display or headless).
+# labelled with the library and the kind of program (LABELS: display or headless); the
+# suites named in SERIAL run alone.
 function(resonara_add_test_program lib exe support)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS;SERIAL" ${ARGN})
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${support} ${lib} ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
@@ -220,17 +221,19 @@ function(resonara_add_test_program lib exe support)
   if(ARG_LABELS)
     set(label "${lib}:${ARG_LABELS}")
   endif()
-  resonara_add_suite_tests(${exe} "${lib}." "${label}")
+  resonara_add_suite_tests(${exe} "${lib}." "${label}" SERIAL ${ARG_SERIAL})
 endfunction()
 
 # The test programs of a library. tests/*.cpp make <lib>_tests, which runs without a
 # display: plain, or with TOOLKIT the toolkit's non-window part started; it carries the
 # label "headless" and belongs to the target resonara_headless_tests. tests/gui/*.cpp,
 # the few tests that need a display or the toolkit's pictures, make <lib>_gui_tests under
-# the toolkit and a display. GUI puts every test of the library under the display.
-#   resonara_add_tests(<lib> [GUI | TOOLKIT] [LINKS <targets>...])
+# the toolkit and a display. GUI puts every test of the library under the display. The
+# suites named in SERIAL run alone: those that read back what the screen shows, which a
+# window of a test running beside them can cover.
+#   resonara_add_tests(<lib> [GUI | TOOLKIT] [LINKS <targets>...] [SERIAL <suite>...])
 function(resonara_add_tests lib)
-  cmake_parse_arguments(ARG "GUI;TOOLKIT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;TOOLKIT" "" "LINKS;SERIAL" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   file(GLOB guiSources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp")
   if(ARG_GUI)
@@ -249,13 +252,15 @@ function(resonara_add_tests lib)
     set(labels headless)
   endif()
   if(sources)
-    resonara_add_test_program(${lib} ${lib}_tests ${support} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${labels})
+    resonara_add_test_program(${lib} ${lib}_tests ${support} SOURCES ${sources} LINKS ${ARG_LINKS} LABELS ${labels}
+      SERIAL ${ARG_SERIAL})
     if(NOT ARG_GUI)
       add_dependencies(resonara_headless_tests ${lib}_tests)
     endif()
   endif()
   if(guiSources)
-    resonara_add_test_program(${lib} ${lib}_gui_tests rtest_wx SOURCES ${guiSources} LINKS ${ARG_LINKS} LABELS display)
+    resonara_add_test_program(${lib} ${lib}_gui_tests rtest_wx SOURCES ${guiSources} LINKS ${ARG_LINKS} LABELS display
+      SERIAL ${ARG_SERIAL})
   endif()
 endfunction()
 

@@ -76,12 +76,16 @@ wxAuiTabCtrl* TabStrip(const wxAuiNotebook& notebook)
     return nullptr;
 }
 
+// The file panel's tests that read back what the screen shows: they run alone, since a
+// window of a test running beside them can cover the pixels being read.
+class FilePanelLookTest : public FilePanelTest {};
+
 } // namespace
 
 // The document notebook keeps the font and colours the toolkit gives it, to spare the
 // toolkit from being asked at every paint; its tabs look as those of a notebook that
 // asks.
-TEST_F(FilePanelTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
+TEST_F(FilePanelLookTest, TheTabsLookAsThoseOfANotebookLeftToTheToolkit)
 {
     ASSERT_FALSE(manager().New(true).empty());
     wxAuiNotebook& notebook = *panel->GetNotebook();
