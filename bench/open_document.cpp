@@ -16,6 +16,9 @@
 //   thread until it is idle.
 // - RemoveAll: every element selected and removed, and the removal undone, as processor
 //   time of the program's thread until it is idle.
+// - MoveAll: every element selected and dropped in front of the fifth, as a drag in the
+//   element tree moves them, and the move undone and done again, as processor time of the
+//   program's thread until it is idle.
 // - CancelWait: the open again, its progress asked at every chance it gives: the longest
 //   time between two asks is the longest a Cancel waits before the open takes it.
 // - Cancel: a Cancel half-way through the open's chances to take it and at its last one
@@ -33,6 +36,8 @@
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/sweep/PnlLoopParam.h"
+#include "edit/CMD_MoveElements.h"
+#include "edit/ElementDataInfo.h"
 #include "edit/ParameterChange.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileManager.h"
@@ -45,11 +50,13 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -415,6 +422,65 @@ void RemoveAll(benchmark::State& state)
     state.counters["undo_ms"] = undos.empty() ? 0 : Median(undos) * 1e3;
 }
 
+// The ids of a document's elements, in their order.
+std::vector<std::uint32_t> Order(const ABCDFile& file)
+{
+    std::vector<std::uint32_t> ids;
+    for (const ABCD::Element* element : file.elements())
+        ids.push_back(element->GetId());
+    return ids;
+}
+
+// Every element selected and dropped in front of the fifth (the fifth itself stays), the
+// move the drop target makes, until the program is idle; the move undone, and done again:
+// processor time of the program's thread for each.
+void MoveAll(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    Program& program = *TheProgram();
+    if (!OpenForClicks(state, program, elements))
+        return;
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    ABCDFileManager& files = ABCDFileManager::Get();
+    ABCDFile* file = files.GetFile(program.open);
+    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    std::vector<double> moves, undos, redos;
+    for (auto _ : state) {
+        tree->SelectAllElements();
+        rtest::PumpQueued(Patience);
+        rtest::PumpEvents(300);
+        const std::vector<std::uint32_t> before = Order(*file);
+        ABCD::Element* fifth = *std::next(file->elements().begin(), 4);
+        std::vector<ABCD::Element*> dragged(file->elements().begin(), file->elements().end());
+        dragged.erase(dragged.begin() + 4);
+        ElementDataInfo info;
+        info.SetFile(file);
+        info.SetElements(dragged);
+        const double move = SecondsUntilIdle(
+            [&] { files.PushCommand(new CMD_MoveElements(info, fifth, true), program.open); });
+        const std::vector<std::uint32_t> moved = Order(*file);
+        const double undo = SecondsUntilIdle([&] { actions.Call("EditUndo"); });
+        const bool undone = Order(*file) == before;
+        const double redo = SecondsUntilIdle([&] { actions.Call("EditRedo"); });
+        // The fifth element ends up last; the history is left as it was found.
+        const bool redone = Order(*file) == moved && moved.back() == before[4];
+        actions.Call("EditUndo");
+        rtest::PumpQueued(Patience);
+        if (!undone || !redone) {
+            state.SkipWithError("the elements were not moved, brought back and moved again");
+            break;
+        }
+        moves.push_back(move);
+        undos.push_back(undo);
+        redos.push_back(redo);
+        state.SetIterationTime(move + undo + redo);
+    }
+    program.Close();
+    state.counters["move_ms"] = moves.empty() ? 0 : Median(moves) * 1e3;
+    state.counters["undo_ms"] = undos.empty() ? 0 : Median(undos) * 1e3;
+    state.counters["redo_ms"] = redos.empty() ? 0 : Median(redos) * 1e3;
+}
+
 // What the progress of the opens saw: its asks, the longest time between two (the first
 // counted from the open's start), and when it answered Cancel, at the `cancelAt`-th ask.
 struct Asks {
@@ -523,6 +589,15 @@ BENCHMARK(SelectAndEdit)->Apply(Sizes);
 BENCHMARK(LoopView)->Apply(Sizes)->Iterations(3);
 // Up to 10^4: in this harness the select-all of the 10^5 document selects nothing.
 BENCHMARK(RemoveAll)
+    ->ArgName("elements")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+// Up to 10^4, as RemoveAll.
+BENCHMARK(MoveAll)
     ->ArgName("elements")
     ->Arg(100)
     ->Arg(1000)

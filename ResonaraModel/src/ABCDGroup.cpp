@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <tinyxml.h>
+#include <unordered_map>
 #include <utility>
 #include <wx/intl.h>
 
@@ -65,18 +66,19 @@ struct Group::Impl {
 
     // The position of a child, or the end.
     ElementList::iterator Position(const Element* e);
-    // Forgets the place looked up last, before a child leaves the list.
-    void ForgetHint() { hint = m_elems.end(); }
     // A declared variable's default becomes the group's parameter when it has none yet.
     void WriteMissingDefault(const std::string& name, const std::string& defaultText);
 
     Group& group;
     // Owned, in application order.
     ElementList m_elems;
-    // The place of the child found or inserted last. Elements pasted in a row each go in
-    // front of the same neighbour, which a search from the front found one place further
-    // down every time: a paste of n elements took time growing with n squared.
-    ElementList::iterator hint = m_elems.end();
+    // The place of each child in m_elems, once a child has been looked up. Pasting,
+    // moving, grouping and removing many elements, and undoing them, look up a child or
+    // its neighbour at every step: a search from the front made such an edit of n
+    // elements take time growing with n squared (minutes at a hundred thousand). A list's
+    // places survive moves within it. A load only appends and builds none.
+    std::unordered_map<const Element*, ElementList::iterator> places;
+    bool indexed = false;
     // Built by a load and not read yet: the next read settles the children's verdicts.
     bool freshlyRead = false;
     bool hidden = false;
@@ -86,23 +88,16 @@ struct Group::Impl {
 
 Group::ElementList::iterator Group::Impl::Position(const Element* e)
 {
-    // The list never holds null, and appending asks for the end: loading a document
-    // appends every element, which must not walk the list each time.
     if (!e)
         return m_elems.end();
-    if (hint != m_elems.end()) {
-        if (*hint == e)
-            return hint;
-        if (const auto after = std::next(hint); after != m_elems.end() && *after == e)
-            return hint = after;
+    if (!indexed) {
+        places.reserve(m_elems.size());
+        for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
+            places.emplace(*it, it);
+        indexed = true;
     }
-    // Undoing a run of moves takes the children back from the end, one after the other.
-    if (!m_elems.empty() && m_elems.back() == e)
-        return hint = std::prev(m_elems.end());
-    for (auto it = m_elems.begin(); it != m_elems.end(); ++it)
-        if (*it == e)
-            return hint = it;
-    return m_elems.end();
+    const auto place = places.find(e);
+    return place == places.end() ? m_elems.end() : place->second;
 }
 
 bool Group::Impl::InTree() const
@@ -123,7 +118,7 @@ bool Group::Impl::unlink(Element* e)
     const auto it = Position(e);
     if (it == m_elems.end())
         return false;
-    ForgetHint();
+    places.erase(e);
     m_elems.erase(it);
     e->SetOwner(nullptr);
     e->SetParent(nullptr);
@@ -238,7 +233,9 @@ bool Group::insert(Element* e, Element* before)
         return false;
     }
     e->SetParent(this);
-    m_impl->hint = m_impl->m_elems.insert(m_impl->Position(before), e);
+    const auto place = m_impl->m_elems.insert(m_impl->Position(before), e);
+    if (m_impl->indexed)
+        m_impl->places.emplace(e, place);
     // Counted only now: the elements of a group that joins as a whole checked their ids
     // against the tree without each other.
     if (m_impl->InTree())
@@ -285,7 +282,8 @@ void Group::clear()
 void Group::clear_quiet()
 {
     ElementList children;
-    m_impl->ForgetHint();
+    m_impl->places.clear();
+    m_impl->indexed = false;
     children.swap(m_impl->m_elems);
     for (Element* child : children)
         delete child;

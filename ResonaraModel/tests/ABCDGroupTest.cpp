@@ -119,7 +119,7 @@ TEST(Group, InsertPlacesChildrenAndMovesTheOnesItHasAlready)
 
 // A run of insertions in front of one neighbour, as a paste makes, keeps its order, and
 // the group still finds its children after one of them leaves, is moved, the last ones
-// leave in turn or all go.
+// leave in turn, one goes to another group or all go.
 TEST(Group, ARunOfInsertionsInFrontOfOneNeighbourKeepsItsOrder)
 {
     PlainConstructor constructor;
@@ -149,6 +149,14 @@ TEST(Group, ARunOfInsertionsInFrontOfOneNeighbourKeepsItsOrder)
     EXPECT_TRUE(group->remove(end));
     EXPECT_EQ(Names(*group), (std::vector<std::string> { "p2", "q", "p0" }));
     EXPECT_EQ(*group->find(pasted[0]), pasted[0]);
+    // A child that moves to another group is that group's alone.
+    auto other = LoadGroup("<elem typeid=\"Group\"/>");
+    other->SetParent(&scope);
+    ASSERT_TRUE(other->insert(pasted[2], nullptr));
+    EXPECT_EQ(group->find(pasted[2]), group->elements().end());
+    EXPECT_FALSE(group->remove(pasted[2]));
+    EXPECT_EQ(*other->find(pasted[2]), pasted[2]);
+    EXPECT_EQ(Names(*group), (std::vector<std::string> { "q", "p0" }));
 
     group->clear();
     EXPECT_EQ(group->find(pasted[2]), group->elements().end());
