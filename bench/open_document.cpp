@@ -168,6 +168,10 @@ struct Program {
         rtest::PumpQueued(Patience);
     }
 
+    // The open document and its element tree.
+    ABCDFile* File() const { return ABCDFileManager::Get().GetFile(open); }
+    ABCDTreeCtrl* Tree() const { return frame->GetFilePanel()->GetTree(open); }
+
     void OnSelection(ABCDElementEvent& event)
     {
         ++selections;
@@ -289,8 +293,8 @@ void SelectAndEdit(benchmark::State& state)
     Program& program = *TheProgram();
     if (!OpenForClicks(state, program, elements))
         return;
-    ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
-    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    ABCDFile* file = program.File();
+    ABCDTreeCtrl* tree = program.Tree();
     // The edit goes to the space just selected.
     const std::array<std::uint32_t, 2> ids = MiddleSpaces(elements);
     std::vector<double> selects, edits;
@@ -335,7 +339,7 @@ void SelectAndEdit(benchmark::State& state)
     }
     program.Close();
     state.counters["first_select_ms"] = firstSelect * 1e3;
-    state.counters["select_ms"] = selects.empty() ? 0 : Median(selects) * 1e3;
+    state.counters["select_ms"] = Median(selects) * 1e3;
     state.counters["edit_ms"] = Median(edits) * 1e3;
 }
 
@@ -367,7 +371,7 @@ void LoopView(benchmark::State& state)
     };
     showLoop();
     program.frame->GetPlotPanel()->GetLoopPanel()->GetAutoRunBox()->SetValue(false);
-    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    ABCDTreeCtrl* tree = program.Tree();
     const std::array<std::uint32_t, 2> ids = MiddleSpaces(elements);
     std::vector<double> shows, selects;
     int turn = 0;
@@ -385,8 +389,17 @@ void LoopView(benchmark::State& state)
     }
     actions.Call("ViewWaist");
     program.Close();
-    state.counters["show_ms"] = shows.empty() ? 0 : Median(shows) * 1e3;
-    state.counters["select_ms"] = selects.empty() ? 0 : Median(selects) * 1e3;
+    state.counters["show_ms"] = Median(shows) * 1e3;
+    state.counters["select_ms"] = Median(selects) * 1e3;
+}
+
+// Every element of the tree selected, and the selection announced.
+void SelectAll(ABCDTreeCtrl& tree)
+{
+    tree.SelectAllElements();
+    rtest::PumpQueued(Patience);
+    // The selection is announced, and the actions brought in step, after the tree's delay.
+    rtest::PumpEvents(300);
 }
 
 // Every element selected and removed through the program's action, until the program is
@@ -398,14 +411,11 @@ void RemoveAll(benchmark::State& state)
     if (!OpenForClicks(state, program, elements))
         return;
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
-    ABCDFile* file = ABCDFileManager::Get().GetFile(program.open);
-    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    ABCDFile* file = program.File();
+    ABCDTreeCtrl* tree = program.Tree();
     std::vector<double> removes, undos;
     for (auto _ : state) {
-        tree->SelectAllElements();
-        rtest::PumpQueued(Patience);
-        // The selection is announced, and the actions brought in step, after the tree's delay.
-        rtest::PumpEvents(300);
+        SelectAll(*tree);
         const double remove = SecondsUntilIdle([&] { actions.Call("RemoveElements"); });
         const bool emptied = file->elements().empty();
         const double undo = SecondsUntilIdle([&] { actions.Call("EditUndo"); });
@@ -418,8 +428,8 @@ void RemoveAll(benchmark::State& state)
         state.SetIterationTime(remove + undo);
     }
     program.Close();
-    state.counters["remove_ms"] = removes.empty() ? 0 : Median(removes) * 1e3;
-    state.counters["undo_ms"] = undos.empty() ? 0 : Median(undos) * 1e3;
+    state.counters["remove_ms"] = Median(removes) * 1e3;
+    state.counters["undo_ms"] = Median(undos) * 1e3;
 }
 
 // The ids of a document's elements, in their order.
@@ -442,13 +452,11 @@ void MoveAll(benchmark::State& state)
         return;
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
     ABCDFileManager& files = ABCDFileManager::Get();
-    ABCDFile* file = files.GetFile(program.open);
-    ABCDTreeCtrl* tree = program.frame->GetFilePanel()->GetTree(program.open);
+    ABCDFile* file = program.File();
+    ABCDTreeCtrl* tree = program.Tree();
     std::vector<double> moves, undos, redos;
     for (auto _ : state) {
-        tree->SelectAllElements();
-        rtest::PumpQueued(Patience);
-        rtest::PumpEvents(300);
+        SelectAll(*tree);
         const std::vector<std::uint32_t> before = Order(*file);
         ABCD::Element* fifth = *std::next(file->elements().begin(), 4);
         std::vector<ABCD::Element*> dragged(file->elements().begin(), file->elements().end());
@@ -476,9 +484,9 @@ void MoveAll(benchmark::State& state)
         state.SetIterationTime(move + undo + redo);
     }
     program.Close();
-    state.counters["move_ms"] = moves.empty() ? 0 : Median(moves) * 1e3;
-    state.counters["undo_ms"] = undos.empty() ? 0 : Median(undos) * 1e3;
-    state.counters["redo_ms"] = redos.empty() ? 0 : Median(redos) * 1e3;
+    state.counters["move_ms"] = Median(moves) * 1e3;
+    state.counters["undo_ms"] = Median(undos) * 1e3;
+    state.counters["redo_ms"] = Median(redos) * 1e3;
 }
 
 // What the progress of the opens saw: its asks, the longest time between two (the first
