@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class ABCDFile;
@@ -26,11 +25,6 @@ ElementPlace PlaceOf(const ABCD::Element* dest, bool before);
 std::uint32_t ParentIdOf(const ABCD::Element& element);
 // The id of the element that follows `element` in its group; 0 when it is the last.
 std::uint32_t NextSiblingIdOf(const ABCD::Element& element);
-// NextSiblingIdOf of each of the elements, found by walking each group that holds some of
-// them once: asked one at a time, a group whose n elements were all asked for was walked
-// n times.
-std::unordered_map<const ABCD::Element*, std::uint32_t> NextSiblingIds(
-    const std::vector<ABCD::Element*>& elements);
 
 // The element `id` of the document, never the document itself; null for 0 or an id that
 // no longer resolves.

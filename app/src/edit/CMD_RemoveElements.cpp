@@ -30,14 +30,10 @@ void CMD_RemoveElements::Collect(const Elements& elements)
 {
     if (!file)
         return;
-    std::vector<ABCD::Element*> valid;
-    for (ABCD::Element* element : elements)
-        if (file->IsValidChild(element))
-            valid.push_back(element);
-    const std::unordered_map<const ABCD::Element*, std::uint32_t> next = NextSiblingIds(valid);
-    for (ABCD::Element* element : valid) {
-        const auto after = next.find(element);
-        Removal removal { element->GetId(), ParentIdOf(*element), after == next.end() ? 0 : after->second,
+    for (ABCD::Element* element : elements) {
+        if (!file->IsValidChild(element))
+            continue;
+        Removal removal { element->GetId(), ParentIdOf(*element), NextSiblingIdOf(*element),
             std::make_unique<TiXmlElement>(""), false };
         if (element->Save(removal.src.get()) && removal.src->FirstChildElement())
             records.push_back(std::move(removal));

@@ -3,7 +3,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <iterator>
-#include <unordered_set>
+#include <unordered_map>
 
 std::uint32_t ParentIdOf(const ABCD::Element& element)
 {
@@ -20,28 +20,6 @@ std::uint32_t NextSiblingIdOf(const ABCD::Element& element)
     if (it == group->elements().end() || ++it == group->elements().end())
         return 0;
     return (*it)->GetId();
-}
-
-std::unordered_map<const ABCD::Element*, std::uint32_t> NextSiblingIds(
-    const std::vector<ABCD::Element*>& elements)
-{
-    std::unordered_map<const ABCD::Element*, std::uint32_t> next;
-    std::unordered_set<const ABCD::Group*> walked;
-    for (const ABCD::Element* element : elements) {
-        const auto* group = dynamic_cast<const ABCD::Group*>(element->GetParent());
-        if (!group) {
-            next.emplace(element, 0);
-            continue;
-        }
-        if (!walked.insert(group).second)
-            continue;
-        const ABCD::Group::ElementList& children = group->elements();
-        for (auto child = children.begin(); child != children.end(); ++child) {
-            const auto after = std::next(child);
-            next[*child] = after == children.end() ? 0 : (*after)->GetId();
-        }
-    }
-    return next;
 }
 
 ElementPlace PlaceOf(const ABCD::Element* dest, bool before)
