@@ -58,6 +58,9 @@ public:
     FrameState CurrentState() const;
     // Brings title and enabled actions in step with CurrentState.
     void UpdateActions();
+    // Commits what the user typed into the focused field of the element properties and
+    // has not committed yet, before the document is saved or closed.
+    void CommitPendingEdit();
 
     // Shows the help page that the book's index gives for keyword; false, and nothing
     // opened, when the index does not know it.

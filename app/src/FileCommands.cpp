@@ -114,18 +114,21 @@ void wxABCDFrame::OnFileOpen(wxCommandEvent&)
 
 void wxABCDFrame::OnFileSave(wxCommandEvent&)
 {
+    CommitPendingEdit();
     wxString name;
     RememberActiveFile(Files().Save(name, false, wxString()));
 }
 
 void wxABCDFrame::OnFileSaveAs(wxCommandEvent&)
 {
+    CommitPendingEdit();
     wxString name;
     RememberActiveFile(Files().Save(name, true, wxString()));
 }
 
 void wxABCDFrame::OnFileClose(wxCommandEvent&)
 {
+    CommitPendingEdit();
     Files().Close(wxString(), 0);
 }
 

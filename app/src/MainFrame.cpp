@@ -299,7 +299,14 @@ FrameState wxABCDFrame::CurrentState() const
     state.paletteSelection = m_pnlElements && m_pnlElements->GetSelectedCount() > 0;
     const auto* group = m_pnlProperties ? dynamic_cast<const ABCD::Group*>(m_pnlProperties->GetElement()) : nullptr;
     state.visibleGroupShown = group && !group->IsHidden();
+    state.editPending = state.documentOpen && m_pnlProperties && m_pnlProperties->HasPendingEdit();
     return state;
+}
+
+void wxABCDFrame::CommitPendingEdit()
+{
+    if (m_pnlProperties)
+        m_pnlProperties->CommitPendingEdit();
 }
 
 void wxABCDFrame::UpdateActions()
@@ -344,6 +351,7 @@ void wxABCDFrame::OnLogMessage(wxQZ::LogEvent& event)
 
 void wxABCDFrame::OnCloseFrame(wxCloseEvent& event)
 {
+    CommitPendingEdit();
     if (ABCDFileManager::Get().CloseAll(false)) {
         event.Skip();
         return;

@@ -48,6 +48,8 @@ TEST(ActionStates, EnabledActionsFollowTheDocumentAndTheFocus)
 
     FrameState modified = OpenDocument();
     modified.modified = true;
+    FrameState typed = OpenDocument();
+    typed.editPending = true;
     FrameState selectedFocusElsewhere = OpenDocument();
     selectedFocusElsewhere.treeSelection = true;
     FrameState selectedInFocusedTree = selectedFocusElsewhere;
@@ -75,6 +77,7 @@ TEST(ActionStates, EnabledActionsFollowTheDocumentAndTheFocus)
         { "history without document", history, { "EditUndo", "EditRedo" } },
         { "an open document", OpenDocument(), open },
         { "a modified document", modified, with(open, { "FileSave" }) },
+        { "text typed into a field, not yet committed", typed, with(open, { "FileSave" }) },
         { "selection, focus elsewhere", selectedFocusElsewhere, with(open, { "RenameElement" }) },
         { "selection in the focused tree", selectedInFocusedTree,
             with(open,

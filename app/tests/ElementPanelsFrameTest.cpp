@@ -693,3 +693,83 @@ TEST_F(ElementPanelsFrameTest, TheSummaryKeepsItsColumnsWhileItScrolls)
         }
     }
 }
+
+// Text typed into a field and neither entered nor left is what the document is saved
+// with; closing the document or the program asks to save it, as any change. In each of
+// the pane's kinds of field: a parameter editor, a row of the summary and the condition.
+TEST_F(ElementPanelsFrameTest, TextTypedButNotYetCommittedIsSavedAndClosingAsksForIt)
+{
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    auto summaryField = [&](ABCD::Element* element, const wxString& name) -> wxQZ::TextCtrl* {
+        wxAuiNotebook* pages = properties->GetNotebook();
+        pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+        PnlElemPropList* list = properties->GetPropList();
+        if (!rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }))
+            return nullptr;
+        for (const ABCDDoubleCtrl* row : list->GetShownRows())
+            if (row->GetElement() == element)
+                return row->GetEditors().at(name);
+        return nullptr;
+    };
+    struct Case {
+        const char* field;
+        const char* parameter;
+        std::vector<const char*> typed; // saved, then closed, then quit
+    };
+    const Case cases[] = {
+        { "properties", "L", { "700", "800", "900" } },
+        { "summary", "L", { "70", "80", "90" } },
+        { "condition", "condition", { "wavelength == 1064", "wavelength == 800", "0" } },
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string name = std::to_string(++folder) + ".abcd";
+        ABCDFile* file = Load(name, Spaces);
+        ABCD::Element* s2 = file->FindElementById(3);
+        Select(file, s2);
+        auto type = [&](const char* text) {
+            wxTextCtrl* field = nullptr;
+            if (std::string(c.field) == "summary")
+                field = summaryField(s2, c.parameter);
+            else if (std::string(c.field) == "condition")
+                field = dynamic_cast<wxTextCtrl*>(properties->GetControls().at("condition "));
+            else
+                field = Editor(c.parameter);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(Focus(field));
+            // Typed: the field shows the text, and no Return follows.
+            field->wxTextCtrl::ChangeValue(text);
+        };
+
+        type(c.typed[0]);
+        ASSERT_FALSE(file->IsModified());
+        main->UpdateActions();
+        EXPECT_TRUE(Actions().GetAction("FileSave")->IsEnabled()) << "the typed text is not saved yet";
+        EXPECT_TRUE(Actions().Call("FileSave"));
+        EXPECT_NE(rtest::ReadFile(Path(name)).find(std::string(c.parameter) + "=\"" + c.typed[0] + "\""),
+            std::string::npos)
+            << rtest::ReadFile(Path(name));
+        EXPECT_FALSE(file->IsModified());
+        EXPECT_EQ(History(file).GetCommands().size(), 1u);
+
+        // Closing it asks; a Cancel keeps the document with the typed value.
+        type(c.typed[1]);
+        EXPECT_TRUE(Actions().Call("FileClose"));
+        ASSERT_EQ(answers->shown.size(), 1u);
+        EXPECT_EQ(answers->shown[0].message, "File\n  '" + Path(name) + "'\nis modified! Save it?");
+        ASSERT_EQ(manager().GetFile(wxString::FromUTF8(Path(name))), file);
+        EXPECT_EQ(Parameter(s2, c.parameter), c.typed[1]);
+
+        // Quitting asks too, and a Cancel keeps the window.
+        type(c.typed[2]);
+        wxCloseEvent quit(wxEVT_CLOSE_WINDOW, main->GetId());
+        quit.SetCanVeto(true);
+        main->OnCloseFrame(quit);
+        EXPECT_TRUE(quit.GetVeto());
+        EXPECT_EQ(answers->shown.size(), 2u);
+        EXPECT_EQ(Parameter(s2, c.parameter), c.typed[2]);
+        answers->shown.clear();
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(name)), ABCDFileManager::CLOSE_FORCE));
+    }
+}

@@ -14,6 +14,7 @@ struct FrameState {
     bool paletteSelection = false; // the palette's active list has a selected row
     bool treeSelection = false; // the active tree has a selected element
     bool visibleGroupShown = false; // the properties panel shows a group that is not hidden
+    bool editPending = false; // a field of the properties panel holds text not committed yet
     bool canUndo = false;
     bool canRedo = false;
 };
@@ -21,8 +22,8 @@ struct FrameState {
 inline bool operator==(const FrameState& a, const FrameState& b)
 {
     const auto fields = [](const FrameState& s) {
-        return std::make_tuple(s.documentOpen, s.modified, s.paletteFocused, s.treeFocused, s.paletteSelection,
-            s.treeSelection, s.visibleGroupShown, s.canUndo, s.canRedo);
+        return std::make_tuple(s.documentOpen, s.modified, s.paletteFocused, s.treeFocused,
+            s.paletteSelection, s.treeSelection, s.visibleGroupShown, s.editPending, s.canUndo, s.canRedo);
     };
     return fields(a) == fields(b);
 }

@@ -16,6 +16,9 @@ class wxStaticText;
 namespace ABCD {
 class Element;
 }
+namespace wxQZ {
+class TextCtrl;
+}
 
 // The pane in which the user edits one element of a set-up, or the set-up document
 // itself: the "Properties" page with the parameter editors and information rows, the
@@ -41,6 +44,12 @@ public:
     // Writes what the user changed in the editors since they showed the stored values
     // into the shown element, as one undo step; false when nothing changed.
     bool Apply();
+    // Whether the focused field of the pane holds text typed but not committed yet (no
+    // Return, the field not left).
+    bool HasPendingEdit() const;
+    // Commits that text as leaving the field would: a save or a close goes with what the
+    // fields show.
+    void CommitPendingEdit();
     // Writes the changes into the element of the document (the document itself for a
     // null element) as one undo step of that document: the one way the page's editors
     // and a rename in the element tree change an element.
@@ -73,6 +82,10 @@ public:
     void OnWavelengthChanged(wxEvent& event);
 
 private:
+    // What Apply() writes.
+    std::vector<ParameterChange> EditedParameters() const;
+    // The pane's text field that has the keyboard focus; null when none has.
+    wxQZ::TextCtrl* FocusedField() const;
     void Clear(bool apply);
     // Whether the page shown now is the page `element`, or its document when null, needs.
     bool ShowsPageOf(const ABCD::Element* element) const;

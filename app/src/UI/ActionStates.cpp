@@ -3,13 +3,14 @@
 std::vector<ActionState> DecideActionStates(const FrameState& state)
 {
     const bool open = state.documentOpen;
-    const bool modified = open && state.modified;
+    // Text typed into a field counts: the save commits it first.
+    const bool unsaved = open && (state.modified || state.editPending);
     const bool treeSelection = open && state.treeSelection;
     // Structural changes act on the tree's selection, so the tree must have the focus;
     // renaming edits the focused item wherever the focus is.
     const bool treeChange = treeSelection && state.treeFocused;
     return {
-        { "FileSave", modified },
+        { "FileSave", unsaved },
         { "FileSaveAs", open },
         { "FileClose", open },
         { "FileImport", open },

@@ -1,5 +1,6 @@
 #include "UI/PnlABCDFile.h"
 
+#include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/MeasuredTabArt.h"
 #include "file/ABCDEvents.h"
@@ -289,6 +290,9 @@ void PnlABCDFile::OnPageClose(wxAuiNotebookEvent& event)
 {
     // Only the manager closes documents; its CLOSED announcement removes the page.
     event.Veto();
+    // A click on a tab's close button leaves the focus where it was.
+    if (auto* frame = dynamic_cast<wxABCDFrame*>(wxGetTopLevelParent(this)))
+        frame->CommitPendingEdit();
     const wxString name = NameOf(m_notebook->GetPage(event.GetSelection()));
     if (name.empty()) {
         wxQZ::Log::Get().Message(

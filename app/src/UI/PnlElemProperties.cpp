@@ -270,8 +270,38 @@ void ShowStoredChoice(wxComboBox& box, unsigned listed, const wxString& text)
 
 bool PnlElemProperties::Apply()
 {
-    if (!m_file || ShownElementRemoved())
+    const std::vector<ParameterChange> changes = EditedParameters();
+    if (changes.empty())
         return false;
+    ChangeParameters(m_file, m_elem, changes);
+    return true;
+}
+
+wxQZ::TextCtrl* PnlElemProperties::FocusedField() const
+{
+    auto* field = dynamic_cast<wxQZ::TextCtrl*>(wxWindow::FindFocus());
+    return field && IsDescendant(field) ? field : nullptr;
+}
+
+bool PnlElemProperties::HasPendingEdit() const
+{
+    const wxQZ::TextCtrl* field = FocusedField();
+    return (field && field->hasUncommittedText()) || !EditedParameters().empty();
+}
+
+void PnlElemProperties::CommitPendingEdit()
+{
+    // A field of the summary commits through its row; the editors of the properties and
+    // condition pages, combo boxes among them, through Apply().
+    if (wxQZ::TextCtrl* field = FocusedField())
+        field->applyValueAndNotify();
+    Apply();
+}
+
+std::vector<ParameterChange> PnlElemProperties::EditedParameters() const
+{
+    if (!m_file || ShownElementRemoved())
+        return {};
     std::map<wxString, wxString> edited;
     for (const auto& [key, window] : m_controls) {
         const wxString name = ParameterOf(key);
@@ -290,12 +320,7 @@ bool PnlElemProperties::Apply()
         if (shown == m_shown.end() || shown->second != text)
             edited[name] = text;
     }
-    const std::vector<ParameterChange> changes
-        = CollectParameterChanges(edited, [this](const wxString& name) { return GetParameter(name); });
-    if (changes.empty())
-        return false;
-    ChangeParameters(m_file, m_elem, changes);
-    return true;
+    return CollectParameterChanges(edited, [this](const wxString& name) { return GetParameter(name); });
 }
 
 void PnlElemProperties::ChangeParameters(

@@ -120,6 +120,11 @@ void TextCtrl::applyValueAndNotify()
     fireTextEnteredEvent();
 }
 
+bool TextCtrl::hasUncommittedText() const
+{
+    return GetValue() != m_appliedValue;
+}
+
 void TextCtrl::OnSetFocus(wxFocusEvent& event)
 {
     m_appliedValue = GetValue();

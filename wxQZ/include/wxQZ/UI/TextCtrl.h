@@ -48,6 +48,8 @@ public:
     // Commits: when the text differs from the applied value, it becomes the value and
     // the signal fires.
     void applyValueAndNotify();
+    // Whether the text differs from the applied value: typed, and not committed yet.
+    bool hasUncommittedText() const;
 
 private:
     void OnSetFocus(wxFocusEvent& event);
