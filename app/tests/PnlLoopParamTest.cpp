@@ -32,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -385,6 +386,15 @@ TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
     Run();
     EXPECT_EQ(panel->GetStopCtrl()->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(panel->GetStepsCtrl()->GetBackgroundColour(), *wxRED) << "too many steps to hold";
+    EXPECT_TRUE(Curves().empty());
+    // Steps whose two curves would take 60 % of the machine's memory, though the system
+    // would promise one of them: filled, they could have the program killed.
+    Choose(4);
+    const double memory
+        = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    Range("100", "200", std::to_string(static_cast<long>(0.3 * memory / sizeof(double))));
+    Run();
+    EXPECT_EQ(panel->GetStepsCtrl()->GetBackgroundColour(), *wxRED) << "too many steps for two curves";
     EXPECT_TRUE(Curves().empty());
     Range("100", "200", "3");
     Run();

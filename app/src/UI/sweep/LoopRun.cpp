@@ -15,10 +15,12 @@
 #include "UI/sweep/SweepSteps.h"
 #include "file/ABCDFileManager.h"
 
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <wx/checkbox.h>
@@ -63,10 +65,18 @@ bool Checked(wxTextCtrl* field, bool ok)
     return ok;
 }
 
-// Whether `count` values can be held, so that a run never ends the program for want of
-// memory.
-bool CanHold(long count)
+// Whether `curves` curves of `count` values each can be held, so that a run never ends
+// the program for want of memory. A curve is filled when it is made: memory the system
+// promised but cannot give would have the program killed, not told. So the curves may
+// take half of the machine's memory at most, and the allocator must agree to one of them.
+bool CanHold(long count, std::size_t curves)
 {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0
+        && static_cast<double>(count) * static_cast<double>(curves) * sizeof(double)
+            > 0.5 * static_cast<double>(pages) * static_cast<double>(pageSize))
+        return false;
     try {
         std::vector<double> probe;
         probe.reserve(static_cast<size_t>(count));
@@ -173,6 +183,8 @@ public:
         std::vector<LoopPlotCurve*>& curves = m_curves[pass];
         if (index < curves.size() && curves[index])
             return curves[index];
+        if (!CanHold(m_steps.count, m_made + 1))
+            return nullptr;
         LoopPlotCurve* curve = nullptr;
         try {
             curve = new LoopPlotCurve(m_steps.start, m_steps.Step(), m_steps.count);
@@ -182,6 +194,7 @@ public:
         if (curves.size() <= index)
             curves.resize(index + 1, nullptr);
         curves[index] = curve;
+        ++m_made;
         m_plot.DoAddLayer(curve, 0);
         curve->LineStyle().SetColor(beam.colour.IsOk() ? beam.colour : Wavelength2Colour(beam.wavelength));
         if (m_passes == 2) {
@@ -198,6 +211,7 @@ private:
     SweepSteps m_steps;
     size_t m_passes;
     std::vector<LoopPlotCurve*> m_curves[2];
+    std::size_t m_made = 0;
 };
 
 } // namespace
@@ -251,7 +265,8 @@ void PnlLoopParam::Sweep(Start start)
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
         || !Checked(m_stepsCtrl,
-            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && steps.count > 0 && CanHold(steps.count))) {
+            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && steps.count > 0
+                && CanHold(steps.count, function.plotSagAndTan ? 2 : 1))) {
         m_plot->Redraw();
         return;
     }
