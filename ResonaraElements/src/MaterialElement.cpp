@@ -17,7 +17,8 @@ bool MaterialElement::UpdateParameter()
     if (!Element::UpdateParameter())
         return false;
     const double length = ConfigDouble("length", 1.0, true) * 0.001;
-    m_material = FindMaterial(ConfigString("material", "Fused Silica", true));
+    m_material = FindMaterial(ConfigString("material", "Fused Silica", true),
+        [this](const std::string& why) { RecordError("material", why); });
     return UpdateLength(length);
 }
 

@@ -122,7 +122,8 @@ bool MaterialPlateElement::UpdateParameter()
     if (!Element::UpdateParameter())
         return false;
     m_length = ConfigDouble("length", 1.0, true) * 0.001;
-    m_material = FindMaterial(ConfigString("material", "Fused Silica", true));
+    m_material = FindMaterial(ConfigString("material", "Fused Silica", true),
+        [this](const std::string& why) { RecordError("material", why); });
     m_alpha = ConfigDouble("alpha", 0.0, true) * DegreesToRadians;
     return true;
 }

@@ -66,8 +66,10 @@ bool SphericalMaterialInterfaceElement::UpdateParameter()
         return false;
     m_R_s = ConfigDouble("R_s", 1000.0, true) * 0.001;
     m_R_t = ConfigDouble("R_t", 1000.0, true) * 0.001;
-    m_material1 = FindMaterial(ConfigString("material1", "", true));
-    m_material2 = FindMaterial(ConfigString("material2", "Fused Silica", true));
+    m_material1 = FindMaterial(ConfigString("material1", "", true),
+        [this](const std::string& why) { RecordError("material1", why); });
+    m_material2 = FindMaterial(ConfigString("material2", "Fused Silica", true),
+        [this](const std::string& why) { RecordError("material2", why); });
     m_alpha = ConfigDouble("alpha", 0.0, true) * DegreesToRadians;
     return true;
 }

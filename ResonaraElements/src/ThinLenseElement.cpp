@@ -43,7 +43,8 @@ bool ThinLenseElement::UpdateParameter()
         return false;
     m_R1 = ConfigDouble("R1", 1000.0, true) * 0.001;
     m_R2 = ConfigDouble("R2", -1000.0, true) * 0.001;
-    m_material = FindMaterial(ConfigString("material", "Fused Silica", true));
+    m_material = FindMaterial(ConfigString("material", "Fused Silica", true),
+        [this](const std::string& why) { RecordError("material", why); });
     return true;
 }
 

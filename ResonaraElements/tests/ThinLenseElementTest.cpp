@@ -5,6 +5,7 @@
 //     s' = f + (s − f)·f² / ((s − f)² + zR²)
 // behind the lens, of radius w0' = w0·f / sqrt((s − f)² + zR²).
 #include "ElementsTestSupport.h"
+#include "ResonaraModel/ABCDFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -114,6 +115,44 @@ TEST_F(ThinLenseElementTest, ALensOfAnUnknownMaterialDoesNothing)
     EXPECT_FALSE(lens->Apply(beam));
     EXPECT_TRUE(beam.calls.empty());
     EXPECT_EQ(beam.Get(0).q_s, q0);
+}
+
+// A material the database lacks is the error of the parameter that names it, so the user
+// sees why the element does nothing; the empty name, which names none, is no error.
+TEST_F(ThinLenseElementTest, AMaterialTheDatabaseLacksIsTheErrorOfItsParameter)
+{
+    const struct {
+        const char* type;
+        const char* parameter;
+    } cases[] = {
+        { "Elem_ThinLens", "material" },
+        { "Elem_Material", "material" },
+        { "Elem_MaterialPlate", "material" },
+        { "Elem_SphericalMaterialInterface", "material1" },
+        { "Elem_SphericalMaterialInterface", "material2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.parameter);
+        EXPECT_EQ(Make(c.type, { { c.parameter, "silica" } })->GetErrors(c.parameter),
+            " the material database has no material 'silica'\n");
+        EXPECT_EQ(Make(c.type, { { c.parameter, "Silica" } })->GetErrors(c.parameter), "");
+        EXPECT_EQ(Make(c.type, { { c.parameter, "" } })->GetErrors(c.parameter), "");
+    }
+
+    // In a document the user reads it once in the log, however often it is read.
+    LogCapture log;
+    ABCDFile document;
+    ASSERT_TRUE(document.New());
+    ABCD::Element* lens = ABCD::ElementManager::Get().Construct("Elem_ThinLens");
+    lens->SetParameter("name", "Lens");
+    lens->SetParameter("material", "N-BK7x");
+    ASSERT_TRUE(document.AppendElement(lens));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lens->UpdateParameter());
+    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
+        std::vector<std::string> { "new document: element 'Lens': parameter 'material' = 'N-BK7x' is not "
+                                   "used: the material database has no material 'N-BK7x'" });
+    document.Close();
 }
 
 TEST_F(ThinLenseElementTest, AGlassWithoutAUsableIndexBlocksTheSubBeamWithAReason)
