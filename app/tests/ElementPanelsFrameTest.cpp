@@ -773,3 +773,25 @@ TEST_F(ElementPanelsFrameTest, TextTypedButNotYetCommittedIsSavedAndClosingAsksF
         ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(name)), ABCDFileManager::CLOSE_FORCE));
     }
 }
+
+// A lens of a material the database lacks does nothing: the user is told why once in the
+// log, sees it marked in the tree, and reads the reason beside its material's list when
+// looking at it, which leaves the document as it was.
+TEST_F(ElementPanelsFrameTest, ALensOfAMaterialTheDatabaseLacksIsToldAndMarked)
+{
+    filetest::ApplicationLog log;
+    ABCDFile* file
+        = Load("lens.abcd", "<elem typeid=\"Elem_ThinLens\" id=\"2\" name=\"Lens\" material=\"N-BK7x\"/>\n");
+    const std::string reason = "the material database has no material 'N-BK7x'";
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> {
+            "WARNING lens.abcd: element 'Lens': parameter 'material' = 'N-BK7x' is not used: " + reason });
+    ABCDTreeCtrl* tree = Tree(file);
+    ASSERT_TRUE(tree);
+    ABCD::Element* lens = file->FindElementById(2);
+    EXPECT_TRUE(Marked(*tree, lens));
+    Select(file, lens);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "ERROR Parameter: material: " + reason);
+    EXPECT_FALSE(file->IsModified());
+}

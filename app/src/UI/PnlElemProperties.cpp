@@ -406,7 +406,7 @@ void PnlElemProperties::UpdateErrorTips()
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
             qz->SetErrorTip(errors);
         else if (!errors.empty())
-            LogError(wxString::Format(_("Parameter: %s: %s"), name, errors));
+            LogError(wxString::Format(_("Parameter: %s: %s"), name, wxString(errors).Trim(false).Trim(true)));
     }
 }
 
