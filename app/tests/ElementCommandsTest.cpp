@@ -100,8 +100,11 @@ TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)
     }
 }
 
-TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkipped)
+// An element the program cannot build is left out of an insertion, and the user is told
+// once which one and why: the rest is inserted, undone and redone as usual.
+TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkippedAndTold)
 {
+    filetest::ApplicationLog log;
     ABCD::ElementConstructor* space = ABCD::ElementManager::Get().FindConstructor("Elem_Space");
     Unregistered unknown;
     auto* insert = new CMD_InsertElements(
@@ -112,6 +115,23 @@ TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkipped)
     ASSERT_TRUE(history->Undo());
     ASSERT_TRUE(history->Redo());
     EXPECT_EQ(Structure(*file), std::string(SampleTree) + " Space:9 Space:10");
+
+    // Copies from a program that knows more types, as a paste brings them.
+    auto copies = std::make_shared<TiXmlElement>("elements");
+    TiXmlElement node(ABCD::ABCD_ELEMENT);
+    node.SetAttribute(ABCD::ABCD_TYPEID, "Elem_Prism");
+    node.SetAttribute(ABCD::ABCD_EID, "3");
+    node.SetAttribute("name", "Prism");
+    copies->InsertEndChild(node);
+    ElementDataInfo info;
+    info.copies = copies;
+    ASSERT_TRUE(Push(new CMD_InsertElements(info, file, nullptr, true)));
+    ASSERT_TRUE(history->Undo());
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Structure(*file), std::string(SampleTree) + " Space:9 Space:10");
+    EXPECT_EQ(log.Warnings(),
+        (Lines { "WARNING element has the unknown type 'NotRegistered' and is left out",
+            "WARNING element 3 'Prism' has the unknown type 'Elem_Prism' and is left out" }));
 }
 
 TEST_F(ElementCommandsTest, ARemovedGroupComesBackWithItsDescendantsAndIds)

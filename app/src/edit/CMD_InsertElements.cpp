@@ -6,12 +6,14 @@
 #include "file/ABCDEvents.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <tinyxml.h>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
 
 namespace {
 
@@ -20,6 +22,26 @@ void AddPlaceholder(TiXmlElement& src, const std::string& typeId)
     TiXmlElement placeholder(ElementConstructorTag);
     placeholder.SetAttribute(ABCD::ABCD_TYPEID, typeId);
     src.InsertEndChild(placeholder);
+}
+
+// An element that cannot be built is left out (a paste from a program that knows more
+// types, say): the user learns which one and why, as a load tells of such an element.
+void TellLeftOut(const TiXmlElement& node)
+{
+    const std::string* id = node.Attribute(ABCD::ABCD_EID);
+    const std::string* name = node.Attribute(std::string("name"));
+    const std::string* type = node.Attribute(ABCD::ABCD_TYPEID);
+    const wxString element = wxString(_("element")) + (id ? " " + wxString::FromUTF8(*id) : wxString())
+        + (name ? " '" + wxString::FromUTF8(*name) + "'" : wxString());
+    wxString why;
+    if (!type)
+        why = _("names no type");
+    else if (!ABCD::ElementManager::Get().FindConstructor(*type))
+        why = wxString::Format(_("has the unknown type '%s'"), wxString::FromUTF8(*type));
+    else
+        why = wxString::Format(_("of type '%s' cannot be made"), wxString::FromUTF8(*type));
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(_("%s %s and is left out"), element, why));
 }
 
 } // namespace
@@ -64,8 +86,11 @@ bool CMD_InsertElements::Do()
         WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
             static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
         ABCD::Element* element = BuildElement(*node);
-        if (!element)
+        if (!element) {
+            // Only the built elements are kept for a redo: this is told once.
+            TellLeftOut(*node);
             continue;
+        }
         file->InsertElement(element, destparent, dest);
         inserted.push_back(element);
     }
