@@ -130,11 +130,9 @@ TEST_F(SpaceElementTest, ASpaceOfNoStepLeavesTheBeamWhereItIsAndSaysSo)
     LogCapture log;
     ABCDFile document;
     ASSERT_TRUE(document.New());
-    ABCD::Element* space = ABCD::ElementManager::Get().Construct("Elem_Space");
-    space->SetParameter("name", "Arm");
-    space->SetParameter("L", "500");
-    space->SetParameter("steps", "0");
-    ASSERT_TRUE(document.AppendElement(space));
+    ABCD::Element* space
+        = AppendNew(document, "Elem_Space", { { "name", "Arm" }, { "L", "500" }, { "steps", "0" } });
+    ASSERT_TRUE(space);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(space->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),

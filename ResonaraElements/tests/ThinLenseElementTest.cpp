@@ -143,10 +143,9 @@ TEST_F(ThinLenseElementTest, AMaterialTheDatabaseLacksIsTheErrorOfItsParameter)
     LogCapture log;
     ABCDFile document;
     ASSERT_TRUE(document.New());
-    ABCD::Element* lens = ABCD::ElementManager::Get().Construct("Elem_ThinLens");
-    lens->SetParameter("name", "Lens");
-    lens->SetParameter("material", "N-BK7x");
-    ASSERT_TRUE(document.AppendElement(lens));
+    ABCD::Element* lens
+        = AppendNew(document, "Elem_ThinLens", { { "name", "Lens" }, { "material", "N-BK7x" } });
+    ASSERT_TRUE(lens);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(lens->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),

@@ -173,11 +173,9 @@ TEST(BeamElement, ARefusedValueOfADocumentIsToldOnceAndThePlaneNamed)
     LogCapture log;
     ABCDFile document;
     ASSERT_TRUE(document.New());
-    ABCD::Element* source = ABCD::ElementManager::Get().Construct("Beam_Basic");
-    source->SetParameter("name", "Laser");
-    source->SetParameter("waist_t", "0");
-    source->SetParameter("M2_s", "0.5");
-    ASSERT_TRUE(document.AppendElement(source));
+    ABCD::Element* source
+        = AppendNew(document, "Beam_Basic", { { "name", "Laser" }, { "waist_t", "0" }, { "M2_s", "0.5" } });
+    ASSERT_TRUE(source);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(source->UpdateParameter());
     EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),

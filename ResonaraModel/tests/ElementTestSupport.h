@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/Prompt.h"
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 #include <tinyxml.h>
+#include <utility>
 #include <vector>
 #include <wx/event.h>
 
@@ -104,6 +106,20 @@ inline std::string AttributeOf(const ABCD::Element& element, const std::string& 
 {
     const std::string* value = element.GetParameter()->Attribute(name);
     return value ? *value : "<missing>";
+}
+
+// An element of the type with these parameters, set in order, appended to the document
+// as a user's element is, so that its refusals are told in the log; null when it cannot
+// be made or appended.
+inline ABCD::Element* AppendNew(ABCDFile& document, const std::string& type,
+    const std::vector<std::pair<std::string, std::string>>& parameters)
+{
+    ABCD::Element* element = ABCD::ElementManager::Get().Construct(type);
+    if (!element)
+        return nullptr;
+    for (const auto& [name, value] : parameters)
+        element->SetParameter(name, value);
+    return document.AppendElement(element) ? element : nullptr;
 }
 
 // Records every message that reaches the log while it lives.
