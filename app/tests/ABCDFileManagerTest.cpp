@@ -318,6 +318,32 @@ TEST_F(FileManagerTest, SpellingsOfOnePathAreOneDocumentButLetterCaseIsNot)
     EXPECT_NE(manager().GetFile("a.abcd"), manager().GetFile("A.abcd"));
 }
 
+// A file reached through a link, or through a linked folder, is the document already
+// open: two documents of one file would each overwrite what the other saved.
+TEST_F(FileManagerTest, AFileReachedThroughALinkIsTheDocumentAlreadyOpen)
+{
+    WriteSetup("a.abcd");
+    std::filesystem::create_symlink(Path("a.abcd"), Path("link.abcd"));
+    std::filesystem::create_directory_symlink(m_dir, Path("folder"));
+    ASSERT_TRUE(Load(Path("a.abcd")));
+    ASSERT_TRUE(AddSpace());
+    events->Take();
+    ASSERT_TRUE(Load(Path("link.abcd")));
+    ASSERT_TRUE(Load(Path("folder/a.abcd")));
+    EXPECT_EQ(events->Take(), Lines {});
+    ABCDFile* document = manager().GetFile(wxString::FromUTF8(Path("a.abcd")));
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("link.abcd"))), document);
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("folder/a.abcd"))), document);
+
+    // Saved as the link: written in place, and still the document of its own name.
+    wxString name;
+    ASSERT_TRUE(manager().Save(name, true, wxString::FromUTF8(Path("link.abcd"))));
+    EXPECT_EQ(events->Take(), (Lines { "MODIFIED 0 a.abcd" }));
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("a.abcd"))), document);
+    EXPECT_NE(rtest::ReadFile(Path("a.abcd")).find("Elem_Space"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.abcd")));
+}
+
 TEST_F(FileManagerTest, AFailedLoadLeavesTheDocumentsAsTheyWereAndLogsWhy)
 {
     WriteSetup("a.abcd");

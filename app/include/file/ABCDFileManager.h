@@ -73,9 +73,9 @@ public:
     ABCDFileManager(const ABCDFileManager&) = delete;
     ABCDFileManager& operator=(const ABCDFileManager&) = delete;
 
-    // Empty name: the active entry. Otherwise the entry of the normalised name; with
-    // `create` a new hidden entry without references is made when there is none. Null
-    // when the name cannot be normalised.
+    // Empty name: the active entry. Otherwise the entry of the normalised name, or of the
+    // same file under another name (a link); with `create` a new hidden entry without
+    // references is made when there is none. Null when the name cannot be normalised.
     FileEntry* Find(const wxString& name);
     FileEntry* Find(const wxString& name, bool create);
     // Whether `file` is the document object of an entry (hidden ones included).
@@ -143,6 +143,8 @@ private:
 
     // The entry of a normalised name, or null.
     FileEntry* Lookup(const wxString& key);
+    // The entry whose file is the file at `key` under another name, or null.
+    FileEntry* SameFile(const wxString& key);
     // The entry under which `file` lives, or null.
     FileEntry* EntryOf(const ABCDFile* file);
     // Whether `file` is being loaded right now.

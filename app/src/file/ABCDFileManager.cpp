@@ -7,6 +7,7 @@
 #include "file/OpenProgress.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/cmdproc.h>
@@ -110,6 +111,10 @@ ABCDFileManager::FileEntry* ABCDFileManager::Find(const wxString& name, bool cre
         return nullptr;
     if (FileEntry* entry = Lookup(key))
         return entry;
+    // Opened again through a link, the file would be two documents, and saving one would
+    // silently undo what was saved from the other.
+    if (FileEntry* entry = SameFile(key))
+        return entry;
     if (!create)
         return nullptr;
     const auto made = m_files.try_emplace(key).first;
@@ -121,6 +126,20 @@ ABCDFileManager::FileEntry* ABCDFileManager::Lookup(const wxString& key)
 {
     const auto it = m_files.find(key);
     return it == m_files.end() ? nullptr : &it->second;
+}
+
+ABCDFileManager::FileEntry* ABCDFileManager::SameFile(const wxString& key)
+{
+    struct stat wanted { };
+    if (::stat(key.utf8_str(), &wanted) != 0)
+        return nullptr;
+    for (auto& [name, entry] : m_files) {
+        struct stat open { };
+        if (name != key && ::stat(name.utf8_str(), &open) == 0 && open.st_dev == wanted.st_dev
+            && open.st_ino == wanted.st_ino)
+            return &entry;
+    }
+    return nullptr;
 }
 
 ABCDFileManager::FileEntry* ABCDFileManager::EntryOf(const ABCDFile* file)
@@ -383,15 +402,17 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
     const wxString key = NormalizeDocumentName(target);
     if (key.empty())
         return false;
-    // Another spelling of the document's own file is a plain save: the document must not
-    // be closed as the one in the way.
-    if (key == source)
+    // Another spelling of the document's own file, or a link to it, is a plain save: the
+    // document must not be closed as the one in the way.
+    const FileEntry* existing = Find(key);
+    if (existing == entry)
         return Write(*entry, target);
 
-    if (const FileEntry* existing = Lookup(key)) {
-        if (!existing->hidden && !Close(key, 0))
+    if (existing) {
+        const wxString inTheWay = existing->name;
+        if (!existing->hidden && !Close(inTheWay, 0))
             return false;
-        if (Lookup(key)) {
+        if (Lookup(inTheWay)) {
             ReportFailure(wxString::Format(_("Unable to save as '%s': other documents still use it."), key),
                 _("Saving ..."));
             return false;
