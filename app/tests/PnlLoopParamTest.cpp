@@ -668,6 +668,25 @@ TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAP
     EXPECT_FALSE(file->IsModified());
 }
 
+// The swept element leaves the document: its sweep goes from the chart with it.
+TEST_F(PnlLoopParamTest, TheSweepOfAnElementThatLeftTheDocumentIsNoLongerShown)
+{
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    FM_ABCDFile* file = Load("sweep_behind.abcd");
+    Choose(4, automatic);
+    automatic->Update(file, Element(file, "Before"));
+    ASSERT_TRUE(plottest::PumpUntil([&] { return Curves(automatic).size() == 2u; }));
+    ASSERT_EQ(automatic->GetPlot()->GetXAxis(0)->Label().m_text, "Length [mm]");
+
+    file->RemoveElement(Element(file, "Before"));
+    automatic->Update(file, nullptr, true);
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_TRUE(automatic->GetParameterList()->GetSelectedParameter().empty());
+    EXPECT_TRUE(Curves(automatic).empty());
+    EXPECT_EQ(automatic->GetPlot()->GetXAxis(0)->Label().m_text, "");
+}
+
 TEST_F(PnlLoopParamTest, ACommittedRangeEditRunsAgainOnlyWithAutoUpdate)
 {
     enum Commit { Return, Leave };

@@ -358,11 +358,19 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
         const std::vector<ComboBoxABCDFile::Item>& items = m_paramCombo->GetItems();
         return std::any_of(items.begin(), items.end(), [e](const auto& item) { return item.element == e; });
     };
-    if (file != m_file)
+    if (file != m_file) {
         SetFile(file);
-    else if (documentChanged || (m_useSelection && m_useSelection->GetValue())
-        || (element && !listed(element)))
+    } else if (documentChanged || (m_useSelection && m_useSelection->GetValue())
+        || (element && !listed(element))) {
+        const bool swept = !m_paramCombo->GetSelectedParameter().empty();
         FillElementLists();
+        // The sweep of an element that has left the document (an undone insertion, a
+        // removal) is no longer shown beside an empty parameter list.
+        if (swept && m_paramCombo->GetSelectedParameter().empty()) {
+            ClearChart();
+            EnableRun();
+        }
+    }
     if (!m_file)
         return;
     if (element && m_autoSelect && m_autoSelect->GetValue()) {
