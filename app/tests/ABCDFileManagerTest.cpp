@@ -342,6 +342,8 @@ TEST_F(FileManagerTest, AFileReachedThroughALinkIsTheDocumentAlreadyOpen)
     EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("a.abcd"))), document);
     EXPECT_NE(rtest::ReadFile(Path("a.abcd")).find("Elem_Space"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(Path("link.abcd")));
+    // The save put a new file in place of the old one, and it is still the document's.
+    EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("folder/link.abcd"))), document);
 }
 
 TEST_F(FileManagerTest, AFailedLoadLeavesTheDocumentsAsTheyWereAndLogsWhy)

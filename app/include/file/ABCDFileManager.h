@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <wx/string.h>
 #include <wxQZ/Manager.h>
@@ -145,6 +146,8 @@ private:
     FileEntry* Lookup(const wxString& key);
     // The entry whose file is the file at `key` under another name, or null.
     FileEntry* SameFile(const wxString& key);
+    // Notes the file the entry's name stands for now, which SameFile looks up.
+    void NoteFileOf(const FileEntry& entry);
     // The entry under which `file` lives, or null.
     FileEntry* EntryOf(const ABCDFile* file);
     // Whether `file` is being loaded right now.
@@ -169,6 +172,9 @@ private:
 
     long m_newCount = 0;
     std::map<wxString, FileEntry> m_files;
+    // Entry names by the file (device, inode) they were last loaded from or written to;
+    // a name found here is checked on disk again before it is taken.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, wxString> m_names;
     FileEntry* m_active = nullptr;
     std::unique_ptr<ABCDFileProvider> m_provider;
     // Documents whose changes are not announced: being loaded, or written for a save as.

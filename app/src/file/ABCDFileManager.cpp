@@ -7,6 +7,7 @@
 #include "file/OpenProgress.h"
 
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 #include <wx/app.h>
@@ -128,18 +129,37 @@ ABCDFileManager::FileEntry* ABCDFileManager::Lookup(const wxString& key)
     return it == m_files.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// The file a name stands for on disk: device and inode; none when there is no file.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(const wxString& name)
+{
+    struct stat info { };
+    if (::stat(name.utf8_str(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino));
+}
+
+} // namespace
+
 ABCDFileManager::FileEntry* ABCDFileManager::SameFile(const wxString& key)
 {
-    struct stat wanted { };
-    if (::stat(key.utf8_str(), &wanted) != 0)
+    // Looked up, not searched: a document embedding thousands asks for each one.
+    const auto wanted = FileIdentity(key);
+    if (!wanted)
         return nullptr;
-    for (auto& [name, entry] : m_files) {
-        struct stat open { };
-        if (name != key && ::stat(name.utf8_str(), &open) == 0 && open.st_dev == wanted.st_dev
-            && open.st_ino == wanted.st_ino)
-            return &entry;
-    }
-    return nullptr;
+    const auto known = m_names.find(*wanted);
+    if (known == m_names.end() || known->second == key)
+        return nullptr;
+    FileEntry* entry = Lookup(known->second);
+    // Replaced or renamed since, the name may stand for another file now.
+    return entry && FileIdentity(known->second) == wanted ? entry : nullptr;
+}
+
+void ABCDFileManager::NoteFileOf(const FileEntry& entry)
+{
+    if (const auto identity = FileIdentity(entry.name))
+        m_names[*identity] = entry.name;
 }
 
 ABCDFileManager::FileEntry* ABCDFileManager::EntryOf(const ABCDFile* file)
@@ -378,6 +398,8 @@ bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName, c
         const Listed loading(m_loading, entry.file.get());
         loaded = entry.file->LoadFromFile(ToFileName(fileName), goOn);
     }
+    if (loaded)
+        NoteFileOf(entry);
     if (loaded && entry.file->IsModified())
         Send(wxEVT_ABCDFILE_MODIFIED, entry.name, 3);
     return loaded;
@@ -429,6 +451,8 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
     }
     if (!MoveToTarget(source, key))
         return false;
+    if (const FileEntry* moved = Lookup(key))
+        NoteFileOf(*moved);
     name = key;
     Send(wxEVT_ABCDFILE_MODIFIED, key, 0);
     return true;
@@ -436,8 +460,11 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
 
 bool ABCDFileManager::Write(FileEntry& entry, const wxString& target)
 {
-    if (entry.file->SaveToFile(ToFileName(target)))
+    if (entry.file->SaveToFile(ToFileName(target))) {
+        // A save puts a new file in place of the old one.
+        NoteFileOf(entry);
         return true;
+    }
     ReportFailure(
         wxString::Format(_("Unable to save '%s':\n%s"), target, ErrorText(*entry.file)), _("Saving ..."));
     return false;
