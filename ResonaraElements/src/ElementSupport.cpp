@@ -15,13 +15,6 @@ const Material* FindMaterial(const std::string& name)
     return MaterialManager::Get().GetMaterial(name);
 }
 
-std::string MaterialProblem(const std::string& name, const Material* found)
-{
-    if (found || name.empty())
-        return std::string();
-    return "the material database has no material '" + name + "'";
-}
-
 double MaterialIndex(const Material& material, const Beam& beam, unsigned index)
 {
     return material.GetIndex(beam.Get(index).GetAngularFrequency());

@@ -13,18 +13,15 @@ class Beam;
 // null.
 const Material* FindMaterial(const std::string& name);
 
-// Why a material name is not used: the database lacks it. Empty when the database has
-// it, and for the empty name, which names no material on purpose.
-std::string MaterialProblem(const std::string& name, const Material* found);
-
 // FindMaterial, handing a name the database lacks to `refuse` with the reason: an element
 // records it as its parameter's error, so the user learns why the element does nothing.
+// The empty name names no material on purpose and is no error.
 template<class Refuse>
 const Material* FindMaterial(const std::string& name, Refuse refuse)
 {
     const Material* found = FindMaterial(name);
-    if (const std::string problem = MaterialProblem(name, found); !problem.empty())
-        refuse(problem);
+    if (!found && !name.empty())
+        refuse("the material database has no material '" + name + "'");
     return found;
 }
 

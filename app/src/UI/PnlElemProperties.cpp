@@ -285,7 +285,12 @@ wxQZ::TextCtrl* PnlElemProperties::FocusedField() const
 
 bool PnlElemProperties::HasPendingEdit() const
 {
-    const wxQZ::TextCtrl* field = FocusedField();
+    // Asked at every idle turn. A field commits what it holds when it loses the focus, so
+    // only the pane that has the focus can hold text not committed yet.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || !IsDescendant(focus))
+        return false;
+    const auto* field = dynamic_cast<const wxQZ::TextCtrl*>(focus);
     return (field && field->hasUncommittedText()) || !EditedParameters().empty();
 }
 
