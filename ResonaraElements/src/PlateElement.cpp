@@ -27,11 +27,20 @@ using Numbers::Pi;
 const double PlotTilt = 3.0 * Pi / 20.0;
 const double Flat = std::numeric_limits<double>::infinity();
 
-// Writes "alpha" as the Brewster angle of index n, in degrees, and reports the change.
+// Writes an action's result into the node and reads it back before reporting the
+// change: the beam is computed from what was read, and would otherwise go on with the
+// value the user has just replaced.
+void StoreParameter(Element& plate, const char* name, const std::string& text)
+{
+    plate.GetParameter()->SetAttribute(name, text);
+    plate.UpdateParameter();
+    plate.Modify(Element::ParameterChanged);
+}
+
+// Writes "alpha" as the Brewster angle of index n, in degrees.
 void StoreBrewsterAngle(Element& plate, double n)
 {
-    plate.GetParameter()->SetAttribute("alpha", Numbers::Format(std::atan(n) / DegreesToRadians));
-    plate.Modify(Element::ParameterChanged);
+    StoreParameter(plate, "alpha", Numbers::Format(std::atan(n) / DegreesToRadians));
 }
 
 void ShowError(const wxString& message, const wxString& caption)
@@ -105,9 +114,7 @@ void PlateElement::SetCristalLength()
     if (!wxQZ::AskText(_("Enter cristal length (mm): "), caption, thickness) || thickness.empty())
         return;
     // In parentheses, so that an entered sum is divided as a whole.
-    GetParameter()->SetAttribute(
-        "length", "(" + thickness.utf8_string() + ")/cos(asin(sin($alpha*pi/180)/$index))");
-    Modify(ParameterChanged);
+    StoreParameter(*this, "length", "(" + thickness.utf8_string() + ")/cos(asin(sin($alpha*pi/180)/$index))");
 }
 
 MaterialPlateElement::MaterialPlateElement(const ElementConstructor& constructor)

@@ -55,9 +55,9 @@ TEST_F(PlateElementTest, ABrewsterPlateSetUpByItsActionsHasTheTextbookEffectiveL
         auto plate = Make("Elem_Plate", { { "index", Text(c.n) } });
         ScriptedQuestions questions;
         questions.answers.push_back(std::string(c.thickness));
+        // The actions alone set the plate up: nothing else reads its parameters again.
         plate->PerformAction("Brewster");
         plate->PerformAction("CristalLength");
-        ASSERT_TRUE(plate->UpdateParameter());
         EXPECT_NEAR(std::stod(AttributeOf(*plate, "alpha")), std::atan(c.n) * 180.0 / Pi, 1e-4);
 
         ABCD::Beam beam;
@@ -171,6 +171,13 @@ TEST_F(PlateElementTest, TheMaterialPlateAsksForAWavelengthForAnyAction)
         EXPECT_NEAR(std::stod(alpha), std::atan(Silica800) * 180.0 / Pi, 1e-4) << action;
         EXPECT_LE(alpha.size(), 7u) << "six significant digits: " << alpha;
         EXPECT_EQ(scope.modified, (std::vector<int> { 1 }));
+        // The plate acts under the new angle at once: a path L at Brewster's angle is
+        // L/n long for the sagittal plane and L/n³ for the tangential one.
+        ABCD::Beam beam;
+        beam.Create(Waist(800e-9, 1e-3));
+        plate->Apply(beam);
+        EXPECT_NEAR(beam.Get(0).abcd_s.B.real(), 1e-3 / Silica800, 1e-9) << action;
+        EXPECT_NEAR(beam.Get(0).abcd_t.B.real(), 1e-3 / std::pow(Silica800, 3), 1e-9) << action;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <ResonaraModel/ABCDFile.h>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -409,24 +410,42 @@ TEST_F(PnlElemPropertiesTest, ValueFieldsGrowWithThePaneWholeAndApart)
     }
 }
 
-TEST_F(PnlElemPropertiesTest, AnActionButtonRunsTheElementsActionAndShowsItsResult)
+TEST_F(PnlElemPropertiesTest, AnActionButtonRunsTheElementsActionAsOneUndoStepAndShowsItsResult)
 {
     ABCDFile* file = Load("a.abcd",
         "<elem typeid=\"Elem_Plate\" id=\"2\" name=\"P\" alpha=\"0\" length=\"1\" index=\"1.5\"/>\n");
-    Select(file, file->FindElementById(2));
+    ABCD::Element* plate = file->FindElementById(2);
+    Select(file, plate);
+    wxCommandProcessor& history = History(file);
+    Editor("alpha")->wxTextCtrl::ChangeValue("10");
+    layouttest::PressKey(Editor("alpha"), WXK_RETURN);
+    ASSERT_EQ(Parameter(plate, "alpha"), "10");
+
     auto* button = dynamic_cast<wxButton*>(panel->GetControls().at("Brewster"));
     ASSERT_TRUE(button);
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
+    const auto shownAlpha = [&](double expected) {
+        return rtest::PumpUntil([&] {
+            double alpha = 0;
+            wxQZ::TextCtrl* editor = Editor("alpha");
+            return editor && editor->GetValue().ToCDouble(&alpha) && std::abs(alpha - expected) < 1e-3;
+        });
+    };
     // Brewster's angle atan(1.5) = 56.3099 degrees.
-    double alpha = 0;
-    ASSERT_TRUE(rtest::PumpUntil([&] {
-        wxQZ::TextCtrl* editor = Editor("alpha");
-        return editor && editor->GetValue().ToCDouble(&alpha) && alpha > 1;
-    }));
-    EXPECT_NEAR(alpha, 56.3099, 1e-3);
-    EXPECT_EQ(Parameter(file->FindElementById(2), "index"), "1.5");
+    EXPECT_TRUE(shownAlpha(56.3099));
+    EXPECT_EQ(Parameter(plate, "alpha"), "56.3099");
+    EXPECT_EQ(Parameter(plate, "index"), "1.5");
+    ASSERT_EQ(history.GetCommands().size(), 2u);
+
+    // Undo gives back the typed angle, not the one before it, and redo the action's.
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Parameter(plate, "alpha"), "10");
+    EXPECT_TRUE(shownAlpha(10));
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(Parameter(plate, "alpha"), "56.3099");
+    EXPECT_TRUE(shownAlpha(56.3099));
 }
 
 TEST_F(PnlElemPropertiesTest, TheParameterOfAWindowIsThatOfItsNearestEditor)

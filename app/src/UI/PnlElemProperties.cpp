@@ -11,6 +11,7 @@
 #include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <resonara/Numbers.h>
+#include <tinyxml.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -28,6 +29,16 @@
 #include <wxQZ/UI/TextCtrl.h>
 
 namespace {
+
+// The texts of an element's parameters by name, as its node holds them.
+std::map<wxString, wxString> StoredTexts(const ABCD::Element& element)
+{
+    std::map<wxString, wxString> texts;
+    if (const TiXmlElement* node = element.GetParameter())
+        for (const TiXmlAttribute* a = node->FirstAttribute(); a; a = a->Next())
+            texts[wxString::FromUTF8(a->Name())] = wxString::FromUTF8(a->Value());
+    return texts;
+}
 
 void LogError(const wxString& text)
 {
@@ -511,7 +522,17 @@ void PnlElemProperties::OnActionBtn(wxEvent& event)
     for (const auto& [key, window] : m_controls) {
         if (window != button)
             continue;
+        // The element writes what its action changes straight into itself; the change is
+        // made one undo step here, as an edit in the pane is.
+        const std::map<wxString, wxString> before = StoredTexts(*m_elem);
         m_elem->PerformAction(ParameterOf(key).utf8_string());
+        const std::vector<ParameterChange> changes
+            = CollectParameterChanges(StoredTexts(*m_elem), [&before](const wxString& name) {
+                  const auto old = before.find(name);
+                  return old == before.end() ? wxString() : old->second;
+              });
+        if (!changes.empty())
+            ParameterChangeCommand::Submit(new CMD_ParameterChanged(m_file, m_elem->GetId(), changes));
         // The button is inside its own click handler: rebuild once that is over. The
         // editors' values predate the action and are discarded.
         CallAfter([this] {
