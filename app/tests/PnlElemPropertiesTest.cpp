@@ -10,9 +10,11 @@
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <rtest/KeyPress.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/cmdproc.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/UI/TextCtrl.h>
@@ -498,6 +500,55 @@ TEST_F(PnlElemPropertiesTest, CaptionsAreShownWholeWithTheirTextAsTip)
             }
         }
     }
+}
+
+TEST_F(PnlElemPropertiesTest, ACaptionTooLongForThePaneIsCutAndTheValuesStayInSight)
+{
+    frame->SetClientSize(500, 600);
+    frame->Layout();
+    ABCDFile* file = Load("a.abcd", LongCaptions);
+    Select(file, file->FindElementById(3));
+    const wxWindow* page = panel->GetPropertiesPage();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return page->GetClientSize().x <= 500; }));
+    Select(file, file->FindElementById(2));
+    Select(file, file->FindElementById(3));
+    const int width = page->GetClientSize().x;
+    for (const auto& [name, control] : panel->GetControls())
+        if (control->GetParent() == page) {
+            EXPECT_LE(control->GetPosition().x + control->GetSize().x, width) << name;
+        }
+    const wxString longest = "Material after (empty: back to the medium before the entry)";
+    bool cut = false;
+    for (const wxStaticText* caption : Captions(page))
+        if (caption->GetLabel() == longest) {
+            cut = true;
+            EXPECT_LT(caption->GetSize().x, caption->GetTextExtent(longest).x);
+            EXPECT_EQ(caption->GetToolTipText(), longest);
+        }
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(PnlElemPropertiesTest, TheWheelOverAListScrollsThePaneAndNeverPicksAnEntry)
+{
+    // A pane lower than the page, so that there is something to scroll.
+    frame->SetClientSize(600, 200);
+    frame->Layout();
+    ABCDFile* file = Load("a.abcd", LongCaptions);
+    ABCD::Element* surface = file->FindElementById(3);
+    Select(file, surface);
+    wxScrolledWindow* page = panel->GetPropertiesPage();
+    auto* list = dynamic_cast<wxComboBox*>(panel->GetControls().at("material1"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return list->IsShownOnScreen() && page->GetClientSize().y < 200; }));
+    const wxString before = Parameter(surface, "material1");
+    const int top = page->GetViewStart().y;
+    for (int turn = 0; turn < 3; ++turn)
+        ASSERT_TRUE(rtest::TurnWheel(list, true));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return page->GetViewStart().y > top; })) << top;
+    EXPECT_EQ(Parameter(surface, "material1"), before);
+    EXPECT_EQ(list->GetValue(), before);
+    EXPECT_TRUE(History(file).GetCommands().empty());
+    EXPECT_FALSE(file->IsModified());
 }
 
 TEST_F(PnlElemPropertiesTest, TheUsersCaptionWidthHoldsAndCutCaptionsTellTheirTextAsTip)

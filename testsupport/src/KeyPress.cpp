@@ -86,4 +86,56 @@ bool PressKey(wxWindow* window, int key, int modifiers)
     return true;
 }
 
+namespace {
+
+void FindButtonIn(GtkWidget* widget, gpointer found);
+
+// The first button among `widget` and the widgets inside it, depth first, the toolkit's
+// own parts of a widget (a list box's arrow) included.
+GtkWidget* FindButton(GtkWidget* widget)
+{
+    GtkWidget* found = nullptr;
+    FindButtonIn(widget, &found);
+    return found;
+}
+
+void FindButtonIn(GtkWidget* widget, gpointer found)
+{
+    auto** button = static_cast<GtkWidget**>(found);
+    if (*button)
+        return;
+    if (GTK_IS_BUTTON(widget))
+        *button = widget;
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FindButtonIn, found);
+}
+
+} // namespace
+
+bool TurnWheel(wxWindow* window, bool down)
+{
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    if (!widget)
+        return false;
+    GtkWidget* button = FindButton(widget);
+    GdkWindow* gdkWindow = button ? gtk_button_get_event_window(GTK_BUTTON(button)) : nullptr;
+    if (!gdkWindow)
+        gdkWindow = gtk_widget_get_window(widget);
+    if (!gdkWindow)
+        return false;
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(gdkWindow));
+    event->scroll.send_event = FALSE;
+    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.x = 2;
+    event->scroll.y = 2;
+    event->scroll.direction = down ? GDK_SCROLL_DOWN : GDK_SCROLL_UP;
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    if (GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display)))
+        gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    return true;
+}
+
 } // namespace rtest

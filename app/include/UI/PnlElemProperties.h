@@ -92,7 +92,8 @@ private:
     // Builds the pages for the stored document and element.
     void Build();
     void BuildCondition(int valueWidth);
-    // The width of the caption column: the user's setting, else the longest caption.
+    // The width of the caption column: the user's setting, else the longest caption in at
+    // most half of the page.
     int CaptionWidth() const;
     void Forget();
     ABCD::Element* Target() const;

@@ -1,5 +1,7 @@
 #include "UI/LayoutBuilder.h"
 
+#include "UI/WheelGuard.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -128,6 +130,7 @@ wxComboBox* LayoutBuilder::addComboBox(const wxString& name, const wxArrayString
     bind(combo, wxEVT_COMBOBOX, m_onChoice);
     bind(combo, wxEVT_TEXT_ENTER, m_onChoice);
     bind(combo, wxEVT_KILL_FOCUS, m_onChange);
+    PassWheelOver(*combo);
     record(name, combo);
     advance(combo, 5);
     return combo;

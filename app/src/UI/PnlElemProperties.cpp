@@ -10,6 +10,7 @@
 
 #include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <wx/aui/auibook.h>
@@ -29,6 +30,9 @@
 #include <wxQZ/UI/TextCtrl.h>
 
 namespace {
+
+// A caption column is never cut narrower than this for the values' sake.
+constexpr int LeastCaptionWidth = 200;
 
 // The texts of an element's parameters by name, as its node holds them.
 std::map<wxString, wxString> StoredTexts(const ABCD::Element& element)
@@ -202,11 +206,14 @@ int PnlElemProperties::CaptionWidth() const
     long width = 0;
     if (wxQZ::Manager<wxQZ::Config>::Get().queryInt("/layout/PnlElemProperties/captionWidth", width))
         return static_cast<int>(width);
-    // Without a width of the user's the column fits the longest caption on the page.
+    // Without a width of the user's the column fits the longest caption on the page, in
+    // at most half of the page: a caption of a sentence would push the values beside it
+    // out of sight, so it is cut and tells its text as tip.
     std::vector<wxString> captions = PropertiesLayoutBuilder::captions(m_file, m_elem);
     for (wxString& caption : InfoLayoutBuilder::captions(m_elem))
         captions.push_back(std::move(caption));
-    return LayoutBuilder::fittingCaptionWidth(*m_properties, captions);
+    const int fitting = LayoutBuilder::fittingCaptionWidth(*m_properties, captions);
+    return std::min(fitting, std::max(m_properties->GetClientSize().x / 2, LeastCaptionWidth));
 }
 
 void PnlElemProperties::BuildCondition(int valueWidth)

@@ -15,4 +15,11 @@ namespace rtest {
 // is not realised.
 bool PressKey(wxWindow* window, int key, int modifiers = 0);
 
+// Turns the mouse wheel one notch (down or up) over `window`, over its button when it has
+// one (a list box's arrow), as the display would deliver it there: the turn goes to the
+// toolkit's widget under the pointer and on through its parents until one takes it. As
+// with keys, the event is handed to the toolkit inside this process. Returns false when
+// the window is not realised.
+bool TurnWheel(wxWindow* window, bool down);
+
 } // namespace rtest
