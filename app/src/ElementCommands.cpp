@@ -12,6 +12,7 @@
 #include "edit/CMD_RemoveElements.h"
 #include "edit/CMD_SetupGroup.h"
 #include "edit/ElementDataInfo.h"
+#include "edit/ElementPlace.h"
 #include "file/ABCDFileManager.h"
 #include "file/BlockCommand.h"
 
@@ -19,6 +20,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <tinyxml.h>
@@ -48,6 +50,10 @@ bool ContainsCavityBeam(const std::vector<ABCD::Element*>& elements)
 
 // A new element of the type, placed as an insertion places it; null when the type is
 // unknown or the insertion failed.
+// The levels of a file a new group's own node takes: the group, its variables and one
+// variable.
+constexpr std::size_t GroupNodeLevels = 3;
+
 ABCD::Element* InsertType(ABCDFile& file, const char* type, ABCD::Element* dest, bool before)
 {
     ABCD::ElementConstructor* constructor = ABCD::ElementManager::Get().FindConstructor(type);
@@ -256,11 +262,13 @@ void wxABCDFrame::OnPasteElements(wxCommandEvent&)
     } else if (info.result == 2 && source == active) {
         files.PushCommand(new CMD_MoveElements(info, dest, true));
     } else if (info.result == 2) {
-        files.PushCommand(new CMD_InsertElements(info, active, dest, true));
+        auto* insert = new CMD_InsertElements(info, active, dest, true);
         // Elements cut in another document leave it in its own history; a payload of
-        // another run names no document and removes nothing.
+        // another run names no document and removes nothing. What the paste left out
+        // stays where it was, and with it the rest of the cut.
+        const bool whole = files.PushCommand(insert) && !insert->LeftSomeOut();
         const wxString sourceName = source ? files.GetName(source) : wxString();
-        if (!sourceName.empty())
+        if (whole && !sourceName.empty())
             files.PushCommand(new CMD_RemoveElements(info), sourceName);
     }
 }
@@ -281,6 +289,13 @@ void wxABCDFrame::GroupSelection(const char* type, const wxString& blockName, bo
     const std::vector<ABCD::Element*> selection = SelectedElements();
     PnlABCDFile::SendNoSelection();
     if (!file || selection.empty())
+        return;
+    // The selection goes one level down, into a group whose own node holds its variables
+    // two levels down.
+    std::size_t levels = GroupNodeLevels;
+    for (const ABCD::Element* element : selection)
+        levels = std::max(levels, 1 + FileLevels(*element));
+    if (!FitsIntoFile(*file, selection.front()->GetParent(), levels, _("the elements are not grouped")))
         return;
     // One change report and one undo step for the whole regrouping.
     const ABCDFile::ScopedLock lock(*file);

@@ -7,7 +7,11 @@
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <tinyxml.h>
 #include <wx/cmdproc.h>
 
@@ -16,6 +20,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+using filetest::GroupChain;
 using filetest::SampleElements;
 using filetest::SampleTree;
 using filetest::Structure;
@@ -125,13 +130,67 @@ TEST_F(ElementCommandsTest, ANodeOfAnUnregisteredTypeIsSkippedAndTold)
     copies->InsertEndChild(node);
     ElementDataInfo info;
     info.copies = copies;
-    ASSERT_TRUE(Push(new CMD_InsertElements(info, file, nullptr, true)));
+    EXPECT_FALSE(Push(new CMD_InsertElements(info, file, nullptr, true)));
     ASSERT_TRUE(history->Undo());
     ASSERT_TRUE(history->Redo());
     EXPECT_EQ(Structure(*file), std::string(SampleTree) + " Space:9 Space:10");
     EXPECT_EQ(log.Warnings(),
         (Lines { "WARNING element has the unknown type 'NotRegistered' and is left out",
             "WARNING element 3 'Prism' has the unknown type 'Elem_Prism' and is left out" }));
+}
+
+TEST_F(ElementCommandsTest, ElementsThatWouldMakeTheFileTooDeepToReadBackStayOutAndAreTold)
+{
+    // The file's root, 250 groups and the space: 252 of the 256 levels a file is read
+    // back with. A chain of six groups beside the deep one.
+    WriteSetup("deep.abcd", GroupChain(250, 10) + GroupChain(6, 1000));
+    wxString name = wxString::FromUTF8(Path("deep.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* deep = manager().GetFile(name);
+    ASSERT_TRUE(deep);
+    ABCD::Element* innermost = deep->FindElementById(259);
+    ASSERT_TRUE(dynamic_cast<ABCD::Group*>(innermost));
+    const auto push = [&](wxCommand* command) { return manager().PushCommand(command, name); };
+    filetest::ApplicationLog log;
+
+    // A pasted chain of ten groups would put the innermost space 262 levels deep.
+    auto copies = std::make_shared<TiXmlElement>("elements");
+    TiXmlDocument chain;
+    chain.Parse(GroupChain(10, 2000).c_str());
+    copies->InsertEndChild(*chain.RootElement());
+    ElementDataInfo pasted;
+    pasted.copies = copies;
+    EXPECT_FALSE(push(new CMD_InsertElements(pasted, deep, innermost, false)));
+    EXPECT_FALSE(deep->FindElementById(2000));
+    EXPECT_FALSE(manager().GetCommandProcessor(name)->CanUndo());
+
+    // Moving the six groups there would put their space 258 levels deep: they stay where
+    // they are.
+    ElementDataInfo moved;
+    moved.SetFile(deep);
+    moved.elements.push_back(deep->FindElementById(1000));
+    EXPECT_FALSE(push(new CMD_MoveElements(moved, innermost, false)));
+    EXPECT_EQ(deep->FindElementById(1000)->GetParent(), deep);
+
+    const std::string why = ": there the document's file would nest more than 256 levels deep, and such a "
+                            "file is not read back";
+    EXPECT_EQ(log.Warnings(),
+        (Lines { "WARNING element 2000 'G' is left out" + why, "WARNING the elements are not moved" + why }));
+
+    // A space fits there, and the file written with it opens again whole.
+    auto* space = new CMD_InsertElements(
+        { ABCD::ElementManager::Get().FindConstructor("Elem_Space") }, deep, innermost, false);
+    ASSERT_TRUE(push(space));
+    ASSERT_EQ(space->GetInsertedIds().size(), 1u);
+    const std::uint32_t added = space->GetInsertedIds().front();
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* reopened = manager().GetFile(name);
+    ASSERT_TRUE(reopened);
+    ABCD::Element* found = reopened->FindElementById(added);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetParent(), reopened->FindElementById(259));
 }
 
 TEST_F(ElementCommandsTest, ARemovedGroupComesBackWithItsDescendantsAndIds)

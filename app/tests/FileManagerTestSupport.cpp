@@ -17,6 +17,17 @@ const char* const SampleElements = "<elem typeid=\"Elem_Space\" id=\"2\" name=\"
                                    "<elem typeid=\"Elem_Space\" id=\"8\" name=\"S3\"/>\n";
 const char* const SampleTree = "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8";
 
+std::string GroupChain(int levels, int firstId)
+{
+    std::string xml;
+    for (int level = 0; level < levels; ++level)
+        xml += "<elem typeid=\"Group\" id=\"" + std::to_string(firstId + level) + "\" name=\"G\">";
+    xml += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(firstId + levels) + "\" name=\"S\" L=\"1\"/>";
+    for (int level = 0; level < levels; ++level)
+        xml += "</elem>";
+    return xml;
+}
+
 std::string Structure(const ABCD::Group& group)
 {
     std::string text;

@@ -22,6 +22,9 @@ extern const char* const SampleTree;
 
 // The tree of a group as "name:id" in order, children of groups in brackets.
 std::string Structure(const ABCD::Group& group);
+// Element nodes of `levels` groups named "G", one inside the other, the innermost holding
+// a space "S"; ids from `firstId` on, the innermost group's `firstId` + `levels` - 1.
+std::string GroupChain(int levels, int firstId);
 
 // `count` top-level spaces "S1", "S2", ... with ids from 2 up, space i of length i.
 std::string ManySpaces(int count);

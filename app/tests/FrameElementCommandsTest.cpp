@@ -332,6 +332,41 @@ TEST_F(FrameElementCommandsTest, GroupingToACavityAddsACavityBeamUnlessOneIsSele
     EXPECT_EQ(Structure(*a), "S1:2 Cavity:11(Cavity:9(CavityBeam:10 S2:3 S3:8)) G:4(G1:5 E:6() G2:7)");
 }
 
+TEST_F(FrameElementCommandsTest, NoPasteOrGroupingMakesTheFileTooDeepToReadBackAndACutStaysWhereItWas)
+{
+    // The file's root, 254 groups and their space: all 256 levels a file is read back
+    // with.
+    wxString name = wxString::FromUTF8(WriteSetup("deep.abcd", filetest::GroupChain(254, 10)));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* deep = Document("deep.abcd");
+    const std::string chain = Structure(*deep);
+    filetest::ApplicationLog log;
+
+    // b's group G holds the group E: pasted beside the space, E would go one level
+    // deeper.
+    Activate("b.abcd");
+    Select("b.abcd", { "G" });
+    Call("CutElements");
+    Activate("deep.abcd");
+    Select("deep.abcd", { "S" });
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*deep), chain);
+    EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+    EXPECT_FALSE(History("b.abcd")->CanUndo());
+
+    // So would a group of the space.
+    Select("deep.abcd", { "S" });
+    Call("GroupElements");
+    EXPECT_EQ(Structure(*deep), chain);
+    EXPECT_FALSE(History("deep.abcd")->CanUndo());
+
+    const std::string why = ": there the document's file would nest more than 256 levels deep, and such a "
+                            "file is not read back";
+    EXPECT_EQ(log.Warnings(),
+        (std::vector<std::string> {
+            "WARNING element 4 'G' is left out" + why, "WARNING the elements are not grouped" + why }));
+}
+
 TEST_F(FrameElementCommandsTest, CopyAndCutNeedTheFocusedTreeWithASelection)
 {
     auto enabled = [&](const char* name) {

@@ -34,8 +34,12 @@ public:
 
     // The ids of the elements the last run inserted, in order.
     std::vector<std::uint32_t> GetInsertedIds() const;
+    // Whether the first run left out an element it was given (told to the user then). A
+    // run that leaves out all it was given fails, and is no undo step.
+    bool LeftSomeOut() const { return leftOut; }
 
 private:
+    bool leftOut = false;
     ABCDFile* file;
     std::uint32_t destid;
     std::uint32_t destparentid;

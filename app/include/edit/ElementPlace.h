@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class ABCDFile;
+class TiXmlElement;
+class wxString;
 namespace ABCD {
 class Element;
 class Group;
@@ -36,3 +39,13 @@ std::vector<ABCD::Element*> FindChildren(ABCDFile& file, const std::vector<std::
 // The group `id`, the document itself for its own id; null for 0, an id that no longer
 // resolves or an element that is no group.
 ABCD::Group* FindGroup(ABCDFile& file, std::uint32_t id);
+
+// How many levels of XML elements a document file gives `node` and all it holds, counted
+// no further than the deepest nesting a file is read back with, plus one.
+std::size_t FileLevels(const TiXmlElement& node);
+// The same for an element of a document, a group's elements included.
+std::size_t FileLevels(const ABCD::Element& element);
+// Whether elements `levels` deep (FileLevels), put into `group` of `file` (its top level
+// when null), leave the document a file that is read back. Otherwise the user is told,
+// after `what` ("the elements are not moved"), and the answer is false.
+bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t levels, const wxString& what);

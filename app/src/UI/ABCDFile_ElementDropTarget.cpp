@@ -42,7 +42,11 @@ bool ABCDFile_ElementDropTarget::OnDropElements(wxCoord x, wxCoord y, ElementDat
         // Nothing is left for the drag's writer to remove.
         info.elements.clear();
     } else {
-        files.PushCommand(new CMD_InsertElements(info, m_file, place.element, place.before), name);
+        auto* insert = new CMD_InsertElements(info, m_file, place.element, place.before);
+        // Elements dragged away from another document stay there when the drop left any
+        // of them out.
+        if (!files.PushCommand(insert, name) || insert->LeftSomeOut())
+            info.elements.clear();
     }
     return true;
 }

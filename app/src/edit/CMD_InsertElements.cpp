@@ -24,15 +24,21 @@ void AddPlaceholder(TiXmlElement& src, const std::string& typeId)
     src.InsertEndChild(placeholder);
 }
 
+// "element 3 'Lens'", as far as the node tells its id and name.
+wxString ElementLabel(const TiXmlElement& node)
+{
+    const std::string* id = node.Attribute(ABCD::ABCD_EID);
+    const std::string* name = node.Attribute(std::string("name"));
+    return wxString(_("element")) + (id ? " " + wxString::FromUTF8(*id) : wxString())
+        + (name ? " '" + wxString::FromUTF8(*name) + "'" : wxString());
+}
+
 // An element that cannot be built is left out (a paste from a program that knows more
 // types, say): the user learns which one and why, as a load tells of such an element.
 void TellLeftOut(const TiXmlElement& node)
 {
-    const std::string* id = node.Attribute(ABCD::ABCD_EID);
-    const std::string* name = node.Attribute(std::string("name"));
     const std::string* type = node.Attribute(ABCD::ABCD_TYPEID);
-    const wxString element = wxString(_("element")) + (id ? " " + wxString::FromUTF8(*id) : wxString())
-        + (name ? " '" + wxString::FromUTF8(*name) + "'" : wxString());
+    const wxString element = ElementLabel(node);
     wxString why;
     if (!type)
         why = _("names no type");
@@ -85,10 +91,16 @@ bool CMD_InsertElements::Do()
     for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
         WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
             static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
+        // Only the elements put in are kept for a redo: what is left out is told once.
+        if (!FitsIntoFile(*file, destparent, FileLevels(*node),
+                wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
+            leftOut = true;
+            continue;
+        }
         ABCD::Element* element = BuildElement(*node);
         if (!element) {
-            // Only the built elements are kept for a redo: this is told once.
             TellLeftOut(*node);
+            leftOut = true;
             continue;
         }
         file->InsertElement(element, destparent, dest);
@@ -103,7 +115,8 @@ bool CMD_InsertElements::Do()
         event.element = inserted.back();
         wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
     }
-    return true;
+    // Nothing put in is no undo step.
+    return !inserted.empty() || !leftOut;
 }
 
 bool CMD_InsertElements::Undo()

@@ -4,6 +4,7 @@
 #include "edit/ElementPlace.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 #include <wx/intl.h>
@@ -36,6 +37,12 @@ bool CMD_MoveElements::Do()
     befores.clear();
     // Moves keep the elements' ids: they are all looked up before the first.
     const std::vector<ABCD::Element*> elements = FindChildren(*file, elems);
+    std::size_t levels = 0;
+    for (const ABCD::Element* element : elements)
+        if (element)
+            levels = std::max(levels, FileLevels(*element));
+    if (!FitsIntoFile(*file, destparent, levels, _("the elements are not moved")))
+        return false;
     for (ABCD::Element* element : elements) {
         parents.push_back(element ? ParentIdOf(*element) : 0);
         befores.push_back(element ? NextSiblingIdOf(*element) : 0);
