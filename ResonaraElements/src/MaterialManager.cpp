@@ -34,6 +34,18 @@ wxString FromUtf8(const std::string& text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
+// Loads one material file into `database`; what of it is left out or unusable is told
+// line by line, naming the file.
+bool LoadTelling(MaterialDB& database, const wxString& path, std::string& error)
+{
+    std::vector<std::string> problems;
+    const bool loaded = database.LoadMaterialDB(ToUtf8(path), &error, &problems);
+    const wxString file = wxFileName(path).GetFullName();
+    for (const std::string& problem : problems)
+        LogApplication(wxQZ::Log::WARNING, file + ": " + FromUtf8(problem));
+    return loaded;
+}
+
 } // namespace
 
 MaterialManager::MaterialManager()
@@ -42,7 +54,7 @@ MaterialManager::MaterialManager()
 
     const wxString path = wxQZ::Config::Get().getFilename("/materials/database", wxString("materials.json"));
     std::string error;
-    if (LoadMaterialDB(ToUtf8(path), &error)) {
+    if (LoadTelling(*this, path, error)) {
         LogApplication(wxQZ::Log::LOG,
             wxString::Format(_("%lu materials loaded"), static_cast<unsigned long>(GetMaterials().size())));
     } else {
@@ -84,7 +96,7 @@ void MaterialManager::reloadCustomMaterials()
     if (!wxFileName::FileExists(path))
         return;
     std::string error;
-    if (LoadMaterialDB(ToUtf8(path), &error)) {
+    if (LoadTelling(*this, path, error)) {
         LogApplication(wxQZ::Log::LOG,
             wxString::Format(
                 _("Custom materials loaded (%lu total)"), static_cast<unsigned long>(GetMaterials().size())));

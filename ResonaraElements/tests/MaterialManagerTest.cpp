@@ -6,6 +6,7 @@
 #include "wxQZ/InstanceManager.h"
 #include "wxQZ/ParamPanel/ParamPanelEvents.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -88,6 +89,23 @@ TEST_F(MaterialManagerTest, ABrokenCustomFileIsReportedAndTheMainDatabaseStays)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("materials_broken.json"), std::string::npos);
     EXPECT_EQ(log.Find(0, 2, "not valid JSON").size(), 1u);
+}
+
+TEST_F(MaterialManagerTest, AMistypedCustomMaterialIsLeftOutAndToldWithItsFile)
+{
+    const std::string custom = rtest::MakeTempDir("mistyped") + "/mine.json";
+    ASSERT_TRUE(rtest::WriteFile(custom,
+        R"([{"name": "Glass15", "formula": 0, "B1": "1.56", "ref": "x"}, {"name": "Mine", "B1": 1, "ref": "x"}])"));
+    UseMaterials(TestData("materials_main.json"), custom);
+    LogCapture log;
+    MaterialManager& materials = MaterialManager::Get();
+    EXPECT_EQ(log.Find(0, 1, "mine.json"),
+        (std::vector<std::string> { "mine.json: material 'Glass15' is left out: not a number: \"B1\"" }));
+    // The main file's Glass15 (n = 1.5) stays; the other custom material is there.
+    ASSERT_TRUE(materials.GetMaterial("Glass15"));
+    EXPECT_NEAR(materials.GetMaterial("Glass15")->GetIndex(2.0), 1.5, 1e-12);
+    ASSERT_TRUE(materials.GetMaterial("Mine"));
+    EXPECT_NEAR(materials.GetMaterial("Mine")->GetIndex(2.0), std::sqrt(2.0), 1e-12);
 }
 
 TEST_F(MaterialManagerTest, WithoutSettingsTheShippedFileAndTheCustomFileBesideTheSettingsAreUsed)

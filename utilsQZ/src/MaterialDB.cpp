@@ -11,8 +11,13 @@ namespace {
 // 2πc in nm·rad/fs: turns a wavelength in nm into an angular frequency.
 constexpr double TwoPiCNm = 1883.6515673088531;
 
-// Member readers: what the file holds where it converts cleanly, else the default, so a
-// mistyped member of one material neither stops the loading nor affects other materials.
+// The members read as numbers, in the order a refusal names them.
+const char* const NumberMembers[]
+    = { "formula", "B1", "B2", "B3", "C1", "C2", "C3", "wavelengthNmMin", "wavelengthNmMax" };
+
+// Member readers: what the file holds where it converts cleanly, else the default. A
+// material whose number is mistyped is left out before it is read: taken as 0, the
+// coefficient would give an index that looks plausible and is wrong.
 std::string Text(const Json::Value& object, const char* key)
 {
     const Json::Value& v = object[key];
@@ -46,8 +51,13 @@ int Integer(const Json::Value& object, const char* key)
 
 MaterialDB::~MaterialDB() = default;
 
-bool MaterialDB::LoadMaterialDB(const std::string& fileName, std::string* error)
+bool MaterialDB::LoadMaterialDB(
+    const std::string& fileName, std::string* error, std::vector<std::string>* problems)
 {
+    auto tell = [problems](const std::string& line) {
+        if (problems)
+            problems->push_back(line);
+    };
     auto fail = [&](const std::string& message) {
         if (error)
             *error = message;
@@ -74,15 +84,36 @@ bool MaterialDB::LoadMaterialDB(const std::string& fileName, std::string* error)
     if (!root.isArray())
         return true;
 
-    for (const Json::Value& element : root) {
-        if (!element.isObject())
+    for (Json::ArrayIndex index = 0; index < root.size(); ++index) {
+        const Json::Value& element = root[index];
+        const std::string which = "entry " + std::to_string(index + 1);
+        if (!element.isObject()) {
+            if (!element.isNull())
+                tell(which + " is no material (an object with a \"name\") and is left out");
             continue;
+        }
         std::string name = Text(element, "name");
-        if (name.empty())
+        if (name.empty()) {
+            tell(which + " has no \"name\" and is left out");
             continue;
+        }
+        std::string mistyped;
+        for (const char* member : NumberMembers) {
+            const Json::Value& v = element[member];
+            if (!v.isNull() && !v.isNumeric() && !v.isBool())
+                mistyped += std::string(mistyped.empty() ? "" : ", ") + "\"" + member + "\"";
+        }
+        if (!mistyped.empty()) {
+            tell("material '" + name + "' is left out: not a number: " + mistyped);
+            continue;
+        }
+        const int formula = Integer(element, "formula");
+        if (formula < 0 || formula > 2)
+            tell("material '" + name + "' has the formula type " + element["formula"].asString()
+                + ", none of 0, 1 and 2: its index is 0 at every wavelength");
         double nmMax = Number(element, "wavelengthNmMax");
         double nmMin = Number(element, "wavelengthNmMin");
-        Material material(Integer(element, "formula"), name,
+        Material material(formula, name,
             { Number(element, "B1"), Number(element, "B2"), Number(element, "B3") },
             { Number(element, "C1"), Number(element, "C2"), Number(element, "C3") }, Text(element, "ref"),
             Text(element, "url"), nmMax > 0.0 ? TwoPiCNm / nmMax : 0.0,

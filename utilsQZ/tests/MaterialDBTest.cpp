@@ -128,31 +128,41 @@ TEST(MaterialDB, CommentsAndTrailingTextAreAllowed)
     EXPECT_DOUBLE_EQ(db.GetMaterial("Commented")->GetIndex(1.5), std::sqrt(2.0));
 }
 
-TEST(MaterialDB, WrongTypesTakeTheirDefaults)
+TEST(MaterialDB, MistypedEntriesAreLeftOutAndTold)
 {
     MaterialDB db;
-    ASSERT_TRUE(db.LoadMaterialDB(Data + "wrong-types.json"));
-    EXPECT_EQ(Names(db, false), (std::vector<std::string> { "42", "Fine", "Huge", "Mistyped" }));
+    std::vector<std::string> problems;
+    ASSERT_TRUE(db.LoadMaterialDB(Data + "wrong-types.json", nullptr, &problems));
+    EXPECT_EQ(Names(db, false), (std::vector<std::string> { "42", "Fine", "Huge" }));
+    EXPECT_EQ(problems,
+        (std::vector<std::string> { "entry 1 is no material (an object with a \"name\") and is left out",
+            "entry 2 is no material (an object with a \"name\") and is left out",
+            "entry 3 is no material (an object with a \"name\") and is left out",
+            "material 'Mistyped' is left out: not a number: \"formula\", \"B1\", \"B2\", \"C1\"",
+            "material 'Huge' has the formula type 1e+30, none of 0, 1 and 2: its index is 0 at every "
+            "wavelength",
+            "entry 9 has no \"name\" and is left out" }));
 
-    const Material* mistyped = db.GetMaterial("Mistyped");
-    ASSERT_NE(mistyped, nullptr);
-    // Formula type 0 with every coefficient 0: the index of vacuum.
-    EXPECT_DOUBLE_EQ(mistyped->GetIndex(2.0), 1.0);
-    EXPECT_EQ(mistyped->getReference(), "7");
-    EXPECT_EQ(mistyped->getUrl(), "true");
-
+    // Numbers where text belongs read as their text.
+    const Material* fine = db.GetMaterial("Fine");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_DOUBLE_EQ(fine->GetIndex(2.0), std::sqrt(2.0));
+    EXPECT_EQ(fine->getReference(), "7");
+    EXPECT_EQ(fine->getUrl(), "true");
     // "formula": 2.7 is type 2, so n² = B1.
     EXPECT_DOUBLE_EQ(db.GetMaterial("42")->GetIndex(2.0), std::sqrt(2.0));
     // A type that fits no integer is no type at all.
     EXPECT_EQ(db.GetMaterial("Huge")->GetIndex(2.0), 0.0);
-    EXPECT_DOUBLE_EQ(db.GetMaterial("Fine")->GetIndex(2.0), std::sqrt(2.0));
 }
 
 TEST(MaterialDB, ShippedMaterialsGivePublishedIndices)
 {
     MaterialDB db;
     std::string error;
-    ASSERT_TRUE(db.LoadMaterialDB(std::string(RESONARA_DATA_DIR) + "/materials.json", &error)) << error;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(db.LoadMaterialDB(std::string(RESONARA_DATA_DIR) + "/materials.json", &error, &problems))
+        << error;
+    EXPECT_TRUE(problems.empty()) << problems.front();
     struct Case {
         const char* name;
         double nm;
