@@ -107,13 +107,9 @@ bool MaterialDB::LoadMaterialDB(
             tell("material '" + name + "' is left out: not a number: " + mistyped);
             continue;
         }
-        const int formula = Integer(element, "formula");
-        if (formula < 0 || formula > 2)
-            tell("material '" + name + "' has the formula type " + element["formula"].asString()
-                + ", none of 0, 1 and 2: its index is 0 at every wavelength");
         double nmMax = Number(element, "wavelengthNmMax");
         double nmMin = Number(element, "wavelengthNmMin");
-        Material material(formula, name,
+        Material material(Integer(element, "formula"), name,
             { Number(element, "B1"), Number(element, "B2"), Number(element, "B3") },
             { Number(element, "C1"), Number(element, "C2"), Number(element, "C3") }, Text(element, "ref"),
             Text(element, "url"), nmMax > 0.0 ? TwoPiCNm / nmMax : 0.0,

@@ -139,8 +139,6 @@ TEST(MaterialDB, MistypedEntriesAreLeftOutAndTold)
             "entry 2 is no material (an object with a \"name\") and is left out",
             "entry 3 is no material (an object with a \"name\") and is left out",
             "material 'Mistyped' is left out: not a number: \"formula\", \"B1\", \"B2\", \"C1\"",
-            "material 'Huge' has the formula type 1e+30, none of 0, 1 and 2: its index is 0 at every "
-            "wavelength",
             "entry 9 has no \"name\" and is left out" }));
 
     // Numbers where text belongs read as their text.

@@ -89,12 +89,16 @@ private:
     void Clear(bool apply);
     // Whether the page shown now is the page `element`, or its document when null, needs.
     bool ShowsPageOf(const ABCD::Element* element) const;
-    // Builds the pages for the stored document and element.
+    // Builds the pages for the stored document and element, with the caption column of
+    // the user's setting, else as wide as the longest caption as far as the page leaves
+    // the values beside it in sight.
     void Build();
+    void BuildPages(int captionWidth);
     void BuildCondition(int valueWidth);
-    // The width of the caption column: the user's setting, else the longest caption in at
-    // most half of the page.
-    int CaptionWidth() const;
+    // The width of a caption column that fits the longest caption of the page.
+    int FittingCaptionWidth() const;
+    // The right edge of the rightmost value of the "Properties" page.
+    int RightOfValues() const;
     void Forget();
     ABCD::Element* Target() const;
     // Whether the shown element has left its document (or the document is gone).

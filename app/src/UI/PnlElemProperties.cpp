@@ -171,29 +171,22 @@ bool PnlElemProperties::ShowsPageOf(const ABCD::Element* element) const
 
 void PnlElemProperties::Build()
 {
-    const wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-    const int captionWidth = CaptionWidth();
-    const int valueWidth = static_cast<int>(settings.getInt("/layout/PnlElemProperties/valueWidth", 100));
-    if (m_file) {
-        PropertiesLayoutBuilder properties(m_properties, captionWidth, valueWidth);
-        properties.setEventHandler(this);
-        properties.setChangeHandler(wxEventHandler(PnlElemProperties::OnChange));
-        properties.setBrowseHandler(wxEventHandler(PnlElemProperties::OnSelectFile));
-        properties.setChoiceHandler(wxEventHandler(PnlElemProperties::OnCommit));
-        properties.setActionHandler(wxEventHandler(PnlElemProperties::OnActionBtn));
-        properties.layout(m_file, m_elem);
-        m_nameLabel = properties.getNameLabel();
-        m_controls = properties.getControls();
-        for (const auto& [key, window] : m_controls)
-            if (auto* combo = dynamic_cast<wxComboBox*>(window))
-                m_listedChoices[combo] = combo->GetCount();
-        if (m_elem) {
-            InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties.getY());
-            info.setEventHandler(this, wxEventHandler(PnlElemProperties::OnWavelengthChanged));
-            info.layout(m_elem);
-            m_infoControls = info.getControls();
-            BuildCondition(valueWidth);
-        }
+    long usersWidth = 0;
+    const bool fixed
+        = wxQZ::Manager<wxQZ::Config>::Get().queryInt("/layout/PnlElemProperties/captionWidth", usersWidth);
+    const int captionWidth = fixed ? static_cast<int>(usersWidth) : FittingCaptionWidth();
+    BuildPages(captionWidth);
+    // A caption of a sentence would push the values beside it out of sight: the column
+    // gives way, down to a least width, and such a caption is cut and tells its text as
+    // tip.
+    const int over = RightOfValues() - m_properties->GetClientSize().x;
+    if (!fixed && over > 0 && captionWidth > LeastCaptionWidth) {
+        ABCDFile* file = m_file;
+        ABCD::Element* element = m_elem;
+        Clear(false);
+        m_file = file;
+        m_elem = element;
+        BuildPages(std::max(LeastCaptionWidth, captionWidth - over));
     }
     // The summary shows the whole document whatever is selected: it is built again only
     // for another document or a changed tree.
@@ -201,19 +194,49 @@ void PnlElemProperties::Build()
     RefreshValues();
 }
 
-int PnlElemProperties::CaptionWidth() const
+void PnlElemProperties::BuildPages(int captionWidth)
 {
-    long width = 0;
-    if (wxQZ::Manager<wxQZ::Config>::Get().queryInt("/layout/PnlElemProperties/captionWidth", width))
-        return static_cast<int>(width);
-    // Without a width of the user's the column fits the longest caption on the page, in
-    // at most half of the page: a caption of a sentence would push the values beside it
-    // out of sight, so it is cut and tells its text as tip.
+    const int valueWidth = static_cast<int>(
+        wxQZ::Manager<wxQZ::Config>::Get().getInt("/layout/PnlElemProperties/valueWidth", 100));
+    if (!m_file)
+        return;
+    PropertiesLayoutBuilder properties(m_properties, captionWidth, valueWidth);
+    properties.setEventHandler(this);
+    properties.setChangeHandler(wxEventHandler(PnlElemProperties::OnChange));
+    properties.setBrowseHandler(wxEventHandler(PnlElemProperties::OnSelectFile));
+    properties.setChoiceHandler(wxEventHandler(PnlElemProperties::OnCommit));
+    properties.setActionHandler(wxEventHandler(PnlElemProperties::OnActionBtn));
+    properties.layout(m_file, m_elem);
+    m_nameLabel = properties.getNameLabel();
+    m_controls = properties.getControls();
+    for (const auto& [key, window] : m_controls)
+        if (auto* combo = dynamic_cast<wxComboBox*>(window))
+            m_listedChoices[combo] = combo->GetCount();
+    if (m_elem) {
+        InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties.getY());
+        info.setEventHandler(this, wxEventHandler(PnlElemProperties::OnWavelengthChanged));
+        info.layout(m_elem);
+        m_infoControls = info.getControls();
+        BuildCondition(valueWidth);
+    }
+}
+
+int PnlElemProperties::FittingCaptionWidth() const
+{
     std::vector<wxString> captions = PropertiesLayoutBuilder::captions(m_file, m_elem);
     for (wxString& caption : InfoLayoutBuilder::captions(m_elem))
         captions.push_back(std::move(caption));
-    const int fitting = LayoutBuilder::fittingCaptionWidth(*m_properties, captions);
-    return std::min(fitting, std::max(m_properties->GetClientSize().x / 2, LeastCaptionWidth));
+    return LayoutBuilder::fittingCaptionWidth(*m_properties, captions);
+}
+
+int PnlElemProperties::RightOfValues() const
+{
+    int right = 0;
+    for (const auto* controls : { &m_controls, &m_infoControls })
+        for (const auto& [key, window] : *controls)
+            if (window->GetParent() == m_properties)
+                right = std::max(right, window->GetRect().GetRight() + 1);
+    return right;
 }
 
 void PnlElemProperties::BuildCondition(int valueWidth)

@@ -18,8 +18,8 @@ public:
     // Reads one material file and merges its materials. False, with the reason in
     // *error when given, if the file cannot be opened or is not valid JSON; the database
     // is then unchanged. Elements that are not objects or have no name, and materials
-    // with a member that should be a number and is none, are left out; each of these,
-    // and each material of an unknown formula type, is told in a line of *problems.
+    // with a member that should be a number and is none, are left out; each of these is
+    // told in a line of *problems.
     bool LoadMaterialDB(const std::string& fileName, std::string* error = nullptr,
         std::vector<std::string>* problems = nullptr);
 
