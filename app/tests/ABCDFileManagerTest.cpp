@@ -219,6 +219,37 @@ TEST_F(FileManagerTest, FileQuestionsOfferEveryFileOverTheMainWindow)
     EXPECT_EQ(answers->asked[1].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 }
 
+TEST_F(FileManagerTest, SaveAsANameWithoutExtensionAsksBeforeReplacingTheFileItReaches)
+{
+    WriteSetup("a.abcd");
+    const std::string victim
+        = WriteSetup("victim.abcd", "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Kept\"/>");
+    const std::string before = rtest::ReadFile(victim);
+    wxString name = wxString::FromUTF8(Path("a.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+
+    // No: nothing is written, and the document keeps its name.
+    answers->ChooseFile(Path("victim"));
+    answers->Answer(wxNO);
+    EXPECT_FALSE(manager().Save(name, true, wxString()));
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(answers->shown[0].message, "A file named '" + victim + "' already exists.\nReplace it?");
+    EXPECT_EQ(answers->shown[0].caption, "Save ABCD file ...");
+    EXPECT_EQ(rtest::ReadFile(victim), before);
+    EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
+
+    // Yes: the file is replaced. A name whose file does not exist yet is not asked about.
+    answers->ChooseFile(Path("victim"));
+    answers->Answer(wxYES);
+    ASSERT_TRUE(manager().Save(name, true, wxString()));
+    EXPECT_EQ(name, wxString::FromUTF8(victim));
+    EXPECT_EQ(rtest::ReadFile(victim).find("Kept"), std::string::npos);
+    answers->ChooseFile(Path("fresh"));
+    ASSERT_TRUE(manager().Save(name, true, wxString()));
+    EXPECT_EQ(name, wxString::FromUTF8(Path("fresh.abcd")));
+    EXPECT_EQ(answers->shown.size(), 2u);
+}
+
 TEST_F(FileManagerTest, ClosingTheActiveOfTwoHandsTheActiveStateOn)
 {
     WriteSetup("a.abcd");

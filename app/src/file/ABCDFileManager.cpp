@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wxQZ/Debug/Debug.h>
@@ -413,11 +414,16 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
     const wxString source = entry->name;
     name = source;
     wxString target = source;
+    // The file dialog asks before it names an existing file, but only under the name as
+    // typed: the extension added to it may reach another file.
+    bool unasked = false;
     if (saveAs || entry->file->GetFilename().empty() || !newName.empty()) {
         target = newName;
-        if (target.empty())
-            target = WithDefaultExtension(
-                AskFileName(_("Save ABCD file ..."), wxFD_SAVE | wxFD_OVERWRITE_PROMPT), "abcd");
+        if (target.empty()) {
+            const wxString typed = AskFileName(_("Save ABCD file ..."), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+            target = WithDefaultExtension(typed, "abcd");
+            unasked = target != typed;
+        }
         if (target.empty())
             return false;
     }
@@ -429,6 +435,11 @@ bool ABCDFileManager::Save(wxString& name, bool saveAs, const wxString& newName)
     const FileEntry* existing = Find(key);
     if (existing == entry)
         return Write(*entry, target);
+    if (unasked && wxFileName::Exists(target)
+        && wxQZ::Prompt(wxString::Format(_("A file named '%s' already exists.\nReplace it?"), target),
+               _("Save ABCD file ..."), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION)
+            != wxYES)
+        return false;
 
     if (existing) {
         const wxString inTheWay = existing->name;
