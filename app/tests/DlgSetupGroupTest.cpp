@@ -26,6 +26,7 @@ const char* const GroupSetup = "<elem typeid=\"Group\" id=\"2\" name=\"G\">\n"
                                "    </group>\n"
                                "    <bool name=\"flag\"/>\n"
                                "  </vars>\n"
+                               "  <elem typeid=\"Elem_Space\" id=\"3\" name=\"S\" L=\"d*2\"/>\n"
                                "</elem>\n";
 
 std::string Print(const TiXmlElement* node)
@@ -255,24 +256,31 @@ TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
     EXPECT_EQ(answers->shown.size(), 2u) << "the root is not deleted";
 }
 
-TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStep)
+TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStepAndTheGroupsElementsReadTheirFormulasAgain)
 {
     const auto copy = [](const TiXmlElement* vars) { return std::make_unique<TiXmlElement>(*vars); };
+    // The space's length "d*2" reads the group's variable d.
+    const ABCD::Element* space = file->FindElementById(3);
+    ASSERT_TRUE(space);
+    ASSERT_EQ(space->GetErrors("L"), "");
     const std::string before = Vars();
     const auto varsBefore = copy(group->GetParameter()->FirstChildElement("vars"));
     ASSERT_TRUE(Rename(Item("d"), "e"));
     ASSERT_TRUE(dialog->Apply());
     const std::string after = Vars();
     ASSERT_NE(after, before);
+    EXPECT_NE(space->GetErrors("L"), "");
     ASSERT_TRUE(manager().PushCommand(new CMD_SetupGroup(
         file, group->GetId(), varsBefore.get(), group->GetParameter()->FirstChildElement("vars"))));
     wxCommandProcessor* history = manager().GetCommandProcessor("");
     ASSERT_TRUE(history->Undo());
     EXPECT_EQ(Vars(), before);
     EXPECT_TRUE(group->ResolveComplexVar("d"));
+    EXPECT_EQ(space->GetErrors("L"), "");
     ASSERT_TRUE(history->Redo());
     EXPECT_EQ(Vars(), after);
     EXPECT_FALSE(group->ResolveComplexVar("d"));
+    EXPECT_NE(space->GetErrors("L"), "");
 }
 
 TEST(DlgSetupGroupApply, AGroupWithoutNodeIsLeftAlone)

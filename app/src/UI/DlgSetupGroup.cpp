@@ -187,6 +187,9 @@ bool DlgSetupGroup::Apply()
         vars = node->InsertEndChild(TiXmlElement(ABCD::LAYOUT_VARS))->ToElement();
     WriteLayout(m_tree->GetRootItem(), vars);
     m_group->UpdateLayout();
+    // The group's elements computed their formulas with the variables as they were: a
+    // renamed or removed one would live on in their values while the file says otherwise.
+    m_group->UpdateParameter();
     m_group->Modify(ABCD::Element::ParameterChanged);
     return true;
 }

@@ -62,5 +62,8 @@ void CMD_SetupGroup::Apply(const TiXmlElement* vars)
     else if (current)
         node->RemoveChild(current);
     target->UpdateLayout();
+    // As the dialog does: the group's elements read their formulas with the variables now
+    // declared.
+    target->UpdateParameter();
     target->Modify(2);
 }
