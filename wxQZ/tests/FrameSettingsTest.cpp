@@ -55,6 +55,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameGeometryDecide,
             wxDefaultPosition, wxDefaultSize, { INT_MAX, 0 }, { INT_MAX, 400 } }),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
+TEST(FrameGeometryKeepInSight, AFrameOutOfSightMovesToTheEdgeOfTheArea)
+{
+    // A work area of 1600 × 1000 right of another display's 1920 pixels, under a top
+    // bar of 28.
+    const wxRect area(1920, 28, 1600, 972);
+    const struct {
+        wxPoint stored;
+        wxPoint shown;
+    } cases[] = {
+        { { 2000, 100 }, { 2000, 100 } }, // inside
+        { { 3400, 950 }, { 3400, 950 } }, // a corner of the title bar still inside
+        { { 3500, 100 }, { 1920, 100 } }, // beyond the right edge
+        { { 2000, 1200 }, { 2000, 28 } }, // below the bottom
+        { { 9000, 3000 }, { 1920, 28 } }, // far off
+        { { 100, 10 }, { 1920, 28 } }, // left of the area and under the top bar
+    };
+    for (const auto& c : cases) {
+        FrameGeometry g { c.stored, { 800, 600 } };
+        g.KeepInSight(area);
+        EXPECT_EQ(g.position, c.shown) << c.stored.x << "," << c.stored.y;
+        EXPECT_EQ(g.size, wxSize(800, 600));
+    }
+}
+
 TEST(FillCaptionTest, PutsTheCaptionInAsPlainText)
 {
     EXPECT_EQ(wxQZ::FillCaption("%s", "Log"), "Log");

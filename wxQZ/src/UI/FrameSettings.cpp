@@ -39,6 +39,17 @@ FrameGeometry FrameGeometry::Decide(const wxPoint& requested, const wxSize& requ
     return result;
 }
 
+void FrameGeometry::KeepInSight(const wxRect& area)
+{
+    // Enough of the title bar to take hold of the frame.
+    constexpr int SeenWidth = 100;
+    constexpr int SeenHeight = 30;
+    if (position.x > area.GetRight() - SeenWidth || position.x < area.x)
+        position.x = area.x;
+    if (position.y > area.GetBottom() - SeenHeight || position.y < area.y)
+        position.y = area.y;
+}
+
 wxString FillCaption(const wxString& format, const wxString& caption)
 {
     wxString label = format;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <wx/aui/dockart.h>
 #include <wx/choicdlg.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/platinfo.h>
@@ -131,7 +132,9 @@ bool wxMainFrame::Create(wxWindow* parent, wxWindowID id, const wxString& title,
     // Start-up messages wait for the log views that OnInit creates; a failed creation
     // gives the hold back at once.
     auto hold = std::make_unique<Log::Hold>();
-    const FrameGeometry geometry = FrameGeometry::Decide(pos, size, Settings(), m_configPath);
+    FrameGeometry geometry = FrameGeometry::Decide(pos, size, Settings(), m_configPath);
+    const int display = wxDisplay::GetFromPoint(geometry.position);
+    geometry.KeepInSight(wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea());
     if (!wxFrame::Create(parent, id, title, geometry.position, geometry.size, style, name))
         return false;
     m_logHold = std::move(hold);

@@ -19,6 +19,11 @@ struct WXQZ_API FrameGeometry {
 
     static FrameGeometry Decide(const wxPoint& requested, const wxSize& requestedSize,
         const AParamSource& settings, const wxString& configPath);
+
+    // A frame stored on a larger screen, or on one that is gone, would open out of
+    // sight: a corner of its title bar must lie on `area` (a display's work area), else
+    // it moves to the area's left or top edge.
+    void KeepInSight(const wxRect& area);
 };
 
 // The label format of the settings with the caption put in for every "%s", as plain text:
