@@ -73,7 +73,9 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     if (read.status == wxQZ::XmlReadResult::Stopped)
         return stopped();
     if (read.status == wxQZ::XmlReadResult::Failed) {
-        m_error = file + " line " + std::to_string(read.line) + ": " + read.message;
+        // Line 0: the file was never read.
+        m_error = file + (read.line > 0 ? " line " + std::to_string(read.line) : std::string()) + ": "
+            + read.message;
         return false;
     }
     if (read.status == wxQZ::XmlReadResult::Refused) {

@@ -354,12 +354,14 @@ TEST(Component, LoadingAFileThatFailsRegistersNothing)
         nesting += "<a>";
     const std::string deep = WriteComponents(nesting);
     const Case cases[] = {
-        { missing, "unable to load components from file '" + missing + "': Failed to open file (line 0)" },
+        { missing,
+            "unable to load components from file '" + missing
+                + "': Failed to open file: no such file (line 0)" },
         { Fixture("components_broken.xml"),
             "unable to load components from file '" + Fixture("components_broken.xml")
                 + "': Error reading end tag. (line 5)" },
         { Fixture("components_wrong_root.xml"), "no 'ABCDComponents' root node" },
-        { "", "unable to load components from file '': Failed to open file (line 0)" },
+        { "", "unable to load components from file '': Failed to open file: no such file (line 0)" },
         { deep,
             "unable to load components from file '" + deep + "': elements nested deeper than 256 levels" },
     };

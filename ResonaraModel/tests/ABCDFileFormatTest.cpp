@@ -109,7 +109,7 @@ TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
         std::string error;
     };
     const Case cases[] = {
-        { missing, "'" + missing + "' line 0: Failed to open file" },
+        { missing, "'" + missing + "': Failed to open file: no such file" },
         { Fixture("doc_broken.abcd"), "'" + Fixture("doc_broken.abcd") + "' line 3: Error reading end tag." },
         { Fixture("doc_wrong_root.abcd"),
             "'" + Fixture("doc_wrong_root.abcd") + "': no 'ABCDFile'-root node" },

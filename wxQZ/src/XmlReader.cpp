@@ -409,22 +409,46 @@ struct TinyXmlWords : TiXmlBase {
     static const char* Of(int error) { return errorString[error]; }
 };
 
-XmlReadResult Unreadable()
+XmlReadResult Unreadable(const std::string& why)
 {
     XmlReadResult result;
-    result.message = TinyXmlWords::Of(TiXmlBase::TIXML_ERROR_OPENING_FILE);
+    result.message = std::string(TinyXmlWords::Of(TiXmlBase::TIXML_ERROR_OPENING_FILE)) + ": " + why;
     return result;
 }
 
-// The whole content of a regular file; false when it cannot be read (a folder, a device
-// or a pipe is not read: it might never end).
-bool ReadWholeFile(const std::string& fileName, std::string& bytes)
+// Why a file cannot be opened, in words of this program: the C library's follow the
+// locale, in whatever encoding it has.
+std::string WhyNotOpened(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "no such file";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOTDIR:
+        return "a part of its path is no folder";
+    case ELOOP:
+        return "its symbolic links go round in a circle";
+    case ENAMETOOLONG:
+        return "its name is too long";
+    default:
+        return "system error " + std::to_string(error);
+    }
+}
+
+// The whole content of a regular file; false, with the reason in `why`, when it cannot
+// be read (a folder, a device or a pipe is not read: it might never end).
+bool ReadWholeFile(const std::string& fileName, std::string& bytes, std::string& why)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        why = WhyNotOpened(errno);
         return false;
+    }
     struct stat info { };
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    why = ok ? "it cannot be read" : "it is no regular file";
     bytes.clear();
     // Read straight into the text, sized for the file as it is now; a file that grows
     // meanwhile is read to its end all the same.
@@ -701,20 +725,20 @@ XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
 
 XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
-    std::string bytes;
-    if (!ReadWholeFile(fileName, bytes)) {
+    std::string bytes, why;
+    if (!ReadWholeFile(fileName, bytes, why)) {
         document.Clear();
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return Unreadable();
+        return Unreadable(why);
     }
     return ParseChecked(std::move(bytes), document, goOn);
 }
 
 XmlReadResult ReadXmlFile(const std::string& fileName, wxXmlDocument& document)
 {
-    std::string bytes;
-    if (!ReadWholeFile(fileName, bytes))
-        return Unreadable();
+    std::string bytes, why;
+    if (!ReadWholeFile(fileName, bytes, why))
+        return Unreadable(why);
     return ReadXmlText(bytes, document);
 }
 

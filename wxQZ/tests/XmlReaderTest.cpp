@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -272,21 +273,35 @@ TEST(XmlReader, ToolkitParserReadsUtf8WhateverTheTextDeclares)
     EXPECT_EQ(TreeDepth(document.GetRoot()) + 1, 200u);
 }
 
-TEST(XmlReader, FilesThatCannotBeReadFailAtLineZero)
+TEST(XmlReader, FilesThatCannotBeReadFailAtLineZeroAndSayWhy)
 {
     const std::string folder = rtest::MakeTempDir("xmlreader");
     ASSERT_TRUE(rtest::WriteFile(folder + "/ok.xml", "<a v=\"\xE4\"/>"));
     const std::string fifo = folder + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : { folder + "/missing.xml", folder, fifo }) {
-        SCOPED_TRACE(path);
+    const std::string loop = folder + "/loop";
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        { folder + "/missing.xml", "no such file" },
+        { folder, "it is no regular file" },
+        { fifo, "it is no regular file" },
+        { folder + "/ok.xml/x", "a part of its path is no folder" },
+        { loop, "its symbolic links go round in a circle" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         TiXmlDocument document;
-        const XmlReadResult result = ReadXmlFile(path, document);
+        const XmlReadResult result = ReadXmlFile(c.path, document);
         EXPECT_EQ(result.status, XmlReadResult::Failed);
         EXPECT_EQ(result.line, 0);
-        EXPECT_EQ(result.message, "Failed to open file");
+        EXPECT_EQ(result.message, std::string("Failed to open file: ") + c.why);
         wxXmlDocument toolkit;
-        EXPECT_EQ(ReadXmlFile(path, toolkit).status, XmlReadResult::Failed);
+        const XmlReadResult read = ReadXmlFile(c.path, toolkit);
+        EXPECT_EQ(read.status, XmlReadResult::Failed);
+        EXPECT_EQ(read.message, std::string("Failed to open file: ") + c.why);
     }
     TiXmlDocument document;
     ASSERT_TRUE(ReadXmlFile(folder + "/ok.xml", document));

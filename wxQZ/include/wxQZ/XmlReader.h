@@ -65,7 +65,8 @@ WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& docu
 WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document);
 
 // Reads a whole file and parses it as ReadXmlText does. A file that cannot be read fails
-// at line 0 with the XML library's own words for it ("Failed to open file").
+// at line 0 with the XML library's own words for it and the reason ("Failed to open
+// file: no such file").
 WXQZ_API XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document);
 // The same, asking `goOn` after each element of a document in the form the program writes
 // (elements amid white space, an element with text read as one): once it answers false,
