@@ -193,6 +193,58 @@ TEST_F(ElementCommandsTest, ElementsThatWouldMakeTheFileTooDeepToReadBackStayOut
     EXPECT_EQ(found->GetParent(), reopened->FindElementById(259));
 }
 
+TEST_F(ElementCommandsTest, AnElementPutIntoAGroupReadsItsFormulasWithTheGroupsVariables)
+{
+    // Group H declares d = 500; its space S is d long, and T, beside H, 2*d.
+    WriteSetup("vars.abcd",
+        "<elem typeid=\"Group\" id=\"10\" name=\"H\" d=\"500\">"
+        "<vars><double name=\"d\"/></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"11\" name=\"S\" L=\"d\"/></elem>"
+        "<elem typeid=\"Elem_Space\" id=\"12\" name=\"T\" L=\"2*d\"/>");
+    wxString name = wxString::FromUTF8(Path("vars.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* doc = manager().GetFile(name);
+    wxCommandProcessor* steps = manager().GetCommandProcessor(name);
+    const auto push = [&](wxCommand* command) { return manager().PushCommand(command, name); };
+    // The length an element computed, in mm, or "error: ..." when it could not.
+    const auto length = [&](std::uint32_t id) {
+        ABCD::Element* element = doc->FindElementById(id);
+        if (!element)
+            return std::string("gone");
+        const std::string errors = element->GetErrors("L");
+        return errors.empty() ? std::to_string(element->ConfigDouble("L", 0.0, false)) : "error: " + errors;
+    };
+    ASSERT_EQ(length(11), "500.000000");
+    ASSERT_NE(length(12).find("error"), std::string::npos);
+
+    // Removed and brought back.
+    ASSERT_TRUE(push(new CMD_RemoveElements(std::list<ABCD::Element*> { doc->FindElementById(11) }, doc)));
+    ASSERT_TRUE(steps->Undo());
+    EXPECT_EQ(length(11), "500.000000");
+
+    // T moved into H, and back out.
+    ElementDataInfo moved;
+    moved.SetFile(doc);
+    moved.elements.push_back(doc->FindElementById(12));
+    ASSERT_TRUE(push(new CMD_MoveElements(moved, doc->FindElementById(11), true)));
+    EXPECT_EQ(length(12), "1000.000000");
+    ASSERT_TRUE(steps->Undo());
+    EXPECT_NE(length(12).find("error"), std::string::npos);
+
+    // A copy of S pasted at the top level, then one into H.
+    ElementDataInfo copied;
+    copied.SetFile(doc);
+    copied.elements.push_back(doc->FindElementById(11));
+    auto* outside = new CMD_InsertElements(copied, doc, doc->FindElementById(12), true);
+    ASSERT_TRUE(push(outside));
+    ASSERT_EQ(outside->GetInsertedIds().size(), 1u);
+    EXPECT_NE(length(outside->GetInsertedIds().front()).find("error"), std::string::npos);
+    auto* inside = new CMD_InsertElements(copied, doc, doc->FindElementById(11), true);
+    ASSERT_TRUE(push(inside));
+    ASSERT_EQ(inside->GetInsertedIds().size(), 1u);
+    EXPECT_EQ(length(inside->GetInsertedIds().front()), "500.000000");
+}
+
 TEST_F(ElementCommandsTest, ARemovedGroupComesBackWithItsDescendantsAndIds)
 {
     ASSERT_TRUE(Push(new CMD_RemoveElements(Record({ 4 }))));

@@ -104,6 +104,9 @@ bool CMD_InsertElements::Do()
             continue;
         }
         file->InsertElement(element, destparent, dest);
+        // Built alone, the element read its formulas without the variables of the groups
+        // around its place.
+        element->UpdateParameter();
         inserted.push_back(element);
     }
     src->Clear();

@@ -10,6 +10,20 @@
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 
+namespace {
+
+// Moves `element` in front of `before` in `group`. An element that changes groups reads
+// its formulas again: they named the variables of the groups it has left.
+void MoveInto(ABCDFile& file, ABCD::Element& element, ABCD::Group* group, ABCD::Element* before)
+{
+    const ABCD::Element* left = element.GetParent();
+    file.MoveElement(&element, group, before);
+    if (element.GetParent() != left)
+        element.UpdateParameter();
+}
+
+} // namespace
+
 CMD_MoveElements::CMD_MoveElements(const ElementDataInfo& info, ABCD::Element* dest, bool before)
     : wxCommand(true, _("move elements"))
     , file(info.GetFile())
@@ -47,7 +61,7 @@ bool CMD_MoveElements::Do()
         parents.push_back(element ? ParentIdOf(*element) : 0);
         befores.push_back(element ? NextSiblingIdOf(*element) : 0);
         if (element)
-            file->MoveElement(element, destparent, dest);
+            MoveInto(*file, *element, destparent, dest);
     }
     return true;
 }
@@ -67,7 +81,7 @@ bool CMD_MoveElements::Undo()
         if (added)
             group->second = FindGroup(*file, parents[i]);
         if (elements[i] && group->second)
-            file->MoveElement(elements[i], group->second, neighbours[i]);
+            MoveInto(*file, *elements[i], group->second, neighbours[i]);
     }
     return true;
 }

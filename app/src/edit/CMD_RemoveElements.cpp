@@ -69,6 +69,8 @@ bool CMD_RemoveElements::Undo()
         if (!element)
             continue;
         file->InsertElement(element, parent, FindChild(*file, removal->before));
+        // Built alone, the element read its formulas without its groups' variables.
+        element->UpdateParameter();
     }
     return true;
 }
