@@ -48,12 +48,12 @@ bool ContainsCavityBeam(const std::vector<ABCD::Element*>& elements)
     return false;
 }
 
-// A new element of the type, placed as an insertion places it; null when the type is
-// unknown or the insertion failed.
 // The levels of a file a new group's own node takes: the group, its variables and one
 // variable.
 constexpr std::size_t GroupNodeLevels = 3;
 
+// A new element of the type, placed as an insertion places it; null when the type is
+// unknown or the insertion failed.
 ABCD::Element* InsertType(ABCDFile& file, const char* type, ABCD::Element* dest, bool before)
 {
     ABCD::ElementConstructor* constructor = ABCD::ElementManager::Get().FindConstructor(type);
