@@ -103,10 +103,7 @@ bool CMD_InsertElements::Do()
             leftOut = true;
             continue;
         }
-        file->InsertElement(element, destparent, dest);
-        // Built alone, the element read its formulas without the variables of the groups
-        // around its place.
-        element->UpdateParameter();
+        InsertBuilt(*file, *element, destparent, dest);
         inserted.push_back(element);
     }
     src->Clear();

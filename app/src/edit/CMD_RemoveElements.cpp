@@ -68,9 +68,7 @@ bool CMD_RemoveElements::Undo()
         ABCD::Element* element = BuildElement(*removal->src->FirstChildElement());
         if (!element)
             continue;
-        file->InsertElement(element, parent, FindChild(*file, removal->before));
-        // Built alone, the element read its formulas without its groups' variables.
-        element->UpdateParameter();
+        InsertBuilt(*file, *element, parent, FindChild(*file, removal->before));
     }
     return true;
 }

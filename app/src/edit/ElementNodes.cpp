@@ -2,6 +2,7 @@
 
 #include <ResonaraModel/ABCDElement.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -35,4 +36,10 @@ ABCD::Element* BuildElement(const TiXmlElement& node)
         return registry.Construct(&node);
     const std::string* type = node.Attribute(ABCD::ABCD_TYPEID);
     return type ? registry.Construct(*type) : nullptr;
+}
+
+void InsertBuilt(ABCDFile& file, ABCD::Element& element, ABCD::Group* group, ABCD::Element* before)
+{
+    file.InsertElement(&element, group, before);
+    element.UpdateParameter();
 }
