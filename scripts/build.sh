@@ -9,7 +9,16 @@ targets=()
 for target in ${RESONARA_TARGETS:-}; do
   targets+=(--target "$target")
 done
+# Warnings are errors only when the caller asks for it with -DRESONARA_WERROR=ON: the
+# test script leaves that setting in the cache of the folder it builds, and an ordinary
+# build of every target must not inherit it from there.
+werror=(-DRESONARA_WERROR=OFF)
+for argument in "$@"; do
+  case $argument in
+    -DRESONARA_WERROR=* | -DRESONARA_WERROR:*=*) werror=() ;;
+  esac
+done
 # Crash reports read function names and source lines: line tables (-g1) carry both, and
 # cost a quarter less to compile than full debug information.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESONARA_DEBUG_INFO=-g1 "$@"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESONARA_DEBUG_INFO=-g1 "${werror[@]}" "$@"
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -280,8 +280,9 @@ TEST_F(ComboBoxABCDFileTest, ALongChainsEntriesStayUniqueAndShort)
         const wxString& text = entries[i].text;
         EXPECT_TRUE(texts.insert(text).second) << "entry " << i << " is listed twice";
         EXPECT_EQ(wxString(text).Trim(true).utf8_string(), label) << "entry " << i;
-        if (repeat <= 16)
+        if (repeat <= 16) {
             EXPECT_EQ(text.utf8_string(), label + std::string(repeat, ' ')) << "entry " << i;
+        }
         EXPECT_LE(text.length(), label.size() + 16) << "entry " << i;
     }
 
