@@ -22,6 +22,23 @@ std::string Quoted(const std::string& filename)
     return "'" + filename + "'";
 }
 
+// The document itself or the first element of it whose node holds more attributes than
+// a file is read with; null when none does.
+const ABCD::Element* Outgrown(const ABCDFile& document)
+{
+    const auto outgrown = [](const ABCD::Element* element) {
+        std::size_t count = 0;
+        if (const TiXmlElement* node = element->GetParameter())
+            for (const TiXmlAttribute* a = node->FirstAttribute(); a && count <= wxQZ::MaxXmlAttributes;
+                 a = a->Next())
+                ++count;
+        return count > wxQZ::MaxXmlAttributes;
+    };
+    if (outgrown(&document))
+        return &document;
+    return ABCD::FindInTree(document, outgrown);
+}
+
 } // namespace
 
 bool ABCDFile::LoadFromFile(const std::string& name)
@@ -69,7 +86,8 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     };
 
     TiXmlDocument document;
-    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(m_filename, document, [this] { return GoOnLoading(); });
+    const wxQZ::XmlReadResult read
+        = wxQZ::ReadXmlFile(m_filename, document, [this] { return GoOnLoading(); });
     if (read.status == wxQZ::XmlReadResult::Stopped)
         return stopped();
     if (read.status == wxQZ::XmlReadResult::Failed) {
@@ -132,6 +150,16 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     });
     if (repeated)
         m_error = file + ": duplicate element id '" + std::to_string(repeated->GetId()) + "'";
+    // Reading an element writes its missing parameters into its node: one that now holds
+    // more attributes than a file is read with would be saved where it cannot be read
+    // back.
+    if (const ABCD::Element* wide = Outgrown(*this)) {
+        const std::string what = wide == this
+            ? std::string("the document")
+            : "element " + std::to_string(wide->GetId()) + " '" + wide->GetName() + "'";
+        m_error = file + ": " + what + " holds more than " + std::to_string(wxQZ::MaxXmlAttributes)
+            + " parameters, and a file of it is not read back";
+    }
     if (any)
         m_idCounter = largest;
 

@@ -9,6 +9,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
 #include "wxQZ/Log/Log.h"
+#include "wxQZ/XmlReader.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <tinyxml.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <wx/intl.h>
 
@@ -61,13 +63,15 @@ struct Group::Impl {
     bool InTree() const;
     // Counts `e` and, for a group, everything below it among the ids of the document.
     static void CountInTree(Element* e);
-    // Reads one layout node, containers recursively, into the variable tables.
-    void ParseLayout(const TiXmlElement* node);
+    // Reads one layout node, containers recursively, into the variable tables; `present`
+    // holds the names of the attributes of the group's node.
+    void ParseLayout(const TiXmlElement* layout, std::unordered_set<std::string>& present);
 
     // The position of a child, or the end.
     ElementList::iterator Position(const Element* e);
     // A declared variable's default becomes the group's parameter when it has none yet.
-    void WriteMissingDefault(const std::string& name, const std::string& defaultText);
+    void WriteMissingDefault(
+        const std::string& name, const std::string& defaultText, std::unordered_set<std::string>& present);
 
     Group& group;
     // Owned, in application order.
@@ -126,11 +130,75 @@ bool Group::Impl::unlink(Element* e)
     return true;
 }
 
-void Group::Impl::WriteMissingDefault(const std::string& name, const std::string& defaultText)
+void Group::Impl::WriteMissingDefault(
+    const std::string& name, const std::string& defaultText, std::unordered_set<std::string>& present)
 {
     TiXmlElement* node = group.GetParameter();
-    if (node && !node->Attribute(name))
+    // The names are looked up in the set: the XML library searches an element's
+    // attributes one by one, and a layout of thousands of variables took minutes so.
+    if (node && present.insert(name).second)
         node->SetAttribute(name, defaultText);
+}
+
+namespace {
+
+// Each variable a layout node declares, containers searched recursively; `declare` is
+// called with the node and its name.
+template<class Declare>
+void ForEachDeclared(const TiXmlElement& node, Declare declare)
+{
+    const std::string& tag = node.ValueStr();
+    if (tag == LAYOUT_ELEMENT || tag == LAYOUT_GROUP || tag == LAYOUT_VARS) {
+        for (const TiXmlElement* child = node.FirstChildElement(); child; child = child->NextSiblingElement())
+            ForEachDeclared(*child, declare);
+        return;
+    }
+    if (tag == LAYOUT_BUTTON)
+        return;
+    // The default becomes an attribute of the element's node: a name that cannot be an
+    // attribute would make the XML library abort (no name) or write a file it cannot
+    // read back.
+    const std::string* name = node.Attribute(std::string("name"));
+    if (name && IsVariableName(*name))
+        declare(node, *name);
+}
+
+std::unordered_set<std::string> AttributeNames(const TiXmlElement& node)
+{
+    std::unordered_set<std::string> names;
+    for (const TiXmlAttribute* attribute = node.FirstAttribute(); attribute; attribute = attribute->Next())
+        names.insert(attribute->NameTStr());
+    return names;
+}
+
+// Whether a group's node would hold more attributes than a file is read back with once
+// its name, its condition and the texts of the variables it declares are written into it.
+bool OutgrowsFile(const TiXmlElement& node)
+{
+    std::unordered_set<std::string> names = AttributeNames(node);
+    names.insert("name");
+    names.insert("condition");
+    if (const TiXmlElement* vars = node.FirstChildElement(LAYOUT_VARS))
+        ForEachDeclared(*vars, [&](const TiXmlElement&, const std::string& name) { names.insert(name); });
+    return names.size() > wxQZ::MaxXmlAttributes;
+}
+
+// "element 3 'Lens'", as far as the node tells its id and name.
+std::string NodeLabel(const TiXmlElement& node)
+{
+    const std::string* id = node.Attribute(ABCD_EID);
+    const std::string* name = node.Attribute(std::string("name"));
+    return "element" + (id ? " " + *id : std::string()) + (name ? " '" + *name + "'" : std::string());
+}
+
+} // namespace
+
+std::unordered_set<std::string> DeclaredVariables(const TiXmlElement* layout)
+{
+    std::unordered_set<std::string> names;
+    if (layout)
+        ForEachDeclared(*layout, [&](const TiXmlElement&, const std::string& name) { names.insert(name); });
+    return names;
 }
 
 bool IsVariableName(const std::string& name)
@@ -145,38 +213,26 @@ bool IsVariableName(const std::string& name)
         name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
 }
 
-void Group::Impl::ParseLayout(const TiXmlElement* node)
+void Group::Impl::ParseLayout(const TiXmlElement* layout, std::unordered_set<std::string>& present)
 {
-    const std::string& tag = node->ValueStr();
-    if (tag == LAYOUT_ELEMENT || tag == LAYOUT_GROUP || tag == LAYOUT_VARS) {
-        for (const TiXmlElement* child = node->FirstChildElement(); child;
-             child = child->NextSiblingElement())
-            ParseLayout(child);
-        return;
-    }
-    if (tag == LAYOUT_BUTTON)
-        return;
-    // The default becomes an attribute of the element's node: a name that cannot be an
-    // attribute would make the XML library abort (no name) or write a file it cannot
-    // read back.
-    const std::string* name = node->Attribute(std::string("name"));
-    if (!name || !IsVariableName(*name))
-        return;
-    const std::string* defaultText = node->Attribute(LAYOUT_DEFAULT);
-    if (defaultText)
-        WriteMissingDefault(*name, *defaultText);
-    if (tag == LAYOUT_DOUBLE || tag == LAYOUT_INT) {
-        // Only the number the default starts with: a formula default is evaluated later,
-        // when the variable is read with the group's parameters.
-        double value = 0.0;
-        std::size_t end = 0;
-        if (!defaultText || !ReadNumberPrefix(*defaultText, true, value, end))
-            value = 0.0;
-        numbers[*name] = Var(value, value);
-        return;
-    }
-    const std::string text = defaultText ? *defaultText : std::string();
-    texts[*name] = StrVar(text, text);
+    ForEachDeclared(*layout, [&](const TiXmlElement& node, const std::string& name) {
+        const std::string& tag = node.ValueStr();
+        const std::string* defaultText = node.Attribute(LAYOUT_DEFAULT);
+        if (defaultText)
+            WriteMissingDefault(name, *defaultText, present);
+        if (tag == LAYOUT_DOUBLE || tag == LAYOUT_INT) {
+            // Only the number the default starts with: a formula default is evaluated
+            // later, when the variable is read with the group's parameters.
+            double value = 0.0;
+            std::size_t end = 0;
+            if (!defaultText || !ReadNumberPrefix(*defaultText, true, value, end))
+                value = 0.0;
+            numbers[name] = Var(value, value);
+            return;
+        }
+        const std::string text = defaultText ? *defaultText : std::string();
+        texts[name] = StrVar(text, text);
+    });
 }
 
 Group::Group()
@@ -319,7 +375,10 @@ void Group::UpdateLayout()
         return;
     std::map<std::string, Impl::Var> previous;
     previous.swap(m_impl->numbers);
-    m_impl->ParseLayout(layout);
+    const TiXmlElement* node = GetParameter();
+    std::unordered_set<std::string> present
+        = node ? AttributeNames(*node) : std::unordered_set<std::string>();
+    m_impl->ParseLayout(layout, present);
     for (auto& [name, var] : m_impl->numbers) {
         const auto old = previous.find(name);
         if (old != previous.end())
@@ -443,6 +502,15 @@ bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document, Unbui
     ReadElementId(*own, id);
     SetId(id);
     ReplaceParameter(std::move(own));
+    // Refused before a default is written: the document would be saved where it cannot be
+    // read back, and writing the defaults of a layout this long alone takes minutes.
+    if (OutgrowsFile(*GetParameter())) {
+        if (unbuilt.count++ == 0)
+            unbuilt.first = (this == document ? std::string("the document") : NodeLabel(node))
+                + " would hold more than " + std::to_string(wxQZ::MaxXmlAttributes)
+                + " parameters with its variables, and a file of it is not read back";
+        return false;
+    }
     UpdateLayout();
     m_impl->freshlyRead = true;
 
@@ -465,10 +533,7 @@ bool Group::ReadChild(TiXmlElement& node, bool release, ABCDFile* document, Unbu
     const auto refuse = [&](const std::string& why) {
         if (unbuilt.count++ > 0)
             return false;
-        const std::string* id = node.Attribute(ABCD_EID);
-        const std::string* name = node.Attribute(std::string("name"));
-        unbuilt.first = "element" + (id ? " " + *id : std::string())
-            + (name ? " '" + *name + "'" : std::string()) + " " + why;
+        unbuilt.first = NodeLabel(node) + " " + why;
         return false;
     };
     const std::string* typeId = node.Attribute(ABCD_TYPEID);

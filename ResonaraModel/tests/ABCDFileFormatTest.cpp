@@ -236,10 +236,11 @@ TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
     EXPECT_EQ(AttributeOf(At(document, 1), "id"), "6");
 
     // Two ids repeated: the one repeated last in document order is named.
-    const std::string twice = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
-                                            "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
-                                            "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
-                                            "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
+    const std::string twice
+        = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
+                        "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
+                        "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
+                        "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
     EXPECT_FALSE(document.LoadFromFile(twice));
     EXPECT_EQ(document.GetError(), "'" + twice + "': duplicate element id '9'");
     EXPECT_EQ(document.NewId(), 10u);
@@ -532,8 +533,8 @@ using ABCDFileFormatLoad = FreshRegistryTest;
 
 TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
 {
-    ABCD::ElementManager::Get().Register(
-        std::make_unique<ABCD::EzElementConstructor<CountingElement>>("Counting", "Counting", "Tests", "", ""));
+    ABCD::ElementManager::Get().Register(std::make_unique<ABCD::EzElementConstructor<CountingElement>>(
+        "Counting", "Counting", "Tests", "", ""));
     // 100 nested groups, each holding one counting element whose formula needs the
     // document's variable: a load that read each subtree again per enclosing group made
     // more than 10,000 reads here.
@@ -599,6 +600,83 @@ TEST(ABCDFileFormat, TextsTheParserCannotReadAreRefusedWithTheReason)
         EXPECT_FALSE(document.LoadFromFile(path));
         EXPECT_EQ(document.GetError(), "'" + path + "': " + c.reason);
         EXPECT_FALSE(document.IsOpen());
+    }
+}
+
+// Each variable of a group is an attribute of its node, and reading a document writes the
+// missing ones into it, its root's name and condition too: a document opens only when
+// what it then holds is read back, and one that does opens with every variable's text,
+// the declared default where the file had none.
+TEST(ABCDFileFormat, ADocumentOpensOnlyWhenItsSaveReadsBack)
+{
+    LoadShippedComponents();
+    const auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " x" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return text;
+    };
+    // A group of `count` declared variables v<i> of default i, every third given the
+    // text "i+0.5" in the file when `given`.
+    const auto group = [](int count, bool withTexts = true) {
+        std::string given, declared;
+        for (int i = 0; i < count; ++i) {
+            if (withTexts && i % 3 == 0)
+                given += " v" + std::to_string(i) + "=\"" + std::to_string(i) + "+0.5\"";
+            declared += "<double name=\"v" + std::to_string(i) + "\" default=\"" + std::to_string(i) + "\"/>";
+        }
+        return "<elem typeid=\"Group\" id=\"2\" name=\"G\"" + given + "><vars>" + declared + "</vars></elem>";
+    };
+    const auto document = [](const std::string& rootAttributes, const std::string& content) {
+        return "<ABCDFile version=\"2.0\"" + rootAttributes + ">" + content + "</ABCDFile>\n";
+    };
+    const std::string refused = " would hold more than 4096 parameters with its variables, and a file of it "
+                                "is not read back";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error; // empty: opens
+    };
+    const Case cases[] = {
+        { "a root that its name and condition take to 4096", document(attributes(4093), ""), "" },
+        { "a root that its name and condition take beyond 4096", document(attributes(4094), ""),
+            "unable to load elements: the document" + refused },
+        { "a group of 2000 variables", document("", group(2000)), "" },
+        { "a group of 5000 variables", document("", group(5000)),
+            "unable to load elements: element 2 'G'" + refused },
+        { "a group of 50 000 variables without texts", document("", group(50000, false)),
+            "unable to load elements: element 2 'G'" + refused },
+        { "an element its parameters take beyond 4096",
+            document("", "<elem typeid=\"FocusedBeam\" id=\"3\"" + attributes(4094) + "/>"),
+            "element 3 'Focused Beam' holds more than 4096 parameters, and a file of it is not read back" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteDocument(c.text);
+        ABCDFile read;
+        const bool opened = read.LoadFromFile(path);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(read.GetError(), "'" + path + "': " + c.error);
+            continue;
+        }
+        ASSERT_TRUE(opened) << read.GetError();
+        const std::string copy = rtest::MakeTempDir("copy") + "/copy.abcd";
+        ASSERT_TRUE(read.SaveToFile(copy)) << read.GetError();
+        ABCDFile reloaded;
+        ASSERT_TRUE(reloaded.LoadFromFile(copy)) << reloaded.GetError();
+        if (reloaded.elements().empty())
+            continue;
+        auto& g = const_cast<ABCD::Group&>(GroupAt(reloaded, 0));
+        for (int i = 0; i < 2000; ++i) {
+            const std::string name = "v" + std::to_string(i);
+            const std::complex<double>* value = g.ResolveComplexVar(name);
+            ASSERT_TRUE(value) << name;
+            EXPECT_EQ(value->real(), i % 3 == 0 ? i + 0.5 : i) << name;
+            std::string text;
+            ASSERT_TRUE(g.GetParameter(name, text, false)) << name;
+            EXPECT_EQ(text, i % 3 == 0 ? std::to_string(i) + "+0.5" : std::to_string(i)) << name;
+        }
     }
 }
 

@@ -125,7 +125,7 @@ TEST(ElementPayload, ElementsOfTooManyAttributesAreRefused)
     };
     std::string problem;
     EXPECT_EQ(ReadPayloadElements(payload(100000), problem), nullptr);
-    EXPECT_NE(problem.find("more than 256 attributes"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("more than 4096 attributes"), std::string::npos) << problem;
     problem.clear();
     const std::shared_ptr<const TiXmlElement> read = ReadPayloadElements(payload(200), problem);
     ASSERT_NE(read, nullptr) << problem;

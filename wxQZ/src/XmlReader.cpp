@@ -160,6 +160,8 @@ public:
     struct Shape {
         std::size_t depth = 0;
         std::size_t attributes = 0;
+        // The sum of the squares of the attribute counts of the wide elements.
+        std::size_t wideWork = 0;
     };
 
     Shape Read(std::size_t depthLimit, std::size_t attributeLimit) const
@@ -168,7 +170,7 @@ public:
         std::size_t depth = 0;
         std::size_t& deepest = shape.depth;
         std::size_t pos = 0;
-        while (deepest <= depthLimit && shape.attributes <= attributeLimit) {
+        while (deepest <= depthLimit && shape.attributes <= attributeLimit && shape.wideWork <= MaxWideWork) {
             pos = m_text.find('<', pos);
             if (pos == std::string::npos)
                 break;
@@ -186,6 +188,8 @@ public:
                 std::size_t attributes = 0;
                 pos = SkipTag(pos + 1, empty, attributes);
                 shape.attributes = std::max(shape.attributes, attributes);
+                if (attributes > WideXmlElement)
+                    shape.wideWork += attributes * attributes;
                 // An empty element is one level deeper too, just not for what follows.
                 deepest = std::max(deepest, depth + 1);
                 if (!empty)
@@ -196,6 +200,8 @@ public:
         }
         return shape;
     }
+
+    static constexpr std::size_t MaxWideWork = MaxXmlWideElements * MaxXmlAttributes * MaxXmlAttributes;
 
 private:
     // Bytes of multi-byte characters count as letters.
@@ -296,12 +302,26 @@ class ConformingParserReading : public Scanner {
 public:
     using Scanner::Scanner;
 
-    std::size_t Depth(std::size_t limit) const
+    // How deeply the elements nest, and the longest run of text, the longest tag and the
+    // most attributes of one element, as the toolkit's parser takes them in.
+    struct Shape {
+        std::size_t depth = 0;
+        std::size_t text = 0;
+        std::size_t tag = 0;
+        std::size_t attributes = 0;
+    };
+
+    Shape Read(std::size_t depthLimit) const
     {
-        std::size_t depth = 0, deepest = 0;
+        Shape shape;
+        std::size_t depth = 0;
+        std::size_t& deepest = shape.depth;
         std::size_t pos = 0;
-        while (deepest <= limit) {
-            pos = m_text.find('<', pos);
+        while (deepest <= depthLimit) {
+            const std::size_t open = m_text.find('<', pos);
+            shape.text
+                = std::max(shape.text, TextLength(pos, open == std::string::npos ? m_text.size() : open));
+            pos = open;
             if (pos == std::string::npos)
                 break;
             if (StartsAt(pos, "<?")) {
@@ -309,21 +329,28 @@ public:
             } else if (StartsAt(pos, "<!--")) {
                 pos = SkipPast(pos + 4, "-->");
             } else if (StartsAt(pos, "<![CDATA[")) {
-                pos = SkipPast(pos + 9, "]]>");
+                // Its content is text to the parser.
+                const std::size_t end = SkipPast(pos + 9, "]]>");
+                shape.text = std::max(shape.text, end - pos);
+                pos = end;
             } else if (StartsAt(pos, "<!")) {
-                pos = SkipMarkup(pos + 2, nullptr);
+                pos = SkipMarkup(pos + 2, nullptr, nullptr);
             } else if (StartsAt(pos, "</")) {
                 depth -= depth > 0 ? 1 : 0;
                 pos = SkipPast(pos + 2, ">");
             } else {
                 bool empty = false;
-                pos = SkipMarkup(pos + 1, &empty);
+                std::size_t attributes = 0;
+                const std::size_t end = SkipMarkup(pos + 1, &empty, &attributes);
+                shape.tag = std::max(shape.tag, end - pos);
+                shape.attributes = std::max(shape.attributes, attributes);
+                pos = end;
                 deepest = std::max(deepest, depth + 1);
                 if (!empty)
                     ++depth;
             }
         }
-        return deepest;
+        return shape;
     }
 
     // Whether a DOCTYPE declaration opens an internal subset ("[" before its end).
@@ -345,9 +372,19 @@ public:
     }
 
 private:
-    // A tag or declaration: the position after its ">" outside quotes, and whether it
-    // ended in "/>".
-    std::size_t SkipMarkup(std::size_t pos, bool* empty) const
+    // The length of the text from `from` to `to`, or 0 when it is white space only: the
+    // parser drops such text at once.
+    std::size_t TextLength(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t i = from; i < to; ++i)
+            if (!IsSpace(m_text[i]))
+                return to - from;
+        return 0;
+    }
+
+    // A tag or declaration: the position after its ">" outside quotes, whether it ended
+    // in "/>" and how many "=" it has outside quotes, one for each attribute.
+    std::size_t SkipMarkup(std::size_t pos, bool* empty, std::size_t* attributes) const
     {
         for (; pos < m_text.size(); ++pos) {
             const char c = m_text[pos];
@@ -356,6 +393,8 @@ private:
                 if (close == std::string::npos)
                     return m_text.size();
                 pos = close;
+            } else if (c == '=' && attributes) {
+                ++*attributes;
             } else if (c == '>') {
                 if (empty)
                     *empty = m_text[pos - 1] == '/';
@@ -471,28 +510,43 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes, std::string&
     return ok;
 }
 
-// How deeply either parser would nest the text's elements, counted no further than
-// `depthLimit` + 1, and the most attributes the document parser would give one element.
-DocumentParserReading::Shape ShapeOf(const std::string& text, std::size_t depthLimit, std::size_t attributeLimit)
+// The text as each parser takes it in, its depth counted no further than `depthLimit` + 1.
+struct TextShape {
+    DocumentParserReading::Shape document;
+    ConformingParserReading::Shape toolkit;
+    // How deeply either parser would nest the elements.
+    std::size_t Depth() const { return std::max(document.depth, toolkit.depth); }
+};
+
+TextShape ShapeOf(const std::string& text, std::size_t depthLimit, std::size_t attributeLimit)
 {
-    DocumentParserReading::Shape shape = DocumentParserReading(text).Read(depthLimit, attributeLimit);
-    shape.depth = std::max(shape.depth, ConformingParserReading(text).Depth(depthLimit));
-    return shape;
+    return { DocumentParserReading(text).Read(depthLimit, attributeLimit),
+        ConformingParserReading(text).Read(depthLimit) };
+}
+
+std::string Bytes(std::size_t count)
+{
+    return std::to_string(count) + " bytes";
 }
 
 } // namespace
 
 std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
 {
-    return ShapeOf(text, limit, static_cast<std::size_t>(-1)).depth;
+    return ShapeOf(text, limit, static_cast<std::size_t>(-1)).Depth();
 }
 
 namespace {
 
+// Which parser a checked text is for.
+enum class Parser { Document, Toolkit };
+
 // CheckXmlText on a text of its own, turned into the checked form where it stands: a long
 // document is not copied on its way to the parser. What is refused is left in between.
-XmlReadResult CheckInPlace(std::string& text)
+XmlReadResult CheckInPlace(std::string& text, Parser parser)
 {
+    if (parser == Parser::Toolkit && text.size() > MaxToolkitXmlBytes)
+        return Refusal("the text is longer than " + Bytes(MaxToolkitXmlBytes));
     if (IsUtf16(text))
         return Refusal("the text is UTF-16; only UTF-8 and Latin-1 are read");
     const bool latin1 = !IsUtf8(text);
@@ -503,11 +557,23 @@ XmlReadResult CheckInPlace(std::string& text)
         text.erase(0, 3);
     if (ConformingParserReading(text).HasInternalSubset())
         return Refusal("a DOCTYPE with an internal subset is not read");
-    const DocumentParserReading::Shape shape = ShapeOf(text, MaxXmlNesting, MaxXmlAttributes);
-    if (shape.attributes > MaxXmlAttributes)
+    const TextShape shape = ShapeOf(text, MaxXmlNesting, MaxXmlAttributes);
+    if (shape.document.attributes > MaxXmlAttributes)
         return Refusal("an element has more than " + std::to_string(MaxXmlAttributes) + " attributes");
-    if (shape.depth > MaxXmlNesting)
+    if (shape.document.wideWork > DocumentParserReading::MaxWideWork)
+        return Refusal("the elements of more than " + std::to_string(WideXmlElement)
+            + " attributes have too many of them together");
+    if (shape.Depth() > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
+    if (parser == Parser::Toolkit) {
+        if (shape.toolkit.attributes > MaxToolkitXmlAttributes)
+            return Refusal(
+                "an element has more than " + std::to_string(MaxToolkitXmlAttributes) + " attributes");
+        if (shape.toolkit.text > MaxToolkitXmlText)
+            return Refusal("a text between two tags is longer than " + Bytes(MaxToolkitXmlText));
+        if (shape.toolkit.tag > MaxToolkitXmlTag)
+            return Refusal("a tag is longer than " + Bytes(MaxToolkitXmlTag));
+    }
     DeclareUtf8(text);
     XmlReadResult result;
     result.status = XmlReadResult::Read;
@@ -584,7 +650,8 @@ private:
     {
         const std::string startTag = std::string(p, tagEnd) + "/>";
         auto element = std::make_unique<TiXmlElement>("");
-        if (element->Parse(startTag.c_str(), nullptr, TIXML_ENCODING_UTF8) != startTag.c_str() + startTag.size())
+        if (element->Parse(startTag.c_str(), nullptr, TIXML_ENCODING_UTF8)
+            != startTag.c_str() + startTag.size())
             return Decline();
         const std::string& name = element->ValueStr();
         for (const char* q = content;; q = SkipSpace(q)) {
@@ -634,7 +701,8 @@ private:
 // document, and only the parser's error messages use them. Declined for any other text
 // and for one the parser stops in, leaving the document as it was: the whole document
 // parser then reads the text, with the same tree and its own error message.
-Pieces ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document, const std::function<bool()>& goOn)
+Pieces ParseDeclarationAndRoot(
+    const std::string& text, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
     const char* p = text.c_str();
     PieceReader reader(p + text.size(), goOn);
@@ -664,7 +732,7 @@ XmlReadResult ParseChecked(std::string text, TiXmlDocument& document, const std:
 {
     document.Clear();
     document.ClearError();
-    XmlReadResult result = CheckInPlace(text);
+    XmlReadResult result = CheckInPlace(text, Parser::Document);
     if (!result)
         return result;
     switch (ParseDeclarationAndRoot(text, document, goOn)) {
@@ -690,7 +758,7 @@ XmlReadResult ParseChecked(std::string text, TiXmlDocument& document, const std:
 XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked)
 {
     checked = bytes;
-    const XmlReadResult result = CheckInPlace(checked);
+    const XmlReadResult result = CheckInPlace(checked, Parser::Document);
     if (!result)
         checked.clear();
     return result;
@@ -703,8 +771,8 @@ XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document)
 
 XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
 {
-    std::string text;
-    XmlReadResult result = CheckXmlText(bytes, text);
+    std::string text = bytes;
+    XmlReadResult result = CheckInPlace(text, Parser::Toolkit);
     if (!result)
         return result;
     wxMemoryInputStream in(text.data(), text.size());
@@ -723,7 +791,8 @@ XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
     return ReadXmlFile(fileName, document, {});
 }
 
-XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
+XmlReadResult ReadXmlFile(
+    const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
     std::string bytes, why;
     if (!ReadWholeFile(fileName, bytes, why)) {

@@ -214,6 +214,16 @@ TEST(XMLParamSourceTest, OutsideTextIsCheckedBeforeTheToolkitReadsIt)
     EXPECT_FALSE(source.parse(wxString::FromUTF8(deep), &error));
     EXPECT_EQ(error, "Unable to parse XML source: elements nested deeper than 256 levels.");
 
+    // A text the toolkit would join line by line for half a minute.
+    std::string lines = "<config>";
+    for (int i = 0; i < 500000; ++i)
+        lines += "x\n";
+    ASSERT_TRUE(rtest::WriteFile(folder + "/lines.config", lines + "</config>"));
+    EXPECT_FALSE(source.loadFile(wxString::FromUTF8(folder + "/lines.config"), &error));
+    EXPECT_EQ(error.utf8_string(),
+        "Unable to open file '" + folder
+            + "/lines.config': a text between two tags is longer than 4096 bytes.");
+
     // A hand-edited file in Latin-1 that does not say so.
     ASSERT_TRUE(rtest::WriteFile(folder + "/latin1.config", "<config a=\"\xE4\"/>"));
     ASSERT_TRUE(source.loadFile(wxString::FromUTF8(folder + "/latin1.config"), &error)) << error;

@@ -116,7 +116,8 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     const char* const utf16 = "the text is UTF-16; only UTF-8 and Latin-1 are read";
     const char* const subset = "a DOCTYPE with an internal subset is not read";
     const char* const deep = "elements nested deeper than 256 levels";
-    const char* const wide = "an element has more than 256 attributes";
+    const char* const wide = "an element has more than 4096 attributes";
+    const char* const wideMany = "the elements of more than 256 attributes have too many of them together";
     // The document parser checks every attribute against the earlier ones of its element:
     // an element this wide would take it minutes.
     const auto attributes = [](int count, const std::string& tail) {
@@ -139,9 +140,10 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
         { "257 levels", Repeat("<a>", 257), deep },
         { "nesting behind a processing instruction", "<?x>" + Repeat("<a>", 50000), deep },
         { "an element of 100 000 attributes", attributes(100000, "/>"), wide },
-        { "257 attributes", attributes(257, "/>"), wide },
-        { "257 attributes of an element with content", attributes(257, "><a/></elem>"), wide },
-        { "257 attributes in a tag left open", attributes(257, ""), wide },
+        { "4097 attributes", attributes(4097, "/>"), wide },
+        { "4097 attributes of an element with content", attributes(4097, "><a/></elem>"), wide },
+        { "4097 attributes in a tag left open", attributes(4097, ""), wide },
+        { "17 elements of 4096 attributes", "<a>" + Repeat(attributes(4096, "/>"), 17) + "</a>", wideMany },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,8 +159,9 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     std::string checked;
     EXPECT_TRUE(CheckXmlText(Repeat("<a>", 256) + Repeat("</a>", 256), checked));
     EXPECT_TRUE(CheckXmlText("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", checked));
-    EXPECT_TRUE(CheckXmlText(attributes(256, "/>"), checked));
-    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(200, "/>"), 50) + "</a>", checked))
+    EXPECT_TRUE(CheckXmlText(attributes(4096, "/>"), checked));
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(4096, "/>"), 16) + "</a>", checked));
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(256, "/>"), 5000) + "</a>", checked))
         << "many attributes in all, but not on one element";
     EXPECT_TRUE(CheckXmlText("<a v=\"" + Repeat("=", 1000) + "\" w='" + Repeat("=", 1000) + "'/>", checked))
         << "\"=\" in values";
@@ -195,7 +198,8 @@ std::string ParsedByTinyXml(const TiXmlDocument& document)
 TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
 {
     const char* const texts[] = {
-        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<a v=\"1\">\n  <b w=\"x &amp; &lt;y&gt; &#x41;\"/>\n</a>\n",
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<a v=\"1\">\n  <b w=\"x &amp; &lt;y&gt; "
+        "&#x41;\"/>\n</a>\n",
         "<a><b>text <![CDATA[<raw>]]> more</b><!-- note --><?pi?><c/></a>",
         "  \n<_a/>\n\n",
         "<?xml version='1.0' encoding='UTF-8'?><a/>",
@@ -273,6 +277,69 @@ TEST(XmlReader, ToolkitParserReadsUtf8WhateverTheTextDeclares)
     EXPECT_EQ(TreeDepth(document.GetRoot()) + 1, 200u);
 }
 
+// The toolkit's parser joins the lines of a text, adds an element's attributes and takes
+// in a long tag at a cost that grows with what it has read of them: a megabyte of text
+// in short lines kept it busy for half a minute. Its texts stay within what the program
+// writes into its settings, attributes of short values and indentation.
+TEST(XmlReader, ToolkitParserGetsOnlyTextsItReadsQuickly)
+{
+    const auto attributes = [](int count) {
+        std::string element = "<c";
+        for (int i = 0; i < count; ++i)
+            element += " a" + std::to_string(i) + "=\"x\"";
+        return element + "/>";
+    };
+    const auto tag = [](std::size_t length) {
+        return "<c v=\"" + std::string(length - std::string("<c v=\"\"/>").size(), 'x') + "\"/>";
+    };
+    const char* const longText = "a text between two tags is longer than 4096 bytes";
+    const char* const wide = "an element has more than 256 attributes";
+    const char* const longTag = "a tag is longer than 65536 bytes";
+    const char* const longFile = "the text is longer than 4194304 bytes";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message; // null: read
+    };
+    const Case cases[] = {
+        { "text in short lines", "<c>" + Repeat("x\n", 2049) + "</c>", longText },
+        { "text at the bound", "<c>" + Repeat("x\n", 2048) + "</c>", nullptr },
+        { "a megabyte of text on one line", "<c>" + std::string(1 << 20, 'x') + "</c>", longText },
+        { "white space between tags", "<c>" + Repeat(" \n", 100000) + "<d/></c>", nullptr },
+        { "a CDATA section", "<c><![CDATA[" + Repeat("x\n", 2048) + "]]></c>", longText },
+        { "257 attributes", attributes(257), wide },
+        { "256 attributes", attributes(256), nullptr },
+        { "a long value", tag(65537), longTag },
+        { "a value at the bound", tag(65536), nullptr },
+        { "a two-megabyte start tag", "<c " + std::string(2 << 20, ' ') + "/>", longTag },
+        { "many short elements", "<c>" + Repeat("<d/>\n", 900000) + "</c>", longFile },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxXmlDocument document;
+        const XmlReadResult result = ReadXmlText(c.bytes, document);
+        if (!c.message) {
+            EXPECT_TRUE(result) << result.message;
+            continue;
+        }
+        EXPECT_EQ(result.status, XmlReadResult::Refused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_FALSE(document.IsOk());
+    }
+    // The document parser reads them all.
+    std::string checked;
+    EXPECT_TRUE(CheckXmlText("<c>" + std::string(1 << 20, 'x') + "</c>", checked));
+    EXPECT_TRUE(CheckXmlText(attributes(257), checked));
+
+    // The program's own files are of the kind the toolkit reads quickly.
+    for (const char* shipped : { "Resonara.config.default", "layouts.xml", "components.xml" }) {
+        SCOPED_TRACE(shipped);
+        wxXmlDocument document;
+        const XmlReadResult result = ReadXmlFile(std::string(RESONARA_DATA_DIR "/") + shipped, document);
+        EXPECT_TRUE(result) << result.message;
+    }
+}
+
 TEST(XmlReader, FilesThatCannotBeReadFailAtLineZeroAndSayWhy)
 {
     const std::string folder = rtest::MakeTempDir("xmlreader");
@@ -312,7 +379,8 @@ TEST(XmlReader, LongFilesAreReadWhole)
 {
     const std::string folder = rtest::MakeTempDir("xmlreader");
     const std::string value(200000, 'x');
-    ASSERT_TRUE(rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c w=\"x\r\ny\"/></a>"));
+    ASSERT_TRUE(
+        rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c w=\"x\r\ny\"/></a>"));
     TiXmlDocument document;
     ASSERT_TRUE(ReadXmlFile(folder + "/long.xml", document));
     const TiXmlElement* b = document.RootElement()->FirstChildElement("b");
@@ -339,7 +407,8 @@ TEST(XmlReader, AParseStopsWhenAskedTo)
         SCOPED_TRACE(stopAt);
         int asked = 0;
         TiXmlDocument document;
-        const XmlReadResult result = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
+        const XmlReadResult result
+            = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
         EXPECT_EQ(result.status, XmlReadResult::Stopped);
         EXPECT_EQ(asked, stopAt);
         EXPECT_EQ(document.FirstChild(), nullptr);

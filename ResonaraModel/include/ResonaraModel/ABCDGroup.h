@@ -6,6 +6,7 @@
 #include <complex>
 #include <list>
 #include <string>
+#include <unordered_set>
 
 namespace ABCD {
 
@@ -131,5 +132,9 @@ private:
 // node, so the XML library must read the name back as an attribute name (a letter, "_"
 // or a non-ASCII byte first, then also digits, "-", "." and ":").
 RESONARAMODEL_API bool IsVariableName(const std::string& name);
+
+// The names of the variables a variable layout (a "vars" node) declares, each of which
+// the group keeps as an attribute of its node; none for a null layout.
+RESONARAMODEL_API std::unordered_set<std::string> DeclaredVariables(const TiXmlElement* layout);
 
 } // namespace ABCD

@@ -20,11 +20,28 @@ namespace wxQZ {
 // would overflow the stack; real files stay far below it.
 constexpr std::size_t MaxXmlNesting = 256;
 
-// The most attributes of one element read from outside. The document parser checks each
-// attribute against every earlier one of its element, so an element of a hundred
-// thousand attributes would take minutes; no file of the program needs more than a few
-// dozen.
-constexpr std::size_t MaxXmlAttributes = 256;
+// The most attributes of one element read from outside. A group keeps the text of each of
+// its variables as an attribute of its own node, so a group of many variables is a wide
+// element; no one builds one this wide by hand. The document parser checks each attribute
+// against every earlier one of its element, so an element costs it the square of its
+// attributes: a hundred thousand would take minutes.
+constexpr std::size_t MaxXmlAttributes = 4096;
+
+// Elements of more attributes than any element type has of its own are counted together:
+// the squares of their attribute counts add up to no more than that of this many elements
+// of the most attributes, so that no file of such elements keeps an open busy for long.
+constexpr std::size_t MaxXmlWideElements = 16;
+constexpr std::size_t WideXmlElement = 256;
+
+// The toolkit's parser, which reads the settings and parameter panel layouts, joins the
+// lines of a text, adds the attributes of an element and takes in a long tag each at a
+// cost that grows with what it has read of them already. The program writes these files
+// with short attribute values and no text but the indentation; a file that is not of
+// that kind is refused before it could keep the toolkit busy for minutes.
+constexpr std::size_t MaxToolkitXmlAttributes = 256;
+constexpr std::size_t MaxToolkitXmlText = 4096; // the longest text between two tags, white space aside
+constexpr std::size_t MaxToolkitXmlTag = 65536; // the longest tag, its attributes included
+constexpr std::size_t MaxToolkitXmlBytes = 4 << 20; // the whole text
 
 // How deeply the elements of an XML text nest, as deeply as either XML parser of the
 // program (the document parser and the toolkit's) would nest them reading that text,
@@ -56,11 +73,13 @@ struct XmlReadResult {
 // editor that wrote Latin-1 and are converted), no byte-order mark, line ends "\n", an
 // XML declaration that names an encoding naming UTF-8. Refused: UTF-16 text, a DOCTYPE
 // with an internal subset (its entities could expand without limit), elements nested
-// deeper than MaxXmlNesting and an element with more than MaxXmlAttributes attributes. The text is read as UTF-8 whatever its declaration says,
-// so what the program wrote reads back as it was written.
+// deeper than MaxXmlNesting, an element with more than MaxXmlAttributes attributes and
+// wide elements beyond MaxXmlWideElements. The text is read as UTF-8 whatever its
+// declaration says, so what the program wrote reads back as it was written.
 WXQZ_API XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked);
 
-// Parses outside XML bytes, checked as CheckXmlText does, into `document`.
+// Parses outside XML bytes, checked as CheckXmlText does, into `document`. The toolkit's
+// document takes only texts within the MaxToolkitXml bounds besides.
 WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, TiXmlDocument& document);
 WXQZ_API XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document);
 
