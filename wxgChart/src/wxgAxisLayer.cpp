@@ -595,6 +595,15 @@ void wxgAxisLayer::PostPrepare(cairo_t* cr, wxgChartImage*)
     double lw = 0, lh = 0;
     m_label.extents(cr, lw, lh);
     across += IsHorizontal() ? largest.second + lh : largest.first + lw;
+    // The label lies farthest from the plot, at the image's edge when nothing is stacked
+    // beyond it: what its ink reaches past its box on that side, such as the descenders
+    // of a bottom axis' caption, needs room too, and the label's margin beyond that.
+    const wxgOverhang beyond = m_label.overhang(cr);
+    const bool downOrRight = TickSign() > 0;
+    if (IsHorizontal())
+        across += downOrRight ? beyond.bottom : beyond.top;
+    else
+        across += downOrRight ? beyond.right : beyond.left;
     if (m_ticsLength > 0)
         across += 2 * m_ticsLength;
     if (IsHorizontal()) {

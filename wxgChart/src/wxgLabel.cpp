@@ -119,6 +119,37 @@ void AnchoredCentre(int flags, double x, double y, double boxWidth, double boxHe
         cy -= boxHeight / 2;
 }
 
+wxgOverhang InkOverhang(const wxgTextExtents& e, double degrees, double boxWidth, double boxHeight)
+{
+    wxgOverhang out;
+    // plot leaves a text of an angle that is not a number unturned.
+    if (!std::isfinite(degrees))
+        degrees = 0;
+    // The ink's corners relative to the box centre, unturned, where plot puts them.
+    const double left = -e.x_advance / 2 + e.x_bearing;
+    const double top = e.height / 2 + e.y_bearing;
+    const double a = degrees * Numbers::DegreesToRadians;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
+    for (const double x : { left, left + e.width })
+        for (const double y : { top, top + e.height }) {
+            const double tx = x * c - y * s;
+            const double ty = x * s + y * c;
+            minX = first ? tx : std::min(minX, tx);
+            maxX = first ? tx : std::max(maxX, tx);
+            minY = first ? ty : std::min(minY, ty);
+            maxY = first ? ty : std::max(maxY, ty);
+            first = false;
+        }
+    out.left = std::max(0.0, -boxWidth / 2 - minX);
+    out.right = std::max(0.0, maxX - boxWidth / 2);
+    out.top = std::max(0.0, -boxHeight / 2 - minY);
+    out.bottom = std::max(0.0, maxY - boxHeight / 2);
+    return out;
+}
+
 wxgLabel::wxgLabel(const wxString& text, double angle, int flags)
     : wxgLabel(text, wxString(), angle, flags)
 {
@@ -170,6 +201,16 @@ void wxgLabel::extents(cairo_t* cr, double& w, double& h, wxgTextExtents* out) c
         w += m_extraWidth;
         h += m_extraHeight;
     }
+}
+
+wxgOverhang wxgLabel::overhang(cairo_t* cr) const
+{
+    double w = 0, h = 0;
+    wxgTextExtents e;
+    extents(cr, w, h, &e);
+    if (w == 0 || h == 0)
+        return wxgOverhang();
+    return InkOverhang(e, m_angle, w - m_extraWidth, h - m_extraHeight);
 }
 
 void wxgLabel::plot(cairo_t* cr, double x, double y, double w, double h) const

@@ -445,9 +445,15 @@ TEST(ChartImage, AxesSizeThemselvesFromTheirLabels)
     x.ApplyFont(canvas.cr());
     const double tickHeight = x.getMaxExtents(canvas.cr(), x.getLabels(x.getAllTics())).second;
     double lw = 0, lh = 0;
-    x.GetLabel().extents(canvas.cr(), lw, lh);
+    wxgTextExtents e;
+    x.GetLabel().extents(canvas.cr(), lw, lh, &e);
     EXPECT_GT(tickHeight, 3);
-    EXPECT_NEAR(h, tickHeight + lh + 10, 1e-9);
+    // The caption's baseline lies half its ink height below the centre of its box: the
+    // brackets reach below the baseline by e.height + e.y_bearing, and so much lower lies
+    // the ink than in the middle of its box; the margin of 3 keeps its half below that.
+    const double descent = e.height + e.y_bearing;
+    ASSERT_GT(descent, 0) << "the brackets reach below the baseline";
+    EXPECT_NEAR(h, tickHeight + lh + 10 + descent, 1e-9);
 
     wxgYAxisLayer y("");
     y.SetTicsLength(-4);
@@ -536,4 +542,54 @@ TEST(ChartImage, OutermostTickLabelsKeepRoomWithinTheSurface)
                 topmost = std::min(topmost, yy);
     EXPECT_LT(topmost, static_cast<int>(py)) << "the label is drawn";
     EXPECT_GT(topmost, 0) << "and not cut";
+}
+
+// A chart without a border, as the program's beam plot, has the caption of its bottom axis
+// as the lowest thing on it: the descenders of "p" and "g" and the brackets are drawn whole
+// above the image's last row, on the screen as in an exported image.
+TEST(ChartImage, TheBottomCaptionsDescendersStayInsideTheImage)
+{
+    wxgChartImage image;
+    auto* x = new wxgXAxisLayer("propagation distance z (mm)");
+    auto* y = new wxgYAxisLayer("w");
+    image.DoAddLayer(x);
+    image.DoAddLayer(y);
+    x->SetRange(0, 1500);
+    y->SetRange(-2000, 2000);
+    const int width = 400, height = 300;
+    charttest::Canvas canvas(width, height);
+    canvas.PaintImage(image);
+
+    const auto inked = [&](int row) {
+        for (int column = 0; column < width; ++column)
+            if (canvas.Pixel(column, row) != 0xFFFFFFu)
+                return true;
+        return false;
+    };
+    // The caption's rows: the last run of inked rows above the bottom edge.
+    int bottom = height - 1;
+    while (bottom > 0 && !inked(bottom))
+        --bottom;
+    int top = bottom;
+    while (top > 0 && inked(top - 1))
+        --top;
+    wxgLabel caption = x->GetLabel();
+    x->ApplyFont(canvas.cr());
+    double w = 0, h = 0;
+    wxgTextExtents e;
+    caption.extents(canvas.cr(), w, h, &e);
+    const double descent = e.height + e.y_bearing;
+    ASSERT_GT(descent, 1) << "the caption has descenders";
+    EXPECT_LT(bottom, height - 1) << "a blank row below the caption";
+    EXPECT_GE(bottom - top + 1, static_cast<int>(std::floor(e.height))) << "the caption is drawn whole";
+    // The rows below the baseline hold ink: the baseline lies the ink's ascent below its top.
+    const int baseline = top + static_cast<int>(std::ceil(-e.y_bearing));
+    EXPECT_GE(bottom, baseline + 1) << "the descenders are drawn";
+
+    // The axis reaches down to the image's edge and holds the descenders.
+    double rx = 0, ry = 0, rw = 0, rh = 0;
+    x->GetRect(rx, ry, rw, rh);
+    EXPECT_NEAR(ry + rh, height, 1e-9);
+    const wxgOverhang beyond = caption.overhang(canvas.cr());
+    EXPECT_NEAR(beyond.bottom, descent, 1e-9);
 }

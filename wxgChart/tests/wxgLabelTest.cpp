@@ -188,6 +188,62 @@ TEST(LabelPlacement, DrawnTextLiesRightOfALeftAnchor)
     EXPECT_EQ(leftInk, 0);
 }
 
+// plot puts the baseline half the ink height below the box centre, so the ink of a text
+// that reaches below its baseline lies partly outside its box, on the side its angle turns
+// the descenders to. Worked by hand for a text of ink x from 0.5 to 20.5, 8 above and 3
+// below the baseline, advance 21: relative to the centre the ink spans x from -10 to 10 and
+// y from 5.5 - 8 = -2.5 to 8.5.
+TEST(LabelExtents, InkPastTheBoxIsWhatReachesBelowTheBaseline)
+{
+    wxgTextExtents e;
+    e.x_bearing = 0.5;
+    e.y_bearing = -8;
+    e.width = 20;
+    e.height = 11;
+    e.x_advance = 21;
+    struct Case {
+        double degrees, boxWidth, boxHeight;
+        double left, top, right, bottom;
+    } cases[] = {
+        // A box 3 larger than the ink: half of it is 7 high, so 1.5 reach below it.
+        { 0, 23, 14, 0, 0, 0, 1.5 },
+        { 0, 20, 11, 0, 0, 0, 3 },
+        // Turned upside down the descenders point up.
+        { 180, 23, 14, 0, 1.5, 0, 0 },
+        // Turned by -90 degrees (a left axis' caption) x becomes y and y becomes -x: the
+        // descenders point right.
+        { -90, 14, 23, 0, 0, 1.5, 0 },
+        { 90, 14, 23, 1.5, 0, 0, 0 },
+        // A wide box leaves room on every side.
+        { 0, 40, 30, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        const wxgOverhang o = InkOverhang(e, c.degrees, c.boxWidth, c.boxHeight);
+        EXPECT_NEAR(o.left, c.left, 1e-9) << c.degrees << " " << c.boxWidth;
+        EXPECT_NEAR(o.top, c.top, 1e-9) << c.degrees << " " << c.boxWidth;
+        EXPECT_NEAR(o.right, c.right, 1e-9) << c.degrees << " " << c.boxWidth;
+        EXPECT_NEAR(o.bottom, c.bottom, 1e-9) << c.degrees << " " << c.boxWidth;
+    }
+
+    // A real text with descenders, drawn by plot: its lowest ink lies as far below the
+    // bottom of its ink box, which is half the extra height above the box's, as its
+    // overhang says.
+    charttest::Canvas canvas(200, 100);
+    wxgLabel label("pig", "Sans,20", 0, wxgLayer::AtCurrentTop);
+    label.m_extraHeight = 3;
+    label.plot(canvas.cr(), 100, 20, 0, 0);
+    double w = 0, h = 0;
+    label.extents(canvas.cr(), w, h);
+    const wxgOverhang o = label.overhang(canvas.cr());
+    EXPECT_GT(o.bottom, 1);
+    int lowest = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.Pixel(x, y) != 0xFFFFFF)
+                lowest = y;
+    EXPECT_NEAR(lowest + 1, 20 + h - 1.5 + o.bottom, 1.0);
+}
+
 TEST(LabelText, NonAsciiIsDrawnAsItself)
 {
     charttest::Canvas micro, question;

@@ -44,6 +44,21 @@ WXGCHART_API void TurnedBox(double w, double h, double wrappedDegrees, double& b
 WXGCHART_API void AnchoredCentre(
     int flags, double x, double y, double boxWidth, double boxHeight, double& cx, double& cy);
 
+// How far a label's ink reaches past each side of its box, in surface pixels; 0 where it
+// stays inside.
+struct WXGCHART_API wxgOverhang {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The overhang of a text of cairo's extents `e` drawn as wxgLabel::plot draws it: turned by
+// `degrees` about the centre of a box of boxWidth x boxHeight. The text sits on a baseline
+// half its ink height below the centre, so what reaches below the baseline (descenders,
+// brackets) lies partly outside a box no taller than the ink.
+WXGCHART_API wxgOverhang InkOverhang(const wxgTextExtents& e, double degrees, double boxWidth, double boxHeight);
+
 // A piece of text with its font, angle and anchoring.
 class WXGCHART_API wxgLabel {
 public:
@@ -60,6 +75,11 @@ public:
     // Size of the turned text box (plus the extras when both sides are non-zero); `out` gets
     // cairo's extents of the unturned text and may be null.
     void extents(cairo_t* cr, double& w, double& h, wxgTextExtents* out = nullptr) const;
+
+    // How far the ink that plot draws reaches past a box just large enough for it (the
+    // extents without the extra width and height): the room to keep beyond the label's box
+    // so that its extras still surround the ink on every side.
+    wxgOverhang overhang(cairo_t* cr) const;
 
     // Draws the text in a box of at least w x h anchored at (x, y) by m_flags, turned about the
     // box centre.
