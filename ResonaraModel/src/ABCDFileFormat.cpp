@@ -86,8 +86,7 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     };
 
     TiXmlDocument document;
-    const wxQZ::XmlReadResult read
-        = wxQZ::ReadXmlFile(m_filename, document, [this] { return GoOnLoading(); });
+    const wxQZ::XmlReadResult read = wxQZ::ReadXmlFile(m_filename, document, [this] { return GoOnLoading(); });
     if (read.status == wxQZ::XmlReadResult::Stopped)
         return stopped();
     if (read.status == wxQZ::XmlReadResult::Failed) {

@@ -236,11 +236,10 @@ TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
     EXPECT_EQ(AttributeOf(At(document, 1), "id"), "6");
 
     // Two ids repeated: the one repeated last in document order is named.
-    const std::string twice
-        = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
-                        "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
-                        "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
-                        "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
+    const std::string twice = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
+                                            "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
+                                            "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
+                                            "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
     EXPECT_FALSE(document.LoadFromFile(twice));
     EXPECT_EQ(document.GetError(), "'" + twice + "': duplicate element id '9'");
     EXPECT_EQ(document.NewId(), 10u);
@@ -533,8 +532,8 @@ using ABCDFileFormatLoad = FreshRegistryTest;
 
 TEST_F(ABCDFileFormatLoad, NestedGroupsReadEachElementOnceWithinTheDocument)
 {
-    ABCD::ElementManager::Get().Register(std::make_unique<ABCD::EzElementConstructor<CountingElement>>(
-        "Counting", "Counting", "Tests", "", ""));
+    ABCD::ElementManager::Get().Register(
+        std::make_unique<ABCD::EzElementConstructor<CountingElement>>("Counting", "Counting", "Tests", "", ""));
     // 100 nested groups, each holding one counting element whose formula needs the
     // document's variable: a load that read each subtree again per enclosing group made
     // more than 10,000 reads here.

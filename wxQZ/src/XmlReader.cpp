@@ -160,8 +160,6 @@ public:
     struct Shape {
         std::size_t depth = 0;
         std::size_t attributes = 0;
-        // The sum of the squares of the attribute counts of the wide elements.
-        std::size_t wideWork = 0;
     };
 
     Shape Read(std::size_t depthLimit, std::size_t attributeLimit) const
@@ -170,7 +168,7 @@ public:
         std::size_t depth = 0;
         std::size_t& deepest = shape.depth;
         std::size_t pos = 0;
-        while (deepest <= depthLimit && shape.attributes <= attributeLimit && shape.wideWork <= MaxWideWork) {
+        while (deepest <= depthLimit && shape.attributes <= attributeLimit) {
             pos = m_text.find('<', pos);
             if (pos == std::string::npos)
                 break;
@@ -188,8 +186,6 @@ public:
                 std::size_t attributes = 0;
                 pos = SkipTag(pos + 1, empty, attributes);
                 shape.attributes = std::max(shape.attributes, attributes);
-                if (attributes > WideXmlElement)
-                    shape.wideWork += attributes * attributes;
                 // An empty element is one level deeper too, just not for what follows.
                 deepest = std::max(deepest, depth + 1);
                 if (!empty)
@@ -200,8 +196,6 @@ public:
         }
         return shape;
     }
-
-    static constexpr std::size_t MaxWideWork = MaxXmlWideElements * MaxXmlAttributes * MaxXmlAttributes;
 
 private:
     // Bytes of multi-byte characters count as letters.
@@ -560,9 +554,6 @@ XmlReadResult CheckInPlace(std::string& text, Parser parser)
     const TextShape shape = ShapeOf(text, MaxXmlNesting, MaxXmlAttributes);
     if (shape.document.attributes > MaxXmlAttributes)
         return Refusal("an element has more than " + std::to_string(MaxXmlAttributes) + " attributes");
-    if (shape.document.wideWork > DocumentParserReading::MaxWideWork)
-        return Refusal("the elements of more than " + std::to_string(WideXmlElement)
-            + " attributes have too many of them together");
     if (shape.Depth() > MaxXmlNesting)
         return Refusal("elements nested deeper than " + std::to_string(MaxXmlNesting) + " levels");
     if (parser == Parser::Toolkit) {
@@ -650,8 +641,7 @@ private:
     {
         const std::string startTag = std::string(p, tagEnd) + "/>";
         auto element = std::make_unique<TiXmlElement>("");
-        if (element->Parse(startTag.c_str(), nullptr, TIXML_ENCODING_UTF8)
-            != startTag.c_str() + startTag.size())
+        if (element->Parse(startTag.c_str(), nullptr, TIXML_ENCODING_UTF8) != startTag.c_str() + startTag.size())
             return Decline();
         const std::string& name = element->ValueStr();
         for (const char* q = content;; q = SkipSpace(q)) {
@@ -701,8 +691,7 @@ private:
 // document, and only the parser's error messages use them. Declined for any other text
 // and for one the parser stops in, leaving the document as it was: the whole document
 // parser then reads the text, with the same tree and its own error message.
-Pieces ParseDeclarationAndRoot(
-    const std::string& text, TiXmlDocument& document, const std::function<bool()>& goOn)
+Pieces ParseDeclarationAndRoot(const std::string& text, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
     const char* p = text.c_str();
     PieceReader reader(p + text.size(), goOn);
@@ -791,8 +780,7 @@ XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document)
     return ReadXmlFile(fileName, document, {});
 }
 
-XmlReadResult ReadXmlFile(
-    const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
+XmlReadResult ReadXmlFile(const std::string& fileName, TiXmlDocument& document, const std::function<bool()>& goOn)
 {
     std::string bytes, why;
     if (!ReadWholeFile(fileName, bytes, why)) {

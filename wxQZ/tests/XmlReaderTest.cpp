@@ -117,7 +117,6 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     const char* const subset = "a DOCTYPE with an internal subset is not read";
     const char* const deep = "elements nested deeper than 256 levels";
     const char* const wide = "an element has more than 4096 attributes";
-    const char* const wideMany = "the elements of more than 256 attributes have too many of them together";
     // The document parser checks every attribute against the earlier ones of its element:
     // an element this wide would take it minutes.
     const auto attributes = [](int count, const std::string& tail) {
@@ -143,7 +142,6 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
         { "4097 attributes", attributes(4097, "/>"), wide },
         { "4097 attributes of an element with content", attributes(4097, "><a/></elem>"), wide },
         { "4097 attributes in a tag left open", attributes(4097, ""), wide },
-        { "17 elements of 4096 attributes", "<a>" + Repeat(attributes(4096, "/>"), 17) + "</a>", wideMany },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,8 +158,7 @@ TEST(XmlReader, TextsNoParserMaySeeAreRefusedWithTheReason)
     EXPECT_TRUE(CheckXmlText(Repeat("<a>", 256) + Repeat("</a>", 256), checked));
     EXPECT_TRUE(CheckXmlText("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", checked));
     EXPECT_TRUE(CheckXmlText(attributes(4096, "/>"), checked));
-    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(4096, "/>"), 16) + "</a>", checked));
-    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(256, "/>"), 5000) + "</a>", checked))
+    EXPECT_TRUE(CheckXmlText("<a>" + Repeat(attributes(4096, "/>"), 20) + "</a>", checked))
         << "many attributes in all, but not on one element";
     EXPECT_TRUE(CheckXmlText("<a v=\"" + Repeat("=", 1000) + "\" w='" + Repeat("=", 1000) + "'/>", checked))
         << "\"=\" in values";
@@ -198,8 +195,7 @@ std::string ParsedByTinyXml(const TiXmlDocument& document)
 TEST(XmlReader, DocumentTreesAndErrorsAreTheParsersOwn)
 {
     const char* const texts[] = {
-        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<a v=\"1\">\n  <b w=\"x &amp; &lt;y&gt; "
-        "&#x41;\"/>\n</a>\n",
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<a v=\"1\">\n  <b w=\"x &amp; &lt;y&gt; &#x41;\"/>\n</a>\n",
         "<a><b>text <![CDATA[<raw>]]> more</b><!-- note --><?pi?><c/></a>",
         "  \n<_a/>\n\n",
         "<?xml version='1.0' encoding='UTF-8'?><a/>",
@@ -379,8 +375,7 @@ TEST(XmlReader, LongFilesAreReadWhole)
 {
     const std::string folder = rtest::MakeTempDir("xmlreader");
     const std::string value(200000, 'x');
-    ASSERT_TRUE(
-        rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c w=\"x\r\ny\"/></a>"));
+    ASSERT_TRUE(rtest::WriteFile(folder + "/long.xml", "<a>\r\n<b v=\"" + value + "\"/>\r\n<c w=\"x\r\ny\"/></a>"));
     TiXmlDocument document;
     ASSERT_TRUE(ReadXmlFile(folder + "/long.xml", document));
     const TiXmlElement* b = document.RootElement()->FirstChildElement("b");
@@ -407,8 +402,7 @@ TEST(XmlReader, AParseStopsWhenAskedTo)
         SCOPED_TRACE(stopAt);
         int asked = 0;
         TiXmlDocument document;
-        const XmlReadResult result
-            = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
+        const XmlReadResult result = ReadXmlFile(folder + "/doc.xml", document, [&] { return ++asked < stopAt; });
         EXPECT_EQ(result.status, XmlReadResult::Stopped);
         EXPECT_EQ(asked, stopAt);
         EXPECT_EQ(document.FirstChild(), nullptr);

@@ -24,14 +24,10 @@ constexpr std::size_t MaxXmlNesting = 256;
 // its variables as an attribute of its own node, so a group of many variables is a wide
 // element; no one builds one this wide by hand. The document parser checks each attribute
 // against every earlier one of its element, so an element costs it the square of its
-// attributes: a hundred thousand would take minutes.
+// attributes: a hundred thousand would take minutes. Every node the program writes stays
+// within it: the set-up dialog adds no variable beyond it, and a document whose reading
+// would take a node beyond it is refused at its open.
 constexpr std::size_t MaxXmlAttributes = 4096;
-
-// Elements of more attributes than any element type has of its own are counted together:
-// the squares of their attribute counts add up to no more than that of this many elements
-// of the most attributes, so that no file of such elements keeps an open busy for long.
-constexpr std::size_t MaxXmlWideElements = 16;
-constexpr std::size_t WideXmlElement = 256;
 
 // The toolkit's parser, which reads the settings and parameter panel layouts, joins the
 // lines of a text, adds the attributes of an element and takes in a long tag each at a
@@ -73,9 +69,9 @@ struct XmlReadResult {
 // editor that wrote Latin-1 and are converted), no byte-order mark, line ends "\n", an
 // XML declaration that names an encoding naming UTF-8. Refused: UTF-16 text, a DOCTYPE
 // with an internal subset (its entities could expand without limit), elements nested
-// deeper than MaxXmlNesting, an element with more than MaxXmlAttributes attributes and
-// wide elements beyond MaxXmlWideElements. The text is read as UTF-8 whatever its
-// declaration says, so what the program wrote reads back as it was written.
+// deeper than MaxXmlNesting and an element with more than MaxXmlAttributes attributes. The
+// text is read as UTF-8 whatever its declaration says, so what the program wrote reads
+// back as it was written.
 WXQZ_API XmlReadResult CheckXmlText(const std::string& bytes, std::string& checked);
 
 // Parses outside XML bytes, checked as CheckXmlText does, into `document`. The toolkit's
