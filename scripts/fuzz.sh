@@ -25,11 +25,14 @@ done
 # Fonts and the toolkit's libraries keep caches to the end of the process.
 export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Seconds one input may take. Generated data may reach ten million values, a second's
-# work for the program that takes over ten under the sanitizers.
+# work for the program that takes over ten under the sanitizers. Under the sanitizers and
+# libFuzzer's counters the XML parsers read about a megabyte in three seconds, so a text
+# of the longest length takes over ten, and work that grows faster than the text
+# takes minutes.
 timeout_of() {
   case $1 in
     data_ranges) echo 30 ;;
-    *) echo 10 ;;
+    *) if reads_xml "$1"; then echo 30; else echo 10; fi ;;
   esac
 }
 # The targets that read the program's XML. The faults that only size brings out (work that
