@@ -3,6 +3,7 @@
 #include "ResonaraElements/FileElement.h"
 
 #include "CavityTestSupport.h"
+#include "ElementsTestSupport.h"
 #include "ResonaraElements/IABCDFileProvider.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <regex>
 
 namespace {
 
@@ -363,6 +365,111 @@ TEST_F(FileElementTest, ElementMovedIntoItsOwnDocumentDoesNotRecurse)
     // The element goes with the document it now sits in, while its provider is still there.
     inner.reset();
     EXPECT_EQ(provider.released["/set-ups/inner.abcd"], 1);
+}
+
+// Documents g0 ... g(n-1) in a folder of their own, the first with a beam source, each
+// with a space of 1 mm and, but the last, two file elements that both embed the next one
+// with the given "hidden"; the provider shares them as the program's manager does. At
+// every level the next document is applied twice: the set-up unfolds to 2^n.
+class EmbeddingChain {
+public:
+    EmbeddingChain(CountingProvider& provider, int levels, const std::string& hidden)
+        : m_folder(rtest::MakeTempDir("chain"))
+    {
+        RegisterStandardElements();
+        for (int k = 0; k < levels; ++k) {
+            std::string body = k == 0 ? "    <elem typeid=\"Beam_Basic\" id=\"2\" wavelength=\"1064\"/>\n" : "";
+            body += "    <elem typeid=\"Elem_Space\" id=\"3\" L=\"1\" steps=\"1\"/>\n";
+            if (k + 1 < levels)
+                for (int id : { 4, 5 })
+                    body += "    <elem typeid=\"File\" id=\"" + std::to_string(id) + "\" file=\"g"
+                        + std::to_string(k + 1) + ".abcd\" hidden=\"" + hidden + "\"/>\n";
+            EXPECT_TRUE(rtest::WriteFile(Path(k), "<ABCDFile version=\"2.0\">\n" + body + "</ABCDFile>\n"));
+        }
+        provider.load = [this](const std::string& name) -> ABCD::Element* {
+            std::unique_ptr<ABCDFile>& document = m_documents[name];
+            if (!document) {
+                document = std::make_unique<ABCDFile>();
+                if (!document->LoadFromFile(name))
+                    return nullptr;
+            }
+            return document.get();
+        };
+        EXPECT_TRUE(m_top.LoadFromFile(Path(0))) << m_top.GetError();
+    }
+    ~EmbeddingChain()
+    {
+        // The top document gives its embedded ones back before they go.
+        m_top.Close();
+    }
+    EmbeddingChain(const EmbeddingChain&) = delete;
+    EmbeddingChain& operator=(const EmbeddingChain&) = delete;
+
+    std::string Path(int level) const { return m_folder + "/g" + std::to_string(level) + ".abcd"; }
+    ABCDFile& Top() { return m_top; }
+
+private:
+    std::string m_folder;
+    std::map<std::string, std::unique_ptr<ABCDFile>> m_documents;
+    ABCDFile m_top;
+};
+
+// Ten levels unfold to 2^10 − 1 spaces of 1 mm, all of them taking their length ("hidden"
+// 0): the beam ends 1.023 m from the source, with nothing said.
+TEST_F(FileElementTest, AChainWithinTheBoundIsAppliedWhole)
+{
+    LogCapture log;
+    EmbeddingChain chain(provider, 10, "0");
+    ABCD::Beam beam;
+    EXPECT_TRUE(chain.Top().Apply(beam));
+    EXPECT_FALSE(beam.IsStopped());
+    ASSERT_EQ(beam.GetCount(), 1u);
+    EXPECT_NEAR(beam.GetZ(), 1.023, 1e-12);
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
+}
+
+// Thirty levels would unfold to 2^30 elements: the run stops at the bound, with one
+// message that names where, and comes to its end.
+TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedAndTheDocumentNamed)
+{
+    LogCapture log;
+    EmbeddingChain chain(provider, 30, "-1");
+    ABCD::Beam beam;
+    EXPECT_FALSE(chain.Top().Apply(beam));
+    EXPECT_TRUE(beam.IsStopped());
+
+    const std::vector<std::string> errors = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "");
+    ASSERT_EQ(errors.size(), 1u);
+    std::smatch named;
+    ASSERT_TRUE(std::regex_match(errors[0], named,
+        std::regex("FileElement: '(.*)', embedded in '(.*)', is left out, and so is every embedded document "
+                   "after it: the set-up's embedded documents would unfold to more than 1000000 elements")))
+        << errors[0];
+    bool found = false;
+    for (int k = 1; k < 30; ++k)
+        found = found || (named[1] == chain.Path(k) && named[2] == chain.Path(k - 1));
+    EXPECT_TRUE(found) << "a document of the chain and the one that embeds it: " << errors[0];
+}
+
+// A beam stopped by whoever runs it (the open of the document cancelled) unfolds nothing
+// more: the run ends within a few elements per level, and nothing is said.
+TEST_F(FileElementTest, AStoppedRunUnfoldsNothingMore)
+{
+    class StoppingBeam : public ABCD::Beam {
+    public:
+        void Plot(ABCD::Element*, double) override
+        {
+            if (++plots == 1000)
+                Stop();
+        }
+        long plots = 0;
+    };
+    LogCapture log;
+    EmbeddingChain chain(provider, 30, "-1");
+    StoppingBeam beam;
+    EXPECT_FALSE(chain.Top().Apply(beam));
+    EXPECT_LT(beam.plots - 1000, 2 * 30) << "one file element per level, at most, after the stop";
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void FileEvaluator::Impl::AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo 
 template<class Wanted>
 void FileEvaluator::Impl::AddGaps(Wanted wanted)
 {
-    if (m_stopped)
+    if (IsStopped())
         return;
     BeamInfo gap;
     m_calculator.assignZ(gap, GetZ());
@@ -61,12 +61,10 @@ void FileEvaluator::Impl::Propagate(double length, int steps)
 {
     // A stopped run goes through the rest of the document as fast as it can: nothing is
     // propagated and nothing recorded.
-    if (m_stopped || (m_goOn && !m_goOn())) {
-        m_stopped = true;
+    if (IsStopped())
         return;
-    }
     Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
-    if (m_stopped)
+    if (IsStopped())
         return;
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
@@ -100,10 +98,8 @@ bool FileEvaluator::Impl::Grow(std::vector<BeamInfo>& records, size_t capacity)
     std::vector<BeamInfo> grown;
     grown.reserve(capacity);
     for (size_t from = 0; from < records.size(); from += Piece) {
-        if (from > 0 && !m_goOn()) {
-            m_stopped = true;
+        if (from > 0 && !GoOn())
             return false;
-        }
         grown.insert(grown.end(), records.begin() + from, records.begin() + std::min(records.size(), from + Piece));
     }
     records = std::move(grown);
@@ -117,9 +113,18 @@ void FileEvaluator::Impl::RestorePosition()
     AddGaps([](Params const& p) { return !p.blocked; });
 }
 
+bool FileEvaluator::Impl::GoOn()
+{
+    if (!IsStopped() && m_goOn && !m_goOn())
+        Stop();
+    return !IsStopped();
+}
+
 void FileEvaluator::Impl::Plot(Element* element, double angle)
 {
-    if (m_stopped || (GetHidden() & Hidden))
+    // Every element announces itself before it acts, also one that unfolds an embedded
+    // document with no propagation in it: a stop asked for is taken before it goes on.
+    if (!GoOn() || (GetHidden() & Hidden))
         return;
     m_components.push_back(ComponentPosition { element, GetZ(), angle });
 }
@@ -128,7 +133,7 @@ void FileEvaluator::Impl::DoApply(unsigned index)
 {
     // Runs once per record: the beam's state is read directly, not through the calls
     // into the model library that its other users make.
-    if (m_stopped || (m_hidden & Merged) || index >= m_traces.size() || index >= m_beams.size())
+    if (IsStopped() || (m_hidden & Merged) || index >= m_traces.size() || index >= m_beams.size())
         return;
     Params const& p = m_beams[index];
     BeamInfo sagittal;
@@ -164,7 +169,7 @@ bool FileEvaluator::evaluate(const std::function<bool()>& goOn)
     m_impl->m_goOn = goOn;
     m_impl->m_file.Apply(*m_impl);
     m_impl->m_goOn = nullptr;
-    return !m_impl->m_stopped;
+    return !m_impl->IsStopped();
 }
 
 std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const

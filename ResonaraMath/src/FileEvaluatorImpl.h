@@ -27,12 +27,14 @@ public:
     std::vector<ComponentPosition> m_components;
     // Storage handed in by recycle(), taken from the back as traces are created.
     std::vector<std::vector<BeamInfo>> m_spare;
-    // Asked before each propagation and while long traces are moved; once it says no, the
-    // run is stopped.
+    // Asked as each element announces itself and while long traces are moved; once it
+    // says no, the run is stopped.
     std::function<bool()> m_goOn;
-    bool m_stopped = false;
 
 private:
+    // False once the run is stopped, by the question above or by the bound on what it
+    // unfolds.
+    bool GoOn();
     // A gap at the current position in both planes of every sub-beam that `wanted`
     // accepts, from the last sub-beam to the first.
     template<class Wanted>

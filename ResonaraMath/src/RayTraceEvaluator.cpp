@@ -166,6 +166,12 @@ RayTraceEvaluator::~RayTraceEvaluator()
 void RayTraceEvaluator::evaluate()
 {
     m_impl->m_file.Apply(*m_impl);
+    // A run stopped by the bound on what its embedded documents unfold to has left them
+    // out from there on: a drawing of the rest would show a set-up that is not the user's.
+    if (m_impl->IsStopped()) {
+        m_impl->m_components.clear();
+        m_impl->m_rays.clear();
+    }
 }
 
 std::vector<RayTraceEvaluator::Component> const& RayTraceEvaluator::getComponents() const

@@ -119,15 +119,15 @@ TEST_F(Documents, AStoppedRunEndsItsTracesWhereItWasStopped)
     ABCD::FileEvaluator whole(file);
     int asked = 0;
     EXPECT_TRUE(whole.evaluate([&] { return ++asked > 0; }));
-    EXPECT_EQ(asked, 5) << "asked before each of the five spaces";
+    EXPECT_EQ(asked, 8) << "asked as each of the eight elements announces itself";
     ASSERT_EQ(whole.getBeamTraces().size(), 1u);
     EXPECT_EQ(whole.getBeamTraces()[0].sagittal.size(), 1u + 5 * 10 + 1) << "one record at the mirror";
 
     // Stopped before the group's second space: the source and two spaces are recorded.
     ABCD::FileEvaluator stopped(file);
     asked = 0;
-    EXPECT_FALSE(stopped.evaluate([&] { return ++asked < 3; }));
-    EXPECT_EQ(asked, 3) << "nothing asked after the answer to stop";
+    EXPECT_FALSE(stopped.evaluate([&] { return ++asked < 5; }));
+    EXPECT_EQ(asked, 5) << "nothing asked after the answer to stop";
     ASSERT_EQ(stopped.getBeamTraces().size(), 1u);
     for (const auto* plane :
         { &stopped.getBeamTraces()[0].sagittal, &stopped.getBeamTraces()[0].tangential }) {
@@ -155,7 +155,7 @@ TEST_F(Documents, ALongRunIsAskedWhileItsTracesGrowAndStopsThereWhole)
     EXPECT_TRUE(whole.evaluate([&] { return ++asks > 0; }));
     ASSERT_EQ(whole.getBeamTraces().size(), 1u);
     EXPECT_EQ(whole.getBeamTraces()[0].sagittal.size(), 1u + Spaces * Steps);
-    EXPECT_GT(asks, Spaces) << "asked while the traces were moved, not only before each space";
+    EXPECT_GT(asks, 1 + Spaces) << "asked while the traces were moved, not only at each element";
 
     for (int stopAt : { Spaces / 2, Spaces, Spaces + 1, asks - 1, asks }) {
         ABCD::FileEvaluator stopped(file);
@@ -376,6 +376,44 @@ TEST_F(Documents, RayTraceOfAFoldPlacesTheMirrorAndTurnsTheRay)
     EXPECT_EQ(components[1].element, fold);
     EXPECT_NEAR(components[1].point.x, 0.1, 1e-12);
     EXPECT_NEAR(components[1].point.angle, -0.5, 1e-12);
+}
+
+// An element that unfolds more than a run may, as a file element does whose embedded
+// documents embed one another over and over; it stops the run.
+class Unfolding : public ABCD::Element {
+public:
+    explicit Unfolding(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        beam.Plot(this, 0.0);
+        const bool ok = beam.Unfold(ABCD::Beam::MaxUnfolded + 1);
+        beam.DoneWith(this);
+        return ok;
+    }
+};
+
+// What the run would show is not the user's set-up: the beam plot is told the run did
+// not come through, and the drawing of the set-up is empty.
+TEST_F(Documents, ARunStoppedByTheBoundOnWhatItUnfoldsShowsNothing)
+{
+    const ABCD::EzElementConstructor<Unfolding> unfoldingType("TestUnfolding", "", "", "", "");
+    Source("800", "1");
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    Add(unfoldingType, {});
+    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+
+    ABCD::FileEvaluator beamTrace(file);
+    EXPECT_FALSE(beamTrace.evaluate());
+    ASSERT_EQ(beamTrace.getBeamTraces().size(), 1u);
+    EXPECT_EQ(beamTrace.getBeamTraces()[0].sagittal.size(), 1u + 10) << "nothing recorded after the stop";
+
+    ABCD::RayTraceEvaluator rayTrace(file);
+    rayTrace.evaluate();
+    EXPECT_TRUE(rayTrace.getRays().empty());
+    EXPECT_TRUE(rayTrace.getComponents().empty());
 }
 
 TEST_F(Documents, ElementInformationOfASpaceAndOfALens)

@@ -374,7 +374,29 @@ void Beam::Reset()
     m_skip = false;
     m_z = 0.0;
     m_direction = 1.0;
+    m_unfolded = 0;
+    m_stopped = false;
     Clear();
+}
+
+bool Beam::Unfold(std::size_t elements)
+{
+    if (!m_stopped && elements > MaxUnfolded - m_unfolded)
+        m_stopped = true;
+    if (m_stopped)
+        return false;
+    m_unfolded += elements;
+    return true;
+}
+
+void Beam::Stop()
+{
+    m_stopped = true;
+}
+
+bool Beam::IsStopped() const
+{
+    return m_stopped;
 }
 
 void Beam::Set(unsigned index, std::complex<double> q_s, std::complex<double> q_t)

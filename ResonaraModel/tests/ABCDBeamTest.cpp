@@ -142,6 +142,29 @@ TEST(Beam, ResetEmptiesTheBeamThroughClearButKeepsStoredPositions)
     EXPECT_DOUBLE_EQ(beam.GetZ(), 0.3);
 }
 
+// A run unfolds up to the bound and not one element more; once stopped, by the bound or
+// by its runner, it stays stopped until the beam is reset.
+TEST(Beam, UnfoldingStopsTheRunBeyondTheBound)
+{
+    Beam beam;
+    EXPECT_TRUE(beam.Unfold(Beam::MaxUnfolded - 1));
+    EXPECT_TRUE(beam.Unfold(1));
+    EXPECT_FALSE(beam.IsStopped());
+    EXPECT_FALSE(beam.Unfold(1));
+    EXPECT_TRUE(beam.IsStopped());
+    EXPECT_FALSE(beam.Unfold(0)) << "a stopped run unfolds nothing";
+    beam.Reset();
+    EXPECT_FALSE(beam.IsStopped());
+    EXPECT_TRUE(beam.Unfold(Beam::MaxUnfolded));
+
+    Beam stopped;
+    stopped.Stop();
+    EXPECT_TRUE(stopped.IsStopped());
+    EXPECT_FALSE(stopped.Unfold(1));
+    Beam huge;
+    EXPECT_FALSE(huge.Unfold(static_cast<std::size_t>(-1))) << "no count wraps around";
+}
+
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
 {
     Beam beam;

@@ -26,6 +26,13 @@ namespace ABCD {
 // MaxEmbeddingDepth documents and MaxEmbeddingLevels levels of groups deep; the element
 // that would go deeper is refused with a message that names the depth and the document
 // it sits in.
+//
+// Applied, it counts the elements it unfolds on the beam (Beam::Unfold): a set-up whose
+// embedded documents embed one another several times over unfolds to more the deeper the
+// chain goes. The element at which the run would unfold too many is left out with a
+// message that names its document and the one it sits in, and the run is stopped: the
+// embedded documents still to come are left out without a word. Nothing is unfolded
+// either once whoever runs the beam has stopped it.
 class RESONARAELEMENTS_API FileElement : public Element {
 public:
     // The most documents opened one inside the other, the outermost one counted. A
@@ -67,6 +74,9 @@ private:
         std::unordered_set<const Element*>& seenDocuments, std::vector<std::string>& path);
     template<class Run>
     bool ApplyEmbedded(Beam& beam, Run run);
+    // Whether the run on `beam` may unfold the embedded document: not once it is stopped,
+    // nor beyond the bound on what one run unfolds, which stops it and is told.
+    bool Unfolds(Beam& beam) const;
 
     std::string m_filename;
     Element* m_file = nullptr; // owned by the provider

@@ -19,4 +19,7 @@ public:
     virtual ABCD::Element* OpenFile(const std::string& name) = 0;
     // Gives back one reference obtained with OpenFile for the same name.
     virtual void ReleaseFile(const std::string& name) = 0;
+    // Whether the user has cancelled the open that OpenFile took part in: a document not
+    // provided for that reason is no fault to report. False unless the provider knows.
+    virtual bool OpenCancelled() const;
 };

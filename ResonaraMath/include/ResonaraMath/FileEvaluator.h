@@ -42,10 +42,11 @@ public:
     // new traces fill it in order, so that evaluating a long document again neither grows
     // its traces step by step nor touches fresh memory. Call before evaluate().
     void recycle(std::vector<std::vector<BeamInfo>>&& storage);
-    // Runs the document. `goOn`, when given, is asked before each propagation and while
-    // long traces are moved to more room; once it answers false the run records and
-    // propagates nothing more, and evaluate() returns false: the traces then end
-    // somewhere inside the document.
+    // Runs the document. `goOn`, when given, is asked as each element announces itself
+    // and while long traces are moved to more room; once it answers false the
+    // run records, propagates and unfolds nothing more, and evaluate() returns false: the
+    // traces then end somewhere inside the document. So it does, with the reason logged,
+    // when the documents the set-up embeds unfold to more than a run may (Beam::Unfold).
     bool evaluate(const std::function<bool()>& goOn = {});
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;

@@ -42,6 +42,8 @@ public:
     RayTraceEvaluator(const RayTraceEvaluator&) = delete;
     RayTraceEvaluator& operator=(const RayTraceEvaluator&) = delete;
 
+    // Runs the document; leaves no ray and no component when the documents the set-up
+    // embeds unfold to more than a run may (Beam::Unfold), which the run logs.
     void evaluate();
     // In order of announcement.
     std::vector<Component> const& getComponents() const;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <vector>
 #include <wx/colour.h>
 
@@ -113,6 +114,19 @@ public:
     int SetHidden(int flags);
     int GetHidden() const;
 
+    // A run applies a document embedded by an element every time the element is applied,
+    // so documents that each embed the next twice unfold to twice as many elements per
+    // level, and forty small files to more than a run could ever finish. Elements that
+    // unfold an embedded document count its elements on the beam first; a run unfolds at
+    // most MaxUnfolded of them, far more than any real set-up. Once stopped, by that
+    // bound or by whoever runs it, a run unfolds nothing more and comes to its end at once.
+    static constexpr std::size_t MaxUnfolded = 1000000;
+    // Counts `elements` more unfolded elements; false, with the run stopped, when the run
+    // is stopped already or would go beyond MaxUnfolded.
+    bool Unfold(std::size_t elements);
+    void Stop();
+    bool IsStopped() const;
+
     // Applies an element's sagittal and tangential matrix to one sub-beam: its beam
     // parameters are transformed and the matrices join its accumulated ones.
     void Apply(unsigned index, Matrix const& sagittal, Matrix const& tangential);
@@ -134,6 +148,8 @@ protected:
     int m_hidden = 0;
     bool m_skip = false;
     std::vector<double> m_positions;
+    std::size_t m_unfolded = 0;
+    bool m_stopped = false;
 
 private:
     bool CheckIndex(unsigned index, const char* operation) const;
