@@ -2,6 +2,7 @@
 // medium of index n is a ray-transfer matrix [[1, L/n], [0, 1]] on the reduced beam
 // parameter (Siegman, Lasers, ch. 15), so B = L/n and q grows by L/n.
 #include "ElementsTestSupport.h"
+#include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraModel/ABCDFile.h"
 
 #include <cmath>
@@ -97,9 +98,9 @@ TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefusedAndNamed)
         const char* steps;
         const char* error;
     } cases[] = {
-        { "0", " 0 steps are fewer than the 1 needed\n" },
-        { "-5", " -5 steps are fewer than the 1 needed\n" },
-        { "1e9", " 1000000000 steps are more than the 100000 allowed\n" },
+        { "0", " 0 steps are fewer than the 1 needed; the beam is drawn in 100 steps\n" },
+        { "-5", " -5 steps are fewer than the 1 needed; the beam is drawn in 100 steps\n" },
+        { "1e9", " 1000000000 steps are more than the 100000 allowed; the beam is drawn in 100 steps\n" },
     };
     for (const char* type : { "Elem_Space", "Elem_Material" }) {
         for (const auto& c : cases) {
@@ -123,29 +124,124 @@ TEST_F(SpaceElementTest, StepCountsOutsideTheUsableRangeAreRefusedAndNamed)
     }
 }
 
-// Too few steps leave the element out of the beam: the sub-beam stays where it is, and
-// the user of a document is told so once, with document, element and parameter.
-TEST_F(SpaceElementTest, ASpaceOfNoStepLeavesTheBeamWhereItIsAndSaysSo)
+// Steps only say how finely the beam is drawn: too few of them still move the beam over
+// the whole length, drawn in the default count, and the user of a document is told so
+// once, with document, element and parameter.
+TEST_F(SpaceElementTest, ASpaceOfTooFewStepsKeepsItsLengthAndSaysHowItIsDrawn)
 {
-    LogCapture log;
-    ABCDFile document;
-    ASSERT_TRUE(document.New());
-    ABCD::Element* space
-        = AppendNew(document, "Elem_Space", { { "name", "Arm" }, { "L", "500" }, { "steps", "0" } });
-    ASSERT_TRUE(space);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(space->UpdateParameter());
-    EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
-        std::vector<std::string> { "new document: element 'Arm': parameter 'steps' = '0' is not used: 0 "
-                                   "steps are fewer than the 1 needed" });
+    for (const char* type : { "Elem_Space", "Elem_Material" }) {
+        for (const char* steps : { "0", "-5" }) {
+            SCOPED_TRACE(std::string(type) + " steps=" + steps);
+            LogCapture log;
+            ABCDFile document;
+            ASSERT_TRUE(document.New());
+            ABCD::Element* medium = AppendNew(document, type,
+                { { "name", "Arm" }, { "L", "500" }, { "length", "500" }, { "index", "1" }, { "material", "" },
+                    { "steps", steps } });
+            ASSERT_TRUE(medium);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(medium->UpdateParameter());
+            EXPECT_EQ(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, ""),
+                std::vector<std::string> { std::string("new document: element 'Arm': parameter 'steps' = '") + steps
+                    + "' is not used: " + steps + " steps are fewer than the 1 needed; the beam is drawn in 100 steps" });
 
-    RecordingBeam beam;
-    beam.Create(Waist(800e-9, 1e-3));
-    const std::complex<double> before = beam.Get(0).q_s;
-    space->Apply(beam);
-    EXPECT_EQ(beam.Get(0).q_s, before);
-    EXPECT_EQ(beam.Count("DoApply"), 0u);
-    document.Close();
+            RecordingBeam beam;
+            beam.Create(Waist(800e-9, 1e-3));
+            const std::complex<double> before = beam.Get(0).q_s;
+            medium->Apply(beam);
+            EXPECT_NEAR(beam.Get(0).q_s.real(), before.real() + 0.5, 1e-12);
+            EXPECT_NEAR(beam.Get(0).abcd_s.B.real(), 0.5, 1e-12);
+            EXPECT_NEAR(beam.GetZ(), 0.5, 1e-12);
+            EXPECT_EQ(beam.Count("DoApply"), 100u);
+            document.Close();
+        }
+    }
+}
+
+// The help's first example, a 0.5 mm waist at 1064 nm, 500 mm of space and a lens of
+// f = 250 mm, with the space's steps set to what the beam cannot be drawn in. The new
+// waist lies d2 = f + f²·(d1 − f) / ((d1 − f)² + zR²) behind the lens for a waist d1 in
+// front of it, zR = π·w0²/λ (S. A. Self, "Focusing of spherical Gaussian beams",
+// Appl. Opt. 22, 658 (1983), eq. 9 with M² = 1). The lens's f = R/(2·(n − 1)) for
+// R1 = −R2 = R (lensmaker's equation, thin lens), n of fused silica after Malitson.
+// By hand: n(1.064 µm) = 1.449631, f = 224.8155/0.899262 = 250.000 mm,
+// zR = π·0.25 mm²/1.064e-3 mm = 738.156 mm, d1 − f = 250 mm,
+// d2 = 250 + 62500·250/(62500 + 544874.5) = 275.725 mm, so the focus is at z = 775.725 mm
+// (with the space dropped it would lie 224.275 mm behind a lens at z = 0).
+TEST_F(SpaceElementTest, TheBeamlineFocusesWhereTheTextbookSaysWhateverTheStepsOfItsSpace)
+{
+    const double lambda = 1064e-6, w0 = 0.5, d1 = 500.0; // mm
+    const double n = Malitson(1.064);
+    const double f = 224.8155 / (2.0 * (n - 1.0));
+    const double zR = Pi * w0 * w0 / lambda;
+    const double d2 = f + f * f * (d1 - f) / ((d1 - f) * (d1 - f) + zR * zR);
+    EXPECT_NEAR(n, 1.449631, 1e-6);
+    EXPECT_NEAR(d1 + d2, 775.725, 1e-3);
+
+    // The example's lens is of the shipped fused silica.
+    UseMaterials(std::string(RESONARA_DATA_DIR) + "/materials.json");
+    for (const char* steps : { "100", "0", "-5" }) {
+        SCOPED_TRACE(std::string("steps=") + steps);
+        ABCDFile document;
+        ASSERT_TRUE(document.LoadFromFile(std::string(RESONARA_DATA_DIR) + "/examples/beamline.abcd"))
+            << document.GetError();
+        ABCD::Element* space = document.FindElementById(3);
+        ASSERT_TRUE(space);
+        ASSERT_EQ(space->GetName(), "Space 1");
+        space->SetParameter("steps", steps);
+        space->UpdateParameter();
+        RecordingBeam beam;
+        EXPECT_TRUE(document.Apply(beam));
+        ASSERT_EQ(beam.GetCount(), 1u);
+        // The waist lies where the reduced beam parameter is imaginary: Re(q) behind the
+        // end of the beamline, all in index 1.
+        const ABCD::Beam::Params& end = beam.Get(0);
+        EXPECT_NEAR((beam.GetZ() - end.q_s.real()) * 1e3, d1 + d2, 1e-3);
+        EXPECT_NEAR((beam.GetZ() - end.q_t.real()) * 1e3, d1 + d2, 1e-3);
+        EXPECT_NEAR(beam.GetZ() * 1e3, 1500.0, 1e-9);
+        document.Close();
+    }
+}
+
+// The same space in a cavity: a flat mirror, 250 mm and a mirror of R = 1 m. After
+// Kogelnik and Li (Appl. Opt. 5, 1550 (1966)), g1 = 1, g2 = 0.75, the stability is
+// |2·g1·g2 − 1| = 0.5 and the beam on the curved mirror has
+// w2² = (λL/π)·√(g1/(g2·(1 − g1·g2))) = 8.46704e-8 m²·√(1/0.1875) = 1.95538e-7 m²,
+// w2 = 0.442197 mm. The beam drawn along the arm reaches the curved mirror, at the
+// stability the round trip gives, whatever the arm's steps.
+TEST_F(SpaceElementTest, ACavityArmOfTooFewStepsIsDrawnAndCountedAsTheSameArm)
+{
+    const double lambda = 1064e-9, L = 0.25;
+    const double w2 = std::sqrt(lambda * L / Pi * std::sqrt(1.0 / (0.75 * 0.25)));
+    EXPECT_NEAR(w2, 0.442197e-3, 1e-9);
+    for (const char* steps : { "5", "0", "-5" }) {
+        SCOPED_TRACE(std::string("steps=") + steps);
+        ABCDFile document;
+        ASSERT_TRUE(document.LoadFromFile(TestData("flat_curved_cavity.abcd"))) << document.GetError();
+        ABCD::Element* arm = document.FindElementById(5);
+        ASSERT_TRUE(arm);
+        arm->SetParameter("steps", steps);
+        arm->UpdateParameter();
+        RecordingBeam beam;
+        EXPECT_TRUE(document.Apply(beam));
+        auto* cavity = dynamic_cast<ABCD::Cavity*>(document.elements().front());
+        ASSERT_NE(cavity, nullptr);
+        std::vector<double> sagittal, tangential;
+        cavity->GetStability(sagittal, tangential);
+        ASSERT_EQ(sagittal.size(), 1u);
+        EXPECT_NEAR(sagittal[0], 0.5, 1e-12);
+
+        // The farthest point drawn is the curved mirror, with the beam radius the
+        // resonator gives there.
+        const RecordingBeam::Call* farthest = nullptr;
+        for (const RecordingBeam::Call& call : beam.calls)
+            if (call.what == "DoApply" && (!farthest || call.z > farthest->z))
+                farthest = &call;
+        ASSERT_TRUE(farthest) << "the arm is drawn";
+        EXPECT_NEAR(farthest->z, L, 1e-12);
+        EXPECT_NEAR(std::sqrt(lambda / (Pi * (1.0 / farthest->q_s).imag())), w2, 1e-9);
+        document.Close();
+    }
 }
 
 TEST_F(SpaceElementTest, MaterialGivesEachSubBeamTheIndexOfItsWavelength)

@@ -19,15 +19,18 @@ protected:
     explicit MediumElement(const ElementConstructor& constructor);
 
     // Takes the length (metres) and reads "steps": false, with an error of "steps", for
-    // fewer than one step (the beam then takes no step) and for more than the evaluators
-    // can hold (the element then keeps its previous count).
+    // fewer than one step (the beam is then drawn in the default count) and for more than
+    // the evaluators can hold (the element then keeps its previous count). Either way the
+    // medium propagates its whole length.
     bool UpdateLength(double length);
 
 private:
+    static constexpr long DefaultSteps = 100;
+
     virtual void SetIndices(Beam& beam) const = 0;
 
     double m_length = 0.0; // metres
-    int m_steps = 100;
+    int m_steps = DefaultSteps;
 };
 
 } // namespace ABCD

@@ -13,7 +13,8 @@ public:
     ~SpaceElement() override;
 
     // False for fewer than one step, and for more than the evaluators can hold (recorded
-    // as an error of "steps"; the element then keeps its previous count).
+    // as an error of "steps"; the space is then drawn in the default count or in its
+    // previous count, and still propagates its length).
     bool UpdateParameter() override;
 
 private:
