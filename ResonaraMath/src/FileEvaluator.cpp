@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace ABCD {
@@ -126,7 +127,24 @@ void FileEvaluator::Impl::Plot(Element* element, double angle)
     // document with no propagation in it: a stop asked for is taken before it goes on.
     if (!GoOn() || (GetHidden() & Hidden))
         return;
-    m_components.push_back(ComponentPosition { element, GetZ(), angle });
+    m_open.push_back(m_components.size());
+    m_components.push_back(
+        ComponentPosition { element, GetZ(), angle, std::numeric_limits<double>::quiet_NaN() });
+}
+
+void FileEvaluator::Impl::DoneWith(Element* element)
+{
+    // Where an element ends cannot be told from where the next one starts: a folded
+    // cavity jumps back to the end of its forward pass after its last element.
+    // Announcements left open inside this one (an element that failed on its way) keep no
+    // end.
+    for (size_t k = m_open.size(); k-- > 0;) {
+        if (m_components[m_open[k]].element != element)
+            continue;
+        m_components[m_open[k]].end = GetZ();
+        m_open.resize(k);
+        return;
+    }
 }
 
 void FileEvaluator::Impl::DoApply(unsigned index)

@@ -16,6 +16,7 @@ public:
     void Propagate(double length, int steps) override;
     void RestorePosition() override;
     void Plot(Element* element, double angle) override;
+    void DoneWith(Element* element) override;
     void DoApply(unsigned index) override;
 
     // Appends under the gap rule: a gap (NaN radius) only after a record that is none, so
@@ -25,6 +26,8 @@ public:
     ABCDFile& m_file;
     std::vector<BeamTrace> m_traces;
     std::vector<ComponentPosition> m_components;
+    // The entries of the elements announced and not yet done with, the innermost last.
+    std::vector<size_t> m_open;
     // Storage handed in by recycle(), taken from the back as traces are created.
     std::vector<std::vector<BeamInfo>> m_spare;
     // Asked as each element announces itself and while long traces are moved; once it

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -175,6 +176,68 @@ TEST_F(RecordingBeam, MergedPartsRecordNothingAndTakeNoLength)
     EXPECT_EQ(beam.m_components[0].element, outer.get());
     EXPECT_EQ(beam.m_components[0].z, 0.0);
     EXPECT_EQ(beam.m_components[0].angle, 0.25);
+}
+
+// A folded resonator's run: a mirror at 0, an arm of 0.4 m, a mirror, the arm back, the
+// first mirror again, then the jump to the end of the way forth. Each element ends where it
+// was done with the beam, not where the next one starts; one that never says so, and the
+// hidden one not recorded, keep no end.
+TEST_F(RecordingBeam, EveryElementEndsWhereItWasDoneWithTheBeam)
+{
+    MarkerConstructor type("Marker", "", "", "", "");
+    std::unique_ptr<ABCD::Element> cavity(type.Create(nullptr)), mirror(type.Create(nullptr)),
+        arm(type.Create(nullptr)), far(type.Create(nullptr)), failing(type.Create(nullptr)),
+        hidden(type.Create(nullptr));
+    beam.Create(ABCD::Beam::Params(Lambda, 1.0, W0, 1.0));
+    const auto thin = [this](ABCD::Element* element) {
+        beam.Plot(element, 0.0);
+        beam.DoneWith(element);
+    };
+    const auto along = [this](ABCD::Element* element, double length) {
+        beam.Plot(element, 0.0);
+        beam.Propagate(length, 4);
+        beam.DoneWith(element);
+    };
+    beam.Plot(cavity.get(), 0.0);
+    thin(mirror.get());
+    along(arm.get(), 0.4);
+    thin(far.get());
+    beam.StorePosition();
+    beam.Mirror();
+    thin(far.get());
+    along(arm.get(), 0.4);
+    beam.Plot(failing.get(), 0.0);
+    thin(mirror.get());
+    beam.Mirror();
+    beam.RestorePosition();
+    const int previous = beam.SetHidden(ABCD::Beam::Hidden);
+    thin(hidden.get());
+    beam.SetHidden(previous);
+    beam.DoneWith(cavity.get());
+
+    const struct {
+        ABCD::Element* element;
+        double z, end;
+    } expected[] = {
+        { cavity.get(), 0, 0.4 },
+        { mirror.get(), 0, 0 },
+        { arm.get(), 0, 0.4 },
+        { far.get(), 0.4, 0.4 },
+        { far.get(), 0.4, 0.4 },
+        { arm.get(), 0.4, 0 },
+        { failing.get(), 0, NAN },
+        { mirror.get(), 0, 0 },
+    };
+    ASSERT_EQ(beam.m_components.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto& c = beam.m_components[i];
+        EXPECT_EQ(c.element, expected[i].element) << i;
+        EXPECT_NEAR(c.z, expected[i].z, 1e-12) << i;
+        if (std::isnan(expected[i].end))
+            EXPECT_TRUE(std::isnan(c.end)) << i;
+        else
+            EXPECT_NEAR(c.end, expected[i].end, 1e-12) << i;
+    }
 }
 
 TEST_F(RecordingBeam, HiddenPartsRecordBeamsButNoComponents)

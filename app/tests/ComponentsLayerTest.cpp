@@ -1,6 +1,7 @@
 #include "UI/plot/ComponentsLayer.h"
 
 #include "PlotTestSupport.h"
+#include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "rtest/WxTest.h"
 
@@ -437,4 +438,107 @@ TEST_F(ComponentsLayerTest, ImagesAtThePlotsEndsStayOnTheSurface)
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images.front().left, 40);
     EXPECT_EQ(images.back().right, 660);
+}
+
+namespace {
+
+// The image centres of a document's strip, by element name, with the layer filled from the
+// evaluator as the beam plot fills it; and the spans of the stability texts.
+struct DocumentStrip {
+    std::map<std::string, std::vector<double>> images;
+    std::vector<Box> imageSpans, texts;
+};
+
+DocumentStrip StripOf(const std::string& path, const StripFrame& frame)
+{
+    plottest::RegisterElements();
+    ABCDFile file;
+    EXPECT_TRUE(file.LoadFromFile(path)) << path << ": " << file.GetError();
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    ComponentsLayer layer;
+    for (const auto& component : evaluator.getComponentTrace())
+        layer.Add(component.element, component.z, component.end);
+    layer.Add(nullptr, evaluator.getFinalZPosition());
+    StripRecorder sink;
+    layer.Trace(sink, frame);
+    DocumentStrip strip;
+    Spans(sink.calls, strip.imageSpans, strip.texts);
+    // Images are drawn in the order of the entries that have one; the element of each is
+    // the first entry at that centre, which the walk names.
+    std::vector<std::string> names;
+    const auto& entries = layer.GetComponents();
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        // Groups show a bracket, not an image.
+        const bool imaged = entries[i].element && !dynamic_cast<ABCD::Group*>(entries[i].element);
+        names.push_back(imaged ? entries[i].element->GetName() : std::string());
+    }
+    for (const std::string& call : sink.calls) {
+        std::istringstream in(call);
+        std::string kind;
+        double centre = 0;
+        in >> kind >> centre;
+        if (kind != "image")
+            continue;
+        // z back from the column, to the nearest millimetre.
+        const double mm = std::round((centre - 50) / 0.4);
+        std::string name;
+        for (size_t i = 0; i < names.size() && name.empty(); ++i) {
+            if (names[i].empty())
+                continue;
+            const double z = entries[i].z * 1000,
+                         end = std::isnan(entries[i].end) ? z : entries[i].end * 1000;
+            if (std::fabs((z + end) / 2 - mm) < 0.5)
+                name = names[i];
+        }
+        strip.images[name].push_back(mm);
+    }
+    return strip;
+}
+
+} // namespace
+
+// The shipped resonators and the folded one unfolded, on a plot of 0.4 pixels per millimetre
+// from 0 to 1500 mm: every element's image stands where the element is, at z worked out from
+// the documents' lengths (arms of 400 and 300 mm; a ring of three sides of 300 mm), once per
+// place the beam meets it; an element with a length has its image over its middle. The
+// stability texts cover no image.
+TEST_F(ComponentsLayerTest, ImagesOfResonatorsStandAtTheirElements)
+{
+    const StripFrame frame { 50, 40, 600, 300, 4, [](double mm) { return 50 + 0.4 * mm; } };
+    using Places = std::map<std::string, std::vector<double>>;
+    const struct {
+        std::string path;
+        Places images;
+    } cases[] = {
+        // Forth from the end mirror at 0 over the folding mirror at 400 mm to the end mirror
+        // at 700 mm, and back over the same path: each element once.
+        { RESONARA_DATA_DIR "/examples/folded_cavity.abcd",
+            { { "End mirror 1", { 0 } }, { "Long arm", { 200 } }, { "Folding mirror", { 400 } },
+                { "Short arm", { 550 } }, { "End mirror 2", { 700 } } } },
+        // The help's two-mirror resonator: the flat mirror at 0, the curved one 800 mm on.
+        { RESONARA_DATA_DIR "/examples/cavity.abcd",
+            { { "Flat mirror", { 0 } }, { "Arm", { 400 } }, { "Curved mirror", { 800 } } } },
+        // Unfolded, the way back runs on from 700 to 1400 mm: the folding mirror again at
+        // 700 + 300 = 1000 mm and the first end mirror at 1400 mm; the far end mirror, where
+        // the beam turns, once.
+        { RESONARA_TEST_DATA "/unfolded_cavity.abcd",
+            { { "End mirror 1", { 0, 1400 } }, { "Long arm", { 200, 1200 } },
+                { "Folding mirror", { 400, 1000 } }, { "Short arm", { 550, 850 } },
+                { "End mirror 2", { 700 } } } },
+        // Once round the ring.
+        { RESONARA_DATA_DIR "/examples/ring_cavity.abcd",
+            { { "Curved mirror", { 0 } }, { "Side 1", { 150 } }, { "Flat mirror 1", { 300 } },
+                { "Side 2", { 450 } }, { "Flat mirror 2", { 600 } }, { "Side 3", { 750 } } } },
+    };
+    for (const auto& c : cases) {
+        const DocumentStrip strip = StripOf(c.path, frame);
+        EXPECT_EQ(strip.images, c.images) << c.path;
+        if (c.path.find("unfolded") != std::string::npos)
+            continue; // no gap of the strip is as wide as the texts: they go over the images
+        ASSERT_EQ(strip.texts.size(), 2u) << c.path;
+        for (const Box& text : strip.texts)
+            for (const Box& image : strip.imageSpans)
+                EXPECT_FALSE(Overlap(text, image)) << c.path << ": text " << text.left << ".." << text.right;
+    }
 }

@@ -593,9 +593,9 @@ void CavityBeam(cairo_t* cr)
 
 void OutputCoupler(cairo_t* cr)
 {
-    BeamLine(cr, 1, 16, 13, 16);
-    Mirror(cr, 13, 16, 12, 2, -1, true);
-    Arrow(cr, 15, 16, 31, 16, Beam, 1.5);
+    BeamLine(cr, 1, 16, 14.5, 16);
+    Mirror(cr, 14.5, 16, 12, 2, -1, true);
+    Arrow(cr, 16.5, 16, 31, 16, Beam, 1.5);
 }
 
 void Space(cairo_t* cr)
@@ -628,24 +628,24 @@ void ThinLens(cairo_t* cr)
 
 void CurvedMirror(cairo_t* cr)
 {
-    BeamLine(cr, 1, 10, 22, 15);
-    BeamLine(cr, 22, 17, 1, 22);
-    Mirror(cr, 24, 16, 14, 3, -1);
+    BeamLine(cr, 1, 10, 14, 15);
+    BeamLine(cr, 14, 17, 1, 22);
+    Mirror(cr, 13.75, 16, 14, 3, -1);
 }
 
 void Interface(cairo_t* cr, bool material)
 {
     // The boundary between two media, the far one filled.
-    cairo_move_to(cr, 14, 2);
-    cairo_curve_to(cr, 22, 10, 22, 22, 14, 30);
+    cairo_move_to(cr, 10, 2);
+    cairo_curve_to(cr, 18, 10, 18, 22, 10, 30);
     cairo_line_to(cr, 31, 30);
     cairo_line_to(cr, 31, 2);
     cairo_close_path(cr);
     Medium(cr, material);
-    BeamLine(cr, 1, 10, 19, 12);
-    BeamLine(cr, 19, 12, 31, 15);
-    BeamLine(cr, 1, 22, 19, 20);
-    BeamLine(cr, 19, 20, 31, 17);
+    BeamLine(cr, 1, 10, 15, 12);
+    BeamLine(cr, 15, 12, 31, 15);
+    BeamLine(cr, 1, 22, 15, 20);
+    BeamLine(cr, 15, 20, 31, 17);
 }
 
 void Plate(cairo_t* cr, bool material)
@@ -660,12 +660,12 @@ void Plate(cairo_t* cr, bool material)
 
 void BeamBlock(cairo_t* cr)
 {
-    BeamLine(cr, 1, 16, 19, 16);
-    cairo_rectangle(cr, 19, 4, 9, 24);
+    BeamLine(cr, 1, 16, 16, 16);
+    cairo_rectangle(cr, 16, 4, 9, 24);
     FillAndStroke(cr, Ink, Ink, 1.0);
-    Line(cr, 19.5, 8, 27.5, 14, SilverEdge, 1.2);
-    Line(cr, 19.5, 14, 27.5, 20, SilverEdge, 1.2);
-    Line(cr, 19.5, 20, 27.5, 26, SilverEdge, 1.2);
+    Line(cr, 16.5, 8, 24.5, 14, SilverEdge, 1.2);
+    Line(cr, 16.5, 14, 24.5, 20, SilverEdge, 1.2);
+    Line(cr, 16.5, 20, 24.5, 26, SilverEdge, 1.2);
 }
 
 void Logo(cairo_t* cr)

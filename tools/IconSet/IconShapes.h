@@ -37,7 +37,9 @@ void ViewIntensity(cairo_t* cr);
 void ViewSetup(cairo_t* cr);
 void ViewLoop(cairo_t* cr);
 
-// Optical elements.
+// Optical elements. An element that acts at one place (a mirror, a lens, an interface, a
+// block) has that place on the axis at the middle column: the beam plot centres the
+// pictures on the elements' positions.
 void ElementDefault(cairo_t* cr);
 void BeamSource(cairo_t* cr);
 void Group(cairo_t* cr);

@@ -4,6 +4,7 @@
 #include "ResonaraMath/Export.h"
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 class ABCDFile;
@@ -29,6 +30,9 @@ public:
         Element* element = nullptr; // owned by the document
         double z = 0.0; // metres, where the element announced itself
         double angle = 0.0; // the element's plot angle, radians
+        // Metres, where the element was done with the beam: z for an element that acts at
+        // one place, the far end for one with a length. NaN when it never said so.
+        double end = std::numeric_limits<double>::quiet_NaN();
     };
 
     class Impl;

@@ -46,25 +46,28 @@ struct StripFrame {
 // at its position with dotted lines through the plot area (two for an element with a
 // length), a dashed bracket over every visible group, and for every cavity its stability
 // per cavity beam and plane, green when all values are at most 1, else red with a large
-// "instable". Images that would overlap move apart, and the stability texts go beside the
-// images, so that nothing in the strip hides anything else where there is room; where there
-// is none, a pixel column gets at most one position line and one image, whatever the number
-// of elements that fall into it, and the stability texts stand over the images on a white
-// ground. What lies outside the x axis' range is left out; an element
-// with a length that reaches into it has its image over the part that is shown.
+// "instable". An element the beam meets again at the same place (a folded cavity's mirrors
+// and arms on the way back) shows one image there. Images that would overlap move apart, and the stability
+// texts go beside the images, so that nothing in the strip hides anything else where there is room; where
+// there is none, a pixel column gets at most one position line and one image, whatever the number of elements
+// that fall into it, and the stability texts stand over the images on a white ground. What lies outside the x
+// axis' range is left out; an element with a length that reaches into it has its image over the part that is
+// shown.
 class ComponentsLayer : public wxgChart::wxgLayer {
 public:
-    // One entry: an element at z (metres) with its type's image; the last entry of a
-    // filled list is the end marker, without element, at the beam's final z.
+    // One entry: an element from z to end (metres) with its type's image; the last entry
+    // of a filled list is the end marker, without element, at the beam's final z.
     struct Component {
         ABCD::Element* element = nullptr;
         double z = 0;
+        // Where the element was done with the beam; NaN: where the next entry starts.
+        double end = std::numeric_limits<double>::quiet_NaN();
         ABCD::CairoElemImage img;
     };
 
     ComponentsLayer();
 
-    void Add(ABCD::Element* element, double z);
+    void Add(ABCD::Element* element, double z, double end = std::numeric_limits<double>::quiet_NaN());
     void Clear();
     const std::vector<Component>& GetComponents() const { return m_comps; }
 
@@ -76,6 +79,8 @@ public:
     wxgChart::wxgLineStyle m_lineStyle;
 
 private:
+    // Where the element of entry `index` ends, in metres.
+    double EndOf(size_t index) const;
     // The pixel span of the bracket of the visible group at entry `index`; false when
     // no member reaches it.
     bool BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const;

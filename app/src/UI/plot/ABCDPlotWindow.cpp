@@ -146,7 +146,7 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
 void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
 {
     for (const auto& component : evaluator.getComponentTrace())
-        m_components->Add(component.element, component.z);
+        m_components->Add(component.element, component.z, component.end);
     m_components->Add(nullptr, evaluator.getFinalZPosition());
 }
 

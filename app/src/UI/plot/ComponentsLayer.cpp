@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
@@ -112,11 +114,12 @@ ComponentsLayer::ComponentsLayer()
     m_height = StripHeight;
 }
 
-void ComponentsLayer::Add(ABCD::Element* element, double z)
+void ComponentsLayer::Add(ABCD::Element* element, double z, double end)
 {
     Component entry;
     entry.element = element;
     entry.z = z;
+    entry.end = end;
     if (element)
         entry.img = ABCD::ElementManager::Get().GetCairoImage(element->GetConstructor());
     m_comps.push_back(entry);
@@ -152,6 +155,9 @@ namespace {
 
 // Columns within rounding of the plot's edges still belong to it.
 constexpr double EdgeSlack = 0.5;
+// Images of one element closer than this (pixels) stand at one place: the way back over it
+// ends a rounding error away from where the way forth began.
+constexpr double SamePlace = 1e-3;
 
 bool InPlot(const StripFrame& frame, double x)
 {
@@ -192,10 +198,10 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
                 sink.MoveTo(x, frame.plotY);
                 sink.LineTo(x, frame.plotY + frame.plotHeight);
             };
-            const double first = column(c.z);
-            line(first);
-            if (!(c.z == n.z))
-                line(column(n.z));
+            const double end = EndOf(i);
+            line(column(c.z));
+            if (!(c.z == end))
+                line(column(end));
             if (styled)
                 sink.Stroke();
             image(c, centres[i]);
@@ -214,30 +220,45 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
         draw();
 }
 
+double ComponentsLayer::EndOf(size_t index) const
+{
+    const double end = m_comps[index].end;
+    return std::isnan(end) && index + 1 < m_comps.size() ? m_comps[index + 1].z : end;
+}
+
 std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
 {
     const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
     const auto middle = [&frame](double a, double b) { return frame.toColumn((a + b) * 500); };
     const double plotLeft = frame.plotX, plotRight = frame.plotX + frame.plotWidth;
     std::vector<std::pair<double, double>> wanted(m_comps.size(), { NaN, 0.0 });
+    // Where each element already has its image: the way back over an element shows no
+    // second one beside it.
+    std::unordered_map<const ABCD::Element*, std::set<double>> shown;
     for (size_t i = 0; i + 1 < m_comps.size(); ++i) {
         const Component& c = m_comps[i];
-        const Component& n = m_comps[i + 1];
         if (!c.element || !c.img.surface || IsVisibleGroup(c.element))
             continue;
         // An element at one position sits on its line, one with a length between its two,
         // or over the part of it that is shown.
+        const double end = EndOf(i);
         double centre = NaN;
-        if (c.z == n.z) {
+        if (c.z == end) {
             centre = column(c.z);
         } else {
-            const double a = column(c.z), b = column(n.z);
+            const double a = column(c.z), b = column(end);
             const double from = std::max(std::min(a, b), plotLeft), to = std::min(std::max(a, b), plotRight);
             const bool whole = std::min(a, b) >= plotLeft && std::max(a, b) <= plotRight;
-            centre = whole ? middle(c.z, n.z) : to >= from ? (from + to) / 2 : NaN;
+            centre = whole ? middle(c.z, end) : to >= from ? (from + to) / 2 : NaN;
         }
-        if (InPlot(frame, centre))
-            wanted[i] = { centre, c.img.width };
+        if (!InPlot(frame, centre))
+            continue;
+        std::set<double>& places = shown[c.element];
+        const auto near = places.lower_bound(centre - SamePlace);
+        if (near != places.end() && *near < centre + SamePlace)
+            continue;
+        places.insert(centre);
+        wanted[i] = { centre, c.img.width };
     }
     // Images at the plot's ends may reach as far beyond them as a bracket does, within the
     // surface.
@@ -270,7 +291,7 @@ bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double&
         if (IsVisibleGroup(member))
             continue;
         const double a = m_comps[k].z;
-        const double b = m_comps[k + 1].z;
+        const double b = EndOf(k);
         const double l
             = a == b ? frame.toColumn(a * 1000) - BracketReach : frame.toColumn(a * 1000) + BracketReach;
         const double r
