@@ -131,6 +131,21 @@ TEST(TipCorner, TakesTheFirstCornerClearOfCurvesAndPointer)
     EXPECT_EQ(TipCorner(area, 200, 60, { leftEdge, floor }, 350, 190), topRight);
 }
 
+// A tip wider or taller than the plot area reaches out over the plot's right or bottom end,
+// never over the y axis' tick labels left of the area or above it.
+TEST(TipCorner, ATipLargerThanTheAreaStartsAtItsLeftAndTop)
+{
+    const PlotBox area { 50, 40, 600, 300 };
+    EXPECT_EQ(TipRoom(area), 594);
+    // 700 wide: at the bottom left unless something is there; a right corner starts at 53
+    // all the same, so the tip goes to the top.
+    const PlotPolyline beyond = { { 700, 300 } };
+    EXPECT_EQ(TipCorner(area, 700, 60, {}, 400, 200), (std::pair<double, double> { 53, 277 }));
+    EXPECT_EQ(TipCorner(area, 700, 60, { beyond }, 400, 200), (std::pair<double, double> { 53, 43 }));
+    // 400 high: every corner starts 3 pixels below the area's top.
+    EXPECT_EQ(TipCorner(area, 200, 400, {}, 400, 200), (std::pair<double, double> { 53, 43 }));
+}
+
 TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlotApart)
 {
     struct Case {

@@ -50,6 +50,31 @@ TEST(PlotTipWindowText, TipSitsInTheOwnersBottomLeftCorner)
     EXPECT_EQ(PlotTipWindow::Placement(wxRect(100, 200, 400, 300), wxSize(125, 40)), wxPoint(100, 459));
 }
 
+TEST(PlotTipWindowText, LinesWiderThanTheRoomBreakAfterTheirValues)
+{
+    // Six pixels a character, room for 40.
+    const PlotTipWindow::Measure measure
+        = [](const wxString& line, const wxString&) { return 6 * int(line.length()); };
+    const wxString text
+        = wxString::FromUTF8("i|z: 187.848 mm, w: 365.854 µm\n"
+                             "b|1 sag.: w:390.559 µm, zf:-187.848 mm, div.:0.985 mrad, R:0.838 m, "
+                             "I:4.242e+02 W/cm²\n"
+                             "        w:1 µm, zf:2 mm, div.:3 mrad, R:4 m, I:5 W/cm²\n"
+                             "a,b: no-separator-in-this-long-line-of-more-than-forty");
+    // The values go on under the first one, after "1 sag.: ", and keep their line's codes;
+    // an indented line goes on under its own indent; a line without ", " stays whole.
+    const wxString expected = wxString::FromUTF8("i|z: 187.848 mm, w: 365.854 µm\n"
+                                                 "b|1 sag.: w:390.559 µm, zf:-187.848 mm,\n"
+                                                 "b|        div.:0.985 mrad, R:0.838 m,\n"
+                                                 "b|        I:4.242e+02 W/cm²\n"
+                                                 "        w:1 µm, zf:2 mm, div.:3 mrad,\n"
+                                                 "        R:4 m, I:5 W/cm²\n"
+                                                 "a,b: no-separator-in-this-long-line-of-more-than-forty");
+    EXPECT_EQ(PlotTipWindow::Wrap(text, 240, measure), expected);
+    // With room enough nothing changes.
+    EXPECT_EQ(PlotTipWindow::Wrap(text, 6 * 90, measure), text);
+}
+
 namespace {
 
 class PlotTipWindowTest : public rtest::WxTest {
@@ -198,4 +223,20 @@ TEST_F(PlotTipWindowTest, OwnerGoingFirstLeavesNoDanglingTip)
     rtest::PumpEvents(50);
     EXPECT_TRUE(destroyedEvents.empty());
     tip = nullptr;
+}
+
+// Given the room of a narrow plot, a tip of long lines is no wider than that room.
+TEST_F(PlotTipWindowTest, WrapsItsLinesToTheRoomItIsGiven)
+{
+    const wxString text = wxString::FromUTF8("i|z: 187.848 mm\nb|1 sag.: w:390.559 µm, zf:-187.848 mm, "
+                                             "div.:0.985 mrad, R:0.838 m, I:4.242e+02 W/cm²");
+    tip = new PlotTipWindow(owner, text, &tip);
+    const wxSize wide = tip->GetClientSize();
+    tip->Dismiss();
+    tip = nullptr;
+    const int room = wide.x / 2;
+    tip = new PlotTipWindow(owner, text, &tip, PlotTipWindow::Placer(), [room] { return room; });
+    EXPECT_LE(tip->GetClientSize().x, room);
+    EXPECT_GT(tip->GetClientSize().y, wide.y) << "more lines";
+    EXPECT_EQ(tip->GetText(), text) << "the text itself is kept whole";
 }

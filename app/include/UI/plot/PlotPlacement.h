@@ -32,10 +32,14 @@ using PlotPolyline = std::vector<std::pair<double, double>>;
 // How many stretches of the curves (a lone point counts as one) pass through the box.
 long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curves);
 
+// The widest tip that fits inside the plot area `area`, a little in from its edges.
+double TipRoom(const PlotBox& area);
+
 // The top-left corner for a tip of w x h inside the plot area `area`, a little in from its
 // edges: at the first of its corners (bottom left, bottom right, top left, top right) where
 // the tip covers no stretch of the curves and not the pointer at (px, py); where each corner
-// covers some, at the one that covers the fewest.
+// covers some, at the one that covers the fewest. A tip wider (taller) than the area starts at
+// its left (top) edge.
 std::pair<double, double> TipCorner(
     const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py);
 

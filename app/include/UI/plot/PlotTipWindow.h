@@ -26,11 +26,17 @@ class PlotTipWindow : public wxPopupWindow {
 public:
     // The top-left corner on the screen for a tip of the given size.
     using Placer = std::function<wxPoint(const wxSize& tip)>;
+    // How wide (pixels) the tip may be where it is placed.
+    using Room = std::function<int()>;
+    // The width of a line in the font of its codes.
+    using Measure = std::function<int(const wxString& line, const wxString& codes)>;
 
     // Shows the tip at once unless the text is blank; the creator stores the tip in the
     // field `ownerTip` points to, which the tip clears when it goes. Every new text places
-    // the tip anew through `placer`, or at the owner's bottom-left corner without one.
-    PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer = Placer());
+    // the tip anew through `placer`, or at the owner's bottom-left corner without one, and
+    // is wrapped to `room` where one is given.
+    PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer = Placer(),
+        Room room = Room());
     ~PlotTipWindow() override;
 
     // Replaces the text, sizes and places the tip; a blank text (or one that measures
@@ -52,6 +58,11 @@ public:
     static bool NextLine(wxString& text, wxString& line, wxString& codes);
     // Widths grow in steps of 25 pixels, so the tip does not twitch while values change.
     static int RoundedWidth(int width);
+    // The text with every line wider than `width` broken after its ", " separators, as
+    // few times as fit; the pieces keep the line's codes, and those after the first stand
+    // under the line's first value (after its first ": ", else after its leading blanks).
+    // A piece that is wider on its own stays whole.
+    static wxString Wrap(const wxString& text, int width, const Measure& measure);
     // Top-left corner of a tip of `tip` size at the bottom-left of the owner's screen
     // rectangle.
     static wxPoint Placement(const wxRect& ownerOnScreen, const wxSize& tip);
@@ -77,9 +88,12 @@ private:
     void ForgetOwner();
 
     wxString m_text;
+    // The text as shown: wrapped to the room there is.
+    wxString m_shown;
     PlotTipWindow** m_ownerTip;
     wxWindow* m_owner;
     Placer m_placer;
+    Room m_room;
     wxBrush m_brush;
     bool m_destroying = false;
     Watch m_watch;

@@ -133,13 +133,25 @@ long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curve
     return covered;
 }
 
+namespace {
+
+// A tip stays this far inside the plot area, clear of the axis lines along its edges.
+constexpr double TipInset = 3;
+
+} // namespace
+
+double TipRoom(const PlotBox& area)
+{
+    return std::max(0.0, area.w - 2 * TipInset);
+}
+
 std::pair<double, double> TipCorner(
     const PlotBox& area, double w, double h, const std::vector<PlotPolyline>& curves, double px, double py)
 {
-    // Clear of the axis lines along the plot's edges.
-    constexpr double Inset = 3;
-    const double left = area.x + Inset, right = area.x + area.w - w - Inset;
-    const double top = area.y + Inset, bottom = area.y + area.h - h - Inset;
+    // A tip larger than the area starts at its left and top all the same: it reaches out
+    // over the plot's right and bottom ends, never back over the y axis' tick labels.
+    const double left = area.x + TipInset, right = std::max(left, area.x + area.w - w - TipInset);
+    const double top = area.y + TipInset, bottom = std::max(top, area.y + area.h - h - TipInset);
     const std::pair<double, double> corners[]
         = { { left, bottom }, { right, bottom }, { left, top }, { right, top } };
     // The tip never hides what the pointer is on while a corner without it is left.

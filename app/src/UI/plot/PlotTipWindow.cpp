@@ -1,5 +1,7 @@
 #include "UI/plot/PlotTipWindow.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -7,10 +9,12 @@
 
 wxDEFINE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
-PlotTipWindow::PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer)
+PlotTipWindow::PlotTipWindow(
+    wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer, Room room)
     : m_ownerTip(ownerTip)
     , m_owner(owner)
     , m_placer(std::move(placer))
+    , m_room(std::move(room))
     , m_brush(wxColour(255, 255, 200), wxBRUSHSTYLE_SOLID)
     , m_watch(*this)
 {
@@ -143,6 +147,52 @@ int PlotTipWindow::RoundedWidth(int width)
     return (width + 24) / 25 * 25;
 }
 
+wxString PlotTipWindow::Wrap(const wxString& text, int width, const Measure& measure)
+{
+    static const wxString Separator = ", ";
+    wxString wrapped;
+    wxString rest = text;
+    wxString line, codes;
+    bool first = true;
+    const auto add = [&](const wxString& piece, const wxString& pieceCodes) {
+        if (!first)
+            wrapped += "\n";
+        first = false;
+        // A "|" in the text keeps the bar before it that says it is no code.
+        wrapped += pieceCodes.empty() && piece.find('|') == wxString::npos ? piece : pieceCodes + "|" + piece;
+    };
+    while (NextLine(rest, line, codes)) {
+        if (measure(line, codes) <= width || line.find(Separator) == wxString::npos) {
+            add(line, codes);
+            continue;
+        }
+        const size_t colon = line.find(": ");
+        const size_t firstSeparator = line.find(Separator);
+        size_t indent = line.find_first_not_of(' ');
+        if (colon != wxString::npos && colon < firstSeparator)
+            indent = colon + 2;
+        const wxString blanks(' ', indent == wxString::npos ? 0 : indent);
+        wxString piece;
+        size_t from = 0;
+        while (from < line.size()) {
+            const size_t at = line.find(Separator, from);
+            const size_t end = at == wxString::npos ? line.size() : at + 1;
+            const wxString part = line.substr(from, end - from);
+            from = at == wxString::npos ? line.size() : at + Separator.size();
+            if (piece.empty()) {
+                piece = part;
+            } else if (measure(piece + " " + part, codes) <= width) {
+                piece += " " + part;
+            } else {
+                add(piece, codes);
+                piece = blanks + part;
+            }
+        }
+        add(piece, codes);
+    }
+    return wrapped;
+}
+
 wxPoint PlotTipWindow::Placement(const wxRect& ownerOnScreen, const wxSize& tip)
 {
     return wxPoint(ownerOnScreen.x, ownerOnScreen.y + ownerOnScreen.height - tip.y - 1);
@@ -156,9 +206,17 @@ void PlotTipWindow::SetText(const wxString& text)
         Destroy();
         return;
     }
+    const Measure measure = [this](const wxString& line, const wxString& codes) {
+        const wxFont font = LineFont(codes);
+        int w = 0, h = 0;
+        GetTextExtent(line, &w, &h, nullptr, nullptr, &font);
+        return w;
+    };
+    const int room = m_room ? m_room() : std::numeric_limits<int>::max();
+    m_shown = m_room ? Wrap(m_text, room, measure) : m_text;
     int widest = 0;
     int total = 0;
-    wxString rest = m_text;
+    wxString rest = m_shown;
     wxString line, codes;
     while (NextLine(rest, line, codes)) {
         const wxFont font = LineFont(codes);
@@ -171,7 +229,8 @@ void PlotTipWindow::SetText(const wxString& text)
         Destroy();
         return;
     }
-    const wxSize size(RoundedWidth(widest), total);
+    // The steps of width give way to the room there is.
+    const wxSize size(widest <= room ? std::min(RoundedWidth(widest), room) : RoundedWidth(widest), total);
     SetClientSize(size);
     Refresh();
     if (m_owner)
@@ -184,7 +243,7 @@ void PlotTipWindow::OnPaint(wxPaintEvent&)
     dc.SetFont(GetFont());
     dc.SetBackground(m_brush);
     dc.Clear();
-    wxString rest = m_text;
+    wxString rest = m_shown;
     wxString line, codes;
     int y = 0;
     while (NextLine(rest, line, codes)) {
