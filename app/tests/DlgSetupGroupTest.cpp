@@ -1,11 +1,15 @@
 #include "UI/DlgSetupGroup.h"
 
 #include "FileManagerTestSupport.h"
+#include "UI/ElementPayload.h"
 #include "UI/PnlGroupVariable.h"
 #include "edit/CMD_SetupGroup.h"
 
+#include <ResonaraModel/ABCDElementManager.h>
+#include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <tinyxml.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -281,6 +285,111 @@ TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStepAndTheGroupsElementsReadTheirForm
     EXPECT_EQ(Vars(), after);
     EXPECT_FALSE(group->ResolveComplexVar("d"));
     EXPECT_NE(space->GetErrors("L"), "");
+}
+
+// The texts a group keeps of its variables are attributes of its node: those of renamed
+// and removed variables must not pile up until the file the program saves holds more than
+// it reads back. A group of thousands of variables set up, renamed and given texts is
+// saved, opened and pasted with every text, and undo brings back the old names' texts.
+TEST_F(DlgSetupGroupTest, AGroupOfThousandsOfRenamedVariablesIsReadBackWhole)
+{
+    constexpr int count = 3000;
+    // What the set-up action does after OK, the dialog's tree written as `layout`.
+    const auto setUp = [&](const char* prefix) {
+        const auto before = std::make_unique<TiXmlElement>(*group->GetParameter()->FirstChildElement("vars"));
+        TiXmlElement layout("vars");
+        for (int i = 0; i < count; ++i) {
+            TiXmlElement variable("double");
+            variable.SetAttribute("name", prefix + std::to_string(i));
+            layout.InsertEndChild(variable);
+        }
+        TiXmlElement* node = group->GetParameter();
+        node->ReplaceChild(node->FirstChildElement("vars"), layout);
+        group->UpdateLayout();
+        group->UpdateParameter();
+        return manager().PushCommand(new CMD_SetupGroup(
+            file, group->GetId(), before.get(), group->GetParameter()->FirstChildElement("vars")));
+    };
+    const auto giveTexts = [&](const char* prefix, const char* tail) {
+        for (int i = 0; i < count; ++i)
+            group->SetParameter(prefix + std::to_string(i), std::to_string(i) + tail);
+        group->UpdateParameter();
+    };
+    // Every variable of the group holds i + `offset`, read from the text given to it.
+    const auto expectValues = [&](ABCD::Group& g, const char* prefix, double offset) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = prefix + std::to_string(i);
+            const std::complex<double>* value = g.ResolveComplexVar(name);
+            ASSERT_TRUE(value) << name;
+            ASSERT_EQ(value->real(), i + offset) << name;
+        }
+    };
+
+    ASSERT_TRUE(setUp("v"));
+    giveTexts("v", "+0.5");
+    ASSERT_TRUE(setUp("w"));
+    giveTexts("w", "+0.25");
+    EXPECT_FALSE(group->GetParameter()->Attribute("v7")) << "the old name's text is gone";
+
+    const std::string path = Path("many.abcd");
+    ASSERT_TRUE(file->SaveToFile(path)) << file->GetError();
+    ABCDFile reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(path)) << reopened.GetError();
+    auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
+    ASSERT_TRUE(read);
+    expectValues(*read, "w", 0.25);
+
+    // Copied and pasted into another run of the program.
+    TiXmlElement elements(ElementPayloadRoot);
+    ASSERT_TRUE(group->Save(&elements));
+    TiXmlPrinter printer;
+    elements.Accept(&printer);
+    ElementPayload payload;
+    payload.xml = printer.Str();
+    const std::string bytes = EncodeElementPayload(payload);
+    ElementPayload received;
+    std::string problem;
+    ASSERT_TRUE(DecodeElementPayload(bytes.data(), bytes.size(), received, problem)) << problem;
+    const std::shared_ptr<const TiXmlElement> copies = ReadPayloadElements(received.xml, problem);
+    ASSERT_TRUE(copies) << problem;
+    // Built from its node as a paste builds it.
+    std::unique_ptr<ABCD::Element> pasted(ABCD::ElementManager::Get().Construct(copies->FirstChildElement()));
+    auto* pastedGroup = dynamic_cast<ABCD::Group*>(pasted.get());
+    ASSERT_TRUE(pastedGroup);
+    expectValues(*pastedGroup, "w", 0.25);
+
+    wxCommandProcessor* history = manager().GetCommandProcessor("");
+    ASSERT_TRUE(history->Undo());
+    expectValues(*group, "v", 0.5);
+    EXPECT_FALSE(group->GetParameter()->Attribute("w7"));
+    ASSERT_TRUE(history->Redo());
+    expectValues(*group, "w", 0.25);
+    EXPECT_FALSE(group->GetParameter()->Attribute("v7"));
+}
+
+// The dialog adds no variable beyond what the group's node can hold in a file that is
+// read back, and says so.
+TEST_F(DlgSetupGroupTest, AddStopsAtTheVariablesAFileHolds)
+{
+    // Beside its variables the group's node holds typeid, id, name and condition.
+    const std::size_t room = 4096 - 4;
+    // Items of one panel count as variables as well as items of their own.
+    auto* panel = new PnlGroupVariable(tree->GetParent(), nullptr);
+    panel->Hide();
+    for (std::size_t i = 4; i < room; ++i) // d, a, b and flag are there already
+        tree->AppendItem(tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(panel));
+    tree->SelectItem(tree->GetRootItem());
+    answers->Answer(wxOK);
+    Press("add");
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(answers->shown[0].message,
+        "The group holds no more than " + std::to_string(room)
+            + " variables: a file of more would not be read back.");
+    EXPECT_FALSE(Item("var1").IsOk());
+    tree->Delete(Item("n4"));
+    Press("add");
+    EXPECT_TRUE(Item("var1").IsOk());
+    EXPECT_EQ(answers->shown.size(), 1u);
 }
 
 TEST(DlgSetupGroupApply, AGroupWithoutNodeIsLeftAlone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
 
@@ -39,9 +40,14 @@ private:
     void WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const;
     // The item new entries go under: the selection, or a selected variable's sub-group.
     wxTreeItemId InsertionParent() const;
+    // The variables below `item`.
+    std::size_t CountVariables(const wxTreeItemId& item) const;
 
     ABCD::Group* m_group;
     wxSplitterWindow* m_splitter;
     wxTreeCtrl* m_tree;
     wxPanel* m_empty;
+    // The most variables the group can hold: each is an attribute of its node, beside the
+    // group's other parameters, and a file is read back with no more than so many.
+    std::size_t m_room = 0;
 };

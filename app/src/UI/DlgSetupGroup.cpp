@@ -4,7 +4,9 @@
 #include "UI/PnlGroupVariable.h"
 
 #include <ResonaraModel/ABCDGroup.h>
+#include <string>
 #include <tinyxml.h>
+#include <unordered_set>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
@@ -13,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wxQZ/Prompt.h>
+#include <wxQZ/XmlReader.h>
 
 DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
     : wxDialog(parent, wxID_ANY,
@@ -42,6 +45,14 @@ DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
         m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS);
     m_empty = new wxPanel(m_splitter);
     m_splitter->SplitVertically(m_tree, m_empty, 1);
+
+    if (const TiXmlElement* node = m_group->GetParameter()) {
+        const std::unordered_set<std::string> variables = ABCD::DeclaredVariables(m_group->GetLayout());
+        std::size_t others = 0;
+        for (const TiXmlAttribute* a = node->FirstAttribute(); a; a = a->Next())
+            others += variables.count(a->NameTStr()) ? 0 : 1;
+        m_room = others < wxQZ::MaxXmlAttributes ? wxQZ::MaxXmlAttributes - others : 0;
+    }
 
     const wxTreeItemId root = m_tree->AddRoot(_("variables"));
     if (const TiXmlElement* layout = m_group->GetLayout())
@@ -115,11 +126,28 @@ wxTreeItemId DlgSetupGroup::InsertionParent() const
     return selected;
 }
 
+std::size_t DlgSetupGroup::CountVariables(const wxTreeItemId& item) const
+{
+    std::size_t count = GetPanel(item) ? 1 : 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree->GetNextChild(item, cookie))
+        count += CountVariables(child);
+    return count;
+}
+
 void DlgSetupGroup::OnBtnAdd(wxCommandEvent&)
 {
     const wxTreeItemId parent = InsertionParent();
     if (!parent.IsOk())
         return;
+    if (CountVariables(m_tree->GetRootItem()) >= m_room) {
+        wxQZ::Prompt(wxString::Format(_("The group holds no more than %zu variables: a file of more would "
+                                        "not be read back."),
+                         m_room),
+            wxString(), wxOK | wxICON_WARNING);
+        return;
+    }
     auto* panel = new PnlGroupVariable(m_splitter, nullptr);
     panel->Hide();
     const wxString name = LayoutAttributes::FreeVariableName(

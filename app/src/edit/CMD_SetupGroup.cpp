@@ -4,7 +4,10 @@
 
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <ResonaraModel/ABCDNames.h>
+#include <string>
 #include <tinyxml.h>
+#include <unordered_set>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 
@@ -33,6 +36,9 @@ bool CMD_SetupGroup::Do()
 {
     if (!init) {
         init = varsBefore || varsAfter;
+        ABCD::Group* target = init ? FindGroup(*file, group) : nullptr;
+        if (TiXmlElement* node = target ? target->GetParameter() : nullptr)
+            Exchange(*node, varsBefore.get(), varsAfter.get());
         return init;
     }
     Apply(varsAfter.get());
@@ -55,6 +61,7 @@ void CMD_SetupGroup::Apply(const TiXmlElement* vars)
         return;
     const ABCDFile::ScopedLock lock(*file);
     TiXmlElement* current = node->FirstChildElement(ABCD::LAYOUT_VARS);
+    Exchange(*node, current, vars);
     if (vars && current)
         node->ReplaceChild(current, *vars);
     else if (vars)
@@ -66,4 +73,25 @@ void CMD_SetupGroup::Apply(const TiXmlElement* vars)
     // declared.
     target->UpdateParameter();
     target->Modify(2);
+}
+
+void CMD_SetupGroup::Exchange(TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to)
+{
+    const std::unordered_set<std::string> before = ABCD::DeclaredVariables(from);
+    const std::unordered_set<std::string> after = ABCD::DeclaredVariables(to);
+    for (const std::string& name : before) {
+        // What the group is besides its variables stays.
+        if (after.count(name) || name == ABCD::ABCD_TYPEID || name == ABCD::ABCD_EID || name == "name"
+            || name == "condition")
+            continue;
+        if (const std::string* text = node.Attribute(name)) {
+            dropped[name] = *text;
+            node.RemoveAttribute(name);
+        }
+    }
+    for (const std::string& name : after) {
+        const auto kept = dropped.find(name);
+        if (kept != dropped.end() && !node.Attribute(name))
+            node.SetAttribute(name, kept->second);
+    }
 }
