@@ -12,7 +12,9 @@
 #include "PlotTestSupport.h"
 #include "wxABCDApp.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/PnlElements.h"
 #include "UI/plot/PlotWindow.h"
+#include "UI/rListCtrl.h"
 #include "UI/sweep/LoopPlotCurve.h"
 #include "UI/sweep/PnlLoopParam.h"
 #include "help/HelpController.h"
@@ -20,6 +22,7 @@
 #include <ResonaraElements/ABCDCavity.h>
 #include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraMath/FileEvaluator.h>
+#include <ResonaraModel/ABCDElementManager.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -27,6 +30,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -554,6 +558,42 @@ TEST_F(ShippedExampleTest, EveryPageNamesTheMenusWhereTheProgramShowsTheCommand)
     EXPECT_GE(commands, 20u) << "the command pages were read";
     frame->Destroy();
     rtest::PumpEvents(20);
+}
+
+// A reader looks for a type on the tab that the elements page names, in the order the
+// palette shows its tabs and their entries.
+TEST_F(ShippedExampleTest, TheElementsPageListsThePalettesTabsAndTheirTypesInTheirOrder)
+{
+    ASSERT_TRUE(ABCD::ElementManager::Get().LoadComponents(DataDir + "/components.xml"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "palette");
+    auto* palette = new PnlElements(frame);
+    std::vector<std::string> shown;
+    const wxAuiNotebook& notebook = *palette->GetNotebook();
+    for (size_t page = 0; page < notebook.GetPageCount(); ++page) {
+        const auto* list = dynamic_cast<const rListCtrl*>(notebook.GetPage(page));
+        ASSERT_NE(list, nullptr);
+        if (list->GetItemCount() == 0)
+            continue;
+        shown.push_back(notebook.GetPageText(page).utf8_string() + ":");
+        for (long item = 0; item < list->GetItemCount(); ++item)
+            shown.back() += " " + list->GetItemText(item).utf8_string();
+    }
+    frame->Destroy();
+
+    // "<h3><a name="Basic">Basic</a></h3>" opens a tab, "<li><a href="...">Thin Lens</a></li>"
+    // names one of its types.
+    static const std::regex entry(
+        R"re(<h3><a name="[^"]*">([^<]+)</a></h3>|<li><a href="[^"]*">([^<]+)</a></li>)re");
+    const std::string page = BookFiles().at("elements_panel.html");
+    std::vector<std::string> told;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), entry); it != std::sregex_iterator();
+         ++it) {
+        if ((*it)[1].matched)
+            told.push_back((*it)[1].str() + ":");
+        else if (!told.empty())
+            told.back() += " " + (*it)[2].str();
+    }
+    EXPECT_EQ(told, shown);
 }
 
 TEST_F(ShippedExampleTest, NumbersTheWorkedExamplesQuoteAreWhatTheProgramShows)
