@@ -84,11 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     wxArrayString allowed;
     wxQZ::AddFilterNames("expert,debug", allowed);
+    // Every text goes through a dozen readers, each of which takes time with its length: in
+    // a layout of megabytes, the first texts stand for the rest, and the whole tree is
+    // still walked and compared.
+    size_t texts = 0;
+    constexpr size_t MaxTexts = 4096;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (copied[i]->GetName() != nodes[i]->GetName() || copied[i]->attributes() != nodes[i]->attributes()
             || wxQZ::GetXMLPath(copied[i]) != wxQZ::GetXMLPath(nodes[i]))
             std::abort();
         for (const auto& [name, value] : nodes[i]->attributes()) {
+            if (texts >= MaxTexts)
+                break;
+            texts += 2;
             ReadAttribute(name, allowed);
             ReadAttribute(value, allowed);
         }
