@@ -4,6 +4,7 @@
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "rtest/WxTest.h"
+#include "wxQZ/BitmapArchive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <wx/image.h>
 
 using plottest::Find;
 
@@ -540,5 +542,33 @@ TEST_F(ComponentsLayerTest, ImagesOfResonatorsStandAtTheirElements)
         for (const Box& text : strip.texts)
             for (const Box& image : strip.imageSpans)
                 EXPECT_FALSE(Overlap(text, image)) << c.path << ": text " << text.left << ".." << text.right;
+    }
+}
+
+// The strip centres a picture on its element's position: the shipped pictures of a mirror
+// and of a beam block have the dark surface where they act on the middle column of their 32,
+// on the axis row, so that it stands at the element's z.
+TEST(ShippedElementPictures, SurfaceOfAMirrorOrBlockIsOnTheMiddleColumn)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    wxQZ::BitmapArchive archive;
+    ASSERT_TRUE(archive.LoadBitmapsFromArchive(wxString::FromUTF8(RESONARA_DATA_DIR "/icons.zip")));
+    for (const char* name : { "elemElem_Toroid", "elemElem_BeamBlock" }) {
+        ASSERT_TRUE(archive.HasBitmap(name)) << name;
+        wxImage image = archive.GetBitmap(name).ConvertToImage();
+        ASSERT_EQ(image.GetWidth(), 32) << name;
+        // The first dark, opaque pixel along the axis (y = 16) from the left, where the beam
+        // comes from: the coated face or the block's front.
+        int surface = -1;
+        for (int x = 0; x < 32 && surface < 0; ++x) {
+            const bool opaque = !image.HasAlpha() || image.GetAlpha(x, 16) > 128;
+            if (opaque && image.GetRed(x, 16) < 90 && image.GetGreen(x, 16) < 90 && image.GetBlue(x, 16) < 90)
+                surface = x;
+        }
+        // Pixel 15 spans 15 to 16, the middle column's left edge; the face's stroke may
+        // reach into it.
+        EXPECT_GE(surface, 14) << name;
+        EXPECT_LE(surface, 16) << name;
     }
 }
