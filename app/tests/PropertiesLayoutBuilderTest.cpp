@@ -2,6 +2,8 @@
 
 #include "LayoutTestSupport.h"
 #include "PlotTestSupport.h"
+#include "UI/CaptionText.h"
+#include "UI/LayoutBuilder.h"
 
 #include <ResonaraModel/ABCDElement.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -143,6 +145,46 @@ TEST_F(PropertiesLayoutBuilderTest, InfoAndLoopAreLeftOutAndContainersWalkedFlat
         (std::set<std::string> { "name", "condition", "wavelength", "power", "waist_s", "R_s", "M2_s",
             "waist_t", "R_t", "M2_t" }));
     EXPECT_FALSE(Label("Sagittal plane")) << "groups add no heading";
+}
+
+// The first window gives the properties pane some 300 to 420 pixels, so that the caption
+// column lies between its least width, 200, and what the longest caption needs. At every
+// such width each caption of the thin lens shows whole, or cut with its unit kept, and
+// stays inside its column; its label and tip stay the whole text.
+TEST_F(PropertiesLayoutBuilderTest, ACutCaptionKeepsItsUnitAtEveryColumnWidth)
+{
+    std::unique_ptr<ABCD::Element> lens(ABCD::ElementManager::Get().Construct("Elem_ThinLens"));
+    ASSERT_TRUE(lens);
+    const int fitting
+        = LayoutBuilder::fittingCaptionWidth(*window, PropertiesLayoutBuilder::captions(nullptr, lens.get()));
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    std::set<std::string> cut;
+    for (int width = 200; width <= fitting; width += 2) {
+        window->DestroyChildren();
+        PropertiesLayoutBuilder builder(window, width, 100);
+        builder.layout(nullptr, lens.get());
+        const int room = width - LayoutBuilder::CaptionGap;
+        for (wxWindow* child : window->GetChildren()) {
+            const auto* caption = dynamic_cast<const CaptionText*>(child);
+            if (!caption)
+                continue;
+            const wxString text = caption->GetLabel();
+            const wxString shown = caption->GetShownText();
+            SCOPED_TRACE(shown.utf8_string() + " in a column of " + std::to_string(width));
+            EXPECT_EQ(caption->GetToolTipText(), text);
+            EXPECT_LE(caption->GetTextExtent(shown).x, room);
+            EXPECT_LE(caption->GetRect().GetRight(), 5 + room);
+            if (caption->GetTextExtent(text).x <= room) {
+                EXPECT_EQ(shown, text);
+            } else {
+                cut.insert(text.utf8_string());
+                EXPECT_TRUE(shown.EndsWith(ellipsis + " [mm]"));
+                EXPECT_TRUE(text.StartsWith(shown.BeforeFirst(ellipsis[0])));
+            }
+        }
+    }
+    EXPECT_EQ(cut,
+        (std::set<std::string> { "Radius of the first surface [mm]", "Radius of the second surface [mm]" }));
 }
 
 TEST_F(PropertiesLayoutBuilderTest, MaterialsButtonsAndFilesGetTheirEditors)

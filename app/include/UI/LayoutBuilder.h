@@ -57,7 +57,8 @@ public:
 
     void addSeparator();
     // A caption on the current row; the row stays for its value control. A caption
-    // wider than its column ends in an ellipsis; the whole text is its tool tip.
+    // wider than its column is cut, its unit kept (CaptionText); the whole text is its
+    // tool tip.
     wxStaticText* addLabel(const wxString& text);
     wxQZ::TextCtrl* addTextCtrl(const wxString& name);
     wxQZ::TextCtrl* addNumberCtrl(const wxString& name);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <wx/string.h>
 
@@ -28,3 +29,10 @@ private:
     std::array<int, 128> m_ascii;
     std::unordered_map<wxUint32, int> m_other;
 };
+
+// The text that a caption shows in `room` pixels, `widthOf` measuring a text: the whole
+// text where it fits, else as much of its beginning as fits and an ellipsis. A unit or
+// remark in brackets at the end, as in "Radius of the second surface [mm]", stays whole
+// after the ellipsis where that takes at most half the room: a cut caption still tells
+// its unit.
+wxString FittedCaption(const wxString& text, int room, const std::function<int(const wxString&)>& widthOf);

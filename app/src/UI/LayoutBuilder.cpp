@@ -1,5 +1,6 @@
 #include "UI/LayoutBuilder.h"
 
+#include "UI/CaptionText.h"
 #include "UI/WheelGuard.h"
 
 #include <algorithm>
@@ -84,15 +85,8 @@ void LayoutBuilder::addSeparator()
 
 wxStaticText* LayoutBuilder::addLabel(const wxString& text)
 {
-    const wxString caption = wxGetTranslation(text);
-    auto* label
-        = new wxStaticText(m_window, wxID_ANY, caption, wxPoint(m_x, m_y), wxDefaultSize, wxST_ELLIPSIZE_END);
-    // Left as it is, a caption wider than its column would run on under the value control.
     const int room = std::max(static_cast<int>(m_captionWidth) - CaptionGap, 0);
-    if (label->GetSize().x > room)
-        label->SetSize(room, label->GetSize().y);
-    label->SetToolTip(caption);
-    return label;
+    return new CaptionText(m_window, wxGetTranslation(text), wxPoint(m_x, m_y), room);
 }
 
 wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)

@@ -39,3 +39,33 @@ int TextWidths::Of(wxUniChar c)
         m_other.emplace(code, width);
     return width;
 }
+
+wxString FittedCaption(const wxString& text, int room, const std::function<int(const wxString&)>& widthOf)
+{
+    if (text.empty() || widthOf(text) <= room)
+        return text;
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    wxString head = text;
+    wxString tail;
+    const wxUniChar last = text.Last();
+    if (last == ']' || last == ')') {
+        const size_t open = text.rfind(last == ']' ? '[' : '(');
+        if (open != wxString::npos && open > 0 && widthOf(ellipsis + " " + text.substr(open)) <= room / 2) {
+            head = text.substr(0, open);
+            tail = " " + text.substr(open);
+        }
+    }
+    const auto shown = [&](size_t n) {
+        wxString start = head.substr(0, n);
+        start.Trim(true);
+        return start + ellipsis + tail;
+    };
+    // The longest beginning that fits; widths grow with the characters taken.
+    size_t fits = 0;
+    size_t over = head.length();
+    while (over - fits > 1) {
+        const size_t middle = fits + (over - fits) / 2;
+        (widthOf(shown(middle)) <= room ? fits : over) = middle;
+    }
+    return shown(fits);
+}
