@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libmuparserx-dev
   libfftw3-dev libssl-dev
   shared-mime-info desktop-file-utils
-  xvfb xauth fonts-liberation fonts-dejavu-core locales
+  xvfb xauth openbox fonts-liberation fonts-dejavu-core locales
   "$@"
 )
 

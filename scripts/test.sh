@@ -13,9 +13,13 @@
 #    source lines are read from gcc's debug information only, and the suites of the
 #    numerics, the optical model, the elements and the beam evaluators. Only their test
 #    programs are built.
+# 3. The frame's layout suite of the first build again, on a small screen (1024x700)
+#    under a window manager (openbox), which sizes and decorates the frame itself as it
+#    does on a user's desktop, where the bare display of the other runs gives the frame
+#    exactly the size it asks for.
 #
 # RESONARA_CHECKS=0 leaves out the first run and runs the whole suite on the optimised
-# build instead.
+# build instead, and the layout suite under the window manager on that build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 checks=${RESONARA_CHECKS:-1}
@@ -46,6 +50,17 @@ run_suite() {
     | tee "$logs/${#runs[@]}" || failed=1
 }
 
+layoutSuite='^Resonara\.FrameLayoutTest$'
+run_managed() {
+  local build=$1
+  shift
+  runs+=("layout suite under a window manager on a 1024x700 screen, $build")
+  # RESONARA_WINDOW_MANAGER has the suite wait for the window manager and fail without it.
+  xvfb-run -a -s "-screen 0 1024x700x24" sh -c \
+    'openbox >/dev/null 2>&1 & wm=$!; RESONARA_WINDOW_MANAGER=1 ctest "$@"; status=$?; kill "$wm"; exit "$status"' \
+    sh --test-dir "$build" --output-on-failure -R "$layoutSuite" "$@" 2>&1 | tee "$logs/${#runs[@]}" || failed=1
+}
+
 if [[ "$checks" != 0 ]]; then
   "$root/scripts/install-deps.sh" clang lld libclang-rt-14-dev
   check=${RESONARA_CHECK_DIR:-$root/build-check}
@@ -66,12 +81,14 @@ if [[ "$checks" != 0 ]]; then
   export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   run_suite "sanitized clang build $check: whole suite" "$check" "$@"
+  run_managed "$check" "$@"
   RESONARA_TARGETS=$optimisedPrograms "$root/scripts/build.sh" -DRESONARA_WERROR=ON
   run_suite "optimised gcc build $optimised: labels $optimisedSuites" "$optimised" -L "$optimisedSuites" "$@"
 else
   "$root/scripts/install-deps.sh"
   "$root/scripts/build.sh" -DRESONARA_WERROR=ON
   run_suite "optimised gcc build $optimised: whole suite" "$optimised" "$@"
+  run_managed "$optimised" "$@"
 fi
 
 for i in "${!runs[@]}"; do

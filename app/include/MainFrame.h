@@ -25,8 +25,13 @@ class LogNotebook;
 
 struct FrameState;
 
-// Where the main frame opens when no size is stored: most of the screen's work area,
-// centred on it.
+// The frame size for which the panes are laid out: from it on every pane shows whole
+// what a common element and the sweep hold.
+inline const wxSize FrameSizeOfTheLayout(1440, 900);
+
+// Where the main frame opens when no size is stored, its window manager's decorations
+// included: most of the screen's work area, centred on it, and the whole work area on a
+// screen that could not hold the layout's size with a margin.
 wxRect FirstStartFrameRect(const wxRect& workArea);
 
 // The program's main window: the docking frame with the program's actions, menus and

@@ -16,6 +16,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/cmdproc.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -75,7 +76,8 @@ const FrameAction FRAME_ACTIONS[] = {
     { "RenameElement", wxTRANSLATE("Rename element\tF2"), &wxABCDFrame::OnRenameElement },
     { "GroupElements", wxTRANSLATE("Group elements\tCtrl-G"), &wxABCDFrame::OnGroupElements },
     { "SetupGroup", wxTRANSLATE("Setup group ..."), &wxABCDFrame::OnSetupGroup },
-    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"), &wxABCDFrame::OnGroupElementsToCavity },
+    { "GroupElementsToCavity", wxTRANSLATE("Group elements to cavity\tCtrl-Shift-G"),
+        &wxABCDFrame::OnGroupElementsToCavity },
     { "FileImport", wxTRANSLATE("Import ..."), &wxABCDFrame::OnFileImport },
     { "LoopParameter", wxTRANSLATE("Sweep parameter ..."), &wxABCDFrame::OnLoopParameter },
 };
@@ -93,13 +95,28 @@ int PropertiesPaneHeight(PnlElemProperties& panel, int rows)
 
 wxRect FirstStartFrameRect(const wxRect& workArea)
 {
-    wxRect frame(0, 0, workArea.width * 9 / 10, workArea.height * 9 / 10);
+    // A margin around the frame leaves a glimpse of the desktop; on a screen too small to
+    // spare it the margin would be taken from the panes, so the frame grows into it up
+    // to the size the panes are laid out for, and on a smaller one takes the whole area.
+    const auto side
+        = [](int area, int laidOutFor) { return std::min(area, std::max(area * 9 / 10, laidOutFor)); };
+    wxRect frame(
+        0, 0, side(workArea.width, FrameSizeOfTheLayout.x), side(workArea.height, FrameSizeOfTheLayout.y));
     return frame.CentreIn(workArea);
 }
 
 wxABCDFrame::wxABCDFrame(wxWindow* parent)
-    : m_help(
-        std::make_unique<HelpController>(this, [this](const wxString& path) { OpenLinkedDocument(path); }))
+    : m_help(std::make_unique<HelpController>(
+        this, [this](const wxString& path) { OpenLinkedDocument(path); },
+        // A worked example is followed in the menus and read off the plot.
+        [this] {
+            std::vector<wxRect> inSight;
+            for (const wxWindow* window :
+                { static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(m_pnlPlot) })
+                if (window && window->IsShownOnScreen())
+                    inSight.push_back(window->GetScreenRect());
+            return inSight;
+        }))
 {
     // The toolkit's own complaints while the frame is put together are no news to the
     // user; the frame reports what matters through the program's log.
@@ -109,7 +126,7 @@ wxABCDFrame::wxABCDFrame(wxWindow* parent)
     // With no size stored yet the frame takes most of the screen, so that the panes, laid
     // out inside Create, get their room.
     if (!Settings().hasParam(GetConfigPath() + "width")) {
-        const wxRect area = FirstStartFrameRect(wxGetClientDisplayRect());
+        const wxRect area = FirstStartFrameRect(wxDisplay().GetClientArea());
         Create(parent, wxID_ANY, NameAndVersion(), area.GetPosition(), area.GetSize());
     } else {
         Create(parent, wxID_ANY, NameAndVersion());
@@ -297,7 +314,8 @@ FrameState wxABCDFrame::CurrentState() const
     if (const rListCtrl* list = m_pnlElements ? m_pnlElements->GetActiveList() : nullptr)
         state.paletteFocused = focus && (focus == list || focus->GetParent() == list);
     state.paletteSelection = m_pnlElements && m_pnlElements->GetSelectedCount() > 0;
-    const auto* group = m_pnlProperties ? dynamic_cast<const ABCD::Group*>(m_pnlProperties->GetElement()) : nullptr;
+    const auto* group
+        = m_pnlProperties ? dynamic_cast<const ABCD::Group*>(m_pnlProperties->GetElement()) : nullptr;
     state.visibleGroupShown = group && !group->IsHidden();
     state.editPending = state.documentOpen && m_pnlProperties && m_pnlProperties->HasPendingEdit();
     return state;

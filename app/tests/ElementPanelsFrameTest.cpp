@@ -571,7 +571,7 @@ TEST_F(ElementPanelsFrameTest, EveryValueFieldShowsTheShippedValuesWhole)
     }
 }
 
-TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnIt)
+TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnItAndAllOfASmallOne)
 {
     struct Case {
         wxRect workArea;
@@ -579,7 +579,13 @@ TEST(FirstStartFrameRect, MostOfTheWorkAreaCentredOnIt)
     };
     const Case cases[] = {
         { wxRect(0, 0, 1600, 1000), wxRect(80, 50, 1440, 900) },
-        { wxRect(0, 0, 1280, 1024), wxRect(64, 51, 1152, 921) },
+        { wxRect(0, 0, 1920, 1200), wxRect(96, 60, 1728, 1080) },
+        // Nine tenths of the width would be narrower than the layout's 1440.
+        { wxRect(0, 0, 1280, 1024), wxRect(0, 51, 1280, 921) },
+        { wxRect(0, 0, 1280, 800), wxRect(0, 0, 1280, 800) },
+        { wxRect(0, 0, 1024, 700), wxRect(0, 0, 1024, 700) },
+        // A panel along the top of a small screen.
+        { wxRect(0, 24, 1366, 744), wxRect(0, 24, 1366, 744) },
         // A panel along the top and a second screen to the left of the first.
         { wxRect(-1920, 32, 1920, 1048), wxRect(-1824, 84, 1728, 943) },
     };

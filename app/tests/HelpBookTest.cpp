@@ -222,32 +222,40 @@ TEST(HelpBook, LinksToSetUpsAreTakenFromTheBooksFolder)
         EXPECT_EQ(LinkedDocument(c.href, "/opt/resonara").utf8_string(), c.document) << c.href;
 }
 
-TEST(HelpWindowRect, BesideTheMainWindowWhereItFitsElseCentredOnItAlwaysOnTheScreen)
+TEST(HelpWindowRect, BesideTheMainWindowWhereItFitsElseBesideItsMenuBarAndPlotAlwaysOnTheScreen)
 {
     struct Case {
         const char* what;
         wxRect main, work;
         wxSize wanted;
+        std::vector<wxRect> inSight; // menu bar, plot
         wxRect help; // worked by hand
     };
     const Case cases[] = {
-        { "room on the right", { 0, 0, 900, 1000 }, { 0, 0, 1920, 1080 }, { 1000, 720 },
+        { "room on the right", { 0, 0, 900, 1000 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, {},
             { 900, 0, 1000, 720 } },
-        { "room on the left only", { 1000, 50, 900, 900 }, { 0, 0, 1920, 1080 }, { 1000, 720 },
+        { "room on the left only", { 1000, 50, 900, 900 }, { 0, 0, 1920, 1080 }, { 1000, 720 }, {},
             { 0, 50, 1000, 720 } },
-        { "a first start fills the screen", { 80, 50, 1440, 900 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
-            { 300, 140, 1000, 720 } },
+        // Below the menu bar the left column (0..519 wide, 105..999 high) holds 520 x 720
+        // of it, more than the strip under the plot (1000 x 240) or above it.
+        { "a first start fills most of the screen", { 80, 50, 1440, 900 }, { 0, 0, 1600, 1000 }, { 1000, 720 },
+            { { 80, 75, 1440, 30 }, { 520, 160, 1000, 600 } }, { 0, 105, 520, 720 } },
+        // The column left of the plot under the menu bar: 425 x 645, more than the
+        // 1024 x 130 under the plot.
         { "a screen lower than the window", { 0, 0, 1024, 700 }, { 0, 0, 1024, 700 }, { 1000, 720 },
-            { 12, 0, 1000, 700 } },
+            { { 0, 25, 1024, 30 }, { 425, 110, 599, 460 } }, { 0, 55, 425, 645 } },
         { "a main window above the screen's top", { -200, -100, 800, 600 }, { 0, 0, 1600, 1000 },
-            { 1000, 720 }, { 600, 0, 1000, 720 } },
-        { "a panel above the work area", { 0, 30, 900, 600 }, { 0, 30, 1920, 1050 }, { 1000, 720 },
+            { 1000, 720 }, {}, { 600, 0, 1000, 720 } },
+        { "a panel above the work area", { 0, 30, 900, 600 }, { 0, 30, 1920, 1050 }, { 1000, 720 }, {},
             { 900, 30, 1000, 720 } },
-        { "centred would leave the screen", { 100, 400, 1200, 600 }, { 0, 0, 1280, 800 }, { 1000, 720 },
-            { 200, 80, 1000, 720 } },
+        // Above the menu bar 1280 x 425 are free, beside the plot under it 540 x 345.
+        { "room above a low main window", { 100, 400, 1200, 600 }, { 0, 0, 1280, 800 }, { 1000, 720 },
+            { { 100, 425, 1200, 30 }, { 540, 510, 760, 380 } }, { 0, 0, 1000, 425 } },
+        { "nothing free: centred on the screen", { 0, 0, 1024, 700 }, { 0, 0, 1024, 700 }, { 1000, 720 },
+            { { 0, 0, 1024, 700 } }, { 12, 0, 1000, 700 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HelpWindowRect(c.main, c.work, c.wanted), c.help) << c.what;
+        EXPECT_EQ(HelpWindowRect(c.main, c.work, c.wanted, c.inSight), c.help) << c.what;
 }
 
 namespace {
@@ -400,7 +408,7 @@ TEST_F(ShippedExampleTest, TheHelpOpensBesideTheProgramAndShowsEveryPageWithoutS
     wxFrame* window = help.GetFrame();
     ASSERT_NE(window, nullptr);
     const wxRect beside
-        = HelpWindowRect(frame->GetScreenRect(), wxGetClientDisplayRect(), HelpController::WindowSize);
+        = HelpWindowRect(frame->GetScreenRect(), wxGetClientDisplayRect(), HelpController::WindowSize, {});
     EXPECT_GE(beside.x, frame->GetScreenRect().GetRight()) << "the test's screen has room on the right";
     EXPECT_TRUE(rtest::PumpUntil([&] { return window->GetScreenRect() == beside; }))
         << window->GetScreenRect().x << "," << window->GetScreenRect().y << " " << window->GetSize().x << "x"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <wx/gdicmn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/string.h>
@@ -13,18 +14,23 @@ wxString LinkedDocument(const wxString& href, const wxString& bookFolder);
 // Where the help window goes for a main window at `mainWindow` on a screen whose free
 // area is `workArea`, so that a worked example can be followed beside the program: the
 // size `wanted`, cut to the work area, right of the main window or else left of it with
-// the top edges level, where it fits whole; else centred on the main window. Always
-// inside the work area.
-wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted);
+// the top edges level, where it fits whole. Where it does not, it overlaps the main
+// window but none of `inSight` (the menu bar, the pane the examples are about): it takes
+// the part of the work area beside them that holds the most of it, at that part's top
+// left. Always inside the work area.
+wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted,
+    const std::vector<wxRect>& inSight);
 
 // The program's help window. Its worked examples link to the set-ups shipped beside the
 // book; such a link opens the set-up in the program instead of showing its text.
 class HelpController : public wxHtmlHelpController {
 public:
     using DocumentOpener = std::function<void(const wxString& path)>;
+    // The screen rectangles of the main window that the help window must leave in sight.
+    using InSight = std::function<std::vector<wxRect>()>;
 
     // The help window opens beside `mainWindow`, which outlives the controller.
-    HelpController(wxWindow* mainWindow, DocumentOpener open);
+    HelpController(wxWindow* mainWindow, DocumentOpener open, InSight inSight);
 
     // The size the help window opens with: the contents beside a page of the book, which
     // shows it without scrolling sideways.
@@ -38,5 +44,6 @@ protected:
 private:
     wxWindow* m_mainWindow;
     DocumentOpener m_open;
+    InSight m_inSight;
     wxString m_bookFolder;
 };

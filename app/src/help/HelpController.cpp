@@ -1,10 +1,15 @@
 #include "help/HelpController.h"
 
 #include <algorithm>
+#include <functional>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/settings.h>
+#include <wx/splitter.h>
+#include <wx/treectrl.h>
 
 wxString LinkedDocument(const wxString& href, const wxString& bookFolder)
 {
@@ -16,15 +21,86 @@ wxString LinkedDocument(const wxString& href, const wxString& bookFolder)
     return document.GetFullPath();
 }
 
-wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted)
+namespace {
+
+// The pieces of `part` above, below, left and right of `keep`, those that are not empty.
+std::vector<wxRect> PiecesBeside(const wxRect& part, const wxRect& keep)
+{
+    const wxRect pieces[] = {
+        wxRect(part.x, part.y, part.width, keep.y - part.y),
+        wxRect(part.x, keep.GetBottom() + 1, part.width, part.GetBottom() - keep.GetBottom()),
+        wxRect(part.x, part.y, keep.x - part.x, part.height),
+        wxRect(keep.GetRight() + 1, part.y, part.GetRight() - keep.GetRight(), part.height),
+    };
+    std::vector<wxRect> found;
+    for (const wxRect& piece : pieces)
+        if (piece.width > 0 && piece.height > 0)
+            found.push_back(piece);
+    return found;
+}
+
+// The parts of the work area that overlap none of `inSight`, each as large as it can be.
+std::vector<wxRect> FreeParts(const wxRect& workArea, const std::vector<wxRect>& inSight)
+{
+    std::vector<wxRect> parts { workArea };
+    for (const wxRect& keep : inSight) {
+        std::vector<wxRect> next;
+        for (const wxRect& part : parts) {
+            if (!part.Intersects(keep)) {
+                next.push_back(part);
+                continue;
+            }
+            for (const wxRect& piece : PiecesBeside(part, keep))
+                next.push_back(piece);
+        }
+        parts = std::move(next);
+    }
+    return parts;
+}
+
+// The width at which the contents show every title whole: its indent, icon and text,
+// the notebook's frame around the tree and a scroll bar.
+int ContentsWidth(const wxTreeCtrl& tree)
+{
+    constexpr int iconAndGaps = 16 + 12;
+    constexpr int notebookFrame = 24;
+    int widest = 0;
+    const std::function<void(const wxTreeItemId&, int)> visit = [&](const wxTreeItemId& parent, int depth) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+             item = tree.GetNextChild(parent, cookie)) {
+            const int indent = (depth + 1) * static_cast<int>(tree.GetIndent());
+            widest = std::max(widest, indent + iconAndGaps + tree.GetTextExtent(tree.GetItemText(item)).x);
+            visit(item, depth + 1);
+        }
+    };
+    if (tree.GetRootItem().IsOk())
+        visit(tree.GetRootItem(), 0);
+    return widest + notebookFrame + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &tree);
+}
+
+} // namespace
+
+wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted,
+    const std::vector<wxRect>& inSight)
 {
     wxRect help(wxPoint(), wxSize(std::min(wanted.x, workArea.width), std::min(wanted.y, workArea.height)));
-    if (workArea.GetRight() - mainWindow.GetRight() >= help.width)
+    const auto held = [&help](const wxRect& part) {
+        return static_cast<long>(std::min(help.width, part.width)) * std::min(help.height, part.height);
+    };
+    if (workArea.GetRight() - mainWindow.GetRight() >= help.width) {
         help.SetPosition(wxPoint(mainWindow.GetRight() + 1, mainWindow.y));
-    else if (mainWindow.x - workArea.x >= help.width)
+    } else if (mainWindow.x - workArea.x >= help.width) {
         help.SetPosition(wxPoint(mainWindow.x - help.width, mainWindow.y));
-    else
-        help = help.CentreIn(mainWindow);
+    } else {
+        const std::vector<wxRect> parts = FreeParts(workArea, inSight);
+        const auto best = std::max_element(
+            parts.begin(), parts.end(), [&](const wxRect& a, const wxRect& b) { return held(a) < held(b); });
+        if (best == parts.end())
+            return help.CentreIn(workArea);
+        help = wxRect(best->GetPosition(),
+            wxSize(std::min(help.width, best->width), std::min(help.height, best->height)));
+    }
     help.x = std::clamp(help.x, workArea.x, workArea.GetRight() + 1 - help.width);
     help.y = std::clamp(help.y, workArea.y, workArea.GetBottom() + 1 - help.height);
     return help;
@@ -32,9 +108,10 @@ wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wx
 
 const wxSize HelpController::WindowSize(1000, 720);
 
-HelpController::HelpController(wxWindow* mainWindow, DocumentOpener open)
+HelpController::HelpController(wxWindow* mainWindow, DocumentOpener open, InSight inSight)
     : m_mainWindow(mainWindow)
     , m_open(std::move(open))
+    , m_inSight(std::move(inSight))
 {
 }
 
@@ -52,8 +129,21 @@ wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data)
         const wxRect workArea = display == wxNOT_FOUND
             ? wxGetClientDisplayRect()
             : wxDisplay(static_cast<unsigned>(display)).GetClientArea();
-        frame->SetSize(HelpWindowRect(m_mainWindow->GetScreenRect(), workArea, WindowSize));
+        frame->SetSize(HelpWindowRect(m_mainWindow->GetScreenRect(), workArea, WindowSize,
+            m_inSight ? m_inSight() : std::vector<wxRect>()));
     }
+    if (wxSplitterWindow* split = frame->GetHelpWindow()->GetSplitterWindow(); split && split->IsSplit())
+        if (const wxTreeCtrl* contents = frame->GetHelpWindow()->GetTreeCtrl())
+            split->SetSashPosition(ContentsWidth(*contents));
+    // The window manager's keys for closing a window are not there without one, and a
+    // help window over the program is closed as often as it is opened.
+    frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+        const bool ctrlW = event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'W';
+        if (event.GetKeyCode() == WXK_ESCAPE || ctrlW)
+            frame->Close();
+        else
+            event.Skip();
+    });
     // The pages' link events rise through the help window to its frame.
     frame->Bind(wxEVT_HTML_LINK_CLICKED, [this](wxHtmlLinkEvent& event) {
         const wxHtmlLinkInfo& link = event.GetLinkInfo();

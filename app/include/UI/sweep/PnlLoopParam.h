@@ -177,6 +177,7 @@ private:
 };
 
 // How high the controls below the chart are on a page `page` pixels high when they
-// need `needed`: what they need, but at most half the page, so the chart keeps at least
-// the other half; the rest of the controls scrolls.
+// need `needed`: what they need, but at most half the page, or where they need more, as
+// much as leaves the chart the least height it can be read at; the rest of the controls
+// scrolls.
 int SweepControlsHeight(int page, int needed);

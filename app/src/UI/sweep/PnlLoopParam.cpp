@@ -76,6 +76,16 @@ const wxSize ChartSize(400, 300);
 // The least size of a list of elements.
 const wxSize ElementListSize(160, -1);
 
+// Below this height the chart's axes leave too little of it to read a curve off.
+constexpr int LeastChartHeight = 180;
+
+// A list of elements as wide as its widest entry, so that no entry it shows is cut.
+void FitToEntries(ComboBoxABCDFile& list)
+{
+    list.InvalidateBestSize();
+    list.SetMinSize(wxSize(std::max(ElementListSize.x, list.GetBestSize().x), -1));
+}
+
 // The range proposed around a parameter's present value: from half to one and a half times
 // it; a value of 0 would give a range of one value, so 0 gets -1 to 1 of its unit.
 std::pair<double, double> ProposedRange(double value)
@@ -139,8 +149,8 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
         row->Add(pair, 0, 0);
     };
     const auto addRangeField = [&](wxWrapSizer* row, const wxString& label, const wxString& text) {
-        auto* field = new wxTextCtrl(
-            boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        auto* field
+            = new wxTextCtrl(boxWindow, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         addField(row, label, field);
         field->Bind(wxEVT_TEXT_ENTER, &PnlLoopParam::OnRangeEnter, this);
         field->Bind(wxEVT_KILL_FOCUS, &PnlLoopParam::OnRangeLeft, this);
@@ -318,7 +328,9 @@ void PnlLoopParam::FillElementLists()
         list->SetFile(m_file);
         if (m_useSelection && m_useSelection->GetValue())
             list->RetainElements(m_selection);
+        FitToEntries(*list);
     }
+    Layout();
 }
 
 void PnlLoopParam::SetSelectedElements(const std::list<ABCD::Element*>& elements)
@@ -503,6 +515,7 @@ bool PnlLoopParam::Layout()
     m_plot->SetSize(0, 0, page.x, page.y - controls);
     m_controls->SetSize(0, page.y - controls, page.x, std::max(0, controls - row));
     m_controls->FitInside();
+    m_controls->Layout();
     // The buttons stay at the bottom right, however the fields scroll.
     m_buttons->SetDimension(wxPoint(0, page.y - row), wxSize(page.x, row));
     return true;
@@ -517,7 +530,7 @@ wxSize PnlLoopParam::DoGetBestClientSize() const
 
 int SweepControlsHeight(int page, int needed)
 {
-    return std::max(0, std::min(needed, page / 2));
+    return std::max(0, std::min(needed, std::max(page / 2, page - LeastChartHeight)));
 }
 
 void PnlLoopParam::OnSelectFunction(wxCommandEvent&)
