@@ -57,7 +57,8 @@ struct WXGCHART_API wxgOverhang {
 // `degrees` about the centre of a box of boxWidth x boxHeight. The text sits on a baseline
 // half its ink height below the centre, so what reaches below the baseline (descenders,
 // brackets) lies partly outside a box no taller than the ink.
-WXGCHART_API wxgOverhang InkOverhang(const wxgTextExtents& e, double degrees, double boxWidth, double boxHeight);
+WXGCHART_API wxgOverhang InkOverhang(
+    const wxgTextExtents& e, double degrees, double boxWidth, double boxHeight);
 
 // A piece of text with its font, angle and anchoring.
 class WXGCHART_API wxgLabel {
