@@ -272,6 +272,24 @@ TEST_F(PnlLoopParamTest, RingStabilityOverTheMirrorRadiusLeavesGapsWhereUnstable
     EXPECT_FALSE(file->IsModified());
 }
 
+// An entry chosen in a list of elements reads whole: its icon, the element's name and its
+// type beside the list's button.
+TEST_F(PnlLoopParamTest, TheElementListsShowEveryEntryWhole)
+{
+    FM_ABCDFile* file = Load("sweep_behind.abcd");
+    panel->SetTarget(Element(file, "Before"), "L");
+    constexpr int iconColumn = 37;
+    for (ComboBoxABCDFile* list : { panel->GetParameterList(), panel->GetBehindList() }) {
+        ASSERT_GT(list->GetCount(), 3u);
+        const int room = list->GetSize().x - list->GetButtonSize().x;
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            wxString entry = list->GetString(i);
+            entry.Trim(true);
+            EXPECT_LE(list->GetTextExtent(entry).x + iconColumn, room) << entry;
+        }
+    }
+}
+
 TEST_F(PnlLoopParamTest, BehindAnElementTakesTheQuantityThereAndItsPosition)
 {
     FM_ABCDFile* file = Load("sweep_behind.abcd");
