@@ -18,6 +18,7 @@
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wxQZ/ActionManager.h>
 #include <wxQZ/EventManager.h>
 #include <wxgChart/wxgChartWindow.h>
 
@@ -265,7 +266,7 @@ TEST_F(OpenProgressTest, ACancelStopsTheOpenAtOnceWhereverItIs)
 
 // A short document that embeds a long one is opened with the long one: its open shows its
 // progress while the embedded document is read and built, and a Cancel stops that at once.
-// Neither document is left open, and the log says only that the embedded one was not opened.
+// Neither document is left open, and the log says nothing: the user cancelled, nothing failed.
 TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
 {
     const CountedType counted;
@@ -291,7 +292,7 @@ TEST_F(OpenProgressTest, ACancelStopsTheLoadOfADocumentThatTheOpenedOneEmbeds)
         EXPECT_EQ(manager().GetFile(wxString::FromUTF8(Path("short.abcd"))), nullptr);
         EXPECT_EQ(manager().Find(wxString::FromUTF8(Path("long.abcd"))), nullptr);
         EXPECT_EQ(manager().GetActiveName(), wxString::FromUTF8(Path("a.abcd")));
-        EXPECT_EQ(logged, (Lines { "ERROR FileElement: unable to open file '" + Path("long.abcd") + "'" }));
+        EXPECT_EQ(logged, Lines());
     }
 
     // Without a Cancel both are opened, the long one whole.
@@ -322,6 +323,16 @@ protected:
                 + std::to_string(i + 1) + "\" L=\"10\" steps=\"10\"/>\n";
         return elements;
     }
+
+    // Hides the log pane, as the user may have.
+    void HideLog()
+    {
+        wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+        actions.Check("ShowLogWindow", false);
+        actions.Call("ShowLogWindow");
+        ASSERT_FALSE(LogShown());
+    }
+    bool LogShown() const { return main->GetDockingManager().GetPane("LogWindow").IsShown(); }
 
     wxgChart::wxgChartWindow* Chart() const
     {
@@ -403,6 +414,30 @@ TEST_F(OpenProgressFrameTest, ACancelWhileTheDocumentIsAnnouncedLeavesTheWindowA
         EXPECT_EQ(lines.back(), "CLOSED big.abcd");
         EXPECT_EQ(log.lines, Lines());
     }
+}
+
+// What the user cancelled is no fault: a Cancel while the document that the opened one
+// embeds is loaded leaves no error behind, and the hidden log pane stays hidden.
+TEST_F(OpenProgressFrameTest, ACancelWhileAnEmbeddedDocumentLoadsLeavesTheLogHidden)
+{
+    const CountedType counted;
+    WriteSetup("long.abcd", CountedElements(20000));
+    WriteSetup("short.abcd", "<elem typeid=\"File\" id=\"2\" name=\"E\" file=\"long.abcd\"/>\n");
+    HideLog();
+    Counted::built = 0;
+    OpenProgress::SetFactory(
+        [](const Progress::Request&) {
+            return std::make_unique<ScriptedProgress>([](long) { return Counted::built < 500; });
+        },
+        0, 0);
+    filetest::ApplicationLog log;
+    wxString path = wxString::FromUTF8(Path("short.abcd"));
+    EXPECT_FALSE(manager().Load(path, true));
+    EXPECT_GT(Counted::built, 0) << "cancelled while the embedded document was built";
+    EXPECT_EQ(manager().GetFile(path), nullptr);
+    EXPECT_EQ(log.lines, Lines());
+    EXPECT_FALSE(LogShown());
+    EXPECT_FALSE(wxQZ::ActionManager::Get().IsChecked("ShowLogWindow"));
 }
 
 namespace {

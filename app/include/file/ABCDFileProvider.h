@@ -10,4 +10,6 @@ class ABCDFileManager::ABCDFileProvider : public IABCDFileProvider {
 public:
     ABCD::Element* OpenFile(const std::string& name) override;
     void ReleaseFile(const std::string& name) override;
+    // The open in course, which loads the documents it embeds as it goes.
+    bool OpenCancelled() const override;
 };

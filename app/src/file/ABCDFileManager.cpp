@@ -723,6 +723,11 @@ ABCD::Element* ABCDFileManager::ABCDFileProvider::OpenFile(const std::string& na
     return ABCDFileManager::Get().Open(wxString::FromUTF8(name));
 }
 
+bool ABCDFileManager::ABCDFileProvider::OpenCancelled() const
+{
+    return OpenProgress::OpenInCourseCancelled();
+}
+
 void ABCDFileManager::ABCDFileProvider::ReleaseFile(const std::string& name)
 {
     if (name.empty())

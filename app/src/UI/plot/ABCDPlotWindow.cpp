@@ -146,7 +146,7 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
 void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
 {
     for (const auto& component : evaluator.getComponentTrace())
-        m_components->Add(component.element, component.z, component.end);
+        m_components->Add(component.element, component.z);
     m_components->Add(nullptr, evaluator.getFinalZPosition());
 }
 
@@ -164,7 +164,8 @@ void ABCDPlotWindow::Impl::Rebuild()
         ABCD::FileEvaluator evaluator(*m_file);
         evaluator.recycle(std::move(storage));
         // A document being opened is evaluated while its open is in course: a Cancel of
-        // the open stops the run, and nothing of it is shown.
+        // the open stops the run, and nothing of it is shown. Nor is anything of a run
+        // that its embedded documents unfolded beyond the bound, which the run has told.
         if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
             AddCurves(evaluator);
             AddComponents(evaluator);
@@ -243,13 +244,7 @@ void ABCDPlotWindow::Impl::OnMotion(wxMouseEvent& event)
     if (m_tip)
         m_tip->SetText(text);
     else
-        m_tip = new PlotTipWindow(
-            m_chart, text, &m_tip, [this](const wxSize& tip) { return TipSpot(tip); },
-            [this] {
-                double px = 0, py = 0, pw = 0, ph = 0;
-                m_chart->GetPlotArea(&px, &py, &pw, &ph);
-                return static_cast<int>(TipRoom(PlotBox { px, py, pw, ph }));
-            });
+        m_tip = new PlotTipWindow(m_chart, text, &m_tip, [this](const wxSize& tip) { return TipSpot(tip); });
 }
 
 wxPoint ABCDPlotWindow::Impl::TipSpot(const wxSize& tip)
