@@ -146,7 +146,7 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
 void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
 {
     for (const auto& component : evaluator.getComponentTrace())
-        m_components->Add(component.element, component.z);
+        m_components->Add(component.element, component.z, component.end);
     m_components->Add(nullptr, evaluator.getFinalZPosition());
 }
 
@@ -244,7 +244,13 @@ void ABCDPlotWindow::Impl::OnMotion(wxMouseEvent& event)
     if (m_tip)
         m_tip->SetText(text);
     else
-        m_tip = new PlotTipWindow(m_chart, text, &m_tip, [this](const wxSize& tip) { return TipSpot(tip); });
+        m_tip = new PlotTipWindow(
+            m_chart, text, &m_tip, [this](const wxSize& tip) { return TipSpot(tip); },
+            [this] {
+                double px = 0, py = 0, pw = 0, ph = 0;
+                m_chart->GetPlotArea(&px, &py, &pw, &ph);
+                return static_cast<int>(TipRoom(PlotBox { px, py, pw, ph }));
+            });
 }
 
 wxPoint ABCDPlotWindow::Impl::TipSpot(const wxSize& tip)
