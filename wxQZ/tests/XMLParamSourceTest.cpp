@@ -289,6 +289,95 @@ TEST(XMLParamSourceTest, CopyToCopiesSameNamedChildrenInOrder)
     EXPECT_EQ(strings.getString("/g/x#1/n", ""), "2");
 }
 
+// The target's elements of a name are reused in order, missing ones are appended after
+// the target's last child, values are replaced in place and what the source lacks stays.
+TEST(XMLParamSourceTest, CopyToMergesIntoTheTargetsElementsInOrder)
+{
+    XMLParamSource source
+        = Parsed("<config><g a=\"1\" b=\"2\"><x n=\"1\"/><y v=\"y\"/>"
+                 "<x n=\"2\"><z q=\"deep\"/><z q=\"deeper\"/></x><x n=\"3\"/></g></config>");
+    XMLParamSource target = Parsed(
+        "<config b=\"old\" keep=\"k\"><x n=\"old\" m=\"m\"/><w/><x><z q=\"z0\" r=\"r\"/></x></config>");
+    source.queryNode("/g")->copyTo(target);
+    EXPECT_EQ(Text(target),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<config b=\"2\" keep=\"k\" a=\"1\">\n"
+        "  <x n=\"1\" m=\"m\"/>\n"
+        "  <w/>\n"
+        "  <x n=\"2\">\n"
+        "    <z q=\"deep\" r=\"r\"/>\n"
+        "    <z q=\"deeper\"/>\n"
+        "  </x>\n"
+        "  <y v=\"y\"/>\n"
+        "  <x n=\"3\"/>\n"
+        "</config>\n");
+    EXPECT_EQ(target.getString("/x#1/z#1/q", ""), "deeper");
+    EXPECT_EQ(target.getString("/x#2/n", ""), "3");
+}
+
+// Saved window layouts are copies of one part of the settings into another.
+TEST(XMLParamSourceTest, CopyToAnotherElementOfTheSameDocument)
+{
+    XMLParamSource source = Parsed("<config><pane a=\"1\"><c v=\"1\"/><c v=\"2\"/></pane><saved/></config>");
+    source.queryNode("/pane")->copyTo(*source.getNode("/saved/node"));
+    source.queryNode("/pane")->copyTo(*source.getNode("/saved/node#1"));
+    EXPECT_EQ(Text(source),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<config>\n"
+        "  <pane a=\"1\">\n"
+        "    <c v=\"1\"/>\n"
+        "    <c v=\"2\"/>\n"
+        "  </pane>\n"
+        "  <saved>\n"
+        "    <node a=\"1\">\n"
+        "      <c v=\"1\"/>\n"
+        "      <c v=\"2\"/>\n"
+        "    </node>\n"
+        "    <node a=\"1\">\n"
+        "      <c v=\"1\"/>\n"
+        "      <c v=\"2\"/>\n"
+        "    </node>\n"
+        "  </saved>\n"
+        "</config>\n");
+}
+
+// A whole document copied into an empty source is the same document, whatever the
+// order of its same-named siblings; every value is found again at its numbered path.
+TEST(XMLParamSourceTest, CopyOfManySameNamedSiblingsIsTheSameDocument)
+{
+    std::string xml = "<config r=\"root\">";
+    for (int i = 0; i < 150; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<e v=\"" + n + "\"><f w=\"" + n + "\"/><f w=\"" + n + "b\"/></e>";
+        if (i % 3 == 0)
+            xml += "<other" + std::to_string(i % 7) + " v=\"" + n + "\"/>";
+    }
+    xml += "</config>";
+    XMLParamSource source = Parsed(xml.c_str());
+    XMLParamSource copy("config");
+    source.copyTo(copy);
+    EXPECT_EQ(Text(copy), Text(source));
+    EXPECT_EQ(copy.getString("/r", ""), "root");
+    EXPECT_EQ(copy.getString("/e/f/w", ""), "0");
+    EXPECT_EQ(copy.getString("/e#149/f#1/w", ""), "149b");
+    EXPECT_EQ(copy.getString("/e#75/v", ""), "75");
+    // other3 stands after e 3, 24, 45, ...: its 7th is after e 129.
+    EXPECT_EQ(copy.getString("/other3#6/v", ""), "129");
+}
+
+// An element name the source cannot create (a colon) is not created: as when writing
+// through its path, its content goes to the element the path stopped at.
+TEST(XMLParamSourceTest, CopyOfAnElementNameThatCannotBeCreated)
+{
+    ToolkitAsserts asserts;
+    XMLParamSource source = Parsed("<config><g><p:q v=\"1\"/></g></config>");
+    XMLParamSource target("config");
+    source.queryNode("/g")->copyTo(target);
+    EXPECT_EQ(target.getString("/v", ""), "1");
+    EXPECT_EQ(ToolkitAsserts::Messages(),
+        (std::vector<std::string> { "Invalid sub-path name in creating XML path." }));
+}
+
 TEST(XMLParamSourceTest, NextNodeAppendsAfterParentsLastChild)
 {
     XMLParamSource source = Parsed("<config><item v=\"0\"/><other/></config>");

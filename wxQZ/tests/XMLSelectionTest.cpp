@@ -89,6 +89,32 @@ TEST(XMLSelectionTest, RestoreWritesRecordAndRemovesTheRest)
     EXPECT_FALSE(changed.hasParam("/a/e"));
 }
 
+// A record may name a path twice, name numbered elements that are missing and match what
+// it names under several patterns: each write lands where setString puts it, in order.
+TEST(XMLSelectionTest, RestoreWritesEveryPathInOrderAndCreatesNumberedElements)
+{
+    XMLParamSource source = Parsed("<config><a c=\"gone\"><b v=\"old\"/><c/></a></config>");
+    wxQZ::StringParamSource record;
+    const auto list = [](std::vector<const char*> items) {
+        wxArrayString out;
+        for (const char* item : items)
+            out.Add(item);
+        return out;
+    };
+    record.setStringList("patterns", list({ "/a/*", "/a/b" }), 0);
+    record.setStringList("params/path", list({ "/a/b", "/a/x#1/y", "/a/b", "/a/d/w" }), 0);
+    record.setStringList("params/value", list({ "1", "2", "3", "4" }), 0);
+    ASSERT_TRUE(source.restoreParameter(record));
+    EXPECT_EQ(source.getString("/a/b", ""), "3");
+    EXPECT_FALSE(source.hasParam("/a/c"));
+    EXPECT_EQ(source.getString("/a/b/v", ""), "old");
+    EXPECT_FALSE(source.hasParam("/a/x/y"));
+    EXPECT_EQ(source.getString("/a/x#1/y", ""), "2");
+    EXPECT_EQ(source.getString("/a/d/w", ""), "4");
+    EXPECT_EQ(
+        Matches(source, "/a/*"), (std::vector<std::string> { "/a/b", "/a/c", "/a/x", "/a/x#1", "/a/d" }));
+}
+
 TEST(XMLSelectionTest, RestoreRefusesIncompleteRecords)
 {
     XMLParamSource source = Parsed("<config><a b=\"1\"/></config>");

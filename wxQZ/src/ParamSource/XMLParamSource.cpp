@@ -4,8 +4,12 @@
 #include "wxQZ/AtomicFile.h"
 #include "wxQZ/XmlReader.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 #include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -134,6 +138,250 @@ bool IsXmlNameCharBeyondAscii(wxUint32 c)
         || (c >= 0x203F && c <= 0x2040);
 }
 
+// The element children and attributes of elements, taken from the elements themselves
+// at every question: a question costs as many steps as the element has children.
+struct PlainTree {
+    static wxXmlNode* find(wxXmlNode* parent, const wxString& name, long index)
+    {
+        return FindChild(parent, name, index);
+    }
+    static long count(wxXmlNode* parent, const wxString& name) { return CountChildren(parent, name); }
+    static wxXmlNode* append(wxXmlNode* parent, const wxString& name)
+    {
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+        parent->AddChild(child);
+        return child;
+    }
+};
+
+// The same answers from records of each element kept while a copy or a restore writes
+// many values: its element children by name, its last child, its attributes by name and
+// its last attribute. Asking the elements again at every write made a settings file of
+// many siblings take the square of their number. Every change made while the records
+// live goes through them, so they stay true, also when the elements written to are read
+// from at the same time.
+class IndexedTree {
+public:
+    wxXmlNode* find(wxXmlNode* parent, const wxString& name, long index)
+    {
+        if (index < 0)
+            return nullptr;
+        const std::vector<wxXmlNode*>& named = children(parent).children[name];
+        return static_cast<size_t>(index) < named.size() ? named[static_cast<size_t>(index)] : nullptr;
+    }
+
+    long count(wxXmlNode* parent, const wxString& name)
+    {
+        return static_cast<long>(children(parent).children[name].size());
+    }
+
+    // A new last child, where a source's getNode and getNextNode put it.
+    wxXmlNode* append(wxXmlNode* parent, const wxString& name)
+    {
+        Known& known = children(parent);
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+        if (known.lastChild)
+            parent->InsertChildAfter(child, known.lastChild);
+        else
+            parent->AddChild(child);
+        known.lastChild = child;
+        known.children[name].push_back(child);
+        return child;
+    }
+
+    // The value of the attribute, replaced in place or appended after the last one.
+    void write(wxXmlNode* element, const wxString& name, const wxString& value)
+    {
+        Known& known = attributes(element);
+        const auto found = known.attributes.find(name);
+        if (found != known.attributes.end()) {
+            found->second->SetValue(value);
+            return;
+        }
+        auto* attribute = new wxXmlAttribute(name, value);
+        if (known.lastAttribute)
+            known.lastAttribute->SetNext(attribute);
+        else
+            element->SetAttributes(attribute);
+        known.lastAttribute = attribute;
+        known.attributes.emplace(name, attribute);
+    }
+
+    // Copies the attributes and descendants of from into to, as the copy through a
+    // target source's setString, getNode and getNextNode does.
+    void copy(const wxXmlNode* from, wxXmlNode* to);
+
+private:
+    struct Known {
+        bool childrenRead = false;
+        std::unordered_map<wxString, std::vector<wxXmlNode*>> children;
+        wxXmlNode* lastChild = nullptr;
+        bool attributesRead = false;
+        std::unordered_map<wxString, wxXmlAttribute*> attributes;
+        wxXmlAttribute* lastAttribute = nullptr;
+    };
+
+    // An element as the index-th element child of that name of its parent.
+    struct Place {
+        wxXmlNode* parent = nullptr;
+        wxXmlNode* element = nullptr;
+        size_t index = 0;
+    };
+
+    Known& children(wxXmlNode* element)
+    {
+        Known& known = m_known[element];
+        if (!known.childrenRead) {
+            for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+                known.lastChild = child;
+                if (IsElement(child))
+                    known.children[child->GetName()].push_back(child);
+            }
+            known.childrenRead = true;
+        }
+        return known;
+    }
+
+    Known& attributes(wxXmlNode* element)
+    {
+        Known& known = m_known[element];
+        if (!known.attributesRead) {
+            for (wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext()) {
+                known.lastAttribute = a;
+                known.attributes.emplace(a->GetName(), a);
+            }
+            known.attributesRead = true;
+        }
+        return known;
+    }
+
+    Place placeOf(wxXmlNode* element)
+    {
+        wxXmlNode* parent = ParentElement(element);
+        if (!parent)
+            return { nullptr, element, 0 };
+        const std::vector<wxXmlNode*>& named = children(parent).children[element->GetName()];
+        const auto at = std::find(named.begin(), named.end(), element);
+        return { parent, element, static_cast<size_t>(at - named.begin()) };
+    }
+
+    // As getNode of the name on a source for the element.
+    Place first(wxXmlNode* element, const wxString& name);
+
+    // As getNextNode on a source for the element at place.
+    Place next(const Place& place)
+    {
+        if (!place.parent) {
+            wxFAIL_MSG("You cannot call getNextNode on root!");
+            return {};
+        }
+        const std::vector<wxXmlNode*>& named = children(place.parent).children[place.element->GetName()];
+        if (place.index + 1 < named.size())
+            return { place.parent, named[place.index + 1], place.index + 1 };
+        wxXmlNode* appended = append(place.parent, place.element->GetName());
+        return { place.parent, appended, named.size() - 1 };
+    }
+
+    std::unordered_map<const wxXmlNode*, Known> m_known;
+};
+
+// One component of a path followed from element: the element it names, element itself
+// for an empty component, which is skipped, or null when there is none.
+template<class Tree>
+wxXmlNode* FollowComponent(Tree& tree, wxXmlNode* element, const wxString& component)
+{
+    if (component.empty()) {
+        wxFAIL_MSG("Empty sub-path in resolving XML path.");
+        return element;
+    }
+    wxString name;
+    long index = 0;
+    SplitIndex(component, name, index);
+    return tree.find(element, name, index);
+}
+
+// One component of a path created below element: the element made for it (with the
+// same-named siblings before it that a "#n" asks for), element itself for a name that
+// cannot be created, which is skipped, or null for an index beyond the bound.
+template<class Tree>
+wxXmlNode* CreateComponent(Tree& tree, wxXmlNode* element, const wxString& component)
+{
+    wxString name;
+    long index = 0;
+    SplitIndex(component, name, index);
+    if (!XMLParamSource::XMLNode::IsValidName(name)) {
+        wxFAIL_MSG("Invalid sub-path name in creating XML path.");
+        return element;
+    }
+    // A mistyped number must not create elements without end: nothing is made.
+    if (index > XMLParamSource::M_MAX_NODE_INDEX)
+        return nullptr;
+    const long existing = tree.count(element, name);
+    if (existing > index)
+        wxFAIL_MSG("Numbered node already exists in createNode().");
+    const long toCreate = std::max(1L, index - existing + 1);
+    wxXmlNode* created = nullptr;
+    for (long i = 0; i < toCreate; ++i)
+        created = tree.append(element, name);
+    return created;
+}
+
+// The element at path from start, created with what is missing of it as resolveNode and
+// createNode do; null when an index beyond the bound stops it.
+template<class Tree>
+wxXmlNode* ResolveAndCreate(Tree& tree, wxXmlNode* start, const wxString& path)
+{
+    size_t stoppedAt = wxString::npos;
+    wxXmlNode* element = Walk(start, path, stoppedAt,
+        [&tree](wxXmlNode* e, const wxString& component) { return FollowComponent(tree, e, component); });
+    if (stoppedAt == wxString::npos)
+        return element;
+    element = Walk(element, path.Mid(stoppedAt), stoppedAt,
+        [&tree](wxXmlNode* e, const wxString& component) { return CreateComponent(tree, e, component); });
+    return stoppedAt == wxString::npos ? element : nullptr;
+}
+
+IndexedTree::Place IndexedTree::first(wxXmlNode* element, const wxString& name)
+{
+    wxXmlNode* found = FollowComponent(*this, element, name);
+    if (!found)
+        found = CreateComponent(*this, element, name);
+    return found ? placeOf(found) : Place();
+}
+
+void IndexedTree::copy(const wxXmlNode* from, wxXmlNode* to)
+{
+    for (const wxXmlAttribute* a = from->GetAttributes(); a; a = a->GetNext()) {
+        if (XMLParamSource::XMLNode::IsValidName(a->GetName()))
+            write(to, a->GetName(), a->GetValue());
+        else
+            wxFAIL_MSG("Invalid name in setString!");
+    }
+    std::unordered_map<wxString, Place> lastUsed;
+    for (const wxXmlNode* child = from->GetChildren(); child; child = child->GetNext()) {
+        if (!IsElement(child))
+            continue;
+        const auto used = lastUsed.find(child->GetName());
+        const Place sub = used == lastUsed.end() ? first(to, child->GetName()) : next(used->second);
+        if (!sub.element)
+            continue;
+        lastUsed[child->GetName()] = sub;
+        copy(child, sub.element);
+    }
+}
+
+// Whether a copy from the element writes anything into its target.
+bool WritesSomething(const wxXmlNode* element)
+{
+    for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
+        if (XMLParamSource::XMLNode::IsValidName(a->GetName()))
+            return true;
+    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+        if (IsElement(child))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -259,15 +507,9 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::resolveNode(wxString& path) con
         wxFAIL_MSG("XMLNode is null in resolveNode -> no root node?!");
         return current;
     }
-    const auto follow = [](wxXmlNode* element, const wxString& component) -> wxXmlNode* {
-        if (component.empty()) {
-            wxFAIL_MSG("Empty sub-path in resolving XML path.");
-            return element;
-        }
-        wxString name;
-        long index = 0;
-        SplitIndex(component, name, index);
-        return FindChild(element, name, index);
+    const auto follow = [](wxXmlNode* element, const wxString& component) {
+        PlainTree tree;
+        return FollowComponent(tree, element, component);
     };
     size_t stoppedAt = wxString::npos;
     current.m_node = Walk(current.m_node, rest, stoppedAt, follow);
@@ -291,28 +533,9 @@ XMLParamSource::XMLNode XMLParamSource::XMLNode::createNode(const wxString& rest
         wxFAIL_MSG("XMLNode is null in createNode -> no root node?!");
         return current;
     }
-    const auto make = [](wxXmlNode* element, const wxString& component) -> wxXmlNode* {
-        wxString name;
-        long index = 0;
-        SplitIndex(component, name, index);
-        if (!IsValidName(name)) {
-            wxFAIL_MSG("Invalid sub-path name in creating XML path.");
-            return element;
-        }
-        // A mistyped number must not create elements without end: nothing is made.
-        if (index > M_MAX_NODE_INDEX)
-            return nullptr;
-        const long existing = CountChildren(element, name);
-        if (existing > index)
-            wxFAIL_MSG("Numbered node already exists in createNode().");
-        const long toCreate = std::max(1L, index - existing + 1);
-        for (long i = 0; i < toCreate; ++i) {
-            auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
-            element->AddChild(child);
-            if (i + 1 == toCreate)
-                element = child;
-        }
-        return element;
+    const auto make = [](wxXmlNode* element, const wxString& component) {
+        PlainTree tree;
+        return CreateComponent(tree, element, component);
     };
     size_t stoppedAt = wxString::npos;
     current.m_node = Walk(current.m_node, path, stoppedAt, make);
@@ -394,6 +617,15 @@ void XMLParamSource::XMLNode::copyTo(AParamSource& target) const
     if (!m_node) {
         wxFAIL_MSG("XMLNode is null in copyTo -> no root node?!");
         return;
+    }
+    if (auto* xml = dynamic_cast<XMLParamSource*>(&target)) {
+        XMLNode& into = *xml->m_node;
+        if (!into.m_document && WritesSomething(m_node))
+            into.createDocument(xml->m_rootId);
+        if (into.m_document && into.m_node) {
+            IndexedTree().copy(m_node, into.m_node);
+            return;
+        }
     }
     for (const wxXmlAttribute* a = m_node->GetAttributes(); a; a = a->GetNext())
         target.setString(a->GetName(), a->GetValue());
@@ -796,14 +1028,49 @@ bool XMLParamSource::restoreParameter(const AParamSource& source)
     wxArrayString existing;
     for (const wxString& pattern : patterns)
         m_node->collectMatchingNodes(pattern, existing, wxString());
+    // Where each path stands in the existing list, in order, so that taking out its
+    // first occurrence needs no search through a list of thousands.
+    std::unordered_map<wxString, std::deque<size_t>> places;
+    for (size_t i = 0; i < existing.size(); ++i)
+        places[existing[i]].push_back(i);
+    std::vector<bool> restored(existing.size(), false);
+    // Writes a value as setString does; a record of thousands of values goes to the same
+    // few elements, whose children and attributes are not searched again for each.
+    IndexedTree tree;
+    const auto write = [this, &tree](const wxString& path, const wxString& value) {
+        wxString nodePath = path;
+        wxString name;
+        XMLNode::SplitName(nodePath, name);
+        if (!XMLNode::IsValidName(name)) {
+            wxFAIL_MSG("Invalid name in setString!");
+            return;
+        }
+        if (!m_node->m_document)
+            m_node->createDocument(m_rootId);
+        wxString rest;
+        wxXmlNode* start = PathStart(*m_node->m_document, m_node->m_node, nodePath, rest);
+        if (!start) {
+            setString(path, value);
+            return;
+        }
+        wxXmlNode* element = ResolveAndCreate(tree, start, rest);
+        if (!element) {
+            wxFAIL_MSG("XMLNode is null in setString after resolving or creating the path!");
+            return;
+        }
+        tree.write(element, name, value);
+    };
     for (size_t i = 0; i < paths.size(); ++i) {
-        setString(paths[i], values[i]);
-        const int found = existing.Index(paths[i]);
-        if (found != wxNOT_FOUND)
-            existing.RemoveAt(static_cast<size_t>(found));
+        write(paths[i], values[i]);
+        const auto found = places.find(paths[i]);
+        if (found != places.end() && !found->second.empty()) {
+            restored[found->second.front()] = true;
+            found->second.pop_front();
+        }
     }
-    for (const wxString& path : existing)
-        removeParam(path);
+    for (size_t i = 0; i < existing.size(); ++i)
+        if (!restored[i])
+            removeParam(existing[i]);
     return true;
 }
 
