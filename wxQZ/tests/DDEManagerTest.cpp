@@ -610,6 +610,63 @@ TEST_F(DDEManagerTest, ASilentConnectionIsClosedAfterTheTimeOut)
     EXPECT_TRUE(Errors().empty()) << testing::PrintToString(Errors());
 }
 
+// Time-out settings out of range: one so large that its deadline would lie beyond what
+// the clock can tell (and wrap round into the past), and one below 1 ms, which is no
+// time-out at all. Each is told with the setting's name and replaced.
+struct OutOfRangeTimeout {
+    long setting;
+    long used;
+};
+const OutOfRangeTimeout OUT_OF_RANGE_TIMEOUTS[] = { { 1000000000000000L, 300000 }, { -5, 10000 } };
+
+std::string OutOfRangeWarning(const OutOfRangeTimeout& c)
+{
+    return "DDE: the setting /DDE/timeout = " + std::to_string(c.setting) + " ms is out of range (1 to 300000 ms); "
+        + std::to_string(c.used) + " ms are used";
+}
+
+// The server reads the time-out for every connection it takes in; another process's
+// command still arrives and is answered, and the setting is told once.
+TEST_F(DDEManagerTest, AnOutOfRangeTimeOutSettingIsToldOnceAndTheServerStillAnswers)
+{
+    Serve();
+    std::vector<std::string> told;
+    for (const OutOfRangeTimeout& c : OUT_OF_RANGE_TIMEOUTS) {
+        SCOPED_TRACE(c.setting);
+        SetTimeout(c.setting);
+        EXPECT_EQ(DDEManager::TimeoutMs(), c.used);
+        for (int i = 0; i < 2; ++i) {
+            const HelperRun run = Send("[new()]");
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_NE(run.output.find(Answer(wxQZ::DDEAnswer::DONE)), std::string::npos) << run.output;
+        }
+        told.push_back(OutOfRangeWarning(c));
+        EXPECT_EQ(Errors(), told);
+    }
+    EXPECT_EQ(m_received.size(), 4U);
+}
+
+// This process as the sender: its connection's deadlines come from the setting as well.
+TEST_F(DDEManagerTest, AnOutOfRangeTimeOutSettingStillLetsACommandBeSent)
+{
+    for (const OutOfRangeTimeout& c : OUT_OF_RANGE_TIMEOUTS) {
+        SCOPED_TRACE(c.setting);
+        SetTimeout(c.setting);
+        std::atomic<int> commands { 0 };
+        {
+            FakeService service(SocketFolder(), [&](int fd) {
+                if (FakeService::TakeTopic(fd) && FakeService::ReadExecute(fd))
+                    ++commands;
+            });
+            ASSERT_TRUE(service.IsOk());
+            EXPECT_TRUE(Manager().Execute("host", m_service, "control", "[new()]", false));
+            Manager().Clear();
+        }
+        EXPECT_EQ(commands, 1);
+        EXPECT_TRUE(Logged(OutOfRangeWarning(c))) << testing::PrintToString(Errors());
+    }
+}
+
 // A message longer than a command may be is refused from its announced length on: the
 // server keeps none of its bytes and ends the connection with a warning.
 TEST_F(DDEManagerTest, AnOverlongCommandIsRefusedUnread)

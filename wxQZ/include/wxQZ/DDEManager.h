@@ -268,8 +268,12 @@ public:
     // is not the user's alone.
     static wxString PrivateFolder(const wxString& service);
 
+    static constexpr long DEFAULT_TIMEOUT_MS = 10000;
+    static constexpr long MAX_TIMEOUT_MS = 300000;
+
     // The time-out of every wait of the remote control: "/DDE/timeout" of the settings,
-    // in milliseconds, 10 s when it is not set, and at least 1 ms.
+    // in milliseconds, 10 s when it is not set or below 1 ms, and at most 5 minutes. A
+    // value out of range is told once as a warning naming the setting.
     static long TimeoutMs();
     // The same from settings that are not the process's own.
     static long TimeoutMs(const AParamSource& settings);

@@ -2,6 +2,7 @@
 
 #include "DDEClientSocket.h"
 #include "DDELog.h"
+#include "DDESocket.h"
 #include "DDEWire.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void Fail(const wxString& text)
 
 Clock::time_point After(long ms)
 {
-    return Clock::now() + milliseconds(ms);
+    return DDEDeadlineAfter(ms);
 }
 
 // Sleeps for `pause`, but not past the deadline.
@@ -260,7 +261,7 @@ bool DDEManager::StartHost(tDDE& record)
 DDEAnswer DDEManager::Send(const wxString& host, const wxString& service, const wxString& topic,
     const wxString& command, bool launch, long timeoutMs)
 {
-    const auto deadline = After(std::max(0L, timeoutMs));
+    const auto deadline = After(timeoutMs);
     DDEAnswer answer;
     if (command.utf8_string().size() + 1 > DDEServer::MAX_COMMAND_BYTES) {
         answer.status = DDEAnswer::REFUSED;

@@ -9,6 +9,8 @@
 #include "wxQZ/DDECommand.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <vector>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -20,6 +22,15 @@ WXQZ_SINGLETON_INSTANCE(wxQZ::DDEManager)
 namespace wxQZ {
 
 wxDEFINE_EVENT(wxEVT_DDE_SERVER_EXECUTE, DDE_Event);
+
+namespace {
+
+// The out-of-range time-out last told, so that a bad setting is told once and not at
+// every connection; forgotten with the manager, so a new one tells it again.
+std::mutex g_toldMutex;
+std::optional<long> g_toldTimeout;
+
+} // namespace
 
 DDE_Event::DDE_Event(wxEventType eventType, int id)
     : wxCommandEvent(eventType, id)
@@ -107,6 +118,8 @@ DDEManager::~DDEManager()
     Clear();
     delete m_server;
     m_server = nullptr;
+    std::lock_guard<std::mutex> lock(g_toldMutex);
+    g_toldTimeout.reset();
 }
 
 long DDEManager::TimeoutMs()
@@ -116,7 +129,20 @@ long DDEManager::TimeoutMs()
 
 long DDEManager::TimeoutMs(const AParamSource& settings)
 {
-    return std::max(1L, settings.getInt("/DDE/timeout", 10000));
+    const long read = settings.getInt("/DDE/timeout", DEFAULT_TIMEOUT_MS);
+    if (read >= 1 && read <= MAX_TIMEOUT_MS)
+        return read;
+    // No time at all is no time-out: such a value is taken as unset. Beyond the longest
+    // a remote control may wait, it waits that long.
+    const long used = read < 1 ? DEFAULT_TIMEOUT_MS : MAX_TIMEOUT_MS;
+    std::lock_guard<std::mutex> lock(g_toldMutex);
+    if (g_toldTimeout != read) {
+        g_toldTimeout = read;
+        DDELog(Log::WARNING,
+            wxString::Format(_("DDE: the setting /DDE/timeout = %ld ms is out of range (1 to %ld ms); %ld ms are used"),
+                read, MAX_TIMEOUT_MS, used));
+    }
+    return used;
 }
 
 bool DDEManager::CreateServer(const wxString& topic)

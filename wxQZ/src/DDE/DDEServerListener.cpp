@@ -17,9 +17,10 @@ namespace wxQZ {
 
 namespace {
 
-std::chrono::milliseconds Timeout()
+// The moment a connection silent from now on is closed.
+std::chrono::steady_clock::time_point SilenceDeadline()
 {
-    return std::chrono::milliseconds(DDEManager::TimeoutMs());
+    return DDEDeadlineAfter(DDEManager::TimeoutMs());
 }
 
 void Warn(const wxString& text)
@@ -170,7 +171,7 @@ void DDEServer::Listener::Accept()
         m_crowded = false;
         auto accepted = std::make_unique<Accepted>();
         accepted->socket = std::move(socket);
-        accepted->deadline = Clock::now() + Timeout();
+        accepted->deadline = SilenceDeadline();
         Accepted& added = *accepted;
         accepted->watch = std::make_unique<Watch>(added.socket.Get(), [this, &added] { Read(added); });
         m_accepted.push_back(std::move(accepted));
@@ -212,7 +213,7 @@ void DDEServer::Listener::Read(Accepted& accepted)
 
 bool DDEServer::Listener::Handle(Accepted& accepted, const DDEWire::Message& message)
 {
-    accepted.deadline = Clock::now() + Timeout();
+    accepted.deadline = SilenceDeadline();
     Schedule();
     if (!accepted.connection) {
         if (message.code != DDEWire::CONNECT)

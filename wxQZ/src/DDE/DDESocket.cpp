@@ -2,6 +2,7 @@
 
 #include "UserFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,16 @@ bool DDEServerAnswers(const std::string& socketPath)
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     return socket.IsOpen()
         && ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+}
+
+std::chrono::steady_clock::time_point DDEDeadlineAfter(long ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - now);
+    if (ms >= room.count())
+        return Clock::time_point::max();
+    return now + std::chrono::milliseconds(std::max(0L, ms));
 }
 
 bool DDEOtherEndIsUser(int socket)

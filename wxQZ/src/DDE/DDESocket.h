@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 struct sockaddr_un;
@@ -53,6 +54,11 @@ std::string DDEPrivateSocketPath(const std::string& service, std::string& reason
 
 // Whether a server accepts connections on the socket.
 bool DDEServerAnswers(const std::string& socketPath);
+
+// The moment `ms` milliseconds from now; the farthest moment the clock can tell when that
+// lies beyond it, so that a long wait never wraps round into a deadline already past.
+// A negative wait ends now.
+std::chrono::steady_clock::time_point DDEDeadlineAfter(long ms);
 
 // Whether the process at the other end of the connected socket runs as this user.
 bool DDEOtherEndIsUser(int socket);
