@@ -12,6 +12,7 @@
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElemPropList.h"
 #include "UI/PnlElements.h"
+#include "UI/ShownName.h"
 #include "UI/rListCtrl.h"
 #include "edit/ElementDataInfo.h"
 #include "rtest/ClipboardLock.h"
@@ -122,8 +123,8 @@ bool Marked(const ABCDTreeCtrl& tree, const ABCD::Element* element)
 
 } // namespace
 
-// A lens set-up whose last space has no step: the beam ends before it, and the user reads
-// why in the log, sees the element marked in the tree and its field on the error
+// A lens set-up whose last space has no step: the space is drawn in the default count,
+// and the user reads why in the log, sees the element marked in the tree and its field on the error
 // background, until the count is put right.
 TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
 {
@@ -136,7 +137,7 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
     EXPECT_EQ(log.Warnings(),
         std::vector<std::string> {
             "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '0' is not "
-            "used: 0 steps are fewer than the 1 needed" });
+            "used: 0 steps are fewer than the 1 needed; the beam is drawn in 100 steps" });
     ABCDTreeCtrl* tree = Tree(file);
     ASSERT_TRUE(tree);
     for (std::uint32_t id : { 2, 3, 4 })
@@ -155,7 +156,64 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
     EXPECT_TRUE(Marked(*tree, file->FindElementById(5)));
     EXPECT_EQ(log.Warnings().back(),
         "WARNING lens.abcd: element 'After the lens': parameter 'steps' = '-5' is not used: "
-        "-5 steps are fewer than the 1 needed");
+        "-5 steps are fewer than the 1 needed; the beam is drawn in 100 steps");
+}
+
+// An element named by megabytes, as a careless script or a crafted file makes it: a click
+// on it selects it and shows it at once, and what shows the name shows its beginning and
+// an ellipsis: the tree's label, the name field of the properties and its tip. An editor
+// started from that and left unchanged keeps the whole name.
+TEST_F(ElementPanelsFrameTest, AClickOnAnElementOfAMegabyteNameSelectsItAndShowsTheNameCut)
+{
+    const std::string name = "Long" + std::string(3 << 20, 'x');
+    const wxString cut = wxString::FromUTF8("Long" + std::string(MaxShownNameBytes - 4, 'x') + "\xE2\x80\xA6");
+    ABCDFile* file = Load("long.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"100\" index=\"1\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\""
+            + name + "\" L=\"500\" index=\"1\"/>\n");
+    ABCD::Element* element = file->FindElementById(3);
+    ASSERT_TRUE(element);
+    ABCDTreeCtrl* tree = Tree(file);
+    ASSERT_TRUE(tree);
+    const wxTreeItemId item = filetest::ItemOf(*tree, element);
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(tree->GetItemText(item), cut);
+
+    ASSERT_TRUE(Focus(tree));
+    wxRect line;
+    ASSERT_TRUE(tree->GetBoundingRect(item, line, true));
+    wxUIActionSimulator mouse;
+    // On the label's first letters: the label runs on far beyond the tree's right edge.
+    mouse.MouseMove(tree->ClientToScreen(line.GetPosition() + wxPoint(8, line.height / 2)));
+    mouse.MouseClick();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return tree->IsSelected(item); }));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return main->GetPropertiesPanel()->GetElement() == element; }));
+    wxQZ::TextCtrl* field = Editor("name");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetValue(), cut);
+    EXPECT_EQ(field->GetToolTipText(), cut);
+    Type(field, cut);
+    EXPECT_EQ(element->GetName(), name);
+
+    tree->SetFocusedItem(item);
+    main->GetFilePanel()->EditFocusedLabel();
+    wxTextCtrl* edit = tree->GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue(), cut);
+    tree->EndEditLabel(item, false);
+    rtest::PumpQueued();
+    EXPECT_EQ(element->GetName(), name);
+    EXPECT_EQ(tree->GetItemText(item), cut);
+    EXPECT_FALSE(file->IsModified());
+
+    // A new name typed over the cut one renames the element.
+    main->GetFilePanel()->EditFocusedLabel();
+    edit = tree->GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue("Short");
+    tree->EndEditLabel(item, false);
+    rtest::PumpQueued();
+    EXPECT_EQ(element->GetName(), "Short");
 }
 
 // A mirror whose radius names nothing: its field's tip tells why once, however often the

@@ -12,3 +12,13 @@ constexpr std::size_t MaxShownNameBytes = 256;
 // or a crafted document, would hold the window up for seconds each time: a longer name
 // shows its beginning and an ellipsis. Editors keep the whole name.
 wxString ShownName(const std::string& name);
+
+// The most characters a one-line editor starts from. The toolkit's entry keeps at most
+// 65535 characters and lays out its whole text as it is set: a longer text would be cut
+// without a word and hold the window up.
+constexpr std::size_t MaxEditedChars = 16384;
+
+// The text an editor starts from: the whole text, or for a longer one its beginning and
+// an ellipsis as labels show it. An editor left at what it started from changes nothing,
+// so a text too long to edit stays whole until the user types another.
+wxString EditedText(const wxString& text);

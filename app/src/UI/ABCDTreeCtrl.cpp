@@ -339,10 +339,10 @@ wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textC
 {
     wxTextCtrl* edit = DataTreeCtrl::EditLabel(item, textCtrlClass);
     // A long name's label shows only its beginning: the editor starts from the whole
-    // name, so that an edit keeps its end.
+    // name, so that an edit keeps its end, unless it is too long to edit at all.
     const ABCD::Element* element = GetElement(item);
     if (edit && element) {
-        edit->ChangeValue(wxString::FromUTF8(element->GetName()));
+        edit->ChangeValue(EditedText(wxString::FromUTF8(element->GetName())));
         edit->SelectAll();
     }
     return edit;
@@ -370,7 +370,7 @@ void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)
     event.Veto();
     ABCD::Element* element = GetElement(event.GetItem());
     const std::string name = label.utf8_string();
-    if (name.empty() || !element || name == element->GetName())
+    if (name.empty() || !element || label == EditedText(wxString::FromUTF8(element->GetName())))
         return;
     std::string old;
     element->GetParameter("name", old, false);

@@ -5,6 +5,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/ABCDNames.h"
+#include "UI/ShownName.h"
 #include "UI/TextWidths.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ public:
     {
         const ABCD::ElementConstructor* type = element->GetConstructor();
         const wxString caption = type ? Utf8(type->GetCaption()) : wxString();
-        Add(element, wxString(), indent + Utf8(element->GetName()) + " (" + caption + ")");
+        Add(element, wxString(), indent + ShownName(element->GetName()) + " (" + caption + ")");
         if (!(m_options & ComboBoxABCDFile::ELEMENTS_ONLY))
             for (const LayoutParameter& parameter : ParametersOf(element->GetLayout()))
                 Add(element, parameter.name, indent + parameter.text);

@@ -413,7 +413,7 @@ void PnlElemProperties::RefreshValues()
     m_propList->RefreshValues();
     for (const auto& [key, window] : m_controls) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            ShowStoredText(*edit, GetParameter(ParameterOf(key)));
+            ShowStoredText(*edit, EditedText(GetParameter(ParameterOf(key))));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
             ShowStoredChoice(*combo, m_listedChoices[combo], GetParameter(ParameterOf(key)));
         wxString text;
@@ -431,8 +431,9 @@ void PnlElemProperties::UpdateToolTips()
     if (!m_elem)
         return;
     for (const auto& [key, window] : m_controls) {
-        const wxString tip
-            = wxString::FromUTF8(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
+        // A name or text of millions of characters would make a tip as wide as the
+        // screen, laid out for seconds.
+        const wxString tip = ShownName(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
             qz->SetToolTip(tip);
         else if (auto* edit = dynamic_cast<wxTextCtrl*>(window))

@@ -5,6 +5,7 @@
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraElements/ABCDCavity.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/ShownName.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopBeam.h"
@@ -309,7 +310,7 @@ void PnlLoopParam::Sweep(Start start)
 
     // Named now: the element may be gone once the run has let events through.
     const wxString swept = element
-        ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), wxString::FromUTF8(element->GetName()))
+        ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), ShownName(element->GetName()))
         : wxString::Format("'%s'", wxString::FromUTF8(parameter));
     wxStopWatch watch;
     const bool useSelection = m_useSelection && m_useSelection->GetValue() && !m_selection.empty();

@@ -4,6 +4,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/ShownName.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopFunctions.h"
 
@@ -411,7 +412,7 @@ void PnlLoopParam::Trace(const char* method)
 {
     const ABCD::Element* element = m_paramCombo->GetSelectedElement();
     wxQZ::TraceLine(wxString::Format("[%s] [%s]: Selected: %s:%s", wxQZ::TraceTime(), method,
-        element ? FromUtf8(element->GetName()) : wxString(), m_paramCombo->GetSelectedParameter()));
+        element ? ShownName(element->GetName()) : wxString(), m_paramCombo->GetSelectedParameter()));
 }
 
 void PnlLoopParam::OnSelectParameter(wxCommandEvent&)
