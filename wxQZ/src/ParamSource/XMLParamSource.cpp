@@ -154,12 +154,12 @@ struct PlainTree {
     }
 };
 
-// The same answers from records of each element kept while a copy or a restore writes
-// many values: its element children by name, its last child, its attributes by name and
-// its last attribute. Asking the elements again at every write made a settings file of
-// many siblings take the square of their number. Every change made while the records
-// live goes through them, so they stay true, also when the elements written to are read
-// from at the same time.
+// The same answers from records of each element, kept while a copy, a store or a
+// restore reads or writes many values: its element children by name, its last child,
+// its attributes by name and its last attribute. Asking the elements again for every
+// value made a settings file of many siblings take the square of their number. Every
+// change made while the records live goes through them, so they stay true, also when
+// the elements written to are read from at the same time.
 class IndexedTree {
 public:
     wxXmlNode* find(wxXmlNode* parent, const wxString& name, long index)
@@ -187,6 +187,15 @@ public:
         known.lastChild = child;
         known.children[name].push_back(child);
         return child;
+    }
+
+    // The value of the attribute, when there is one.
+    void read(wxXmlNode* element, const wxString& name, wxString& value)
+    {
+        const Known& known = attributes(element);
+        const auto found = known.attributes.find(name);
+        if (found != known.attributes.end())
+            value = found->second->GetValue();
     }
 
     // The value of the attribute, replaced in place or appended after the last one.
@@ -998,12 +1007,44 @@ bool XMLParamSource::storeParameter(const wxArrayString& patterns, AParamSource&
     wxArrayString paths;
     for (const wxString& pattern : patterns)
         m_node->collectMatchingNodes(pattern, paths, wxString());
+    // Reads a value as queryString does; thousands of paths lead to the same few
+    // elements, whose children and attributes are not searched again for each.
+    IndexedTree tree;
+    const auto read = [this, &tree](const wxString& path, wxString& value) {
+        if (!m_node->m_document)
+            return;
+        wxString nodePath = path;
+        wxString name;
+        XMLNode::SplitName(nodePath, name);
+        wxXmlNode* element = m_node->m_node;
+        if (!nodePath.empty()) {
+            wxString rest;
+            wxXmlNode* start = PathStart(*m_node->m_document, m_node->m_node, nodePath, rest);
+            if (!start) {
+                queryString(path, value);
+                return;
+            }
+            size_t stoppedAt = wxString::npos;
+            element = Walk(start, rest, stoppedAt, [&tree](wxXmlNode* e, const wxString& component) {
+                return FollowComponent(tree, e, component);
+            });
+            if (stoppedAt != wxString::npos)
+                return;
+        }
+        if (name.empty())
+            return;
+        if (!element) {
+            queryString(path, value);
+            return;
+        }
+        tree.read(element, name, value);
+    };
     wxArrayString values;
     for (const wxString& path : paths) {
         // Each path gets its own value: a path without one must not repeat the one
         // before it.
         wxString value;
-        queryString(path, value);
+        read(path, value);
         values.Add(value);
     }
     target.setStringList("params/path", paths, 0);
