@@ -3,7 +3,7 @@
 #include "UI/TextWidths.h"
 
 CaptionText::CaptionText(wxWindow* parent, const wxString& text, const wxPoint& pos, int room)
-    : wxStaticText(parent, wxID_ANY, text, pos, wxDefaultSize, wxST_ELLIPSIZE_END)
+    : wxStaticText(parent, wxID_ANY, text, pos, wxDefaultSize)
     , m_whole(text)
 {
     // Left as it is, a caption wider than its column would run on under the value control.
