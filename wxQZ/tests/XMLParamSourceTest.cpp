@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -363,6 +365,55 @@ TEST(XMLParamSourceTest, CopyOfManySameNamedSiblingsIsTheSameDocument)
     EXPECT_EQ(copy.getString("/e#75/v", ""), "75");
     // other3 stands after e 3, 24, 45, ...: its 7th is after e 129.
     EXPECT_EQ(copy.getString("/other3#6/v", ""), "129");
+}
+
+// The copy element by element through the target's own operations: each attribute
+// through setString, the first child of a name through getNode, the later ones through
+// getNextNode of the one before.
+void CopyThroughTheTargetsOperations(const wxXmlNode* from, AParamSource& target)
+{
+    for (const wxXmlAttribute* a = from->GetAttributes(); a; a = a->GetNext())
+        target.setString(a->GetName(), a->GetValue());
+    std::map<wxString, AParamSource::Ptr> lastUsed;
+    for (const wxXmlNode* child = from->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        AParamSource::Ptr& used = lastUsed[child->GetName()];
+        used = used ? used->getNextNode() : target.getNode(child->GetName());
+        CopyThroughTheTargetsOperations(child, *used);
+    }
+}
+
+// Random trees of few names, so that siblings share names and targets already hold some.
+std::string RandomElement(std::mt19937& random, int depth)
+{
+    static const char* const names[] = { "a", "b", "c" };
+    std::string xml = std::string("<") + names[random() % 3];
+    const unsigned attributes = random() % 3;
+    for (unsigned i = 0; i < attributes; ++i)
+        xml += std::string(" ") + names[i] + "v=\"" + std::to_string(random() % 100) + "\"";
+    xml += ">";
+    const unsigned children = depth < 3 ? random() % 5 : 0;
+    for (unsigned i = 0; i < children; ++i)
+        xml += RandomElement(random, depth + 1);
+    return xml + "</" + xml.substr(1, 1) + ">";
+}
+
+TEST(XMLParamSourceTest, CopyToWritesWhatTheTargetsOwnOperationsWrite)
+{
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 50; ++round) {
+        const std::string from
+            = "<config>" + RandomElement(random, 0) + RandomElement(random, 0) + "</config>";
+        const std::string into
+            = "<config>" + RandomElement(random, 0) + RandomElement(random, 0) + "</config>";
+        XMLParamSource source = Parsed(from.c_str());
+        XMLParamSource copied = Parsed(into.c_str());
+        XMLParamSource expected = Parsed(into.c_str());
+        source.copyTo(copied);
+        CopyThroughTheTargetsOperations(source.getXMLNode().getNode(), expected);
+        ASSERT_EQ(Text(copied), Text(expected)) << "copying " << from << " into " << into;
+    }
 }
 
 // An element name the source cannot create (a colon) is not created: as when writing

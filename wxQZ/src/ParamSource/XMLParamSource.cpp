@@ -212,8 +212,42 @@ public:
             known.lastAttribute->SetNext(attribute);
         else
             element->SetAttributes(attribute);
+        if (known.previousRead)
+            known.previous[attribute] = known.lastAttribute;
         known.lastAttribute = attribute;
         known.attributes.emplace(name, attribute);
+    }
+
+    // Removes the attribute, as DeleteAttribute does. The reader refuses a name twice in
+    // one element and no write adds one twice, so no second one takes its place.
+    void remove(wxXmlNode* element, const wxString& name)
+    {
+        Known& known = attributes(element);
+        const auto found = known.attributes.find(name);
+        if (found == known.attributes.end())
+            return;
+        if (!known.previousRead) {
+            wxXmlAttribute* before = nullptr;
+            for (wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext()) {
+                known.previous[a] = before;
+                before = a;
+            }
+            known.previousRead = true;
+        }
+        wxXmlAttribute* attribute = found->second;
+        wxXmlAttribute* before = known.previous[attribute];
+        wxXmlAttribute* after = attribute->GetNext();
+        if (before)
+            before->SetNext(after);
+        else
+            element->SetAttributes(after);
+        if (after)
+            known.previous[after] = before;
+        if (known.lastAttribute == attribute)
+            known.lastAttribute = before;
+        known.previous.erase(attribute);
+        known.attributes.erase(found);
+        delete attribute;
     }
 
     // Copies the attributes and descendants of from into to, as the copy through a
@@ -227,6 +261,9 @@ private:
         wxXmlNode* lastChild = nullptr;
         bool attributesRead = false;
         std::unordered_map<wxString, wxXmlAttribute*> attributes;
+        // Read at the first removal only: a copy removes nothing.
+        bool previousRead = false;
+        std::unordered_map<const wxXmlAttribute*, wxXmlAttribute*> previous;
         wxXmlAttribute* lastAttribute = nullptr;
     };
 
@@ -348,6 +385,33 @@ wxXmlNode* ResolveAndCreate(Tree& tree, wxXmlNode* start, const wxString& path)
     element = Walk(element, path.Mid(stoppedAt), stoppedAt,
         [&tree](wxXmlNode* e, const wxString& component) { return CreateComponent(tree, e, component); });
     return stoppedAt == wxString::npos ? element : nullptr;
+}
+
+enum class ValueAt { Found, Missing, AskTheSource };
+
+// The element holding the value at path and the value's name, resolved as
+// resolveNodeAndName does; AskTheSource for what the source's own operation must answer
+// (no element to start from, no value name).
+ValueAt ResolveValue(IndexedTree& tree, const wxXmlDocument* document, wxXmlNode* element,
+    const wxString& path, wxXmlNode*& holder, wxString& name)
+{
+    if (!document)
+        return ValueAt::AskTheSource;
+    wxString nodePath = path;
+    XMLParamSource::XMLNode::SplitName(nodePath, name);
+    holder = element;
+    if (!nodePath.empty()) {
+        wxString rest;
+        wxXmlNode* start = PathStart(*document, element, nodePath, rest);
+        if (!start)
+            return ValueAt::AskTheSource;
+        size_t stoppedAt = wxString::npos;
+        holder = Walk(start, rest, stoppedAt,
+            [&tree](wxXmlNode* e, const wxString& component) { return FollowComponent(tree, e, component); });
+        if (stoppedAt != wxString::npos)
+            return name.empty() ? ValueAt::AskTheSource : ValueAt::Missing;
+    }
+    return name.empty() || !holder ? ValueAt::AskTheSource : ValueAt::Found;
 }
 
 IndexedTree::Place IndexedTree::first(wxXmlNode* element, const wxString& name)
@@ -1011,33 +1075,18 @@ bool XMLParamSource::storeParameter(const wxArrayString& patterns, AParamSource&
     // elements, whose children and attributes are not searched again for each.
     IndexedTree tree;
     const auto read = [this, &tree](const wxString& path, wxString& value) {
-        if (!m_node->m_document)
-            return;
-        wxString nodePath = path;
+        wxXmlNode* holder = nullptr;
         wxString name;
-        XMLNode::SplitName(nodePath, name);
-        wxXmlNode* element = m_node->m_node;
-        if (!nodePath.empty()) {
-            wxString rest;
-            wxXmlNode* start = PathStart(*m_node->m_document, m_node->m_node, nodePath, rest);
-            if (!start) {
-                queryString(path, value);
-                return;
-            }
-            size_t stoppedAt = wxString::npos;
-            element = Walk(start, rest, stoppedAt, [&tree](wxXmlNode* e, const wxString& component) {
-                return FollowComponent(tree, e, component);
-            });
-            if (stoppedAt != wxString::npos)
-                return;
-        }
-        if (name.empty())
-            return;
-        if (!element) {
+        switch (ResolveValue(tree, m_node->m_document.get(), m_node->m_node, path, holder, name)) {
+        case ValueAt::Found:
+            tree.read(holder, name, value);
+            break;
+        case ValueAt::Missing:
+            break;
+        case ValueAt::AskTheSource:
             queryString(path, value);
-            return;
+            break;
         }
-        tree.read(element, name, value);
     };
     wxArrayString values;
     for (const wxString& path : paths) {
@@ -1075,8 +1124,9 @@ bool XMLParamSource::restoreParameter(const AParamSource& source)
     for (size_t i = 0; i < existing.size(); ++i)
         places[existing[i]].push_back(i);
     std::vector<bool> restored(existing.size(), false);
-    // Writes a value as setString does; a record of thousands of values goes to the same
-    // few elements, whose children and attributes are not searched again for each.
+    // Writes a value as setString does, and removes one below as removeParam does: a
+    // record of thousands of values goes to the same few elements, whose children and
+    // attributes are not searched again for each.
     IndexedTree tree;
     const auto write = [this, &tree](const wxString& path, const wxString& value) {
         wxString nodePath = path;
@@ -1109,9 +1159,22 @@ bool XMLParamSource::restoreParameter(const AParamSource& source)
             found->second.pop_front();
         }
     }
-    for (size_t i = 0; i < existing.size(); ++i)
-        if (!restored[i])
+    for (size_t i = 0; i < existing.size(); ++i) {
+        if (restored[i])
+            continue;
+        wxXmlNode* holder = nullptr;
+        wxString name;
+        switch (ResolveValue(tree, m_node->m_document.get(), m_node->m_node, existing[i], holder, name)) {
+        case ValueAt::Found:
+            tree.remove(holder, name);
+            break;
+        case ValueAt::Missing:
+            break;
+        case ValueAt::AskTheSource:
             removeParam(existing[i]);
+            break;
+        }
+    }
     return true;
 }
 
