@@ -443,7 +443,7 @@ TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedAndTheDocumentNamed)
     std::smatch named;
     ASSERT_TRUE(std::regex_match(errors[0], named,
         std::regex("FileElement: '(.*)', embedded in '(.*)', is left out, and so is every embedded document "
-                   "after it: the set-up's embedded documents would unfold to more than 1000000 elements")))
+                   "after it: the set-up's embedded documents would unfold to more than 10000 elements")))
         << errors[0];
     bool found = false;
     for (int k = 1; k < 30; ++k)

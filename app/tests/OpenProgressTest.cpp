@@ -14,6 +14,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <wx/aui/auibook.h>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
@@ -40,13 +41,19 @@ public:
         ++read;
         return Element::UpdateParameter();
     }
-    bool Apply(ABCD::Beam&) override { return true; }
+    bool Apply(ABCD::Beam&) override
+    {
+        ++applied;
+        return true;
+    }
 
     static long built;
     static long read;
+    static long applied;
 };
 long Counted::built = 0;
 long Counted::read = 0;
+long Counted::applied = 0;
 
 // The counting type, known to the registry for the object's lifetime.
 struct CountedType {
@@ -324,6 +331,20 @@ protected:
         return elements;
     }
 
+    // Documents g0 ... g(levels-1), each with `elements` and, but the last, two file
+    // elements that both embed the next one: the set-up unfolds to 2^levels.
+    void WriteChain(int levels, const std::string& elements)
+    {
+        for (int k = 0; k < levels; ++k) {
+            std::string body = elements;
+            if (k + 1 < levels)
+                for (int id : { 100, 101 })
+                    body += "<elem typeid=\"File\" id=\"" + std::to_string(id) + "\" file=\"g"
+                        + std::to_string(k + 1) + ".abcd\"/>\n";
+            WriteSetup("g" + std::to_string(k) + ".abcd", body);
+        }
+    }
+
     // Hides the log pane, as the user may have.
     void HideLog()
     {
@@ -438,6 +459,65 @@ TEST_F(OpenProgressFrameTest, ACancelWhileAnEmbeddedDocumentLoadsLeavesTheLogHid
     EXPECT_EQ(log.lines, Lines());
     EXPECT_FALSE(LogShown());
     EXPECT_FALSE(wxQZ::ActionManager::Get().IsChecked("ShowLogWindow"));
+}
+
+// Forty small documents, each embedding the next twice, are within every bound of the
+// files, yet would unfold to 2^40 elements: the open comes to its end, the plot shows no
+// beam and the log tells which document was left out, and where.
+TEST_F(OpenProgressFrameTest, AChainUnfoldingBeyondTheBoundOpensWithoutBeamAndSaysWhy)
+{
+    WriteChain(40, "<elem typeid=\"Beam_Basic\" id=\"2\"/>\n<elem typeid=\"Elem_Space\" id=\"3\" L=\"1\"/>\n");
+    filetest::ApplicationLog log;
+    wxString path = wxString::FromUTF8(Path("g0.abcd"));
+    ASSERT_TRUE(manager().Load(path, true));
+    ABCDPlotWindow* plot = main->GetPlotPanel()->GetPlotWindow();
+    ASSERT_NE(manager().GetFile(path), nullptr);
+    EXPECT_EQ(plot->GetFile(), manager().GetFile(path));
+    EXPECT_EQ(Chart()->GetDataCount(), 0) << "no beam of a set-up that was not evaluated whole";
+
+    ASSERT_FALSE(log.lines.empty());
+    const std::regex told("ERROR FileElement: '" + Path("g([0-9]+)\\.abcd") + "', embedded in '"
+        + Path("g([0-9]+)\\.abcd") + "', is left out, and so is every embedded document after it: the set-up's "
+        + "embedded documents would unfold to more than 10000 elements");
+    for (const std::string& line : log.lines) {
+        std::smatch levels;
+        ASSERT_TRUE(std::regex_match(line, levels, told)) << line;
+        EXPECT_EQ(std::stoi(levels[1]), std::stoi(levels[2]) + 1) << "the document and the one embedding it";
+    }
+    EXPECT_TRUE(LogShown()) << "an error brings the log forward";
+}
+
+// A Cancel while the chain is evaluated for the plot stops the evaluation at once: hardly
+// an element is applied after it, and the window is as it was.
+TEST_F(OpenProgressFrameTest, ACancelWhileAChainIsEvaluatedStopsItAtOnce)
+{
+    const CountedType counted;
+    ABCDFile* a = Load("a.abcd", SourceAndSpaces(2));
+    ASSERT_NE(a, nullptr);
+    WriteChain(30, "<elem typeid=\"Counted\" id=\"2\"/>\n");
+    ABCDPlotWindow* plot = main->GetPlotPanel()->GetPlotWindow();
+    const long curves = Chart()->GetDataCount();
+    Counted::applied = 0;
+    long appliedAtCancel = -1;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request&) {
+            return std::make_unique<ScriptedProgress>([&](long) {
+                if (appliedAtCancel < 0 && Counted::applied > 1000)
+                    appliedAtCancel = Counted::applied;
+                return appliedAtCancel < 0;
+            });
+        },
+        0, 0);
+    filetest::ApplicationLog log;
+    wxString path = wxString::FromUTF8(Path("g0.abcd"));
+    EXPECT_FALSE(manager().Load(path, true));
+
+    ASSERT_GT(appliedAtCancel, 0) << "cancelled while the chain was evaluated";
+    EXPECT_LT(Counted::applied - appliedAtCancel, 30) << "the evaluation stopped at once";
+    EXPECT_EQ(manager().Find(path), nullptr);
+    EXPECT_EQ(plot->GetFile(), a);
+    EXPECT_EQ(Chart()->GetDataCount(), curves);
+    EXPECT_EQ(log.lines, Lines());
 }
 
 namespace {

@@ -118,9 +118,10 @@ public:
     // so documents that each embed the next twice unfold to twice as many elements per
     // level, and forty small files to more than a run could ever finish. Elements that
     // unfold an embedded document count its elements on the beam first; a run unfolds at
-    // most MaxUnfolded of them, far more than any real set-up. Once stopped, by that
-    // bound or by whoever runs it, a run unfolds nothing more and comes to its end at once.
-    static constexpr std::size_t MaxUnfolded = 1000000;
+    // most MaxUnfolded of them, far more than any real set-up, and few enough that their
+    // traces, a hundred points a space, are drawn in a second. Once stopped, by that bound
+    // or by whoever runs it, a run unfolds nothing more and comes to its end at once.
+    static constexpr std::size_t MaxUnfolded = 10000;
     // Counts `elements` more unfolded elements; false, with the run stopped, when the run
     // is stopped already or would go beyond MaxUnfolded.
     bool Unfold(std::size_t elements);
