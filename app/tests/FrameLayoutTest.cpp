@@ -28,7 +28,9 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
@@ -184,12 +186,13 @@ TEST_F(FrameLayoutTest, TheLoopPageShowsItsChartEveryFieldAndRunWithoutScrolling
     EXPECT_FALSE(loop->GetRunButton()->GetScreenRect().Intersects(fields));
 }
 
-TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightAndItsKeysCloseIt)
+TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToReadAndItsKeysCloseIt)
 {
     wxHtmlHelpController& help = frame->GetHelp();
     for (const int key : { static_cast<int>(WXK_ESCAPE), static_cast<int>('W') }) {
-        SCOPED_TRACE(key == WXK_ESCAPE ? "Escape" : "Ctrl-W");
-        ASSERT_TRUE(help.Display("example_sweep.html"));
+        SCOPED_TRACE(key == WXK_ESCAPE ? "Escape, opened from the menu" : "Ctrl-W, opened at an example");
+        // As Help, Help does, and as a page of the help is opened for the context.
+        ASSERT_TRUE(key == WXK_ESCAPE ? help.DisplayContents() : help.Display("example_sweep.html"));
         wxFrame* window = help.GetFrame();
         ASSERT_NE(window, nullptr);
         wxHtmlWindow* page = help.GetHelpWindow()->GetHtmlWindow();
@@ -202,7 +205,25 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightAndItsKeysCloseI
         EXPECT_FALSE(shown.Intersects(plot)) << Text(shown) << " over the plot " << Text(plot);
         EXPECT_TRUE(workArea.Contains(shown)) << Text(shown);
 
-        // Every title of the contents reads whole.
+        // The page a column of some 60 characters, beside the contents or without them
+        // where the window is too narrow for both.
+        wxSplitterWindow* split = help.GetHelpWindow()->GetSplitterWindow();
+        EXPECT_GE(page->GetClientSize().x, 400) << "a page in a window of " << Text(shown)
+                                                << (split->IsSplit() ? " beside the contents" : "");
+        EXPECT_TRUE(split->IsSplit() || shown.width < 800) << "contents hidden in a window of " << Text(shown);
+
+        // The toolbar's button brings hidden contents, and every title of them reads whole.
+        if (!split->IsSplit()) {
+            wxToolBar* tools = nullptr;
+            for (wxWindow* child : help.GetHelpWindow()->GetChildren())
+                if (auto* bar = dynamic_cast<wxToolBar*>(child))
+                    tools = bar;
+            ASSERT_NE(tools, nullptr);
+            wxCommandEvent press(wxEVT_TOOL, wxID_HTML_PANEL);
+            press.SetEventObject(tools);
+            tools->ProcessWindowEvent(press);
+            ASSERT_TRUE(rtest::PumpUntil([&] { return split->IsSplit(); }));
+        }
         wxTreeCtrl* contents = help.GetHelpWindow()->GetTreeCtrl();
         contents->ExpandAll();
         ASSERT_TRUE(rtest::PumpUntil([&] { return contents->IsShownOnScreen(); }));
@@ -217,6 +238,16 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightAndItsKeysCloseI
         };
         collect(contents->GetRootItem());
         ASSERT_GT(items.size(), 20u);
+        // Contents brought back are laid out over some turns of the event loop.
+        const auto whole = [&] {
+            for (const wxTreeItemId& item : items) {
+                wxRect title;
+                if (!contents->GetBoundingRect(item, title, true) || title.GetRight() > contents->GetClientSize().x)
+                    return false;
+            }
+            return true;
+        };
+        rtest::PumpUntil(whole);
         for (const wxTreeItemId& item : items) {
             wxRect title;
             ASSERT_TRUE(contents->GetBoundingRect(item, title, true));

@@ -258,6 +258,25 @@ TEST(HelpWindowRect, BesideTheMainWindowWhereItFitsElseBesideItsMenuBarAndPlotAl
         EXPECT_EQ(HelpWindowRect(c.main, c.work, c.wanted, c.inSight), c.help) << c.what;
 }
 
+TEST(ContentsBesideThePage, OnlyWhereThePageKeepsAColumnToRead)
+{
+    struct Case {
+        const char* what;
+        int window, contents;
+        bool beside; // worked by hand: 440 pixels left for the page, or more
+    };
+    const Case cases[] = {
+        { "the window of its own size", 1000, 260, true }, // 740 for the page
+        { "just the page's width left", 700, 260, true }, // 440
+        { "a pixel less", 699, 260, false }, // 439
+        { "the column left of the plot on a 1280 x 800 screen", 530, 260, false }, // 270
+        { "the column left of the plot on a 1024 x 700 screen", 425, 260, false }, // 165
+        { "contents wider than the window", 200, 260, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContentsBesideThePage(c.window, c.contents), c.beside) << c.what;
+}
+
 namespace {
 
 // Every message of severity WARNING or worse, of every context, while it lives.

@@ -21,6 +21,11 @@ wxString LinkedDocument(const wxString& href, const wxString& bookFolder);
 wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted,
     const std::vector<wxRect>& inSight);
 
+// Whether the help's contents, `contentsWidth` wide, go beside its page in a help window
+// `windowWidth` wide: only where the page keeps a column wide enough to read, which on a
+// small screen matters more than the contents, one press of the toolbar away.
+bool ContentsBesideThePage(int windowWidth, int contentsWidth);
+
 // The program's help window. Its worked examples link to the set-ups shipped beside the
 // book; such a link opens the set-up in the program instead of showing its text.
 class HelpController : public wxHtmlHelpController {
@@ -37,6 +42,7 @@ public:
     static const wxSize WindowSize;
 
     bool Initialize(const wxString& file) override;
+    bool DisplayContents() override;
 
 protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override;
@@ -46,4 +52,7 @@ private:
     DocumentOpener m_open;
     InSight m_inSight;
     wxString m_bookFolder;
+    // Whether the window last opened is too narrow for the contents beside its page.
+    bool m_contentsHidden = false;
+    int m_contentsWidth = 0;
 };

@@ -79,6 +79,18 @@ int ContentsWidth(const wxTreeCtrl& tree)
     return widest + notebookFrame + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &tree);
 }
 
+// Hides the contents as the toolbar's button does, which shows them again `width` wide:
+// the button keeps the sash where it was, and a window not yet laid out has it at its edge.
+void HideContents(wxHtmlHelpWindow& window, int width)
+{
+    if (window.GetSplitterWindow()->IsSplit()) {
+        wxCommandEvent press(wxEVT_TOOL, wxID_HTML_PANEL);
+        press.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(press);
+    }
+    window.GetCfgData().sashpos = width;
+}
+
 } // namespace
 
 wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wxSize& wanted,
@@ -106,6 +118,14 @@ wxRect HelpWindowRect(const wxRect& mainWindow, const wxRect& workArea, const wx
     return help;
 }
 
+bool ContentsBesideThePage(int windowWidth, int contentsWidth)
+{
+    // A text column of about 400 pixels, some 60 characters, with the page's margins, its
+    // scroll bar and the sash between it and the contents.
+    constexpr int readablePage = 440;
+    return windowWidth - contentsWidth >= readablePage;
+}
+
 const wxSize HelpController::WindowSize(1000, 720);
 
 HelpController::HelpController(wxWindow* mainWindow, DocumentOpener open, InSight inSight)
@@ -121,6 +141,19 @@ bool HelpController::Initialize(const wxString& file)
     return wxHtmlHelpController::Initialize(file);
 }
 
+bool HelpController::DisplayContents()
+{
+    // The toolkit shows the contents with the first page; a window just opened too narrow
+    // for both shows the page, and the toolbar's button brings the contents.
+    const bool opening = GetFrame() == nullptr;
+    if (!wxHtmlHelpController::DisplayContents())
+        return false;
+    if (opening && m_contentsHidden)
+        if (wxHtmlHelpWindow* window = GetHelpWindow())
+            HideContents(*window, m_contentsWidth);
+    return true;
+}
+
 wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data)
 {
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
@@ -132,9 +165,19 @@ wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data)
         frame->SetSize(HelpWindowRect(m_mainWindow->GetScreenRect(), workArea, WindowSize,
             m_inSight ? m_inSight() : std::vector<wxRect>()));
     }
-    if (wxSplitterWindow* split = frame->GetHelpWindow()->GetSplitterWindow(); split && split->IsSplit())
-        if (const wxTreeCtrl* contents = frame->GetHelpWindow()->GetTreeCtrl())
-            split->SetSashPosition(ContentsWidth(*contents));
+    m_contentsHidden = false;
+    wxHtmlHelpWindow* window = frame->GetHelpWindow();
+    if (wxSplitterWindow* split = window->GetSplitterWindow(); split && split->IsSplit())
+        if (const wxTreeCtrl* contents = window->GetTreeCtrl()) {
+            const int width = ContentsWidth(*contents);
+            m_contentsWidth = width;
+            window->GetCfgData().sashpos = width;
+            split->SetSashPosition(width);
+            if (!ContentsBesideThePage(frame->GetSize().x, width)) {
+                m_contentsHidden = true;
+                HideContents(*window, width);
+            }
+        }
     // The window manager's keys for closing a window are not there without one, and a
     // help window over the program is closed as often as it is opened.
     frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
