@@ -208,9 +208,10 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToRead
         // The page a column of some 60 characters, beside the contents or without them
         // where the window is too narrow for both.
         wxSplitterWindow* split = help.GetHelpWindow()->GetSplitterWindow();
-        EXPECT_GE(page->GetClientSize().x, 400) << "a page in a window of " << Text(shown)
-                                                << (split->IsSplit() ? " beside the contents" : "");
-        EXPECT_TRUE(split->IsSplit() || shown.width < 800) << "contents hidden in a window of " << Text(shown);
+        EXPECT_GE(page->GetClientSize().x, 400)
+            << "a page in a window of " << Text(shown) << (split->IsSplit() ? " beside the contents" : "");
+        EXPECT_TRUE(split->IsSplit() || shown.width < 800)
+            << "contents hidden in a window of " << Text(shown);
 
         // The toolbar's button brings hidden contents, and every title of them reads whole.
         if (!split->IsSplit()) {
@@ -242,7 +243,8 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToRead
         const auto whole = [&] {
             for (const wxTreeItemId& item : items) {
                 wxRect title;
-                if (!contents->GetBoundingRect(item, title, true) || title.GetRight() > contents->GetClientSize().x)
+                if (!contents->GetBoundingRect(item, title, true)
+                    || title.GetRight() > contents->GetClientSize().x)
                     return false;
             }
             return true;
