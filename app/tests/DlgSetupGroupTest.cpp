@@ -3,6 +3,7 @@
 #include "FileManagerTestSupport.h"
 #include "UI/ElementPayload.h"
 #include "UI/PnlGroupVariable.h"
+#include "UI/ShownName.h"
 #include "edit/CMD_SetupGroup.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
@@ -214,6 +215,21 @@ TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
         "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
         "caption=\"B\" />"
         "</group><bool name=\"flag\" /></vars>");
+}
+
+// A group named by a careless script with a megabyte of text is set up under a title
+// that shows the name's beginning, not a title bar the toolkit lays out for seconds.
+TEST_F(DlgSetupGroupTest, TheTitleShowsALongNameCut)
+{
+    const std::string name(1 << 20, 'g');
+    group->SetName(name);
+    dialog->Destroy();
+    dialog = new DlgSetupGroup(nullptr, group);
+    tree = dialog->GetTree();
+    const std::string title = dialog->GetTitle().utf8_string();
+    EXPECT_LT(title.size(), MaxShownNameBytes + 40);
+    EXPECT_EQ(title.rfind("Setup group 'gggg", 0), 0u) << title.substr(0, 40);
+    EXPECT_NE(title.find("\u2026"), std::string::npos);
 }
 
 // A cavity declares its type as a choice with the list of types: the dialog offers no

@@ -2,6 +2,7 @@
 
 #include "UI/LayoutAttributes.h"
 #include "UI/PnlGroupVariable.h"
+#include "UI/ShownName.h"
 
 #include <ResonaraModel/ABCDGroup.h>
 #include <string>
@@ -18,9 +19,8 @@
 #include <wxQZ/XmlReader.h>
 
 DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
-    : wxDialog(parent, wxID_ANY,
-        wxString::Format(_("Setup group '%s' ..."), wxString::FromUTF8(group->GetName())), wxDefaultPosition,
-        wxSize(400, 400), wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER)
+    : wxDialog(parent, wxID_ANY, wxString::Format(_("Setup group '%s' ..."), ShownName(group->GetName())),
+        wxDefaultPosition, wxSize(400, 400), wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER)
     , m_group(group)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
