@@ -58,6 +58,8 @@ public:
     void RefreshValues();
     // The stored text of the shown element's (or document's) parameter; empty when none.
     wxString GetParameter(const wxString& name) const;
+    // The parameter's text as the element holds it, UTF-8; empty when it has none.
+    std::string StoredText(const wxString& name) const;
     // The parameter whose editor is `window` or its nearest ancestor; empty when none.
     wxString GetParameterOfWindow(const wxWindow* window) const;
 

@@ -22,3 +22,6 @@ constexpr std::size_t MaxEditedChars = 16384;
 // an ellipsis as labels show it. An editor left at what it started from changes nothing,
 // so a text too long to edit stays whole until the user types another.
 wxString EditedText(const wxString& text);
+// The same of a stored UTF-8 text, of which only as much is converted as an editor can
+// start from: a name of megabytes is not turned into a wide string at every selection.
+wxString EditedText(const std::string& text);

@@ -377,15 +377,18 @@ void PnlElemProperties::ChangeParameters(
     ParameterChangeCommand::Write(target, changes, true);
 }
 
-wxString PnlElemProperties::GetParameter(const wxString& name) const
+std::string PnlElemProperties::StoredText(const wxString& name) const
 {
     const ABCD::Element* source = Target();
     std::string value;
-    if (!source || !source->GetParameter(name.utf8_string(), value, false)) {
+    if (!source || !source->GetParameter(name.utf8_string(), value, false))
         WXQZ_TRACE("PnlElemProperties::GetParameter: parameter '%s' has no value", name);
-        return wxString();
-    }
-    return wxString::FromUTF8(value);
+    return value;
+}
+
+wxString PnlElemProperties::GetParameter(const wxString& name) const
+{
+    return wxString::FromUTF8(StoredText(name));
 }
 
 wxString PnlElemProperties::GetParameterOfWindow(const wxWindow* window) const
@@ -413,7 +416,7 @@ void PnlElemProperties::RefreshValues()
     m_propList->RefreshValues();
     for (const auto& [key, window] : m_controls) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            ShowStoredText(*edit, EditedText(GetParameter(ParameterOf(key))));
+            ShowStoredText(*edit, EditedText(StoredText(ParameterOf(key))));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
             ShowStoredChoice(*combo, m_listedChoices[combo], GetParameter(ParameterOf(key)));
         wxString text;
