@@ -29,4 +29,15 @@ inline int RunWithToolkit(int argc, char** argv, const std::function<void()>& se
     return 0;
 }
 
+// Runs the benchmarks with the toolkit's base started only (strings, XML, conversions),
+// as a program without windows uses it.
+inline int RunWithToolkitBase(int argc, char** argv)
+{
+    const wxInitializer toolkit;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench

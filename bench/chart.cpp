@@ -1,6 +1,7 @@
 // Painting one curve into a 1920 x 1080 picture through the chart (axes, layout, thinning of the
 // polyline), after new data and after a new size, against stroking the same points with plain
 // cairo calls.
+#include "GuiMain.h"
 #include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <vector>
 #include <wx/image.h>
-#include <wx/init.h>
 
 namespace {
 
@@ -257,9 +257,5 @@ BENCHMARK(ReducedCairoNewData)->RangeMultiplier(10)->Range(1000, 10000000)->Unit
 
 int main(int argc, char** argv)
 {
-    wxInitializer toolkit;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithToolkitBase(argc, argv);
 }

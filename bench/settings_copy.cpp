@@ -4,13 +4,13 @@
 // flat when the copy is linear: the copy into an empty source of entries of one name and
 // of entries each of its own name, the program's restore of a saved layout, and a
 // selection stored and restored.
+#include "GuiMain.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 #include "wxQZ/UI/Perspectives.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
-#include <wx/init.h>
 
 namespace {
 
@@ -110,9 +110,5 @@ BENCHMARK(BM_StoreAndRestoreSelection)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(b
 
 int main(int argc, char** argv)
 {
-    const wxInitializer toolkit;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithToolkitBase(argc, argv);
 }

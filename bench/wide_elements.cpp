@@ -4,6 +4,7 @@
 // element of many attributes read by the checked reader, and the toolkit's parser's texts
 // read or refused.
 #include "Documents.h"
+#include "GuiMain.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "TempFolder.h"
 #include "wxQZ/XmlReader.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <string>
 #include <tinyxml.h>
-#include <wx/init.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -131,10 +131,5 @@ BENCHMARK(BM_ToolkitReadsOrRefusesTag)->Arg(60000)->Arg(2 << 20)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    // The toolkit's parser converts its texts through the toolkit.
-    const wxInitializer toolkit;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithToolkitBase(argc, argv);
 }
