@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the test suite on two builds; without a
 # display each run has one Xvfb server. Warnings are errors. Extra arguments go to both
-# ctest runs. Both runs go ahead whatever the first finds; their summaries close the
+# whole-suite ctest runs, not to the layout run under a window manager. Both runs go ahead whatever the first finds; their summaries close the
 # output, and the script fails when either run fails.
 #
 # 1. The whole suite on build-check/ (RESONARA_CHECK_DIR): every library, program, test
@@ -51,14 +51,16 @@ run_suite() {
 }
 
 layoutSuite='^Resonara\.FrameLayoutTest$'
+# The script's own arguments choose among the whole suite's tests and do not reach this
+# run: it always runs the layout suite, and fails when no test answers to its name, so a
+# renamed suite cannot pass with nothing run.
 run_managed() {
   local build=$1
-  shift
   runs+=("layout suite under a window manager on a 1024x700 screen, $build")
   # RESONARA_WINDOW_MANAGER has the suite wait for the window manager and fail without it.
   xvfb-run -a -s "-screen 0 1024x700x24" sh -c \
     'openbox >/dev/null 2>&1 & wm=$!; RESONARA_WINDOW_MANAGER=1 ctest "$@"; status=$?; kill "$wm"; exit "$status"' \
-    sh --test-dir "$build" --output-on-failure -R "$layoutSuite" "$@" 2>&1 | tee "$logs/${#runs[@]}" || failed=1
+    sh --test-dir "$build" --output-on-failure --no-tests=error -R "$layoutSuite" 2>&1 | tee "$logs/${#runs[@]}" || failed=1
 }
 
 if [[ "$checks" != 0 ]]; then
@@ -81,14 +83,14 @@ if [[ "$checks" != 0 ]]; then
   export LSAN_OPTIONS="suppressions=$root/testsupport/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   run_suite "sanitized clang build $check: whole suite" "$check" "$@"
-  run_managed "$check" "$@"
+  run_managed "$check"
   RESONARA_TARGETS=$optimisedPrograms "$root/scripts/build.sh" -DRESONARA_WERROR=ON
   run_suite "optimised gcc build $optimised: labels $optimisedSuites" "$optimised" -L "$optimisedSuites" "$@"
 else
   "$root/scripts/install-deps.sh"
   "$root/scripts/build.sh" -DRESONARA_WERROR=ON
   run_suite "optimised gcc build $optimised: whole suite" "$optimised" "$@"
-  run_managed "$optimised" "$@"
+  run_managed "$optimised"
 fi
 
 for i in "${!runs[@]}"; do
