@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -450,6 +451,65 @@ TEST_F(EndToEnd, RayTraceOfATiltedPlateShiftsTheBeamSideways)
     EXPECT_NEAR(components[2].point.x, points[2].x, 1e-12);
     EXPECT_NEAR(components[2].point.y, points[2].y, 1e-12);
     EXPECT_NEAR(components[2].point.angle, turn, 1e-12);
+}
+
+// A standing wave meets its mirrors again on the way back, folded or unfolded: each is drawn
+// where it stood on the way forth, and along the line it stood on. Worked by hand on
+// dichroic_fold_cavity.abcd, each mirror a line fixed in the plane: the ray starts along 0°;
+// 200 mm on it passes the dichroic under 30°, drawn turned by 0 − 30 = −30°; 100 mm further
+// the fold meets it under 20°, drawn turned by −20° (its normal), and sends it along
+// 180 − 40 = 140° to the flat end 150 mm on, which sends it back along 320°. A ray along φ
+// that a mirror with its normal along ν reflects leaves along 180° + 2ν − φ: at the fold,
+// 180 − 40 − 320 = −180°, on past the dichroic, which lets it through unturned. Drawn by
+// the direction it arrives in less the angle of incidence on the side it comes from, the
+// fold is 320 − (−20) − 360 = −20°, as on the way forth; the dichroic, met from behind on
+// the same side of its normal, 180 − 30 = 150°: its line of −30°, seen from the other face.
+TEST_F(EndToEnd, OnTheWayBackAMirrorIsDrawnWhereAndAlongTheLineItStands)
+{
+    const double degree = Pi / 180;
+    // Equal up to whole turns.
+    const auto alike = [](double angle, double expected) {
+        return std::fabs(std::remainder(angle - expected, 2 * Pi)) < 1e-9;
+    };
+    for (const char* type : { "standing wave (folded)", "standing wave (unfolded)" }) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Open("dichroic_fold_cavity.abcd");
+        ABCD::Element* resonator = Find(file, "Resonator");
+        ASSERT_TRUE(resonator->SetParameter("type", type));
+        ASSERT_TRUE(resonator->UpdateParameter());
+        ABCD::RayTraceEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        std::map<std::string, std::vector<ABCD::RayTraceEvaluator::OrientedPoint>> pictures;
+        for (const auto& c : evaluator.getComponents())
+            pictures[c.element->GetName()].push_back(c.point);
+        const struct {
+            const char* mirror;
+            double x; // metres
+            double forth, back; // degrees
+        } cases[] = {
+            { "Dichroic", 0.2, -30, 150 },
+            { "Fold", 0.3, -20, -20 },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.mirror);
+            const auto& drawn = pictures[c.mirror];
+            ASSERT_EQ(drawn.size(), 2u);
+            for (const auto& p : drawn) {
+                EXPECT_NEAR(p.x, c.x, 1e-12);
+                EXPECT_NEAR(p.y, 0, 1e-12);
+            }
+            EXPECT_PRED2(alike, drawn[0].angle, c.forth * degree);
+            EXPECT_PRED2(alike, drawn[1].angle, c.back * degree);
+        }
+
+        // Back from the fold the ray runs along −180°, over the first arm onto End 1.
+        const auto& points = evaluator.getRays().at(0).points;
+        ASSERT_GE(points.size(), 7u);
+        EXPECT_PRED2(alike, points[4].angle, 180 * degree);
+        EXPECT_NEAR(points[6].x, 0, 1e-12);
+        EXPECT_NEAR(points[6].y, 0, 1e-12);
+    }
 }
 
 struct InfoCase {
