@@ -12,6 +12,7 @@
 //   waist sits on the flat mirror with w0² = (λ/π)·√(L·(R − L)), and the mode's wavefront
 //   matches the curved mirror, R(L) = R.
 #include "EvaluatorTestSupport.h"
+#include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/MaterialManager.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/ElementInfoEvaluator.h"
@@ -507,6 +508,41 @@ TEST_F(EndToEnd, OnTheWayBackAMirrorIsDrawnWhereAndAlongTheLineItStands)
         const auto& points = evaluator.getRays().at(0).points;
         ASSERT_GE(points.size(), 7u);
         EXPECT_PRED2(alike, points[4].angle, 180 * degree);
+        EXPECT_NEAR(points[6].x, 0, 1e-12);
+        EXPECT_NEAR(points[6].y, 0, 1e-12);
+    }
+}
+
+// A plate of two flat surfaces under 10° (n = 1.5, 20 mm inside) between a flat mirror and
+// one of R = 500 mm, each 100 mm off: the way back crosses each surface from its other
+// side. Snell's law gives θ' = 6.647777° inside, so the way forth is shifted sideways by
+// 20 mm·sin(θ − θ') = 1.169479 mm and the way back, run backwards, shifts it back onto the
+// flat mirror. The plate counts 20 mm/1.5 = 13.333333 mm sagittal and 13.333333 mm·cos²θ/
+// cos²θ' = 13.106939 mm tangential (Kogelnik et al., IEEE J. Quantum Electron. 8, 373
+// (1972)) both ways, so each plane is a flat–concave resonator of L = 213.333333 mm and
+// 213.106939 mm, of stability |2·(1 − L/R) − 1| = 0.146667 and 0.147572.
+TEST_F(EndToEnd, AStandingWaveCrossesAPlateOfTwoSurfacesBackTheWayItCame)
+{
+    for (const char* type : { "standing wave (folded)", "standing wave (unfolded)" }) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Open("plate_cavity.abcd");
+        auto* resonator = dynamic_cast<ABCD::Cavity*>(Find(file, "Resonator"));
+        ASSERT_NE(resonator, nullptr);
+        ASSERT_TRUE(resonator->SetParameter("type", type));
+        ASSERT_TRUE(resonator->UpdateParameter());
+        std::vector<double> sagittal, tangential;
+        resonator->GetStability(sagittal, tangential);
+        ASSERT_EQ(sagittal.size(), 1u);
+        EXPECT_NEAR(sagittal[0], 0.146667, 1e-6);
+        EXPECT_NEAR(tangential[0], 0.147572, 1e-6);
+
+        ABCD::RayTraceEvaluator evaluator(file);
+        evaluator.evaluate();
+        const auto& points = evaluator.getRays().at(0).points;
+        ASSERT_GE(points.size(), 7u);
+        EXPECT_NEAR(points[3].y, -1.169479e-3, 1e-9); // on the curved mirror
+        EXPECT_NEAR(points[5].x, 0.1, 1e-12);
+        EXPECT_NEAR(points[5].y, 0, 1e-12);
         EXPECT_NEAR(points[6].x, 0, 1e-12);
         EXPECT_NEAR(points[6].y, 0, 1e-12);
     }
