@@ -15,9 +15,9 @@ namespace {
 
 using Numbers::DegreesToRadians;
 
-// A medium of an interface is given, or unset: the one the beam is in, kept on the index
-// stack, on the side the beam enters an enclosed medium from, and the stacked one on the
-// side it leaves it to. A NaN index counts as given.
+// A medium of an interface is given, or unset: on the side by which the beam enters an
+// enclosed medium the one it is in, which the index stack keeps, and on the side by which
+// it leaves it the stacked one. A NaN index counts as given.
 bool IsSet(double index)
 {
     return index != 0.0;

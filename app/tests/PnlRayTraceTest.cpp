@@ -1,5 +1,6 @@
 // The ray-trace view under Xvfb on a set-up folded by two mirrors: rays where the transform puts them,
-// pan and zoom by synthesised mouse events, the context menu and the exports.
+// pan and zoom by synthesised mouse events, the context menu and the exports; and the set-up tab of
+// the program's frame on the shipped resonators.
 #include "UI/plot/PnlRayTrace.h"
 
 #include "MainFrame.h"
@@ -244,8 +245,9 @@ std::vector<double> Directions(const PolylineRecorder& path)
     std::vector<double> directions;
     for (const auto& line : path.lines)
         for (size_t k = 1; k < line.size(); ++k)
-            directions.push_back(std::atan2(line[k].second - line[k - 1].second, line[k].first - line[k - 1].first)
-                * 180 / plottest::Pi);
+            directions.push_back(
+                std::atan2(line[k].second - line[k - 1].second, line[k].first - line[k - 1].first) * 180
+                / plottest::Pi);
     return directions;
 }
 
@@ -323,7 +325,7 @@ TEST_F(SetUpTabTest, TheWayBackTurnsAtEveryMirrorByTheLawOfReflection)
         ASSERT_NE(file, nullptr);
         ABCD::Element* cavity = plottest::Find(*file, c.cavity);
         ASSERT_NE(cavity, nullptr);
-        ChooseType(file, cavity, c.type);
+        ASSERT_NO_FATAL_FAILURE(ChooseType(file, cavity, c.type));
         ASSERT_EQ(main->GetPlotPanel()->GetView(), PnlPlot::SETUP);
         ASSERT_EQ(main->GetPlotPanel()->GetDocument(), file);
 
