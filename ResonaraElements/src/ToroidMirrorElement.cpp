@@ -31,9 +31,21 @@ bool ToroidMirrorElement::UpdateParameter()
 
 bool ToroidMirrorElement::Apply(Beam& beam)
 {
+    return Reflect(beam, m_alpha);
+}
+
+bool ToroidMirrorElement::ApplyR(Beam& beam)
+{
+    // The way back comes in along the way forth went out: the mirror reflected that off on
+    // the other side of its normal, and let it through on the same side.
+    return Reflect(beam, m_transmit ? m_alpha : -m_alpha);
+}
+
+bool ToroidMirrorElement::Reflect(Beam& beam, double angle)
+{
     BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0.0);
-    beam.Reflect(m_alpha, m_R_s, m_R_t, m_transmit);
+    beam.Reflect(angle, m_R_s, m_R_t, m_transmit);
     beam.DoneWith(this);
     return true;
 }

@@ -123,6 +123,91 @@ TEST_F(SphericalInterfaceElementTest, AnInterfacePairAtBrewstersAngleIsABrewster
     }
 }
 
+// A standing wave crosses every surface again on its way back, from the second medium into
+// the first, and meets it curved the other way, so that each surface acts as the same
+// surface run backwards. For reduced slopes a system [[A, B], [C, D]] run backwards is
+// [[D, B], [C, A]] (Siegman, Lasers, ch. 15), so a tilted surface crossed forth and back
+// gives [[1, 0], [−2·Ps, 1]] sagittal and [[1, 0], [−2·Pt·cos θ2/cos θ1, 1]] tangential,
+// with Ps = (n2·cos θ2 − n1·cos θ1)/Rs and Pt = (n2·cos θ2 − n1·cos θ1)/(Rt·cos θ1·cos θ2)
+// (Kogelnik et al.), and the beam is back in the first medium. Worked by hand:
+// - 1.5 → 2 at 20°, Rs = 100 mm, Rt = −250 mm: sin θ2 = 1.5·sin 20°/2 = 0.256515,
+//   cos θ1 = 0.939693, cos θ2 = 0.966540, n2·cos θ2 − n1·cos θ1 = 0.523542: the sagittal C
+//   is −2·5.23542 = −10.47083 per metre, the tangential one
+//   −2·0.523542/(−0.25·0.939693²) = 4.743179 per metre;
+// - a lens of two surfaces enclosing n = 1.5, R1 = 100 mm and R2 = −100 mm at normal
+//   incidence: (n − 1)·(1/R1 − 1/R2) = 10 per metre each way, C = −20 per metre;
+// - the Brewster plate of the case above, t = 4 mm: its effective lengths count twice.
+TEST_F(SphericalInterfaceElementTest, TheWayBackCrossesEverySurfaceFromTheOtherSide)
+{
+    const double n = 1.5, t = 0.004, brewster = std::atan(n) * 180 / Pi;
+    const std::string inside = Text(t * std::sqrt(n * n + 1) / n * 1000);
+    struct Surface {
+        const char* index1;
+        const char* index2;
+        const char* material1;
+        const char* material2;
+        const char* R_s;
+        const char* R_t;
+        double degrees;
+    };
+    const struct {
+        const char* what;
+        std::vector<Surface> surfaces; // in the order of the way forth
+        const char* inside; // the length between two surfaces, mm, or none
+        double start, end; // index before the way forth, after the way back
+        double Bs, Bt, Cs, Ct; // of the round trip
+    } cases[] = {
+        { "one tilted surface", { { "1.5", "2", "Glass15", "Glass20", "100", "-250", 20 } }, nullptr, 1.5,
+            1.5, 0, 0, -10.47083, 4.743179 },
+        { "a lens of two surfaces",
+            { { "0", "1.5", "", "Glass15", "100", "100", 0 },
+                { "1.5", "0", "Glass15", "", "-100", "-100", 0 } },
+            nullptr, 1, 1, 0, 0, -20, -20 },
+        { "a Brewster plate",
+            { { "0", "1.5", "", "Glass15", "INF", "INF", brewster },
+                { "1.5", "0", "Glass15", "", "INF", "INF", brewster } },
+            inside.c_str(), 1, 1, 2 * t * std::sqrt(n * n + 1) / (n * n),
+            2 * t * std::sqrt(n * n + 1) / std::pow(n, 4), 0, 0 },
+    };
+    for (const auto& c : cases) {
+        for (const bool byIndex : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (byIndex ? ", by index" : ", by material"));
+            std::vector<std::unique_ptr<ABCD::Element>> elements;
+            for (const Surface& s : c.surfaces) {
+                if (!elements.empty() && c.inside)
+                    elements.push_back(Make("Elem_Space", { { "L", c.inside }, { "index", "0" } }));
+                elements.push_back(byIndex
+                        ? Make("Elem_SphericalInterface",
+                            { { "R_s", s.R_s }, { "R_t", s.R_t }, { "alpha", Text(s.degrees) },
+                                { "index1", s.index1 }, { "index2", s.index2 } })
+                        : Make("Elem_SphericalMaterialInterface",
+                            { { "R_s", s.R_s }, { "R_t", s.R_t }, { "alpha", Text(s.degrees) },
+                                { "material1", s.material1 }, { "material2", s.material2 } }));
+            }
+            ABCD::Beam beam;
+            beam.Create(Waist(800e-9, 1e-3));
+            beam.SetIndex(0, c.start);
+            for (const auto& element : elements)
+                ASSERT_TRUE(element->Apply(beam));
+            for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+                ASSERT_TRUE((*it)->ApplyR(beam));
+
+            const ABCD::Beam::Params& p = beam.Get(0);
+            ASSERT_FALSE(p.blocked);
+            EXPECT_DOUBLE_EQ(p.index, c.end);
+            EXPECT_TRUE(p.indexStack.empty());
+            EXPECT_NEAR(p.abcd_s.A.real(), 1, 1e-9);
+            EXPECT_NEAR(p.abcd_s.B.real(), c.Bs, 1e-9);
+            EXPECT_NEAR(p.abcd_s.C.real(), c.Cs, 1e-5);
+            EXPECT_NEAR(p.abcd_s.D.real(), 1, 1e-9);
+            EXPECT_NEAR(p.abcd_t.A.real(), 1, 1e-9);
+            EXPECT_NEAR(p.abcd_t.B.real(), c.Bt, 1e-9);
+            EXPECT_NEAR(p.abcd_t.C.real(), c.Ct, 1e-5);
+            EXPECT_NEAR(p.abcd_t.D.real(), 1, 1e-9);
+        }
+    }
+}
+
 TEST_F(SphericalInterfaceElementTest, TotalInternalReflectionBlocks)
 {
     // From glass into air beyond the critical angle (asin(1/1.5) = 41.8°).

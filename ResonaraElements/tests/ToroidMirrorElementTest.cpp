@@ -22,7 +22,9 @@ TEST_F(ToroidMirrorElementTest, DefaultsAreWrittenButTransmitIsNot)
     EXPECT_EQ(AttributeOf(*mirror, "transmit"), "<missing>");
 }
 
-TEST_F(ToroidMirrorElementTest, ATiltedMirrorFocusesWithTheTextbookFocalLengths)
+// The same on the way back of a standing wave, where the beam meets the mirror from the
+// other side of its normal.
+TEST_F(ToroidMirrorElementTest, ATiltedMirrorFocusesWithTheTextbookFocalLengthsBothWays)
 {
     const struct {
         const char* R_s;
@@ -31,17 +33,21 @@ TEST_F(ToroidMirrorElementTest, ATiltedMirrorFocusesWithTheTextbookFocalLengths)
     } cases[] = { { "1000", "1000", 0.0 }, { "100", "100", 10.0 }, { "200", "200", 30.0 },
         { "150", "-400", 45.0 } };
     for (const auto& c : cases) {
-        auto mirror
-            = Make("Elem_Toroid", { { "R_s", c.R_s }, { "R_t", c.R_t }, { "alpha", Text(c.degrees) } });
-        ABCD::Beam beam;
-        beam.Create(Waist(800e-9, 1e-3));
-        ASSERT_TRUE(mirror->Apply(beam));
-        const double theta = c.degrees * Pi / 180.0;
-        const double fs = std::stod(c.R_s) * 1e-3 / 2.0 / std::cos(theta);
-        const double ft = std::stod(c.R_t) * 1e-3 / 2.0 * std::cos(theta);
-        EXPECT_NEAR(-1.0 / beam.Get(0).abcd_s.C.real(), fs, 1e-12) << c.degrees;
-        EXPECT_NEAR(-1.0 / beam.Get(0).abcd_t.C.real(), ft, 1e-12) << c.degrees;
-        EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.A.real(), 1.0);
+        for (const bool back : { false, true }) {
+            SCOPED_TRACE(back ? "back" : "forth");
+            auto mirror
+                = Make("Elem_Toroid", { { "R_s", c.R_s }, { "R_t", c.R_t }, { "alpha", Text(c.degrees) } });
+            ABCD::Beam beam;
+            beam.Create(Waist(800e-9, 1e-3));
+            ASSERT_TRUE(back ? mirror->ApplyR(beam) : mirror->Apply(beam));
+            const double theta = c.degrees * Pi / 180.0;
+            const double fs = std::stod(c.R_s) * 1e-3 / 2.0 / std::cos(theta);
+            const double ft = std::stod(c.R_t) * 1e-3 / 2.0 * std::cos(theta);
+            EXPECT_NEAR(-1.0 / beam.Get(0).abcd_s.C.real(), fs, 1e-12) << c.degrees;
+            EXPECT_NEAR(-1.0 / beam.Get(0).abcd_t.C.real(), ft, 1e-12) << c.degrees;
+            EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.A.real(), 1.0);
+            EXPECT_FALSE(beam.Get(0).blocked);
+        }
     }
 }
 

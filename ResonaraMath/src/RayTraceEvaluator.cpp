@@ -82,10 +82,13 @@ void RayTraceEvaluator::Impl::Reflect(double angle, double radiusS, double radiu
     // The mirror a standing wave's pass starts on has acted already: it turns no ray.
     const bool skipped = m_skip;
     Beam::Reflect(angle, radiusS, radiusT, transmit);
+    // The sign of the angle tells the side of the normal the ray comes in on, the way it
+    // turns; the way the beam runs along z, back over a folded resonator's path or on
+    // behind an unfolded one's, has no say in that.
     if (!transmit && !skipped)
         for (unsigned i = 0; i < m_active.size(); ++i)
-            rotateRayBy(i, Pi - 2.0 * m_direction * angle);
-    rotateLastComponentBy(m_direction * angle);
+            rotateRayBy(i, Pi - 2.0 * angle);
+    rotateLastComponentBy(angle);
 }
 
 double RayTraceEvaluator::Impl::Refract(

@@ -12,6 +12,7 @@
 //   waist sits on the flat mirror with w0² = (λ/π)·√(L·(R − L)), and the mode's wavefront
 //   matches the curved mirror, R(L) = R.
 #include "EvaluatorTestSupport.h"
+#include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/MaterialManager.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/ElementInfoEvaluator.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -450,6 +452,100 @@ TEST_F(EndToEnd, RayTraceOfATiltedPlateShiftsTheBeamSideways)
     EXPECT_NEAR(components[2].point.x, points[2].x, 1e-12);
     EXPECT_NEAR(components[2].point.y, points[2].y, 1e-12);
     EXPECT_NEAR(components[2].point.angle, turn, 1e-12);
+}
+
+// A standing wave meets its mirrors again on the way back, folded or unfolded: each is drawn
+// where it stood on the way forth, and along the line it stood on. Worked by hand on
+// dichroic_fold_cavity.abcd, each mirror a line fixed in the plane: the ray starts along 0°;
+// 200 mm on it passes the dichroic under 30°, drawn turned by 0 − 30 = −30°; 100 mm further
+// the fold meets it under 20°, drawn turned by −20° (its normal), and sends it along
+// 180 − 40 = 140° to the flat end 150 mm on, which sends it back along 320°. A ray along φ
+// that a mirror with its normal along ν reflects leaves along 180° + 2ν − φ: at the fold,
+// 180 − 40 − 320 = −180°, on past the dichroic, which lets it through unturned. Drawn by
+// the direction it arrives in less the angle of incidence on the side it comes from, the
+// fold is 320 − (−20) − 360 = −20°, as on the way forth; the dichroic, met from behind on
+// the same side of its normal, 180 − 30 = 150°: its line of −30°, seen from the other face.
+TEST_F(EndToEnd, OnTheWayBackAMirrorIsDrawnWhereAndAlongTheLineItStands)
+{
+    const double degree = Pi / 180;
+    // Equal up to whole turns.
+    const auto alike = [](double angle, double expected) {
+        return std::fabs(std::remainder(angle - expected, 2 * Pi)) < 1e-9;
+    };
+    for (const char* type : { "standing wave (folded)", "standing wave (unfolded)" }) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Open("dichroic_fold_cavity.abcd");
+        ABCD::Element* resonator = Find(file, "Resonator");
+        ASSERT_TRUE(resonator->SetParameter("type", type));
+        ASSERT_TRUE(resonator->UpdateParameter());
+        ABCD::RayTraceEvaluator evaluator(file);
+        evaluator.evaluate();
+
+        std::map<std::string, std::vector<ABCD::RayTraceEvaluator::OrientedPoint>> pictures;
+        for (const auto& c : evaluator.getComponents())
+            pictures[c.element->GetName()].push_back(c.point);
+        const struct {
+            const char* mirror;
+            double x; // metres
+            double forth, back; // degrees
+        } cases[] = {
+            { "Dichroic", 0.2, -30, 150 },
+            { "Fold", 0.3, -20, -20 },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.mirror);
+            const auto& drawn = pictures[c.mirror];
+            ASSERT_EQ(drawn.size(), 2u);
+            for (const auto& p : drawn) {
+                EXPECT_NEAR(p.x, c.x, 1e-12);
+                EXPECT_NEAR(p.y, 0, 1e-12);
+            }
+            EXPECT_PRED2(alike, drawn[0].angle, c.forth * degree);
+            EXPECT_PRED2(alike, drawn[1].angle, c.back * degree);
+        }
+
+        // Back from the fold the ray runs along −180°, over the first arm onto End 1.
+        const auto& points = evaluator.getRays().at(0).points;
+        ASSERT_GE(points.size(), 7u);
+        EXPECT_PRED2(alike, points[4].angle, 180 * degree);
+        EXPECT_NEAR(points[6].x, 0, 1e-12);
+        EXPECT_NEAR(points[6].y, 0, 1e-12);
+    }
+}
+
+// A plate of two flat surfaces under 10° (n = 1.5, 20 mm inside) between a flat mirror and
+// one of R = 500 mm, each 100 mm off: the way back crosses each surface from its other
+// side. Snell's law gives θ' = 6.647777° inside, so the way forth is shifted sideways by
+// 20 mm·sin(θ − θ') = 1.169479 mm and the way back, run backwards, shifts it back onto the
+// flat mirror. The plate counts 20 mm/1.5 = 13.333333 mm sagittal and 13.333333 mm·cos²θ/
+// cos²θ' = 13.106939 mm tangential (Kogelnik et al., IEEE J. Quantum Electron. 8, 373
+// (1972)) both ways, so each plane is a flat–concave resonator of L = 213.333333 mm and
+// 213.106939 mm, of stability |2·(1 − L/R) − 1| = 0.146667 and 0.147572.
+TEST_F(EndToEnd, AStandingWaveCrossesAPlateOfTwoSurfacesBackTheWayItCame)
+{
+    for (const char* type : { "standing wave (folded)", "standing wave (unfolded)" }) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Open("plate_cavity.abcd");
+        auto* resonator = dynamic_cast<ABCD::Cavity*>(Find(file, "Resonator"));
+        ASSERT_NE(resonator, nullptr);
+        ASSERT_TRUE(resonator->SetParameter("type", type));
+        ASSERT_TRUE(resonator->UpdateParameter());
+        std::vector<double> sagittal, tangential;
+        resonator->GetStability(sagittal, tangential);
+        ASSERT_EQ(sagittal.size(), 1u);
+        EXPECT_NEAR(sagittal[0], 0.146667, 1e-6);
+        EXPECT_NEAR(tangential[0], 0.147572, 1e-6);
+
+        ABCD::RayTraceEvaluator evaluator(file);
+        evaluator.evaluate();
+        const auto& points = evaluator.getRays().at(0).points;
+        ASSERT_GE(points.size(), 7u);
+        EXPECT_NEAR(points[3].y, -1.169479e-3, 1e-9); // on the curved mirror
+        EXPECT_NEAR(points[5].x, 0.1, 1e-12);
+        EXPECT_NEAR(points[5].y, 0, 1e-12);
+        EXPECT_NEAR(points[6].x, 0, 1e-12);
+        EXPECT_NEAR(points[6].y, 0, 1e-12);
+    }
 }
 
 struct InfoCase {

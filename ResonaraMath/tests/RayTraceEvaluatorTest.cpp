@@ -99,14 +99,25 @@ TEST_F(TracingBeam, TransmittingMirrorTurnsOnlyItsSymbol)
     ExpectPoint(beam.m_components[0].point, 0.1, 0.0, -0.2 - 0.5);
 }
 
-TEST_F(TracingBeam, BehindAMirrorReflectionsTurnTheOtherWay)
+// A ray that comes in on the other side of the mirror's normal turns the other way; where
+// the beam runs along z (back, once mirrored) has no say in it.
+TEST_F(TracingBeam, TheSideOfTheNormalDecidesTheTurn)
 {
-    beam.Create(ABCD::Beam::Params(Lambda, 1.0, 1e-3, 1.0));
-    beam.Mirror();
-    beam.Plot(Make("Elem_Toroid"), 0.0);
-    beam.Reflect(0.3, Inf, Inf, false);
-    EXPECT_NEAR(beam.m_rays[0].points.back().angle, Pi + 0.6, 1e-12);
-    EXPECT_NEAR(beam.m_components[0].point.angle, 0.3, 1e-12);
+    for (const bool mirrored : { false, true }) {
+        SCOPED_TRACE(mirrored ? "running back along z" : "running on along z");
+        Impl traced { file };
+        traced.Create(ABCD::Beam::Params(Lambda, 1.0, 1e-3, 1.0));
+        if (mirrored)
+            traced.Mirror();
+        traced.Plot(Make("Elem_Toroid"), 0.0);
+        traced.Reflect(-0.3, Inf, Inf, false);
+        EXPECT_NEAR(traced.m_rays[0].points.back().angle, Pi + 0.6, 1e-12);
+        EXPECT_NEAR(traced.m_components[0].point.angle, 0.3, 1e-12);
+        traced.Plot(Make("Elem_Toroid"), 0.0);
+        traced.Reflect(0.3, Inf, Inf, false);
+        EXPECT_NEAR(traced.m_rays[0].points.back().angle, 2 * Pi, 1e-12);
+        EXPECT_NEAR(traced.m_components[1].point.angle, -0.3, 1e-12);
+    }
 }
 
 TEST_F(TracingBeam, SkippedTypesAreNotPlaced)

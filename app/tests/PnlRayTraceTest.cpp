@@ -1,15 +1,23 @@
 // The ray-trace view under Xvfb on a set-up folded by two mirrors: rays where the transform puts them,
-// pan and zoom by synthesised mouse events, the context menu and the exports.
+// pan and zoom by synthesised mouse events, the context menu and the exports; and the set-up tab of
+// the program's frame on the shipped resonators.
 #include "UI/plot/PnlRayTrace.h"
 
+#include "MainFrame.h"
+#include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
+#include "UI/PnlElemProperties.h"
 #include "UI/Wavelength2Colour.h"
+#include "UI/plot/PnlPlot.h"
 #include "rtest/WxTest.h"
 
+#include <ResonaraModel/ABCDElement.h>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <utility>
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -212,4 +220,124 @@ TEST_F(PnlRayTraceTest, AStandingWaveCavityAloneIsDrawnAlongItsArm)
     EXPECT_NEAR(extent.x1, 0.25, 1e-12);
     EXPECT_NEAR(extent.y1 - extent.y0, 0, 1e-12);
     view->SetFile(nullptr);
+}
+
+namespace {
+
+// The rays as they reach cairo: one polyline per pen-down stretch, in the fitted plane.
+class PolylineRecorder : public RaySink {
+public:
+    void SetColour(double, double, double) override { }
+    void MoveTo(double x, double y) override { lines.push_back({ { x, y } }); }
+    void LineTo(double x, double y) override { lines.back().emplace_back(x, y); }
+    void Circle(double, double, double) override { ADD_FAILURE() << "a ray is no circle"; }
+    void Rectangle(double, double, double, double) override { ADD_FAILURE() << "a ray is no rectangle"; }
+    void ClosePath() override { }
+    void Stroke() override { }
+    void Fill() override { ADD_FAILURE() << "a ray is not filled"; }
+
+    std::vector<std::vector<std::pair<double, double>>> lines;
+};
+
+// The direction of every drawn segment, in degrees, in drawing order.
+std::vector<double> Directions(const PolylineRecorder& path)
+{
+    std::vector<double> directions;
+    for (const auto& line : path.lines)
+        for (size_t k = 1; k < line.size(); ++k)
+            directions.push_back(
+                std::atan2(line[k].second - line[k - 1].second, line[k].first - line[k - 1].first) * 180
+                / plottest::Pi);
+    return directions;
+}
+
+} // namespace
+
+// The set-up tab of the program's frame on the shipped resonators, the cavity type chosen
+// in the properties pane as the user chooses it.
+class SetUpTabTest : public paneltest::MainFramePanelTest {
+protected:
+    ABCDFile* OpenExample(const std::string& name)
+    {
+        std::ifstream in(std::string(RESONARA_DATA_DIR) + "/examples/" + name);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty()) << name;
+        EXPECT_TRUE(rtest::WriteFile(Path(name), text));
+        wxString path = wxString::FromUTF8(Path(name));
+        EXPECT_TRUE(manager().Load(path, true));
+        return manager().GetFile(path);
+    }
+
+    void ChooseType(ABCDFile* file, ABCD::Element* cavity, const std::string& type)
+    {
+        Select(file, cavity);
+        auto* list = dynamic_cast<wxComboBox*>(main->GetPropertiesPanel()->GetControls().at("type"));
+        ASSERT_NE(list, nullptr);
+        if (list->GetValue() == wxString::FromUTF8(type))
+            return;
+        ASSERT_TRUE(list->SetStringSelection(wxString::FromUTF8(type)));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+        chosen.SetEventObject(list);
+        list->ProcessWindowEvent(chosen);
+        ASSERT_EQ(Parameter(cavity, "type"), type);
+    }
+
+    // What the set-up tab strokes, through the path it hands to cairo.
+    PolylineRecorder Drawn() const
+    {
+        const PnlRayTrace& view = *main->GetPlotPanel()->GetRayTrace();
+        const wxSize size = view.GetClientSize();
+        PolylineRecorder path;
+        TraceRays(path, view.GetRays(), view.Transform(size.x, size.y).fit);
+        return path;
+    }
+};
+
+// Worked by hand with the law of reflection, each mirror a line fixed in the plane: a ray
+// along φ that a mirror with its normal along ν reflects leaves along φ' = 180° + 2ν − φ.
+// The drawing starts along 0°, and a mirror the ray meets first under the angle of
+// incidence α folds it by 180° − 2α, so its normal lies along ν = φ − α.
+// - folded_cavity.abcd: End mirror 1 at O, ν = 0; 400 mm along 0° to the folding mirror F
+//   (α = 10°, ν = −10°), which sends the ray along 180 − 20 − 0 = 160°; 300 mm to End
+//   mirror 2 (α = 0, ν = 160°), which sends it back along 180 + 320 − 160 = 340° = −20°.
+//   At F again the same mirror reflects it along 180 − 20 − 340 = −180°, parallel to the
+//   first arm, 400 mm back onto O. The way back runs over the way forth whatever the type.
+// - cavity.abcd: 800 mm along 0° to the curved mirror at normal incidence, back along 180°.
+// - ring_cavity.abcd: every mirror under 30°, each turning the ray by 120° from 0°, the
+//   first at the start: sides of 300 mm along 120°, 240° = −120° and 360° = 0° close on O.
+TEST_F(SetUpTabTest, TheWayBackTurnsAtEveryMirrorByTheLawOfReflection)
+{
+    const struct {
+        const char* example;
+        const char* cavity;
+        const char* type;
+        std::vector<double> directions; // degrees
+    } cases[] = {
+        { "folded_cavity.abcd", "Folded cavity", "standing wave (unfolded)", { 0, 160, -20, 180 } },
+        { "folded_cavity.abcd", "Folded cavity", "standing wave (folded)", { 0, 160, -20, 180 } },
+        { "cavity.abcd", "Cavity", "standing wave (unfolded)", { 0, 180 } },
+        { "ring_cavity.abcd", "Ring cavity", "ring cavity", { 120, -120, 0 } },
+    };
+    ASSERT_TRUE(wxQZ::ActionManager::Get().Call("ViewSetup"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + ", " + c.type);
+        ABCDFile* file = OpenExample(c.example);
+        ASSERT_NE(file, nullptr);
+        ABCD::Element* cavity = plottest::Find(*file, c.cavity);
+        ASSERT_NE(cavity, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ChooseType(file, cavity, c.type));
+        ASSERT_EQ(main->GetPlotPanel()->GetView(), PnlPlot::SETUP);
+        ASSERT_EQ(main->GetPlotPanel()->GetDocument(), file);
+
+        const PolylineRecorder path = Drawn();
+        const std::vector<double> directions = Directions(path);
+        ASSERT_EQ(directions.size(), c.directions.size());
+        for (size_t k = 0; k < directions.size(); ++k)
+            EXPECT_NEAR(std::remainder(directions[k] - c.directions[k], 360), 0, 1e-9) << "segment " << k;
+        // The way back ends on the mirror the way forth started from.
+        const auto end = path.lines.front().back();
+        EXPECT_NEAR(end.first, 0, 1e-6);
+        EXPECT_NEAR(end.second, 0, 1e-6);
+        ASSERT_TRUE(manager().Close(manager().GetName(file), ABCDFileManager::CLOSE_FORCE));
+    }
 }

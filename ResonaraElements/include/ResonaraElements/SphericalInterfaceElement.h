@@ -11,7 +11,8 @@ namespace ABCD {
 // with the radii "R_s" and "R_t" (mm). A pair of interfaces encloses a medium: left
 // unset on the entry side, the first medium is the one the beam is in, which is kept on
 // each sub-beam's index stack; left unset on the exit side, the second medium is the
-// stacked one, so the exit face returns the beam to where it came from.
+// stacked one, so the exit face returns the beam to where it came from. On the way back of
+// a standing wave the beam crosses from the second medium into the first.
 
 // Media given by index ("Elem_SphericalInterface"): "index1" before, "index2" after;
 // 0 means unset.
@@ -23,8 +24,11 @@ public:
     bool UpdateParameter() override;
     // With both indices unset nothing happens, and DoneWith is not called.
     bool Apply(Beam& beam) override;
+    bool ApplyR(Beam& beam) override;
 
 private:
+    bool Cross(Beam& beam, bool back);
+
     double m_R_s = 0.0; // metres
     double m_R_t = 0.0;
     double m_alpha = 0.0; // radians
@@ -42,8 +46,11 @@ public:
     bool UpdateParameter() override;
     // With both materials unset nothing happens, and DoneWith is not called.
     bool Apply(Beam& beam) override;
+    bool ApplyR(Beam& beam) override;
 
 private:
+    bool Cross(Beam& beam, bool back);
+
     double m_R_s = 0.0; // metres
     double m_R_t = 0.0;
     double m_alpha = 0.0; // radians
