@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,26 +43,36 @@
 
 namespace {
 
+// The one 32-bit item of a window's property of type `type`, where it has one.
+std::optional<unsigned long> PropertyItem(Display* display, Window window, const char* name, Atom type)
+{
+    const Atom property = XInternAtom(display, name, True);
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> item;
+    if (property != None
+        && XGetWindowProperty(
+               display, window, property, 0, 1, False, type, &actual, &format, &items, &after, &data)
+            == Success
+        && data) {
+        if (actual == type && format == 32 && items == 1)
+            item = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return item;
+}
+
 // Whether a window manager announces itself on the display's root window.
 bool WindowManagerRuns()
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    bool runs = false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (check != None
-        && XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-               &format, &items, &after, &data)
-            == Success) {
-        runs = type == XA_WINDOW && items == 1;
-        XFree(data);
-    }
+    const bool runs = PropertyItem(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                          .has_value();
     XCloseDisplay(display);
     return runs;
 }
@@ -69,23 +80,9 @@ bool WindowManagerRuns()
 // Whether `window` is this program's and carries the title `title`.
 bool OursTitled(Display* display, Window window, const std::string& title)
 {
-    const Atom owner = XInternAtom(display, "_NET_WM_PID", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool ours = false;
-    if (owner != None
-        && XGetWindowProperty(
-               display, window, owner, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
-            == Success
-        && data) {
-        ours = format == 32 && items == 1 && *reinterpret_cast<unsigned long*>(data) == unsigned(getpid());
-        XFree(data);
-    }
     char* name = nullptr;
-    if (!ours || !XFetchName(display, window, &name) || !name)
+    if (PropertyItem(display, window, "_NET_WM_PID", XA_CARDINAL) != static_cast<unsigned long>(getpid())
+        || !XFetchName(display, window, &name) || !name)
         return false;
     const bool same = title == name;
     XFree(name);
