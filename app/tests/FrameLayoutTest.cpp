@@ -89,12 +89,29 @@ bool OursTitled(Display* display, Window window, const std::string& title)
     return same;
 }
 
+// Another program's window may go while it is looked at: an error then only means that
+// it is not there, where the default handler would end the tests.
+class XErrorsIgnored {
+public:
+    XErrorsIgnored()
+        : m_previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }))
+    {
+    }
+    ~XErrorsIgnored() { XSetErrorHandler(m_previous); }
+    XErrorsIgnored(const XErrorsIgnored&) = delete;
+    XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+private:
+    XErrorHandler m_previous;
+};
+
 // Where the X server stacks this program's shown window titled `title` among the
 // screen's top-level windows, counted from the bottom; -1 where it is not shown. Under a
 // window manager the window sits in the frame the manager gives it, and the frame is
 // what is stacked. Other programs on the display may show windows of the same title.
 int StackingPlace(const wxString& title)
 {
+    const XErrorsIgnored whileLooking;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return -1;
