@@ -179,8 +179,8 @@ bool HelpController::ShowToRead(bool opening)
     // The keyboard goes to the page, to scroll it: the contents keep the control that last
     // had it while they are hidden, and there it would take Escape and the page's keys.
     window->GetHtmlWindow()->SetFocus();
-    // Without a window manager a window shown gets no keyboard until it is clicked, and
-    // Escape would go to the main window; with one this brings the window forward again.
+    // Without a window manager a window just shown gets no keyboard until it is clicked
+    // into, and Escape would go on to the main window.
     frame->Raise();
     return true;
 }
