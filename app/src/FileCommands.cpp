@@ -2,6 +2,7 @@
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElements.h"
+#include "UI/plot/PnlPlot.h"
 #include "edit/CMD_InsertElements.h"
 #include "edit/ElementDataInfo.h"
 #include "file/ABCDFileManager.h"
@@ -222,7 +223,7 @@ bool wxABCDFrame::ShowHelpKeyword(const wxString& keyword)
 {
     wxHtmlHelpController& help = GetHelp();
     const HelpTopic topic = FindHelpTopic(help.GetHelpData()->GetIndexArray(), { keyword });
-    return !topic.page.empty() && help.Display(topic.page);
+    return !topic.page.empty() && help.DisplaySection(topic.page);
 }
 
 std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
@@ -255,6 +256,9 @@ std::vector<wxString> wxABCDFrame::ContextHelpKeywords() const
                 return ElementTypeKeywords(*element->GetConstructor());
             return {};
         }
+        // The plot is clicked into to read it, and its page says how.
+        if (m_pnlPlot && window == m_pnlPlot)
+            return { "Plot" };
     }
     return {};
 }
@@ -296,7 +300,7 @@ void wxABCDFrame::OnHelpContext(wxCommandEvent&)
     if (topic.page.empty())
         help.DisplayContents();
     else
-        help.Display(topic.page);
+        help.DisplaySection(topic.page);
 }
 
 void wxABCDFrame::OnShowCredits(wxCommandEvent&)

@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "TestSettings.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/sweep/PnlLoopParam.h"
@@ -17,7 +18,10 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
@@ -39,28 +43,127 @@
 
 namespace {
 
+// The one 32-bit item of a window's property of type `type`, where it has one.
+std::optional<unsigned long> PropertyItem(Display* display, Window window, const char* name, Atom type)
+{
+    const Atom property = XInternAtom(display, name, True);
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> item;
+    if (property != None
+        && XGetWindowProperty(
+               display, window, property, 0, 1, False, type, &actual, &format, &items, &after, &data)
+            == Success
+        && data) {
+        if (actual == type && format == 32 && items == 1)
+            item = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return item;
+}
+
 // Whether a window manager announces itself on the display's root window.
 bool WindowManagerRuns()
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    bool runs = false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (check != None
-        && XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-               &format, &items, &after, &data)
-            == Success) {
-        runs = type == XA_WINDOW && items == 1;
-        XFree(data);
-    }
+    const bool runs = PropertyItem(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                          .has_value();
     XCloseDisplay(display);
     return runs;
+}
+
+// Whether `window` is this program's and carries the title `title`.
+bool OursTitled(Display* display, Window window, const std::string& title)
+{
+    char* name = nullptr;
+    if (PropertyItem(display, window, "_NET_WM_PID", XA_CARDINAL) != static_cast<unsigned long>(getpid())
+        || !XFetchName(display, window, &name) || !name)
+        return false;
+    const bool same = title == name;
+    XFree(name);
+    return same;
+}
+
+// Another program's window may go while it is looked at: an error then only means that
+// it is not there, where the default handler would end the tests.
+class XErrorsIgnored {
+public:
+    XErrorsIgnored()
+        : m_previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }))
+    {
+    }
+    ~XErrorsIgnored() { XSetErrorHandler(m_previous); }
+    XErrorsIgnored(const XErrorsIgnored&) = delete;
+    XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+private:
+    XErrorHandler m_previous;
+};
+
+// Where the X server stacks this program's shown window titled `title` among the
+// screen's top-level windows, counted from the bottom; -1 where it is not shown. Under a
+// window manager the window sits in the frame the manager gives it, and the frame is
+// what is stacked. Other programs on the display may show windows of the same title.
+int StackingPlace(const wxString& title)
+{
+    const XErrorsIgnored whileLooking;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    const std::function<bool(Window, int)> holds = [&](Window window, int depth) {
+        XWindowAttributes attributes {};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            return false;
+        if (OursTitled(display, window, title.utf8_string()))
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (depth == 0 || !XQueryTree(display, window, &root, &parent, &children, &count))
+            return false;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = holds(children[i], depth - 1);
+        if (children)
+            XFree(children);
+        return found;
+    };
+    int place = -1;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            if (holds(children[i], 3))
+                place = static_cast<int>(i);
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
+// Whether the X server shows `upper` in front of `lower`, both shown.
+bool InFront(const wxTopLevelWindow& upper, const wxTopLevelWindow& lower)
+{
+    const int below = StackingPlace(lower.GetTitle());
+    return below >= 0 && StackingPlace(upper.GetTitle()) > below;
+}
+
+// Brings the help's contents back beside its page as the toolbar's button does.
+void PressContentsButton(wxHtmlHelpController& help)
+{
+    wxToolBar* tools = nullptr;
+    for (wxWindow* child : help.GetHelpWindow()->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            tools = bar;
+    ASSERT_NE(tools, nullptr);
+    wxCommandEvent press(wxEVT_TOOL, wxID_HTML_PANEL);
+    press.SetEventObject(tools);
+    tools->ProcessWindowEvent(press);
 }
 
 std::string Text(const wxRect& r)
@@ -192,7 +295,7 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToRead
     for (const int key : { static_cast<int>(WXK_ESCAPE), static_cast<int>('W') }) {
         SCOPED_TRACE(key == WXK_ESCAPE ? "Escape, opened from the menu" : "Ctrl-W, opened at an example");
         // As Help, Help does, and as a page of the help is opened for the context.
-        ASSERT_TRUE(key == WXK_ESCAPE ? help.DisplayContents() : help.Display("example_sweep.html"));
+        ASSERT_TRUE(key == WXK_ESCAPE ? help.DisplayContents() : help.DisplaySection("example_sweep.html"));
         wxFrame* window = help.GetFrame();
         ASSERT_NE(window, nullptr);
         wxHtmlWindow* page = help.GetHelpWindow()->GetHtmlWindow();
@@ -215,14 +318,7 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToRead
 
         // The toolbar's button brings hidden contents, and every title of them reads whole.
         if (!split->IsSplit()) {
-            wxToolBar* tools = nullptr;
-            for (wxWindow* child : help.GetHelpWindow()->GetChildren())
-                if (auto* bar = dynamic_cast<wxToolBar*>(child))
-                    tools = bar;
-            ASSERT_NE(tools, nullptr);
-            wxCommandEvent press(wxEVT_TOOL, wxID_HTML_PANEL);
-            press.SetEventObject(tools);
-            tools->ProcessWindowEvent(press);
+            ASSERT_NO_FATAL_FAILURE(PressContentsButton(help));
             ASSERT_TRUE(rtest::PumpUntil([&] { return split->IsSplit(); }));
         }
         wxTreeCtrl* contents = help.GetHelpWindow()->GetTreeCtrl();
@@ -259,4 +355,81 @@ TEST_F(FrameLayoutTest, TheHelpLeavesTheMenuBarAndThePlotInSightShowsAPageToRead
         ASSERT_TRUE(rtest::PressKey(page, key, key == WXK_ESCAPE ? 0 : wxMOD_CONTROL));
         EXPECT_TRUE(rtest::PumpUntil([&] { return help.GetFrame() == nullptr; }));
     }
+}
+
+TEST_F(FrameLayoutTest, HelpAndF1BringTheHelpToTheFrontWithAPageToReadWhateverStateItWasLeftIn)
+{
+    wxHtmlHelpController& help = frame->GetHelp();
+    struct Way {
+        const char* action;
+        const char* page;
+    };
+    enum class Left { SqueezedBehind, Minimised };
+    for (const Way way : { Way { "Help", "index.html" }, Way { "HelpContext", "plot.html" } })
+        for (const Left left : { Left::SqueezedBehind, Left::Minimised }) {
+            // Only a window manager minimises a window.
+            if (left == Left::Minimised && !managed)
+                continue;
+            SCOPED_TRACE(way.action);
+            wxFrame* window = nullptr;
+            // The window may be told after this case has ended.
+            const auto activated = std::make_shared<bool>(false);
+            // As a click into the plot leaves the keyboard there before F1.
+            const auto ask = [&] {
+                wxWindow* plot = frame->GetPlotPanel()->GetPlotWindow();
+                plot->SetFocus();
+                ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == plot; }));
+                wxCommandEvent none;
+                wxQZ::ActionManager::Get().GetAction(way.action)->Call(none);
+                window = help.GetFrame();
+                ASSERT_NE(window, nullptr);
+                *activated = false;
+                window->Bind(wxEVT_ACTIVATE, [activated](wxActivateEvent& event) {
+                    *activated = *activated || event.GetActive();
+                    event.Skip();
+                });
+            };
+            // In front, with the keyboard, at the page asked for and with a column to read.
+            const auto shownToRead = [&](const char* state) {
+                SCOPED_TRACE(state);
+                wxHtmlWindow* page = help.GetHelpWindow()->GetHtmlWindow();
+                EXPECT_TRUE(rtest::PumpUntil([&] {
+                    return page->IsShownOnScreen() && !window->IsIconized() && InFront(*window, *frame);
+                })) << "behind the main window";
+                EXPECT_TRUE(rtest::PumpUntil([&] { return *activated || window->IsActive(); }))
+                    << "the keyboard is not in the help";
+                EXPECT_TRUE(page->GetOpenedPage().EndsWith(way.page)) << page->GetOpenedPage();
+                EXPECT_TRUE(rtest::PumpUntil([&] { return page->GetClientSize().x >= 400; }))
+                    << "a page " << page->GetClientSize().x << " wide in a window of "
+                    << Text(window->GetScreenRect());
+            };
+            ASSERT_NO_FATAL_FAILURE(ask());
+            shownToRead("opened");
+
+            if (left == Left::SqueezedBehind) {
+                // The contents brought back beside the page, which is left some 100 pixels
+                // wide (on a small screen the contents alone leave that), and then the main
+                // window raised over the help, as a click into it does under a window
+                // manager and as opening a set-up from a link of the help does.
+                wxSplitterWindow* split = help.GetHelpWindow()->GetSplitterWindow();
+                if (!split->IsSplit())
+                    ASSERT_NO_FATAL_FAILURE(PressContentsButton(help));
+                ASSERT_TRUE(rtest::PumpUntil([&] { return split->IsSplit(); }));
+                split->SetSashPosition(split->GetClientSize().x - 100);
+                frame->Raise();
+                ASSERT_TRUE(rtest::PumpUntil([&] { return InFront(*frame, *window); }));
+            } else {
+                window->Iconize();
+                ASSERT_TRUE(rtest::PumpUntil([&] { return window->IsIconized(); }));
+            }
+            ASSERT_NO_FATAL_FAILURE(ask());
+            shownToRead(left == Left::SqueezedBehind ? "squeezed behind the main window" : "minimised");
+
+            // Escape closes it without a click into it first.
+            ASSERT_TRUE(rtest::PressKey(help.GetHelpWindow()->GetHtmlWindow(), WXK_ESCAPE));
+            EXPECT_TRUE(rtest::PumpUntil([&] { return help.GetFrame() == nullptr; })) << "Escape";
+            if (help.GetFrame())
+                help.GetFrame()->Close();
+            ASSERT_TRUE(rtest::PumpUntil([&] { return help.GetFrame() == nullptr; }));
+        }
 }

@@ -1,7 +1,7 @@
 #include "help/HelpTopics.h"
 
-#include "wxABCDApp.h"
 #include "TestSettings.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraElements/StandardElements.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -102,8 +102,8 @@ TEST(HelpTopics, BookIndexKnowsEveryElementType)
             FindHelpTopic(index, ElementTypeKeywords(type)).keyword, wxString::FromUTF8(type.GetCaption()))
             << type.GetId();
     }
-    for (const char* keyword :
-        { "File", "File panel", "Elements panel", "Beams", "Space", "Basic", "Special", "Plates", "Misc" })
+    for (const char* keyword : { "File", "File panel", "Elements panel", "Plot", "Beams", "Space", "Basic",
+             "Special", "Plates", "Misc" })
         EXPECT_FALSE(FindHelpTopic(index, { keyword }).page.empty()) << keyword;
     EXPECT_EQ(FindHelpTopic(index, { "Thin Lens" }).page, "thinlens.html");
 }

@@ -42,17 +42,22 @@ public:
     static const wxSize WindowSize;
 
     bool Initialize(const wxString& file) override;
+    // Both bring the window to the front with the keyboard in it and a page to read,
+    // whatever the user left it as: behind the main window, minimised, or with the
+    // contents beside a page squeezed to a few words a line.
     bool DisplayContents() override;
+    bool DisplaySection(const wxString& page) override;
+    using wxHtmlHelpController::DisplaySection;
 
 protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override;
 
 private:
+    // The last step of showing the help; `opening` when the window was just made.
+    bool ShowToRead(bool opening);
+
     wxWindow* m_mainWindow;
     DocumentOpener m_open;
     InSight m_inSight;
     wxString m_bookFolder;
-    // Whether the window last opened is too narrow for the contents beside its page.
-    bool m_contentsHidden = false;
-    int m_contentsWidth = 0;
 };

@@ -143,14 +143,45 @@ bool HelpController::Initialize(const wxString& file)
 
 bool HelpController::DisplayContents()
 {
-    // The toolkit shows the contents with the first page; a window just opened too narrow
-    // for both shows the page, and the toolbar's button brings the contents.
     const bool opening = GetFrame() == nullptr;
-    if (!wxHtmlHelpController::DisplayContents())
-        return false;
-    if (opening && m_contentsHidden)
-        if (wxHtmlHelpWindow* window = GetHelpWindow())
-            HideContents(*window, m_contentsWidth);
+    return wxHtmlHelpController::DisplayContents() && ShowToRead(opening);
+}
+
+bool HelpController::DisplaySection(const wxString& page)
+{
+    const bool opening = GetFrame() == nullptr;
+    return wxHtmlHelpController::DisplaySection(page) && ShowToRead(opening);
+}
+
+bool HelpController::ShowToRead(bool opening)
+{
+    wxFrame* frame = GetFrame();
+    wxHtmlHelpWindow* window = GetHelpWindow();
+    if (!frame || !window)
+        return true;
+    // The toolkit puts the contents beside the page whenever it shows the contents page,
+    // and a window brought back keeps the contents the user brought beside its page; on a
+    // small screen either leaves a page of a few words to a line. The contents give way
+    // to the page there, or narrow to their titles where that leaves the page its column.
+    wxSplitterWindow* split = window->GetSplitterWindow();
+    const wxTreeCtrl* contents = window->GetTreeCtrl();
+    if (split && split->IsSplit() && contents) {
+        const int width = ContentsWidth(*contents);
+        // A window just made is not laid out yet, and its sash not where it will be.
+        const int sash = opening ? width : split->GetSashPosition();
+        if (!ContentsBesideThePage(frame->GetSize().x, sash)) {
+            if (!opening && ContentsBesideThePage(frame->GetSize().x, width))
+                split->SetSashPosition(width);
+            else
+                HideContents(*window, width);
+        }
+    }
+    // The keyboard goes to the page, to scroll it: the contents keep the control that last
+    // had it while they are hidden, and there it would take Escape and the page's keys.
+    window->GetHtmlWindow()->SetFocus();
+    // Without a window manager a window just shown gets no keyboard until it is clicked
+    // into, and Escape would go on to the main window.
+    frame->Raise();
     return true;
 }
 
@@ -165,18 +196,14 @@ wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data)
         frame->SetSize(HelpWindowRect(m_mainWindow->GetScreenRect(), workArea, WindowSize,
             m_inSight ? m_inSight() : std::vector<wxRect>()));
     }
-    m_contentsHidden = false;
     wxHtmlHelpWindow* window = frame->GetHelpWindow();
     if (wxSplitterWindow* split = window->GetSplitterWindow(); split && split->IsSplit())
         if (const wxTreeCtrl* contents = window->GetTreeCtrl()) {
             const int width = ContentsWidth(*contents);
-            m_contentsWidth = width;
             window->GetCfgData().sashpos = width;
             split->SetSashPosition(width);
-            if (!ContentsBesideThePage(frame->GetSize().x, width)) {
-                m_contentsHidden = true;
+            if (!ContentsBesideThePage(frame->GetSize().x, width))
                 HideContents(*window, width);
-            }
         }
     // The window manager's keys for closing a window are not there without one, and a
     // help window over the program is closed as often as it is opened.
