@@ -20,6 +20,7 @@
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
 #include <wxQZ/Config.h>
@@ -352,6 +353,15 @@ void wxABCDApp::OnDDEExecute(wxQZ::DDE_Event& event)
 
 int wxABCDApp::OnExit()
 {
+    // A run that an exception ended still has its windows and documents; a quit has
+    // closed both by now. The windows show the documents and use the services: they go
+    // first. The documents' elements use their element types up to their end, and the
+    // types are freed before the open-file manager: the documents are closed before that.
+    DeletePendingObjects();
+    while (!wxTopLevelWindows.empty())
+        delete wxTopLevelWindows.GetFirst()->GetData();
+    if (ABCDFileManager::M_instance)
+        ABCDFileManager::M_instance->CloseAll(true);
     wxQZ::MasterManager::ShutDown();
     m_checker.reset();
     return wxApp::OnExit();

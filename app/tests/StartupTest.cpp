@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <wx/snglinst.h>
 #include <wxQZ/AppInfo.h>
@@ -39,6 +40,17 @@ protected:
         return folder;
     }
     std::string MimeAppsList() const { return m_home + "/.config/mimeapps.list"; }
+    // The settings file of the program named `name` in this home.
+    std::string SettingsFile(const std::string& name) const
+    {
+        return m_home + "/.config/Resonara/" + name + "/" + name + ".config";
+    }
+    // Whether the settings that the program named `name` wrote keep the layout of its
+    // window's panes: the window stored it as it went, and the settings were written after.
+    bool KeptWindowLayout(const std::string& name) const
+    {
+        return rtest::ReadFile(SettingsFile(name)).find("perspective=\"layout") != std::string::npos;
+    }
 
     // The settings every start of this home reads: the program's defaults with the
     // remote control's time-out.
@@ -47,14 +59,23 @@ protected:
         const std::string program = RESONARA_PROGRAM;
         std::string settings = rtest::ReadFile(program.substr(0, program.rfind('/')) + "/Resonara.config.default");
         settings.insert(settings.rfind("</config>"), "  <DDE timeout=\"" + std::to_string(ms) + "\"/>\n");
-        const std::string folder = m_home + "/.config/Resonara/Resonara";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(rtest::WriteFile(folder + "/Resonara.config", settings));
+        const std::string file = SettingsFile("Resonara");
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        ASSERT_TRUE(rtest::WriteFile(file, settings));
     }
 
-    std::unique_ptr<ProgramProcess> Start(const std::vector<std::string>& args, const std::string& folder)
+    std::unique_ptr<ProgramProcess> Start(
+        const std::vector<std::string>& args, const std::string& folder, const std::string& program = RESONARA_PROGRAM)
     {
-        return std::make_unique<ProgramProcess>(RESONARA_PROGRAM, args, folder, environment);
+        return std::make_unique<ProgramProcess>(program, args, folder, environment);
+    }
+    // Starts `program` on documents that embed others two levels deep, the innermost also
+    // open on a page of its own; the outermost, named last, is active.
+    std::unique_ptr<ProgramProcess> StartOnEmbeddedDocuments(const std::string& program)
+    {
+        const std::string folder = Folder("start");
+        std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", folder);
+        return Start({ folder + "/nested_inner.abcd", folder + "/nested_outer.abcd" }, folder, program);
     }
     int Run(const std::vector<std::string>& args, const std::string& folder)
     {
@@ -68,6 +89,16 @@ protected:
 std::function<bool(const std::string&)> TitleIs(const std::string& expected)
 {
     return [expected](const std::string& title) { return title == expected; };
+}
+
+// The first line in which a sanitizer of the build reports a fault; empty when none does.
+std::string SanitizerReport(const std::string& errors)
+{
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Sanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos)
+            return line;
+    return std::string();
 }
 
 } // namespace
@@ -208,4 +239,32 @@ TEST_F(StartupTest, ASecondStartGivesUpOnAnInstanceThatDoesNotAnswer)
 
     ASSERT_TRUE(running->CloseWindow(Title(folder + "/a.abcd")));
     EXPECT_EQ(running->WaitForExit(), 0) << running->Errors();
+}
+
+// The documents' elements are made by the element types, and an embedded document is given
+// back as the element that embeds it goes: the documents must go before what they use.
+// A quit closes the window and the documents; the settings keep the window's layout.
+TEST_F(StartupTest, AQuitWithEmbeddedDocumentsOpenEndsCleanly)
+{
+    auto running = StartOnEmbeddedDocuments(RESONARA_PROGRAM);
+    const std::string outer = m_home + "/start/nested_outer.abcd";
+    ASSERT_TRUE(running->WaitForWindow(TitleIs(Title(outer)), 60000))
+        << testing::PrintToString(running->WindowTitles()) << running->Errors();
+    ASSERT_TRUE(running->CloseWindow(Title(outer)));
+    EXPECT_EQ(running->WaitForExit(60000), 0) << running->Errors();
+    EXPECT_EQ(SanitizerReport(running->Errors()), "") << running->Errors();
+    EXPECT_TRUE(KeptWindowLayout("Resonara"));
+}
+
+// An exception out of the event loop (an evaluation that exhausts memory) ends the run with
+// its window and documents still open: the window goes, then the documents, then the
+// services they use, and the settings keep the window's layout, as after a quit.
+TEST_F(StartupTest, ARunThatAnExceptionEndsShutsDownCleanlyWithEmbeddedDocumentsOpen)
+{
+    auto running = StartOnEmbeddedDocuments(RESONARA_THROWING);
+    // The toolkit's code for a run that an exception ended.
+    EXPECT_EQ(running->WaitForExit(60000), 255) << running->Errors();
+    EXPECT_NE(running->Errors().find("Unhandled"), std::string::npos) << running->Errors();
+    EXPECT_EQ(SanitizerReport(running->Errors()), "") << running->Errors();
+    EXPECT_TRUE(KeptWindowLayout("ThrowingResonara"));
 }
