@@ -362,6 +362,14 @@ const TiXmlElement* Group::GetLayout() const
     return node ? node->FirstChildElement(LAYOUT_VARS) : nullptr;
 }
 
+bool Group::IsOwnParameter(const std::string& name) const
+{
+    if (name == ABCD_TYPEID || name == ABCD_EID || name == "name" || name == "condition")
+        return true;
+    const ElementConstructor* type = GetConstructor();
+    return type && FindParameterInLayout(name, type->GetLayout());
+}
+
 void Group::ForgetVariables()
 {
     m_impl->numbers.clear();
