@@ -362,12 +362,19 @@ const TiXmlElement* Group::GetLayout() const
     return node ? node->FirstChildElement(LAYOUT_VARS) : nullptr;
 }
 
-bool Group::IsOwnParameter(const std::string& name) const
+std::unordered_set<std::string> Group::OwnParameters() const
 {
-    if (name == ABCD_TYPEID || name == ABCD_EID || name == "name" || name == "condition")
-        return true;
+    std::unordered_set<std::string> own { ABCD_TYPEID, ABCD_EID, "name", "condition" };
     const ElementConstructor* type = GetConstructor();
-    return type && FindParameterInLayout(name, type->GetLayout());
+    if (!type)
+        return own;
+    if (const TiXmlElement* layout = type->GetLayout())
+        ForEachDeclared(*layout, [&](const TiXmlElement&, const std::string& name) { own.insert(name); });
+    // Also without a layout file, or with one that misses what the type reads.
+    const std::unique_ptr<Element> fresh(ElementManager::Get().Construct(type->GetId()));
+    if (const TiXmlElement* node = fresh ? fresh->GetParameter() : nullptr)
+        own.merge(AttributeNames(*node));
+    return own;
 }
 
 void Group::ForgetVariables()

@@ -9,6 +9,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tinyxml.h>
@@ -134,24 +135,54 @@ protected:
     wxTreeCtrl* tree = nullptr;
 };
 
-TEST_F(DlgSetupGroupTest, OpensWithTheVariablesAndTheirPanels)
+TEST_F(DlgSetupGroupTest, OpensWithTheVariablesAndShowsTheSelectedOne)
 {
     EXPECT_EQ(dialog->GetTitle(), "Setup group 'G' ...");
     EXPECT_EQ(Outline(), "variables(d Group(a b) flag)");
-    PnlGroupVariable* d = dialog->GetPanel(Item("d"));
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->m_name->GetLabelText(), "d");
-    EXPECT_EQ(d->m_name->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(d->m_caption->GetValue(), wxString::FromUTF8("Länge µ"));
-    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_type->GetStringSelection(), "int");
-    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_caption->GetValue(), "");
-    EXPECT_EQ(dialog->GetPanel(Item("flag"))->m_type->GetStringSelection(), "bool") << "an odd kind is kept";
-    EXPECT_FALSE(dialog->GetPanel(Item("Group")));
+    PnlGroupVariable* editor = dialog->GetEditor();
+    EXPECT_FALSE(editor->IsShown()) << "nothing is selected yet";
+    EXPECT_FALSE(dialog->GetVariable(Item("Group")));
 
+    tree->SelectItem(Item("d"));
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->m_name->GetLabelText(), "d");
+    EXPECT_EQ(editor->m_name->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "double");
+    EXPECT_EQ(editor->m_caption->GetValue(), wxString::FromUTF8("Länge µ"));
+    tree->SelectItem(Item("a"));
+    EXPECT_EQ(editor->m_name->GetLabelText(), "a");
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "int");
+    EXPECT_EQ(editor->m_caption->GetValue(), "");
+    tree->SelectItem(Item("flag"));
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "bool") << "an odd kind is kept";
     tree->SelectItem(Item("b"));
-    EXPECT_TRUE(dialog->GetPanel(Item("b"))->IsShown());
+    EXPECT_EQ(editor->m_type->GetCount(), 4u) << "and offered with its own variable only";
+
     tree->SelectItem(Item("Group"));
-    EXPECT_FALSE(dialog->GetPanel(Item("b"))->IsShown());
+    EXPECT_FALSE(editor->IsShown());
+}
+
+// One editor serves every variable: what the user chooses for one stays with it when
+// another is shown, and OK writes each as it was left.
+TEST_F(DlgSetupGroupTest, WhatIsChosenForAVariableStaysWithIt)
+{
+    PnlGroupVariable* editor = dialog->GetEditor();
+    tree->SelectItem(Item("a"));
+    editor->m_type->SetStringSelection("string");
+    wxCommandEvent choice(wxEVT_CHOICE, editor->m_type->GetId());
+    choice.SetEventObject(editor->m_type);
+    editor->m_type->GetEventHandler()->ProcessEvent(choice);
+    editor->m_caption->SetValue("A");
+    tree->SelectItem(Item("d"));
+    editor->m_caption->SetValue("");
+    tree->SelectItem(Item("a"));
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "string");
+    EXPECT_EQ(editor->m_caption->GetValue(), "A");
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Vars(),
+        "<vars><double name=\"d\" /><group><string name=\"a\" caption=\"A\" /><string name=\"b\" "
+        "caption=\"B\" /></group><bool name=\"flag\" /></vars>");
 }
 
 TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
@@ -162,9 +193,9 @@ TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
     ASSERT_TRUE(Rename(Item("var1"), "var2x"));
     Press("add");
     EXPECT_EQ(Outline(), "variables(d Group(a b) flag var2x var2 var1)");
-    PnlGroupVariable* added = dialog->GetPanel(Item("var1"));
-    EXPECT_EQ(added->m_type->GetStringSelection(), "double");
+    EXPECT_EQ(dialog->GetVariable(Item("var1"))->kind, "double");
     EXPECT_EQ(tree->GetSelection(), Item("var1"));
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "var1");
 
     tree->SelectItem(Item("a"));
     Press("add");
@@ -173,11 +204,12 @@ TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
 
 TEST_F(DlgSetupGroupTest, NamesMustBeFreeAcrossSubGroupsAndReadableAsAttributes)
 {
+    tree->SelectItem(Item("d"));
     EXPECT_FALSE(Rename(Item("d"), "b"));
     EXPECT_FALSE(Rename(Item("d"), "a b"));
-    EXPECT_EQ(dialog->GetPanel(Item("d"))->m_name->GetLabelText(), "d");
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "d");
     EXPECT_TRUE(Rename(Item("d"), "e"));
-    EXPECT_EQ(dialog->GetPanel(Item("e"))->m_name->GetLabelText(), "e");
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "e");
     EXPECT_FALSE(Rename(tree->GetRootItem(), "vars"));
     EXPECT_TRUE(Rename(Item("Group"), "anything goes"));
 }
@@ -248,7 +280,8 @@ TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
     dialog->Destroy();
     dialog = new DlgSetupGroup(nullptr, cavity);
     tree = dialog->GetTree();
-    PnlGroupVariable* type = dynamic_cast<GroupVariableData*>(tree->GetItemData(Item("type")))->m_panel;
+    tree->SelectItem(Item("type"));
+    PnlGroupVariable* type = dialog->GetEditor();
     EXPECT_EQ(type->m_type->GetStringSelection(), "choice");
     type->m_caption->SetValue("kind");
 
@@ -389,11 +422,9 @@ TEST_F(DlgSetupGroupTest, AddStopsAtTheVariablesAFileHolds)
 {
     // Beside its variables the group's node holds typeid, id, name and condition.
     const std::size_t room = 4096 - 4;
-    // Items of one panel count as variables as well as items of their own.
-    auto* panel = new PnlGroupVariable(tree->GetParent(), nullptr);
-    panel->Hide();
     for (std::size_t i = 4; i < room; ++i) // d, a, b and flag are there already
-        tree->AppendItem(tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(panel));
+        tree->AppendItem(
+            tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
     tree->SelectItem(tree->GetRootItem());
     answers->Answer(wxOK);
     Press("add");
@@ -406,6 +437,44 @@ TEST_F(DlgSetupGroupTest, AddStopsAtTheVariablesAFileHolds)
     Press("add");
     EXPECT_TRUE(Item("var1").IsOk());
     EXPECT_EQ(answers->shown.size(), 1u);
+}
+
+// A cavity's node keeps its type whatever its layout declares: the variable "type" takes
+// no room of its own, and a cavity filled through the dialog to the bound is read back.
+TEST_F(DlgSetupGroupTest, ACavityFilledToTheBoundIsReadBack)
+{
+    const std::string path = Path("ring.abcd");
+    std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/ring_cavity.abcd", path);
+    wxString name = wxString::FromUTF8(path);
+    ASSERT_TRUE(manager().Load(name, true));
+    auto* cavity = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+    ASSERT_TRUE(cavity);
+    dialog->Destroy();
+    dialog = new DlgSetupGroup(nullptr, cavity);
+    tree = dialog->GetTree();
+    // Beside its variables the node holds typeid, id, name, condition and type.
+    const std::size_t room = 4096 - 5;
+    for (std::size_t i = 0; i < room; ++i)
+        tree->AppendItem(
+            tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
+    tree->SelectItem(tree->GetRootItem());
+    answers->Answer(wxOK);
+    Press("add");
+    ASSERT_EQ(answers->shown.size(), 1u);
+    EXPECT_EQ(answers->shown[0].message,
+        "The group holds no more than " + std::to_string(room)
+            + " variables: a file of more would not be read back.");
+
+    ASSERT_TRUE(dialog->Apply());
+    ASSERT_TRUE(manager().GetFile(name)->SaveToFile(path));
+    ABCDFile reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(path)) << reopened.GetError();
+    auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->ResolveComplexVar("n" + std::to_string(room - 1)));
+    std::string type;
+    EXPECT_TRUE(read->ResolveStringVar("type", type));
+    EXPECT_EQ(type, "ring cavity");
 }
 
 TEST(DlgSetupGroupApply, AGroupWithoutNodeIsLeftAlone)

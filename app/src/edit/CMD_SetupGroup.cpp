@@ -80,10 +80,11 @@ void CMD_SetupGroup::Exchange(
 {
     const std::unordered_set<std::string> before = ABCD::DeclaredVariables(from);
     const std::unordered_set<std::string> after = ABCD::DeclaredVariables(to);
+    // What the group reads besides its variables stays: a cavity goes on reading its
+    // type when the layout no longer offers it.
+    const std::unordered_set<std::string> own = group.OwnParameters();
     for (const std::string& name : before) {
-        // What the group reads besides its variables stays: a cavity goes on reading its
-        // type when the layout no longer offers it.
-        if (after.count(name) || group.IsOwnParameter(name))
+        if (after.count(name) || own.count(name))
             continue;
         if (const std::string* text = node.Attribute(name)) {
             dropped[name] = *text;
