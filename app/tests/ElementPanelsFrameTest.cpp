@@ -7,6 +7,7 @@
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/DlgSetupGroup.h"
+#include "UI/PnlGroupVariable.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementDropTarget.h"
 #include "UI/PnlABCDFile.h"
@@ -578,6 +579,135 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpKeepsTheTextsOfTheElementsOwnParamet
             EXPECT_EQ(Parameter(reopened.elements().front(), parameter), text);
         }
     }
+}
+
+namespace {
+
+// A beam and a group of `count` variables v1, v2, ... holding 1, 2, ..., with a space
+// that reads v1.
+std::string GroupOfVariables(int count)
+{
+    std::string declarations;
+    std::string texts;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        declarations += "<double name=\"v" + n + "\" caption=\"Variable " + n + "\"/>";
+        texts += " v" + n + "=\"" + n + "\"";
+    }
+    return "<elem typeid=\"Beam_Basic\" id=\"3\" name=\"Beam\"/>\n"
+           "<elem typeid=\"Group\" id=\"2\" name=\"G\" condition=\"\""
+        + texts + "><vars>" + declarations
+        + "</vars><elem typeid=\"Elem_Space\" id=\"4\" name=\"S\" L=\"v1*100\"/></elem>\n";
+}
+
+// The parameter editors among the page's windows, top to bottom as the page holds them.
+std::vector<const wxWindow*> EditorsInOrder(const wxScrolledWindow& page)
+{
+    std::vector<const wxWindow*> editors;
+    for (const wxWindow* child : page.GetChildren())
+        if (dynamic_cast<const wxQZ::TextCtrl*>(child))
+            editors.push_back(child);
+    return editors;
+}
+
+} // namespace
+
+// A group may hold as many variables as a file reads back. The pane makes the editors of
+// the rows near what it shows only, so a click on the group answers at once, and so do
+// its set-up dialog, an add and OK (their costs per variable are in bench/); the values
+// are shown, edited and kept wherever the rows are.
+TEST_F(ElementPanelsFrameTest, AGroupOfAsManyVariablesAsAFileHoldsAnswersAtOnce)
+{
+    constexpr int count = 4092; // with typeid, id, name and condition, 4096 attributes
+    ABCDFile* file = Load("wide.abcd", GroupOfVariables(count));
+    auto* group = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(group);
+    Select(file, group);
+    PnlElemProperties* pane = main->GetPropertiesPanel();
+    wxScrolledWindow* page = pane->GetPropertiesPage();
+    // The editor of a variable while its row is made.
+    const auto Made = [pane](const char* name) {
+        const auto found = pane->GetControls().find(name);
+        return found == pane->GetControls().end() ? nullptr : dynamic_cast<wxQZ::TextCtrl*>(found->second);
+    };
+    ASSERT_EQ(pane->GetElement(), group);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_EQ(Made("v1")->GetValue(), "1");
+    const std::size_t few = 500; // some screens of rows, not thousands
+    EXPECT_LT(page->GetChildren().size(), few);
+    EXPECT_FALSE(Made("v4092"));
+
+    // Down to the last row: it is made as it comes into sight, those far above go.
+    int unit = 0;
+    page->GetScrollPixelsPerUnit(nullptr, &unit);
+    ASSERT_GT(unit, 0);
+    page->Scroll(0, page->GetVirtualSize().y / unit);
+    ASSERT_TRUE(Made("v4092"));
+    EXPECT_EQ(Made("v4092")->GetValue(), "4092");
+    EXPECT_TRUE(Made("v4092")->GetScreenRect().Intersects(page->GetScreenRect())) << "in sight";
+    EXPECT_FALSE(Made("v1"));
+    EXPECT_LT(page->GetChildren().size(), few);
+    Type(Made("v4092"), "4092.5");
+    EXPECT_EQ(Parameter(group, "v4092"), "4092.5");
+
+    // Back up: the first rows are made again, with their values, and the keys still go
+    // down the page row by row.
+    page->Scroll(0, 0);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_EQ(Made("v1")->GetValue(), "1");
+    const std::vector<const wxWindow*> editors = EditorsInOrder(*page);
+    ASSERT_GT(editors.size(), 10u);
+    for (std::size_t i = 1; i < editors.size(); ++i)
+        EXPECT_LT(editors[i - 1]->GetPosition().y, editors[i]->GetPosition().y) << i;
+
+    // The set-up: at the bound an add is refused; v2 deleted, an add gives var1, which
+    // the user calls "dist".
+    rtest::DialogScript::Get().Push([&](wxDialog& shown) {
+        auto& dialog = dynamic_cast<DlgSetupGroup&>(shown);
+        wxTreeCtrl& tree = *dialog.GetTree();
+        EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), static_cast<std::size_t>(count));
+        wxCommandEvent press(wxEVT_BUTTON);
+        tree.SelectItem(tree.GetRootItem());
+        answers->Answer(wxOK);
+        dialog.OnBtnAdd(press);
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId v1 = tree.GetFirstChild(tree.GetRootItem(), cookie);
+        tree.SelectItem(tree.GetNextSibling(v1));
+        EXPECT_EQ(dialog.GetEditor()->m_name->GetLabelText(), "v2");
+        answers->Answer(wxYES);
+        dialog.OnBtnDelete(press);
+        tree.SelectItem(v1);
+        dialog.OnBtnAdd(press);
+        const wxTreeItemId added = tree.GetSelection();
+        EXPECT_EQ(tree.GetItemText(added), "var1");
+        wxTreeEvent edit(wxEVT_TREE_END_LABEL_EDIT, &tree, added);
+        edit.SetLabel("dist");
+        dialog.OnEndLabelEdit(edit);
+        EXPECT_TRUE(edit.IsAllowed());
+        tree.SetItemText(added, "dist");
+        return wxID_OK;
+    });
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    ASSERT_EQ(answers->shown.size(), 2u);
+    EXPECT_EQ(answers->shown[0].message,
+        "The group holds no more than 4092 variables: a file of more would not be read back.");
+    EXPECT_EQ(pane->GetElement(), group);
+    EXPECT_LT(page->GetChildren().size(), few);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_FALSE(Made("v2"));
+
+    wxString name = wxString::FromUTF8(Path("wide.abcd"));
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    ABCDFile reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(Path("wide.abcd"))) << reopened.GetError();
+    auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ABCD::DeclaredVariables(read->GetLayout()).size(), static_cast<std::size_t>(count));
+    EXPECT_TRUE(read->ResolveComplexVar("dist"));
+    EXPECT_FALSE(read->ResolveComplexVar("v2"));
+    ASSERT_TRUE(read->ResolveComplexVar("v4092"));
+    EXPECT_EQ(read->ResolveComplexVar("v4092")->real(), 4092.5);
 }
 
 TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)
