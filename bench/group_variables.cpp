@@ -101,6 +101,16 @@ Program& TheProgram()
     return *theProgram;
 }
 
+// The group of the benchmark's number of variables; null, with the run marked failed,
+// when its document did not open.
+ABCD::Group* GroupOf(benchmark::State& state)
+{
+    ABCD::Group* group = TheProgram().Group(static_cast<int>(state.range(0)));
+    if (!group)
+        state.SkipWithError("the document did not open");
+    return group;
+}
+
 // Runs `step` once per iteration, timed on the wall clock (the toolkit's server works
 // for the program too), with `undo` after it untimed.
 template<class Step, class Undo>
@@ -123,22 +133,18 @@ void Timed(benchmark::State& state, Step step, Undo undo)
 void ShowGroup(benchmark::State& state)
 {
     Program& program = TheProgram();
-    ABCD::Group* group = program.Group(static_cast<int>(state.range(0)));
-    if (!group) {
-        state.SkipWithError("the document did not open");
+    ABCD::Group* group = GroupOf(state);
+    if (!group)
         return;
-    }
     Timed(state, [&] { program.Show(*group); }, [] {});
 }
 
 void OpenSetUp(benchmark::State& state)
 {
     Program& program = TheProgram();
-    ABCD::Group* group = program.Group(static_cast<int>(state.range(0)));
-    if (!group) {
-        state.SkipWithError("the document did not open");
+    ABCD::Group* group = GroupOf(state);
+    if (!group)
         return;
-    }
     Timed(
         state,
         [&] {
@@ -152,11 +158,9 @@ void OpenSetUp(benchmark::State& state)
 void AddVariable(benchmark::State& state)
 {
     Program& program = TheProgram();
-    ABCD::Group* group = program.Group(static_cast<int>(state.range(0)));
-    if (!group) {
-        state.SkipWithError("the document did not open");
+    ABCD::Group* group = GroupOf(state);
+    if (!group)
         return;
-    }
     auto* dialog = new DlgSetupGroup(program.frame, group);
     wxTreeCtrl& tree = *dialog->GetTree();
     // Room for one more at the bound.
@@ -178,11 +182,9 @@ void AddVariable(benchmark::State& state)
 void ConfirmSetUp(benchmark::State& state)
 {
     Program& program = TheProgram();
-    ABCD::Group* group = program.Group(static_cast<int>(state.range(0)));
-    if (!group) {
-        state.SkipWithError("the document did not open");
+    ABCD::Group* group = GroupOf(state);
+    if (!group)
         return;
-    }
     program.Show(*group);
     wxCommandEvent event;
     Timed(

@@ -129,6 +129,44 @@ protected:
         return true;
     }
 
+    // The dialog on `g` in place of the one open.
+    void OpenDialog(ABCD::Group* g)
+    {
+        dialog->Destroy();
+        dialog = new DlgSetupGroup(nullptr, g);
+        tree = dialog->GetTree();
+    }
+
+    // The dialog on the group of id 2 of the document at `path`, which is opened; that
+    // group, or null.
+    ABCD::Group* OpenDialog(const std::string& path)
+    {
+        wxString name = wxString::FromUTF8(path);
+        if (!manager().Load(name, true))
+            return nullptr;
+        auto* g = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+        if (g)
+            OpenDialog(g);
+        return g;
+    }
+
+    // Adds variables n<present> ... to the tree until it holds `room` that take room of
+    // their own, and expects "add" to be refused then, with the bound told.
+    void FillAndExpectAddRefused(std::size_t present, std::size_t room)
+    {
+        for (std::size_t i = present; i < room; ++i)
+            tree->AppendItem(
+                tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
+        tree->SelectItem(tree->GetRootItem());
+        answers->Answer(wxOK);
+        const std::size_t shown = answers->shown.size();
+        Press("add");
+        ASSERT_EQ(answers->shown.size(), shown + 1);
+        EXPECT_EQ(answers->shown.back().message,
+            "The group holds no more than " + std::to_string(room)
+                + " variables: a file of more would not be read back.");
+    }
+
     ABCDFile* file = nullptr;
     ABCD::Group* group = nullptr;
     DlgSetupGroup* dialog = nullptr;
@@ -237,9 +275,7 @@ TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
 {
     const std::string before = Vars();
     ASSERT_TRUE(Rename(Item("d"), "e"));
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, group);
-    tree = dialog->GetTree();
+    OpenDialog(group);
     EXPECT_EQ(Vars(), before) << "a dialog closed without OK changes nothing";
 
     ASSERT_TRUE(dialog->Apply());
@@ -255,9 +291,7 @@ TEST_F(DlgSetupGroupTest, TheTitleShowsALongNameCut)
 {
     const std::string name(1 << 20, 'g');
     group->SetName(name);
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, group);
-    tree = dialog->GetTree();
+    OpenDialog(group);
     const std::string title = dialog->GetTitle().utf8_string();
     EXPECT_LT(title.size(), MaxShownNameBytes + 40);
     EXPECT_EQ(title.rfind("Setup group 'gggg", 0), 0u) << title.substr(0, 40);
@@ -273,13 +307,8 @@ TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
         "<elem typeid=\"Group\" id=\"2\" name=\"C\"><vars>"
         "<choice name=\"type\" caption=\"cavity type\" choices=\"ring,folded\"/>"
         "<double name=\"L\" default=\"800\"/></vars></elem>\n");
-    wxString name = wxString::FromUTF8(Path("c.abcd"));
-    ASSERT_TRUE(manager().Load(name, true));
-    auto* cavity = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+    ABCD::Group* cavity = OpenDialog(Path("c.abcd"));
     ASSERT_TRUE(cavity);
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, cavity);
-    tree = dialog->GetTree();
     tree->SelectItem(Item("type"));
     PnlGroupVariable* type = dialog->GetEditor();
     EXPECT_EQ(type->m_type->GetStringSelection(), "choice");
@@ -420,18 +449,9 @@ TEST_F(DlgSetupGroupTest, AGroupOfThousandsOfRenamedVariablesIsReadBackWhole)
 // read back, and says so.
 TEST_F(DlgSetupGroupTest, AddStopsAtTheVariablesAFileHolds)
 {
-    // Beside its variables the group's node holds typeid, id, name and condition.
-    const std::size_t room = 4096 - 4;
-    for (std::size_t i = 4; i < room; ++i) // d, a, b and flag are there already
-        tree->AppendItem(
-            tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
-    tree->SelectItem(tree->GetRootItem());
-    answers->Answer(wxOK);
-    Press("add");
-    ASSERT_EQ(answers->shown.size(), 1u);
-    EXPECT_EQ(answers->shown[0].message,
-        "The group holds no more than " + std::to_string(room)
-            + " variables: a file of more would not be read back.");
+    // Beside its variables the group's node holds typeid, id, name and condition; d, a, b
+    // and flag are there already.
+    FillAndExpectAddRefused(4, 4096 - 4);
     EXPECT_FALSE(Item("var1").IsOk());
     tree->Delete(Item("n4"));
     Press("add");
@@ -445,28 +465,14 @@ TEST_F(DlgSetupGroupTest, ACavityFilledToTheBoundIsReadBack)
 {
     const std::string path = Path("ring.abcd");
     std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/ring_cavity.abcd", path);
-    wxString name = wxString::FromUTF8(path);
-    ASSERT_TRUE(manager().Load(name, true));
-    auto* cavity = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+    ABCD::Group* cavity = OpenDialog(path);
     ASSERT_TRUE(cavity);
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, cavity);
-    tree = dialog->GetTree();
     // Beside its variables the node holds typeid, id, name, condition and type.
     const std::size_t room = 4096 - 5;
-    for (std::size_t i = 0; i < room; ++i)
-        tree->AppendItem(
-            tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
-    tree->SelectItem(tree->GetRootItem());
-    answers->Answer(wxOK);
-    Press("add");
-    ASSERT_EQ(answers->shown.size(), 1u);
-    EXPECT_EQ(answers->shown[0].message,
-        "The group holds no more than " + std::to_string(room)
-            + " variables: a file of more would not be read back.");
+    FillAndExpectAddRefused(0, room);
 
     ASSERT_TRUE(dialog->Apply());
-    ASSERT_TRUE(manager().GetFile(name)->SaveToFile(path));
+    ASSERT_TRUE(cavity->GetOwner()->SaveToFile(path));
     ABCDFile reopened;
     ASSERT_TRUE(reopened.LoadFromFile(path)) << reopened.GetError();
     auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
