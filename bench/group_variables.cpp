@@ -136,7 +136,8 @@ void ShowGroup(benchmark::State& state)
     ABCD::Group* group = GroupOf(state);
     if (!group)
         return;
-    Timed(state, [&] { program.Show(*group); }, [] {});
+    Timed(
+        state, [&] { program.Show(*group); }, [] {});
 }
 
 void OpenSetUp(benchmark::State& state)

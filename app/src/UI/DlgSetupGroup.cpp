@@ -173,8 +173,8 @@ void DlgSetupGroup::OnBtnAdd(wxCommandEvent&)
     // of a group of thousands take seconds.
     std::set<wxString> names;
     CollectNames(m_tree->GetRootItem(), names);
-    const wxString name
-        = LayoutAttributes::FreeVariableName([&names](const wxString& candidate) { return names.count(candidate) > 0; });
+    const wxString name = LayoutAttributes::FreeVariableName(
+        [&names](const wxString& candidate) { return names.count(candidate) > 0; });
     const wxTreeItemId item = m_tree->AppendItem(parent, name, -1, -1, new GroupVariableData(nullptr));
     m_tree->Expand(parent);
     m_tree->SelectItem(item);

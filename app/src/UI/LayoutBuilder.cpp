@@ -113,8 +113,8 @@ wxStaticText* LayoutBuilder::addLabel(const wxString& text)
 wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)
 {
     const int width = static_cast<int>(m_valueWidth);
-    auto* ctrl = made(new wxQZ::TextCtrl(
-        m_window, wxID_ANY, wxString(), at(valueX(), m_y), wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER));
+    auto* ctrl = made(new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), at(valueX(), m_y),
+        wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER));
     ctrl->SetSize(width, std::max(BoxHeight, ctrl->GetSize().y));
     ctrl->SetMinSize(wxSize(width, wxDefaultCoord));
     bindCommit(ctrl);

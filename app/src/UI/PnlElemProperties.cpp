@@ -386,9 +386,9 @@ void PnlElemProperties::DropRows(const std::vector<std::size_t>& rows)
 bool PnlElemProperties::HoldsFocus(const PropertyRow& row)
 {
     wxWindow* focus = wxWindow::FindFocus();
-    return focus
-        && std::any_of(row.windows.begin(), row.windows.end(),
-            [focus](const wxWindow* window) { return window == focus || window->IsDescendant(focus); });
+    return focus && std::any_of(row.windows.begin(), row.windows.end(), [focus](const wxWindow* window) {
+        return window == focus || window->IsDescendant(focus);
+    });
 }
 
 int PnlElemProperties::FittingCaptionWidth() const
