@@ -362,6 +362,21 @@ const TiXmlElement* Group::GetLayout() const
     return node ? node->FirstChildElement(LAYOUT_VARS) : nullptr;
 }
 
+std::unordered_set<std::string> Group::OwnParameters() const
+{
+    std::unordered_set<std::string> own { ABCD_TYPEID, ABCD_EID, "name", "condition" };
+    const ElementConstructor* type = GetConstructor();
+    if (!type)
+        return own;
+    if (const TiXmlElement* layout = type->GetLayout())
+        ForEachDeclared(*layout, [&](const TiXmlElement&, const std::string& name) { own.insert(name); });
+    // Also without a layout file, or with one that misses what the type reads.
+    const std::unique_ptr<Element> fresh(ElementManager::Get().Construct(type->GetId()));
+    if (const TiXmlElement* node = fresh ? fresh->GetParameter() : nullptr)
+        own.merge(AttributeNames(*node));
+    return own;
+}
+
 void Group::ForgetVariables()
 {
     m_impl->numbers.clear();

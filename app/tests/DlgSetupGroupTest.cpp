@@ -9,6 +9,7 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tinyxml.h>
@@ -128,30 +129,98 @@ protected:
         return true;
     }
 
+    // The dialog on `g` in place of the one open.
+    void OpenDialog(ABCD::Group* g)
+    {
+        dialog->Destroy();
+        dialog = new DlgSetupGroup(nullptr, g);
+        tree = dialog->GetTree();
+    }
+
+    // The dialog on the group of id 2 of the document at `path`, which is opened; that
+    // group, or null.
+    ABCD::Group* OpenDialog(const std::string& path)
+    {
+        wxString name = wxString::FromUTF8(path);
+        if (!manager().Load(name, true))
+            return nullptr;
+        auto* g = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+        if (g)
+            OpenDialog(g);
+        return g;
+    }
+
+    // Adds variables n<present> ... to the tree until it holds `room` that take room of
+    // their own, and expects "add" to be refused then, with the bound told.
+    void FillAndExpectAddRefused(std::size_t present, std::size_t room)
+    {
+        for (std::size_t i = present; i < room; ++i)
+            tree->AppendItem(
+                tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
+        tree->SelectItem(tree->GetRootItem());
+        answers->Answer(wxOK);
+        const std::size_t shown = answers->shown.size();
+        Press("add");
+        ASSERT_EQ(answers->shown.size(), shown + 1);
+        EXPECT_EQ(answers->shown.back().message,
+            "The group holds no more than " + std::to_string(room)
+                + " variables: a file of more would not be read back.");
+    }
+
     ABCDFile* file = nullptr;
     ABCD::Group* group = nullptr;
     DlgSetupGroup* dialog = nullptr;
     wxTreeCtrl* tree = nullptr;
 };
 
-TEST_F(DlgSetupGroupTest, OpensWithTheVariablesAndTheirPanels)
+TEST_F(DlgSetupGroupTest, OpensWithTheVariablesAndShowsTheSelectedOne)
 {
     EXPECT_EQ(dialog->GetTitle(), "Setup group 'G' ...");
     EXPECT_EQ(Outline(), "variables(d Group(a b) flag)");
-    PnlGroupVariable* d = dialog->GetPanel(Item("d"));
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->m_name->GetLabelText(), "d");
-    EXPECT_EQ(d->m_name->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(d->m_caption->GetValue(), wxString::FromUTF8("Länge µ"));
-    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_type->GetStringSelection(), "int");
-    EXPECT_EQ(dialog->GetPanel(Item("a"))->m_caption->GetValue(), "");
-    EXPECT_EQ(dialog->GetPanel(Item("flag"))->m_type->GetStringSelection(), "bool") << "an odd kind is kept";
-    EXPECT_FALSE(dialog->GetPanel(Item("Group")));
+    PnlGroupVariable* editor = dialog->GetEditor();
+    EXPECT_FALSE(editor->IsShown()) << "nothing is selected yet";
+    EXPECT_FALSE(dialog->GetVariable(Item("Group")));
 
+    tree->SelectItem(Item("d"));
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->m_name->GetLabelText(), "d");
+    EXPECT_EQ(editor->m_name->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "double");
+    EXPECT_EQ(editor->m_caption->GetValue(), wxString::FromUTF8("Länge µ"));
+    tree->SelectItem(Item("a"));
+    EXPECT_EQ(editor->m_name->GetLabelText(), "a");
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "int");
+    EXPECT_EQ(editor->m_caption->GetValue(), "");
+    tree->SelectItem(Item("flag"));
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "bool") << "an odd kind is kept";
     tree->SelectItem(Item("b"));
-    EXPECT_TRUE(dialog->GetPanel(Item("b"))->IsShown());
+    EXPECT_EQ(editor->m_type->GetCount(), 4u) << "and offered with its own variable only";
+
     tree->SelectItem(Item("Group"));
-    EXPECT_FALSE(dialog->GetPanel(Item("b"))->IsShown());
+    EXPECT_FALSE(editor->IsShown());
+}
+
+// One editor serves every variable: what the user chooses for one stays with it when
+// another is shown, and OK writes each as it was left.
+TEST_F(DlgSetupGroupTest, WhatIsChosenForAVariableStaysWithIt)
+{
+    PnlGroupVariable* editor = dialog->GetEditor();
+    tree->SelectItem(Item("a"));
+    editor->m_type->SetStringSelection("string");
+    wxCommandEvent choice(wxEVT_CHOICE, editor->m_type->GetId());
+    choice.SetEventObject(editor->m_type);
+    editor->m_type->GetEventHandler()->ProcessEvent(choice);
+    editor->m_caption->SetValue("A");
+    tree->SelectItem(Item("d"));
+    editor->m_caption->SetValue("");
+    tree->SelectItem(Item("a"));
+    EXPECT_EQ(editor->m_type->GetStringSelection(), "string");
+    EXPECT_EQ(editor->m_caption->GetValue(), "A");
+
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Vars(),
+        "<vars><double name=\"d\" /><group><string name=\"a\" caption=\"A\" /><string name=\"b\" "
+        "caption=\"B\" /></group><bool name=\"flag\" /></vars>");
 }
 
 TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
@@ -162,9 +231,9 @@ TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
     ASSERT_TRUE(Rename(Item("var1"), "var2x"));
     Press("add");
     EXPECT_EQ(Outline(), "variables(d Group(a b) flag var2x var2 var1)");
-    PnlGroupVariable* added = dialog->GetPanel(Item("var1"));
-    EXPECT_EQ(added->m_type->GetStringSelection(), "double");
+    EXPECT_EQ(dialog->GetVariable(Item("var1"))->kind, "double");
     EXPECT_EQ(tree->GetSelection(), Item("var1"));
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "var1");
 
     tree->SelectItem(Item("a"));
     Press("add");
@@ -173,11 +242,12 @@ TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
 
 TEST_F(DlgSetupGroupTest, NamesMustBeFreeAcrossSubGroupsAndReadableAsAttributes)
 {
+    tree->SelectItem(Item("d"));
     EXPECT_FALSE(Rename(Item("d"), "b"));
     EXPECT_FALSE(Rename(Item("d"), "a b"));
-    EXPECT_EQ(dialog->GetPanel(Item("d"))->m_name->GetLabelText(), "d");
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "d");
     EXPECT_TRUE(Rename(Item("d"), "e"));
-    EXPECT_EQ(dialog->GetPanel(Item("e"))->m_name->GetLabelText(), "e");
+    EXPECT_EQ(dialog->GetEditor()->m_name->GetLabelText(), "e");
     EXPECT_FALSE(Rename(tree->GetRootItem(), "vars"));
     EXPECT_TRUE(Rename(Item("Group"), "anything goes"));
 }
@@ -205,9 +275,7 @@ TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
 {
     const std::string before = Vars();
     ASSERT_TRUE(Rename(Item("d"), "e"));
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, group);
-    tree = dialog->GetTree();
+    OpenDialog(group);
     EXPECT_EQ(Vars(), before) << "a dialog closed without OK changes nothing";
 
     ASSERT_TRUE(dialog->Apply());
@@ -223,9 +291,7 @@ TEST_F(DlgSetupGroupTest, TheTitleShowsALongNameCut)
 {
     const std::string name(1 << 20, 'g');
     group->SetName(name);
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, group);
-    tree = dialog->GetTree();
+    OpenDialog(group);
     const std::string title = dialog->GetTitle().utf8_string();
     EXPECT_LT(title.size(), MaxShownNameBytes + 40);
     EXPECT_EQ(title.rfind("Setup group 'gggg", 0), 0u) << title.substr(0, 40);
@@ -241,14 +307,10 @@ TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
         "<elem typeid=\"Group\" id=\"2\" name=\"C\"><vars>"
         "<choice name=\"type\" caption=\"cavity type\" choices=\"ring,folded\"/>"
         "<double name=\"L\" default=\"800\"/></vars></elem>\n");
-    wxString name = wxString::FromUTF8(Path("c.abcd"));
-    ASSERT_TRUE(manager().Load(name, true));
-    auto* cavity = dynamic_cast<ABCD::Group*>(manager().GetFile(name)->FindElementById(2));
+    ABCD::Group* cavity = OpenDialog(Path("c.abcd"));
     ASSERT_TRUE(cavity);
-    dialog->Destroy();
-    dialog = new DlgSetupGroup(nullptr, cavity);
-    tree = dialog->GetTree();
-    PnlGroupVariable* type = dynamic_cast<GroupVariableData*>(tree->GetItemData(Item("type")))->m_panel;
+    tree->SelectItem(Item("type"));
+    PnlGroupVariable* type = dialog->GetEditor();
     EXPECT_EQ(type->m_type->GetStringSelection(), "choice");
     type->m_caption->SetValue("kind");
 
@@ -387,25 +449,38 @@ TEST_F(DlgSetupGroupTest, AGroupOfThousandsOfRenamedVariablesIsReadBackWhole)
 // read back, and says so.
 TEST_F(DlgSetupGroupTest, AddStopsAtTheVariablesAFileHolds)
 {
-    // Beside its variables the group's node holds typeid, id, name and condition.
-    const std::size_t room = 4096 - 4;
-    // Items of one panel count as variables as well as items of their own.
-    auto* panel = new PnlGroupVariable(tree->GetParent(), nullptr);
-    panel->Hide();
-    for (std::size_t i = 4; i < room; ++i) // d, a, b and flag are there already
-        tree->AppendItem(tree->GetRootItem(), "n" + std::to_string(i), -1, -1, new GroupVariableData(panel));
-    tree->SelectItem(tree->GetRootItem());
-    answers->Answer(wxOK);
-    Press("add");
-    ASSERT_EQ(answers->shown.size(), 1u);
-    EXPECT_EQ(answers->shown[0].message,
-        "The group holds no more than " + std::to_string(room)
-            + " variables: a file of more would not be read back.");
+    // Beside its variables the group's node holds typeid, id, name and condition; d, a, b
+    // and flag are there already.
+    FillAndExpectAddRefused(4, 4096 - 4);
     EXPECT_FALSE(Item("var1").IsOk());
     tree->Delete(Item("n4"));
     Press("add");
     EXPECT_TRUE(Item("var1").IsOk());
     EXPECT_EQ(answers->shown.size(), 1u);
+}
+
+// A cavity's node keeps its type whatever its layout declares: the variable "type" takes
+// no room of its own, and a cavity filled through the dialog to the bound is read back.
+TEST_F(DlgSetupGroupTest, ACavityFilledToTheBoundIsReadBack)
+{
+    const std::string path = Path("ring.abcd");
+    std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/ring_cavity.abcd", path);
+    ABCD::Group* cavity = OpenDialog(path);
+    ASSERT_TRUE(cavity);
+    // Beside its variables the node holds typeid, id, name, condition and type.
+    const std::size_t room = 4096 - 5;
+    FillAndExpectAddRefused(0, room);
+
+    ASSERT_TRUE(dialog->Apply());
+    ASSERT_TRUE(cavity->GetOwner()->SaveToFile(path));
+    ABCDFile reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(path)) << reopened.GetError();
+    auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->ResolveComplexVar("n" + std::to_string(room - 1)));
+    std::string type;
+    EXPECT_TRUE(read->ResolveStringVar("type", type));
+    EXPECT_EQ(type, "ring cavity");
 }
 
 TEST(DlgSetupGroupApply, AGroupWithoutNodeIsLeftAlone)

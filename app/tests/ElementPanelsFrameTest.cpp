@@ -6,6 +6,8 @@
 #include "PanelTestSupport.h"
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
+#include "UI/DlgSetupGroup.h"
+#include "UI/PnlGroupVariable.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementDropTarget.h"
 #include "UI/PnlABCDFile.h"
@@ -20,14 +22,17 @@
 #include "rtest/TestHome.h"
 #include "wxABCDApp.h"
 
+#include <ResonaraElements/ABCDCavity.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <tinyxml.h>
 #include <wx/combobox.h>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
@@ -443,6 +448,266 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpTakesTheShownGroupAndIsAStepOfItsDoc
     EXPECT_EQ(History(a).GetCurrentCommand()->GetName(), "setup group");
     EXPECT_TRUE(History(b).GetCommands().empty());
     EXPECT_EQ(main->GetPropertiesPanel()->GetElement(), a->FindElementById(2));
+}
+
+namespace {
+
+// The parameters a group type declares both in its own layout (what the element reads
+// whatever its variables) and in the variable layout a new element of it carries, beside
+// the name and condition every element reads; none for a type that is no group.
+std::vector<std::string> OwnDeclaredParameters(const ABCD::ElementConstructor& type)
+{
+    std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct(type.GetId()));
+    const auto* group = dynamic_cast<const ABCD::Group*>(element.get());
+    std::vector<std::string> own;
+    if (!group)
+        return own;
+    for (const std::string& name : ABCD::DeclaredVariables(group->GetLayout()))
+        if (name != "name" && name != "condition" && ABCD::FindParameterInLayout(name, type.GetLayout()))
+            own.push_back(name);
+    return own;
+}
+
+// Runs the frame's group set-up on the shown group: the user selects the variable
+// `variable`, deletes it (an empty `newName`) or renames it, and confirms with OK.
+void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std::string& variable,
+    const std::string& newName)
+{
+    rtest::DialogScript::Get().Push([&](wxDialog& shown) {
+        auto& dialog = dynamic_cast<DlgSetupGroup&>(shown);
+        wxTreeCtrl& tree = *dialog.GetTree();
+        wxTreeItemId item;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(tree.GetRootItem(), cookie); c.IsOk();
+             c = tree.GetNextChild(tree.GetRootItem(), cookie))
+            if (tree.GetItemText(c) == wxString::FromUTF8(variable))
+                item = c;
+        EXPECT_TRUE(item.IsOk()) << variable;
+        if (!item.IsOk())
+            return wxID_CANCEL;
+        tree.SelectItem(item);
+        if (newName.empty()) {
+            answers.Answer(wxYES);
+            wxCommandEvent press(wxEVT_BUTTON);
+            dialog.OnBtnDelete(press);
+        } else {
+            wxTreeEvent edit(wxEVT_TREE_END_LABEL_EDIT, &tree, item);
+            edit.SetLabel(wxString::FromUTF8(newName));
+            dialog.OnEndLabelEdit(edit);
+            EXPECT_TRUE(edit.IsAllowed());
+            tree.SetItemText(item, edit.GetLabel());
+        }
+        return wxID_OK;
+    });
+    wxCommandEvent event;
+    main.OnSetupGroup(event);
+    EXPECT_EQ(rtest::DialogScript::Get().Pending(), 0u);
+}
+
+} // namespace
+
+// An element reads its own parameters whatever its variable layout declares (a cavity
+// its type, which the help sends users to the set-up for): taking one out of the layout,
+// or renaming it, leaves its text, which the saved file keeps. The shipped ring stays a
+// ring: stability |A+D|/2 = |1 - L/(2f)| with L = 900 mm and the curved mirror's
+// f = R/(2 cos 30°) = 577.35 mm sagittally and R cos 30°/2 = 433.01 mm tangentially,
+// 0.2206 and 0.0392; as a folded standing wave it would have no eigenmode.
+TEST_F(ElementPanelsFrameTest, TheGroupSetUpKeepsTheTextsOfTheElementsOwnParameters)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    std::map<std::string, std::vector<std::string>> ownOf; // type -> its own declared parameters
+    for (unsigned i = 0; i < registry.Count(); ++i)
+        if (std::vector<std::string> own = OwnDeclaredParameters(*registry.At(i)); !own.empty())
+            ownOf[registry.At(i)->GetId()] = own;
+    ASSERT_TRUE(ownOf.count("Cavity"));
+
+    for (const char* newName : { "", "kind" }) {
+        SCOPED_TRACE(*newName ? "renamed" : "deleted");
+        namespace fs = std::filesystem;
+        const std::string path = Path(std::string("ring") + newName + ".abcd");
+        fs::copy_file(RESONARA_DATA_DIR "/examples/ring_cavity.abcd", path);
+        wxString name = wxString::FromUTF8(path);
+        ASSERT_TRUE(manager().Load(name, true));
+        ABCDFile* file = manager().GetFile(name);
+        ASSERT_TRUE(file);
+        auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ASSERT_TRUE(ring);
+        Select(file, ring);
+        SetUpGroup(*main, *answers, "type", newName);
+        ASSERT_TRUE(manager().Save(name, false, wxString()));
+        ABCDFile reopened;
+        ASSERT_TRUE(reopened.LoadFromFile(path)) << reopened.GetError();
+        auto* cavity = dynamic_cast<ABCD::Cavity*>(reopened.FindElementById(2));
+        ASSERT_TRUE(cavity);
+        EXPECT_EQ(Parameter(cavity, "type"), "ring cavity");
+        std::vector<double> sagittal, tangential;
+        ASSERT_TRUE(cavity->GetStability(sagittal, tangential));
+        ASSERT_EQ(sagittal.size(), 1u);
+        EXPECT_NEAR(sagittal[0], 0.220577, 1e-6);
+        EXPECT_NEAR(tangential[0], 0.039230, 1e-6);
+        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    }
+
+    // Every other group type with parameters of its own: each keeps a text that is not
+    // its default.
+    for (const auto& [type, own] : ownOf) {
+        for (const std::string& parameter : own) {
+            SCOPED_TRACE(type + " " + parameter);
+            std::unique_ptr<ABCD::Element> element(registry.Construct(type));
+            const TiXmlElement* entry = element->GetParameterLayout(parameter);
+            ASSERT_TRUE(entry);
+            std::string text = "7";
+            if (const char* choices = entry->Attribute("choices")) {
+                text = choices;
+                text = text.substr(text.rfind(',') + 1);
+            }
+            element->SetParameter(parameter, text);
+            TiXmlElement elements("elements");
+            ASSERT_TRUE(element->Save(&elements));
+            TiXmlPrinter printer;
+            elements.FirstChildElement()->Accept(&printer);
+            const std::string document = type + "_" + parameter + ".abcd";
+            ABCDFile* file = Load(document, printer.Str());
+            ABCD::Element* shown = file->elements().front();
+            Select(file, shown);
+            SetUpGroup(*main, *answers, parameter, "");
+            wxString name = wxString::FromUTF8(Path(document));
+            ASSERT_TRUE(manager().Save(name, false, wxString()));
+            ABCDFile reopened;
+            ASSERT_TRUE(reopened.LoadFromFile(Path(document))) << reopened.GetError();
+            ASSERT_EQ(reopened.elements().size(), 1u);
+            EXPECT_EQ(Parameter(reopened.elements().front(), parameter), text);
+        }
+    }
+}
+
+namespace {
+
+// A beam and a group of `count` variables v1, v2, ... holding 1, 2, ..., with a space
+// that reads v1.
+std::string GroupOfVariables(int count)
+{
+    std::string declarations;
+    std::string texts;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        declarations += "<double name=\"v" + n + "\" caption=\"Variable " + n + "\"/>";
+        texts += " v" + n + "=\"" + n + "\"";
+    }
+    return "<elem typeid=\"Beam_Basic\" id=\"3\" name=\"Beam\"/>\n"
+           "<elem typeid=\"Group\" id=\"2\" name=\"G\" condition=\"\""
+        + texts + "><vars>" + declarations
+        + "</vars><elem typeid=\"Elem_Space\" id=\"4\" name=\"S\" L=\"v1*100\"/></elem>\n";
+}
+
+// The parameter editors among the page's windows, top to bottom as the page holds them.
+std::vector<const wxWindow*> EditorsInOrder(const wxScrolledWindow& page)
+{
+    std::vector<const wxWindow*> editors;
+    for (const wxWindow* child : page.GetChildren())
+        if (dynamic_cast<const wxQZ::TextCtrl*>(child))
+            editors.push_back(child);
+    return editors;
+}
+
+} // namespace
+
+// A group may hold as many variables as a file reads back. The pane makes the editors of
+// the rows near what it shows only, so a click on the group answers at once, and so do
+// its set-up dialog, an add and OK (their costs per variable are in bench/); the values
+// are shown, edited and kept wherever the rows are.
+TEST_F(ElementPanelsFrameTest, AGroupOfAsManyVariablesAsAFileHoldsAnswersAtOnce)
+{
+    constexpr int count = 4092; // with typeid, id, name and condition, 4096 attributes
+    ABCDFile* file = Load("wide.abcd", GroupOfVariables(count));
+    auto* group = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(group);
+    Select(file, group);
+    PnlElemProperties* pane = main->GetPropertiesPanel();
+    wxScrolledWindow* page = pane->GetPropertiesPage();
+    // The editor of a variable while its row is made.
+    const auto Made = [pane](const char* name) {
+        const auto found = pane->GetControls().find(name);
+        return found == pane->GetControls().end() ? nullptr : dynamic_cast<wxQZ::TextCtrl*>(found->second);
+    };
+    ASSERT_EQ(pane->GetElement(), group);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_EQ(Made("v1")->GetValue(), "1");
+    const std::size_t few = 500; // some screens of rows, not thousands
+    EXPECT_LT(page->GetChildren().size(), few);
+    EXPECT_FALSE(Made("v4092"));
+
+    // Down to the last row: it is made as it comes into sight, those far above go.
+    int unit = 0;
+    page->GetScrollPixelsPerUnit(nullptr, &unit);
+    ASSERT_GT(unit, 0);
+    page->Scroll(0, page->GetVirtualSize().y / unit);
+    ASSERT_TRUE(Made("v4092"));
+    EXPECT_EQ(Made("v4092")->GetValue(), "4092");
+    EXPECT_TRUE(Made("v4092")->GetScreenRect().Intersects(page->GetScreenRect())) << "in sight";
+    EXPECT_FALSE(Made("v1"));
+    EXPECT_LT(page->GetChildren().size(), few);
+    Type(Made("v4092"), "4092.5");
+    EXPECT_EQ(Parameter(group, "v4092"), "4092.5");
+
+    // Back up: the first rows are made again, with their values, and the keys still go
+    // down the page row by row.
+    page->Scroll(0, 0);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_EQ(Made("v1")->GetValue(), "1");
+    const std::vector<const wxWindow*> editors = EditorsInOrder(*page);
+    ASSERT_GT(editors.size(), 10u);
+    for (std::size_t i = 1; i < editors.size(); ++i)
+        EXPECT_LT(editors[i - 1]->GetPosition().y, editors[i]->GetPosition().y) << i;
+
+    // The set-up: at the bound an add is refused; v2 deleted, an add gives var1, which
+    // the user calls "dist".
+    rtest::DialogScript::Get().Push([&](wxDialog& shown) {
+        auto& dialog = dynamic_cast<DlgSetupGroup&>(shown);
+        wxTreeCtrl& tree = *dialog.GetTree();
+        EXPECT_EQ(tree.GetChildrenCount(tree.GetRootItem()), static_cast<std::size_t>(count));
+        wxCommandEvent press(wxEVT_BUTTON);
+        tree.SelectItem(tree.GetRootItem());
+        answers->Answer(wxOK);
+        dialog.OnBtnAdd(press);
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId v1 = tree.GetFirstChild(tree.GetRootItem(), cookie);
+        tree.SelectItem(tree.GetNextSibling(v1));
+        EXPECT_EQ(dialog.GetEditor()->m_name->GetLabelText(), "v2");
+        answers->Answer(wxYES);
+        dialog.OnBtnDelete(press);
+        tree.SelectItem(v1);
+        dialog.OnBtnAdd(press);
+        const wxTreeItemId added = tree.GetSelection();
+        EXPECT_EQ(tree.GetItemText(added), "var1");
+        wxTreeEvent edit(wxEVT_TREE_END_LABEL_EDIT, &tree, added);
+        edit.SetLabel("dist");
+        dialog.OnEndLabelEdit(edit);
+        EXPECT_TRUE(edit.IsAllowed());
+        tree.SetItemText(added, "dist");
+        return wxID_OK;
+    });
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    ASSERT_EQ(answers->shown.size(), 2u);
+    EXPECT_EQ(answers->shown[0].message,
+        "The group holds no more than 4092 variables: a file of more would not be read back.");
+    EXPECT_EQ(pane->GetElement(), group);
+    EXPECT_LT(page->GetChildren().size(), few);
+    ASSERT_TRUE(Made("v1"));
+    EXPECT_FALSE(Made("v2"));
+
+    wxString name = wxString::FromUTF8(Path("wide.abcd"));
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    ABCDFile reopened;
+    ASSERT_TRUE(reopened.LoadFromFile(Path("wide.abcd"))) << reopened.GetError();
+    auto* read = dynamic_cast<ABCD::Group*>(reopened.FindElementById(2));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ABCD::DeclaredVariables(read->GetLayout()).size(), static_cast<std::size_t>(count));
+    EXPECT_TRUE(read->ResolveComplexVar("dist"));
+    EXPECT_FALSE(read->ResolveComplexVar("v2"));
+    ASSERT_TRUE(read->ResolveComplexVar("v4092"));
+    EXPECT_EQ(read->ResolveComplexVar("v4092")->real(), 4092.5);
 }
 
 TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)

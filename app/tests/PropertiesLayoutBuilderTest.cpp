@@ -223,6 +223,51 @@ TEST_F(PropertiesLayoutBuilderTest, MaterialsButtonsAndFilesGetTheirEditors)
     EXPECT_TRUE(browse) << "a file entry has its \"...\" button";
 }
 
+// A group of many variables: the rows outside the band are placed where the whole layout
+// puts them, without windows, and a row made later, on a page scrolled anywhere, stands
+// where it would have stood.
+TEST_F(PropertiesLayoutBuilderTest, RowsOutsideTheBandArePlacedAsMadeRowsAndMadeThereLater)
+{
+    const char* const kinds[] = { "double", "string", "file", "bool", "int" };
+    std::string vars;
+    for (int i = 0; i < 60; ++i)
+        vars += std::string("<") + kinds[i % 5] + " name=\"p" + std::to_string(i) + "\"/>";
+    const std::unique_ptr<TiXmlElement> node
+        = Parse(("<elem typeid=\"Group\" name=\"G\"><vars>" + vars + "</vars></elem>").c_str());
+    std::unique_ptr<ABCD::Element> group(ABCD::ElementManager::Get().Construct(node.get()));
+    ASSERT_TRUE(group);
+
+    auto whole = Builder();
+    whole->layout(nullptr, group.get());
+    std::map<std::string, int> topOf; // editor -> its top
+    for (const auto& [name, control] : whole->getControls())
+        topOf[name.utf8_string()] = control->GetPosition().y;
+    ASSERT_EQ(topOf.size(), 60u);
+    const int end = whole->getY();
+    window->DestroyChildren();
+
+    auto banded = Builder();
+    banded->setBand(0, 150);
+    banded->layout(nullptr, group.get());
+    EXPECT_EQ(banded->getY(), end);
+    EXPECT_LT(banded->getControls().size(), 20u);
+    EXPECT_EQ(window->GetVirtualSize().y, PropertiesLayoutBuilder::bottomOf(whole->takeRows()))
+        << "the page reaches as far down as with every row made";
+    std::vector<PropertyRow> rows = banded->takeRows();
+    ASSERT_EQ(rows.size(), 60u);
+    for (const PropertyRow& row : rows)
+        EXPECT_EQ(row.top, topOf.at(row.entry->Attribute("name"))) << row.entry->Attribute("name");
+
+    window->Scroll(0, 60);
+    auto maker = Builder();
+    PropertyRow& late = rows[57];
+    ASSERT_TRUE(late.windows.empty());
+    maker->makeRow(late);
+    EXPECT_EQ(late.windows.size(), 3u) << "caption, field and file button";
+    wxWindow* field = maker->getControls().at("p57");
+    EXPECT_EQ(window->CalcUnscrolledPosition(field->GetPosition()).y, topOf.at("p57"));
+}
+
 TEST_F(PropertiesLayoutBuilderTest, TheDocumentShowsItsOwnTypeAndParameters)
 {
     ABCDFile file;

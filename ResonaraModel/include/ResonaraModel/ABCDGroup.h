@@ -59,6 +59,11 @@ public:
 
     // The "vars" child of the group's node: the layout of its variables.
     const TiXmlElement* GetLayout() const override;
+    // The parameters the group reads whatever its variables declare: what every element
+    // reads (type id, id, name, condition), what a new group of its type is made with and
+    // what its type's layout lists (a cavity's "type"). The text of such a parameter is
+    // the element's own, never only a variable's.
+    std::unordered_set<std::string> OwnParameters() const;
     // Rebuilds the variable tables from GetLayout(); nothing changes without layout.
     // A number that keeps its name keeps its value, default and state; numbers no longer
     // declared are dropped, texts no longer declared stay.

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
+#include <string>
+#include <unordered_set>
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
 
+class GroupVariableData;
 class PnlGroupVariable;
 class TiXmlElement;
 class wxSplitterWindow;
@@ -32,22 +36,31 @@ public:
     void OnBtnDelete(wxCommandEvent& event);
 
     wxTreeCtrl* GetTree() const { return m_tree; }
-    // The panel of a variable item; null for the root and sub-groups.
-    PnlGroupVariable* GetPanel(const wxTreeItemId& item) const;
+    // The variable of an item; null for the root and sub-groups.
+    GroupVariableData* GetVariable(const wxTreeItemId& item) const;
+    // The editor of the selected variable.
+    PnlGroupVariable* GetEditor() const { return m_editor; }
 
 private:
     void AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& parent);
     void WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const;
     // The item new entries go under: the selection, or a selected variable's sub-group.
     wxTreeItemId InsertionParent() const;
-    // The variables below `item`.
+    // The variables below `item` that take room of their own on the group's node.
     std::size_t CountVariables(const wxTreeItemId& item) const;
+    // The labels NameExists compares, below `item`.
+    void CollectNames(const wxTreeItemId& item, std::set<wxString>& names) const;
+    // Puts `panel` right of the tree.
+    void ShowPanel(wxWindow* panel);
 
     ABCD::Group* m_group;
     wxSplitterWindow* m_splitter;
     wxTreeCtrl* m_tree;
     wxPanel* m_empty;
+    PnlGroupVariable* m_editor;
+    // The texts the group's node keeps whatever its variables.
+    std::unordered_set<std::string> m_kept;
     // The most variables the group can hold: each is an attribute of its node, beside the
-    // group's other parameters, and a file is read back with no more than so many.
+    // texts it keeps, and a file is read back with no more than so many.
     std::size_t m_room = 0;
 };

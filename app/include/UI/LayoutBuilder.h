@@ -4,6 +4,7 @@
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxButton;
@@ -69,9 +70,11 @@ public:
     wxStaticText* addValueLabel(const wxString& name);
     // Caption and bold value; returns the value text.
     wxStaticText* addInfoRow(const wxString& caption, const wxString& value);
-    // Sets the scroll range to cover every child of the window, the value fields
-    // stretched to the window's width.
-    void finishLayout();
+    // The windows made since the last call, in the order they were made.
+    std::vector<wxWindow*> takeMade();
+    // Sets the scroll range to cover every child of the window, and rows down to
+    // `leastBottom` that have no windows, the value fields stretched to the window's width.
+    void finishLayout(int leastBottom = 0);
 
     // The width of a value field that starts at `x` on a page `pageWidth` wide, with
     // `besideWidth` taken by what stands right of it: up to the page's right margin, and
@@ -79,13 +82,19 @@ public:
     static int stretchedWidth(int pageWidth, int x, int besideWidth, int leastWidth);
     // Lets the value fields and separators of a laid-out page fill its width, the file
     // buttons beside their fields; a field keeps at least its minimum width (a list that
-    // of its longest entry), and the scroll range covers what is wider than the page.
-    static void stretchValues(wxScrolledWindow& page);
+    // of its longest entry), and the scroll range covers what is wider than the page and
+    // reaches at least down to `leastBottom`.
+    static void stretchValues(wxScrolledWindow& page, int leastBottom = 0);
 
 private:
-    static void stretchValues(
-        wxScrolledWindow& page, const std::map<const wxWindow*, wxButton*>& fileButtons, int pageWidth);
+    static void stretchValues(wxScrolledWindow& page, const std::map<const wxWindow*, wxButton*>& fileButtons,
+        int pageWidth, int leastBottom);
     int valueX() const;
+    // The window position of the point (x, y) of the whole page.
+    wxPoint at(int x, int y) const;
+    // Notes a window as made, and gives it back.
+    template<class W>
+    W* made(W* window);
     void record(const wxString& name, wxWindow* control);
     // Moves the row position below `control`.
     void advance(const wxWindow* control, int gap);
@@ -94,6 +103,7 @@ private:
     void bindCommit(wxQZ::TextCtrl* control);
 
     wxPanel* m_window;
+    wxScrolledWindow* m_page;
     double m_captionWidth;
     double m_valueWidth;
     int m_x = Margin;
@@ -104,4 +114,5 @@ private:
     wxObjectEventFunction m_onChoice = nullptr;
     wxObjectEventFunction m_onAction = nullptr;
     std::map<wxString, wxWindow*> m_controls;
+    std::vector<wxWindow*> m_made;
 };

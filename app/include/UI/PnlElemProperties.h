@@ -1,8 +1,11 @@
 #pragma once
 
+#include "UI/PropertiesLayoutBuilder.h"
 #include "edit/ParameterChange.h"
 
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 #include <wx/panel.h>
 
@@ -105,9 +108,26 @@ private:
     ABCD::Element* Target() const;
     // Whether the shown element has left its document (or the document is gone).
     bool ShownElementRemoved() const;
-    void UpdateToolTips();
-    void UpdateErrorTips();
+    // Shows the stored values, tips and errors in those editors.
+    void RefreshEditors(const std::map<wxString, wxWindow*>& editors);
+    void UpdateToolTips(const std::map<wxString, wxWindow*>& editors);
+    void UpdateErrorTips(const std::map<wxString, wxWindow*>& editors);
     void UpdateInfo();
+    // A builder of the "Properties" page with the pane's handlers and column widths.
+    std::unique_ptr<PropertiesLayoutBuilder> PropertiesBuilder();
+    void AddEditors(const std::map<wxString, wxWindow*>& editors);
+    // The top and bottom of the part of the "Properties" page in view.
+    std::pair<int, int> PartInView() const;
+    // How far around the part in view the parameter rows are made.
+    static int NearRows(int shownHeight);
+    // Makes the parameter rows near the part of the page in view and drops those far from
+    // it: a group of thousands of variables has only as many windows as a screen shows.
+    void ShowRowsNearView();
+    void MakeRows(const std::vector<std::size_t>& rows);
+    void DropRows(const std::vector<std::size_t>& rows);
+    // Puts the made row's windows between those of the made rows above and below it.
+    void PlaceInTabOrder(std::size_t index);
+    static bool HoldsFocus(const PropertyRow& row);
 
     wxAuiNotebook* m_notebook = nullptr;
     ABCDFile* m_file = nullptr;
@@ -116,6 +136,12 @@ private:
     wxPanel* m_condition = nullptr;
     wxStaticText* m_nameLabel = nullptr;
     PnlElemPropList* m_propList = nullptr;
+    // The parameter rows of the "Properties" page, made near the part in view only.
+    std::vector<PropertyRow> m_rows;
+    int m_captionWidth = 0;
+    int m_valueWidth = 0;
+    bool m_showingRows = false;
+    // The editors of the made rows, and the condition field.
     std::map<wxString, wxWindow*> m_controls;
     std::map<wxString, wxWindow*> m_infoControls;
     // The text each editor held when it last showed the stored values: what differs

@@ -2,44 +2,51 @@
 
 #include <memory>
 #include <wx/panel.h>
+#include <wx/string.h>
 #include <wx/treebase.h>
 
 class TiXmlElement;
 class wxChoice;
+class wxCommandEvent;
 class wxStaticText;
 class wxTextCtrl;
 
-// The editor of one group variable in the group set-up dialog: its name (bold, set by
-// the dialog), its kind and its caption. It writes nothing into the document; the dialog
-// reads the three fields back on OK.
+// A variable of the group set-up dialog's tree: its declaration as the dialog writes it
+// back on OK. The variable's name is the item's label.
+class GroupVariableData : public wxTreeItemData {
+public:
+    // From a declaration; null for a variable being added: kind "double", no caption.
+    explicit GroupVariableData(const TiXmlElement* node);
+    ~GroupVariableData() override;
+
+    wxString kind;
+    wxString caption;
+    // The declaration as the group had it, for a kind the dialog offers no editor for:
+    // written back with only name and caption changed.
+    std::unique_ptr<TiXmlElement> kept;
+};
+
+// The editor of the variable selected in the group set-up dialog: its name (bold, set by
+// the dialog), its kind and its caption. One editor serves every variable and writes what
+// the user chooses into the variable it shows, never into the document: a group of
+// thousands of variables with an editor each would keep the toolkit busy for minutes.
 class PnlGroupVariable : public wxPanel {
 public:
-    // With a declaration node the fields show it; without (a variable being added) the
-    // name is empty, the kind "double" and the caption empty. A kind other than the
-    // four offered is added to the choice, so it is shown and written back unchanged.
-    PnlGroupVariable(wxWindow* parent, const TiXmlElement* node);
+    explicit PnlGroupVariable(wxWindow* parent);
     ~PnlGroupVariable() override;
 
-    // The declaration as the group had it, kept for a kind that has no editor here: the
-    // dialog writes it back with only name and caption changed.
-    const TiXmlElement* GetKeptDeclaration() const { return m_kept.get(); }
+    // Shows the variable called `name`; null shows none. A kind other than the four
+    // offered is added to the choice while its variable is shown, so it is kept.
+    void ShowVariable(GroupVariableData* variable, const wxString& name);
+    GroupVariableData* GetVariable() const { return m_variable; }
 
     wxStaticText* m_name;
     wxChoice* m_type;
     wxTextCtrl* m_caption;
 
 private:
-    std::unique_ptr<TiXmlElement> m_kept;
-};
+    void OnType(wxCommandEvent& event);
+    void OnCaption(wxCommandEvent& event);
 
-// Ties a variable item of the dialog's tree to its panel, which belongs to its parent
-// window.
-class GroupVariableData : public wxTreeItemData {
-public:
-    explicit GroupVariableData(PnlGroupVariable* panel)
-        : m_panel(panel)
-    {
-    }
-
-    PnlGroupVariable* m_panel;
+    GroupVariableData* m_variable = nullptr;
 };

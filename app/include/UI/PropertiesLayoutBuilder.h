@@ -2,7 +2,11 @@
 
 #include "UI/LayoutBuilder.h"
 
+#include <climits>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class ABCDFile;
@@ -11,10 +15,33 @@ namespace ABCD {
 class Element;
 }
 
+// A parameter row of the properties page: where it stands, the layout entry it shows, and
+// its windows while it is made.
+struct PropertyRow {
+    PropertyRow();
+    PropertyRow(PropertyRow&&) noexcept;
+    PropertyRow& operator=(PropertyRow&&) noexcept;
+    ~PropertyRow();
+
+    // The top of the row on the whole page.
+    int top = 0;
+    // How far the row moves the next one down, and how far below its top its windows end.
+    int advance = 0;
+    int extent = 0;
+    std::unique_ptr<TiXmlElement> entry;
+    // Empty while the row is not made.
+    std::vector<wxWindow*> windows;
+};
+
 // Makes the parameter editors of the element properties panel: a name and a type row,
 // a separator, then one caption and one editor per entry of the element type's layout
 // (of the document's own layout "ABCDFile" when no element is shown). Containers are
 // walked flat; "loop" and "info" are left to others. The editors start empty.
+//
+// A group may declare thousands of variables, and the toolkit takes longer for each window
+// the more a page holds: only the rows within a band of the page are made. The others
+// are placed, as high as the first made row of their kind, and made by makeRow once they
+// come near the part of the page in view.
 class PropertiesLayoutBuilder {
 public:
     PropertiesLayoutBuilder(wxPanel* window, double captionWidth, double valueWidth);
@@ -28,7 +55,16 @@ public:
     void setChoiceHandler(wxObjectEventFunction f) { m_builder.setChoiceHandler(f); }
     void setActionHandler(wxObjectEventFunction f) { m_builder.setActionHandler(f); }
 
+    // The part of the page, from `top` to `bottom`, whose parameter rows are made; all of
+    // them without a call.
+    void setBand(int top, int bottom);
     void layout(ABCDFile* file, ABCD::Element* element);
+    // Makes the windows of a row laid out before, at its place.
+    void makeRow(PropertyRow& row);
+    // The parameter rows laid out, made or not, in page order.
+    std::vector<PropertyRow> takeRows();
+    // The bottom of the windows the rows would have all made; 0 without rows.
+    static int bottomOf(const std::vector<PropertyRow>& rows);
     // The bold text showing the element's name; null when no element was laid out.
     wxStaticText* getNameLabel() const { return m_nameLabel; }
     std::map<wxString, wxWindow*>& getControls() { return m_builder.getControls(); }
@@ -53,9 +89,21 @@ private:
     static void forEachEntry(const TiXmlElement* node, const std::function<void(const TiXmlElement*)>& visit);
     // Whether an entry of that kind shows a caption beside its editor.
     static bool hasCaption(const std::string& tag);
+    // The caption and editor of a valid entry at the current row.
+    void makeControls(const TiXmlElement* node);
+
+    // How far a made row of a kind reaches.
+    struct Shape {
+        int advance = 0;
+        int extent = 0;
+    };
 
     LayoutBuilder m_builder;
     ABCDFile* m_file = nullptr;
     ABCD::Element* m_elem = nullptr;
     wxStaticText* m_nameLabel = nullptr;
+    int m_bandTop = INT_MIN;
+    int m_bandBottom = INT_MAX;
+    std::vector<PropertyRow> m_rows;
+    std::map<std::string, Shape> m_shapes;
 };

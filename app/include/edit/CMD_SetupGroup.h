@@ -8,6 +8,9 @@
 
 class ABCDFile;
 class TiXmlElement;
+namespace ABCD {
+class Group;
+}
 
 // Exchanges a group's variable layout (its "vars" node). The set-up dialog has already
 // applied the change when the command is pushed: the first run only records it, and
@@ -15,6 +18,7 @@ class TiXmlElement;
 // The text of a variable that a layout no longer declares leaves the group's node: kept
 // there, the texts of renamed and removed variables would pile up until the file held
 // more attributes than it is read back with. The command keeps them for the way back.
+// The texts of the group's own parameters stay whatever the layout declares.
 class CMD_SetupGroup : public wxCommand {
 public:
     // Copies of the group's "vars" node before and after the dialog; null for none.
@@ -27,10 +31,11 @@ public:
 
 private:
     void Apply(const TiXmlElement* vars);
-    // Takes the texts of the variables `from` declares and `to` does not out of the
-    // group's node into `dropped`, and gives back those that `to` declares and the node
-    // lacks.
-    void Exchange(TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to);
+    // Takes the texts of the variables `from` declares and `to` does not, but for the
+    // group's own parameters, out of the group's node into `dropped`, and gives back
+    // those that `to` declares and the node lacks.
+    void Exchange(
+        const ABCD::Group& group, TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to);
 
     ABCDFile* file;
     std::uint32_t group;

@@ -5,6 +5,7 @@
 #include "UI/ShownName.h"
 
 #include <ResonaraModel/ABCDGroup.h>
+#include <set>
 #include <string>
 #include <tinyxml.h>
 #include <unordered_set>
@@ -44,14 +45,20 @@ DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
     m_tree = new wxTreeCtrl(
         m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS);
     m_empty = new wxPanel(m_splitter);
+    m_editor = new PnlGroupVariable(m_splitter);
+    m_editor->Hide();
     m_splitter->SplitVertically(m_tree, m_empty, 1);
 
     if (const TiXmlElement* node = m_group->GetParameter()) {
+        // Beside its variables' texts the group's node holds what the set-up leaves there:
+        // what the group reads itself and the texts no variable declares.
         const std::unordered_set<std::string> variables = ABCD::DeclaredVariables(m_group->GetLayout());
-        std::size_t others = 0;
+        const std::unordered_set<std::string> own = m_group->OwnParameters();
+        m_kept = { "name", "condition" };
         for (const TiXmlAttribute* a = node->FirstAttribute(); a; a = a->Next())
-            others += variables.count(a->NameTStr()) ? 0 : 1;
-        m_room = others < wxQZ::MaxXmlAttributes ? wxQZ::MaxXmlAttributes - others : 0;
+            if (!variables.count(a->NameTStr()) || own.count(a->NameTStr()))
+                m_kept.insert(a->NameTStr());
+        m_room = m_kept.size() < wxQZ::MaxXmlAttributes ? wxQZ::MaxXmlAttributes - m_kept.size() : 0;
     }
 
     const wxTreeItemId root = m_tree->AddRoot(_("variables"));
@@ -69,10 +76,9 @@ DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
     Centre();
 }
 
-PnlGroupVariable* DlgSetupGroup::GetPanel(const wxTreeItemId& item) const
+GroupVariableData* DlgSetupGroup::GetVariable(const wxTreeItemId& item) const
 {
-    const auto* data = item.IsOk() ? dynamic_cast<GroupVariableData*>(m_tree->GetItemData(item)) : nullptr;
-    return data ? data->m_panel : nullptr;
+    return item.IsOk() ? dynamic_cast<GroupVariableData*>(m_tree->GetItemData(item)) : nullptr;
 }
 
 void DlgSetupGroup::AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& parent)
@@ -87,16 +93,18 @@ void DlgSetupGroup::AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& 
     const char* name = node->Attribute("name");
     if (!name)
         return;
-    auto* panel = new PnlGroupVariable(m_splitter, node);
-    panel->Hide();
-    m_tree->AppendItem(parent, wxString::FromUTF8(name), -1, -1, new GroupVariableData(panel));
+    m_tree->AppendItem(parent, wxString::FromUTF8(name), -1, -1, new GroupVariableData(node));
 }
 
 void DlgSetupGroup::OnSelChanged(wxTreeEvent& event)
 {
-    wxWindow* panel = GetPanel(event.GetItem());
-    if (!panel)
-        panel = m_empty;
+    GroupVariableData* variable = GetVariable(event.GetItem());
+    m_editor->ShowVariable(variable, variable ? m_tree->GetItemText(event.GetItem()) : wxString());
+    ShowPanel(variable ? static_cast<wxWindow*>(m_editor) : m_empty);
+}
+
+void DlgSetupGroup::ShowPanel(wxWindow* panel)
+{
     wxWindow* shown = m_splitter->GetWindow2();
     if (shown == panel)
         return;
@@ -121,19 +129,32 @@ bool DlgSetupGroup::NameExists(const wxTreeCtrl& tree, const wxTreeItemId& item,
 wxTreeItemId DlgSetupGroup::InsertionParent() const
 {
     const wxTreeItemId selected = m_tree->GetSelection();
-    if (selected.IsOk() && GetPanel(selected))
+    if (selected.IsOk() && GetVariable(selected))
         return m_tree->GetItemParent(selected);
     return selected;
 }
 
 std::size_t DlgSetupGroup::CountVariables(const wxTreeItemId& item) const
 {
-    std::size_t count = GetPanel(item) ? 1 : 0;
+    // A variable that names a text the node keeps anyway takes no room of its own.
+    std::size_t count = GetVariable(item) && !m_kept.count(m_tree->GetItemText(item).utf8_string()) ? 1 : 0;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie))
         count += CountVariables(child);
     return count;
+}
+
+void DlgSetupGroup::CollectNames(const wxTreeItemId& item, std::set<wxString>& names) const
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree->GetNextChild(item, cookie)) {
+        if (m_tree->ItemHasChildren(child))
+            CollectNames(child, names);
+        else
+            names.insert(m_tree->GetItemText(child));
+    }
 }
 
 void DlgSetupGroup::OnBtnAdd(wxCommandEvent&)
@@ -148,12 +169,13 @@ void DlgSetupGroup::OnBtnAdd(wxCommandEvent&)
             wxString(), wxOK | wxICON_WARNING);
         return;
     }
-    auto* panel = new PnlGroupVariable(m_splitter, nullptr);
-    panel->Hide();
+    // Gathered once: a name tried against the whole tree each time would make every add
+    // of a group of thousands take seconds.
+    std::set<wxString> names;
+    CollectNames(m_tree->GetRootItem(), names);
     const wxString name = LayoutAttributes::FreeVariableName(
-        [this](const wxString& candidate) { return NameExists(*m_tree, m_tree->GetRootItem(), candidate); });
-    const wxTreeItemId item = m_tree->AppendItem(parent, name, -1, -1, new GroupVariableData(panel));
-    panel->m_name->SetLabelText(name);
+        [&names](const wxString& candidate) { return names.count(candidate) > 0; });
+    const wxTreeItemId item = m_tree->AppendItem(parent, name, -1, -1, new GroupVariableData(nullptr));
     m_tree->Expand(parent);
     m_tree->SelectItem(item);
     m_tree->EditLabel(item);
@@ -175,12 +197,15 @@ void DlgSetupGroup::OnBtnDelete(wxCommandEvent&)
     const wxTreeItemId item = m_tree->GetSelection();
     if (!item.IsOk() || item == m_tree->GetRootItem())
         return;
-    const wxString question = GetPanel(item) ? _("delete variable '%s'?") : _("delete group '%s'?");
+    const wxString question = GetVariable(item) ? _("delete variable '%s'?") : _("delete group '%s'?");
     if (wxQZ::Prompt(
             wxString::Format(question, m_tree->GetItemText(item)), wxString(), wxYES_NO | wxICON_QUESTION)
         != wxYES)
         return;
     m_tree->UnselectAll();
+    // The editor may show a variable of what goes.
+    m_editor->ShowVariable(nullptr, wxString());
+    ShowPanel(m_empty);
     m_tree->Delete(item);
 }
 
@@ -190,13 +215,14 @@ void DlgSetupGroup::OnEndLabelEdit(wxTreeEvent& event)
     if (event.IsEditCancelled() || !item.IsOk())
         return;
     const wxString label = event.GetLabel();
-    if (PnlGroupVariable* panel = GetPanel(item)) {
+    if (GroupVariableData* variable = GetVariable(item)) {
         // A name the group cannot keep would vanish when it re-reads its variables.
         if (NameExists(*m_tree, m_tree->GetRootItem(), label) || !LayoutAttributes::IsVariableName(label)) {
             event.Veto();
             return;
         }
-        panel->m_name->SetLabelText(label);
+        if (m_editor->GetVariable() == variable)
+            m_editor->m_name->SetLabelText(label);
         return;
     }
     if (item == m_tree->GetRootItem())
@@ -224,16 +250,15 @@ bool DlgSetupGroup::Apply()
 
 void DlgSetupGroup::WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const
 {
-    if (const PnlGroupVariable* panel = GetPanel(item)) {
-        const std::string kind = panel->m_type->GetStringSelection().utf8_string();
-        const TiXmlElement* kept = panel->GetKeptDeclaration();
+    if (const GroupVariableData* data = GetVariable(item)) {
+        const std::string kind = data->kind.utf8_string();
+        const TiXmlElement* kept = data->kept.get();
         TiXmlElement variable = kept && kept->ValueStr() == kind ? *kept : TiXmlElement(kind);
-        variable.SetAttribute("name", panel->m_name->GetLabelText().utf8_string());
-        const wxString caption = panel->m_caption->GetValue();
-        if (caption.empty())
+        variable.SetAttribute("name", m_tree->GetItemText(item).utf8_string());
+        if (data->caption.empty())
             variable.RemoveAttribute("caption");
         else
-            variable.SetAttribute("caption", caption.utf8_string());
+            variable.SetAttribute("caption", data->caption.utf8_string());
         node->InsertEndChild(variable);
     } else if (item != m_tree->GetRootItem() && m_tree->ItemHasChildren(item)) {
         node = node->InsertEndChild(TiXmlElement(ABCD::LAYOUT_GROUP))->ToElement();

@@ -25,6 +25,7 @@ constexpr int BoxHeight = 21;
 
 LayoutBuilder::LayoutBuilder(wxPanel* window, double captionWidth, double valueWidth)
     : m_window(window)
+    , m_page(dynamic_cast<wxScrolledWindow*>(window))
     , m_captionWidth(captionWidth)
     , m_valueWidth(valueWidth)
 {
@@ -43,6 +44,26 @@ int LayoutBuilder::fittingCaptionWidth(const wxWindow& window, const std::vector
 int LayoutBuilder::valueX() const
 {
     return static_cast<int>(m_x + m_captionWidth);
+}
+
+wxPoint LayoutBuilder::at(int x, int y) const
+{
+    // Rows are placed on the whole page, which may show a part of it further down.
+    return m_page ? m_page->CalcScrolledPosition(wxPoint(x, y)) : wxPoint(x, y);
+}
+
+template<class W>
+W* LayoutBuilder::made(W* window)
+{
+    m_made.push_back(window);
+    return window;
+}
+
+std::vector<wxWindow*> LayoutBuilder::takeMade()
+{
+    std::vector<wxWindow*> windows;
+    windows.swap(m_made);
+    return windows;
 }
 
 void LayoutBuilder::record(const wxString& name, wxWindow* control)
@@ -78,22 +99,22 @@ void LayoutBuilder::bindCommit(wxQZ::TextCtrl* control)
 
 void LayoutBuilder::addSeparator()
 {
-    new wxStaticLine(m_window, wxID_ANY, wxPoint(m_x + 5, m_y),
-        wxSize(static_cast<int>(m_x + m_captionWidth + m_valueWidth), 2), wxLI_HORIZONTAL);
+    made(new wxStaticLine(m_window, wxID_ANY, at(m_x + 5, m_y),
+        wxSize(static_cast<int>(m_x + m_captionWidth + m_valueWidth), 2), wxLI_HORIZONTAL));
     m_y += 10;
 }
 
 wxStaticText* LayoutBuilder::addLabel(const wxString& text)
 {
     const int room = std::max(static_cast<int>(m_captionWidth) - CaptionGap, 0);
-    return new CaptionText(m_window, wxGetTranslation(text), wxPoint(m_x, m_y), room);
+    return made(new CaptionText(m_window, wxGetTranslation(text), at(m_x, m_y), room));
 }
 
 wxQZ::TextCtrl* LayoutBuilder::addTextCtrl(const wxString& name)
 {
     const int width = static_cast<int>(m_valueWidth);
-    auto* ctrl = new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
-        wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER);
+    auto* ctrl = made(new wxQZ::TextCtrl(m_window, wxID_ANY, wxString(), at(valueX(), m_y),
+        wxSize(width, wxDefaultCoord), wxTE_PROCESS_ENTER));
     ctrl->SetSize(width, std::max(BoxHeight, ctrl->GetSize().y));
     ctrl->SetMinSize(wxSize(width, wxDefaultCoord));
     bindCommit(ctrl);
@@ -111,9 +132,9 @@ wxQZ::TextCtrl* LayoutBuilder::addNumberCtrl(const wxString& name)
 
 wxComboBox* LayoutBuilder::addComboBox(const wxString& name, const wxArrayString& choices, bool readOnly)
 {
-    auto* combo = new wxComboBox(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y),
+    auto* combo = made(new wxComboBox(m_window, wxID_ANY, wxString(), at(valueX(), m_y),
         wxSize(static_cast<int>(m_valueWidth + 18), wxDefaultCoord), choices,
-        wxTE_PROCESS_ENTER | (readOnly ? wxCB_READONLY : 0));
+        wxTE_PROCESS_ENTER | (readOnly ? wxCB_READONLY : 0)));
     // A list is never narrower than its longest entry, so that every choice reads whole.
     int longest = 0;
     for (const wxString& choice : choices)
@@ -132,7 +153,7 @@ wxComboBox* LayoutBuilder::addComboBox(const wxString& name, const wxArrayString
 
 wxButton* LayoutBuilder::addButton(const wxString& name, const wxString& label)
 {
-    auto* button = new wxButton(m_window, wxID_ANY, label, wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    auto* button = made(new wxButton(m_window, wxID_ANY, label, at(valueX(), m_y), wxDefaultSize, 0));
     bind(button, wxEVT_BUTTON, m_onAction);
     record(name, button);
     advance(button, 5);
@@ -142,8 +163,8 @@ wxButton* LayoutBuilder::addButton(const wxString& name, const wxString& label)
 wxButton* LayoutBuilder::addFileButton(wxWindow* edit)
 {
     const wxRect beside = edit->GetRect();
-    auto* button = new wxButton(m_window, wxID_ANY, _("..."), wxPoint(beside.GetRight() + 1, beside.y),
-        wxSize(BoxHeight, wxDefaultCoord), wxBU_EXACTFIT);
+    auto* button = made(new wxButton(m_window, wxID_ANY, _("..."), wxPoint(beside.GetRight() + 1, beside.y),
+        wxSize(BoxHeight, wxDefaultCoord), wxBU_EXACTFIT));
     const wxSize best = button->GetBestSize();
     button->SetSize(std::max(BoxHeight, best.x), std::max(BoxHeight, best.y));
     button->SetClientData(edit);
@@ -153,7 +174,7 @@ wxButton* LayoutBuilder::addFileButton(wxWindow* edit)
 
 wxStaticText* LayoutBuilder::addValueLabel(const wxString& name)
 {
-    auto* label = new wxStaticText(m_window, wxID_ANY, wxString(), wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    auto* label = made(new wxStaticText(m_window, wxID_ANY, wxString(), at(valueX(), m_y), wxDefaultSize, 0));
     record(name, label);
     advance(label, 5);
     return label;
@@ -161,8 +182,8 @@ wxStaticText* LayoutBuilder::addValueLabel(const wxString& name)
 
 wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString& value)
 {
-    new wxStaticText(m_window, wxID_ANY, caption, wxPoint(m_x, m_y), wxDefaultSize, 0);
-    auto* text = new wxStaticText(m_window, wxID_ANY, value, wxPoint(valueX(), m_y), wxDefaultSize, 0);
+    made(new wxStaticText(m_window, wxID_ANY, caption, at(m_x, m_y), wxDefaultSize, 0));
+    auto* text = made(new wxStaticText(m_window, wxID_ANY, value, at(valueX(), m_y), wxDefaultSize, 0));
     text->SetFont(text->GetFont().Bold());
     // The label took its size from the plain font, and the toolkit's best size still
     // answers for it: measured in bold, the whole text fits.
@@ -172,15 +193,14 @@ wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString&
     return text;
 }
 
-void LayoutBuilder::finishLayout()
+void LayoutBuilder::finishLayout(int leastBottom)
 {
     m_window->Layout();
-    auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_window);
-    WXQZ_ASSERT(scrolled, "the rows live in a scrolled window");
-    if (!scrolled)
+    WXQZ_ASSERT(m_page, "the rows live in a scrolled window");
+    if (!m_page)
         return;
-    scrolled->SetScrollRate(5, 5);
-    stretchValues(*scrolled);
+    m_page->SetScrollRate(5, 5);
+    stretchValues(*m_page, leastBottom);
 }
 
 int LayoutBuilder::stretchedWidth(int pageWidth, int x, int besideWidth, int leastWidth)
@@ -188,7 +208,7 @@ int LayoutBuilder::stretchedWidth(int pageWidth, int x, int besideWidth, int lea
     return std::max(leastWidth, pageWidth - Margin - x - besideWidth);
 }
 
-void LayoutBuilder::stretchValues(wxScrolledWindow& page)
+void LayoutBuilder::stretchValues(wxScrolledWindow& page, int leastBottom)
 {
     std::map<const wxWindow*, wxButton*> fileButtons;
     for (wxWindow* child : page.GetChildren())
@@ -197,17 +217,17 @@ void LayoutBuilder::stretchValues(wxScrolledWindow& page)
     // A scroll bar that comes or goes with the new range changes the room: once more then.
     for (int pass = 0; pass < 2; ++pass) {
         const int pageWidth = page.GetClientSize().x;
-        stretchValues(page, fileButtons, pageWidth);
+        stretchValues(page, fileButtons, pageWidth, leastBottom);
         if (page.GetClientSize().x == pageWidth)
             return;
     }
 }
 
-void LayoutBuilder::stretchValues(
-    wxScrolledWindow& page, const std::map<const wxWindow*, wxButton*>& fileButtons, int pageWidth)
+void LayoutBuilder::stretchValues(wxScrolledWindow& page,
+    const std::map<const wxWindow*, wxButton*>& fileButtons, int pageWidth, int leastBottom)
 {
     int right = 0;
-    int bottom = 0;
+    int bottom = leastBottom;
     for (wxWindow* child : page.GetChildren()) {
         wxRect r(page.CalcUnscrolledPosition(child->GetPosition()), child->GetSize());
         const bool field = dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child);

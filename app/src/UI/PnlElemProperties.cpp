@@ -11,6 +11,8 @@
 #include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
 #include <wx/aui/auibook.h>
@@ -33,6 +35,41 @@ namespace {
 
 // A caption column is never cut narrower than this for the values' sake.
 constexpr int LeastCaptionWidth = 200;
+
+// Rows are made this far around the part of the page in view (at least, or as far as the
+// page shows, whichever is more), and kept until they are twice as far: a scroll shows
+// made rows, and an element of an ordinary number of parameters has all of them made.
+constexpr int LeastNearRows = 1000;
+
+// The "Properties" page; tells the pane whenever the part of it in view moves, whatever
+// moved it: a scroll bar, the wheel, the keys, a field that takes the focus.
+class PropertiesPage : public wxScrolledWindow {
+public:
+    PropertiesPage(wxWindow* parent, std::function<void()> moved)
+        : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
+        , m_moved(std::move(moved))
+    {
+    }
+
+    // The scroll bars and the wheel move the page with the new position already set.
+    void ScrollWindow(int dx, int dy, const wxRect* rect) override
+    {
+        wxScrolledWindow::ScrollWindow(dx, dy, rect);
+        if (dy)
+            m_moved();
+    }
+
+protected:
+    // Scroll() and the keys set the new position only after moving the page.
+    void DoScroll(int x, int y) override
+    {
+        wxScrolledWindow::DoScroll(x, y);
+        m_moved();
+    }
+
+private:
+    std::function<void()> m_moved;
+};
 
 // The texts of an element's parameters by name, as its node holds them.
 std::map<wxString, wxString> StoredTexts(const ABCD::Element& element)
@@ -72,12 +109,12 @@ PnlElemProperties::PnlElemProperties(wxWindow* parent, wxWindowID id, const wxPo
     sizer->Fit(this);
     sizer->SetSizeHints(this);
 
-    m_properties
-        = new wxScrolledWindow(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    m_properties = new PropertiesPage(m_notebook, [this] { ShowRowsNearView(); });
     m_notebook->AddPage(m_properties, _("Properties"), true);
     m_properties->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        LayoutBuilder::stretchValues(*m_properties);
+        LayoutBuilder::stretchValues(*m_properties, PropertiesLayoutBuilder::bottomOf(m_rows));
+        ShowRowsNearView();
     });
     m_condition = new wxPanel(
         m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
@@ -200,25 +237,158 @@ void PnlElemProperties::BuildPages(int captionWidth)
         wxQZ::Manager<wxQZ::Config>::Get().getInt("/layout/PnlElemProperties/valueWidth", 100));
     if (!m_file)
         return;
-    PropertiesLayoutBuilder properties(m_properties, captionWidth, valueWidth);
-    properties.setEventHandler(this);
-    properties.setChangeHandler(wxEventHandler(PnlElemProperties::OnChange));
-    properties.setBrowseHandler(wxEventHandler(PnlElemProperties::OnSelectFile));
-    properties.setChoiceHandler(wxEventHandler(PnlElemProperties::OnCommit));
-    properties.setActionHandler(wxEventHandler(PnlElemProperties::OnActionBtn));
-    properties.layout(m_file, m_elem);
-    m_nameLabel = properties.getNameLabel();
-    m_controls = properties.getControls();
-    for (const auto& [key, window] : m_controls)
-        if (auto* combo = dynamic_cast<wxComboBox*>(window))
-            m_listedChoices[combo] = combo->GetCount();
+    m_captionWidth = captionWidth;
+    m_valueWidth = valueWidth;
+    std::unique_ptr<PropertiesLayoutBuilder> properties = PropertiesBuilder();
+    const auto [top, bottom] = PartInView();
+    const int near = NearRows(bottom - top);
+    properties->setBand(top - near, bottom + near);
+    properties->layout(m_file, m_elem);
+    m_nameLabel = properties->getNameLabel();
+    m_rows = properties->takeRows();
+    AddEditors(properties->getControls());
     if (m_elem) {
-        InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties.getY());
+        InfoLayoutBuilder info(m_properties, captionWidth, valueWidth, properties->getY());
         info.setEventHandler(this, wxEventHandler(PnlElemProperties::OnWavelengthChanged));
         info.layout(m_elem);
         m_infoControls = info.getControls();
         BuildCondition(valueWidth);
     }
+}
+
+std::unique_ptr<PropertiesLayoutBuilder> PnlElemProperties::PropertiesBuilder()
+{
+    auto properties = std::make_unique<PropertiesLayoutBuilder>(m_properties, m_captionWidth, m_valueWidth);
+    properties->setEventHandler(this);
+    properties->setChangeHandler(wxEventHandler(PnlElemProperties::OnChange));
+    properties->setBrowseHandler(wxEventHandler(PnlElemProperties::OnSelectFile));
+    properties->setChoiceHandler(wxEventHandler(PnlElemProperties::OnCommit));
+    properties->setActionHandler(wxEventHandler(PnlElemProperties::OnActionBtn));
+    return properties;
+}
+
+void PnlElemProperties::AddEditors(const std::map<wxString, wxWindow*>& editors)
+{
+    for (const auto& [key, window] : editors) {
+        m_controls[key] = window;
+        if (auto* combo = dynamic_cast<wxComboBox*>(window))
+            m_listedChoices[combo] = combo->GetCount();
+    }
+}
+
+std::pair<int, int> PnlElemProperties::PartInView() const
+{
+    const int top = m_properties->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    return { top, top + m_properties->GetClientSize().y };
+}
+
+int PnlElemProperties::NearRows(int shownHeight)
+{
+    return std::max(LeastNearRows, shownHeight);
+}
+
+void PnlElemProperties::ShowRowsNearView()
+{
+    if (m_showingRows || m_rows.empty() || !m_file || ShownElementRemoved())
+        return;
+    m_showingRows = true;
+    std::vector<std::size_t> toMake;
+    std::vector<std::size_t> toDrop;
+    const auto sort = [&] {
+        toMake.clear();
+        toDrop.clear();
+        const std::pair<int, int> view = PartInView();
+        const int near = NearRows(view.second - view.first);
+        const auto within = [&](const PropertyRow& row, int distance) {
+            return row.top + row.advance > view.first - distance && row.top < view.second + distance;
+        };
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            const PropertyRow& row = m_rows[i];
+            if (row.windows.empty() && within(row, near))
+                toMake.push_back(i);
+            else if (!row.windows.empty() && !within(row, 2 * near) && !HoldsFocus(row))
+                toDrop.push_back(i);
+        }
+    };
+    sort();
+    if (!toDrop.empty()) {
+        // Nothing typed into a row is lost with it. What the edit sets off may show the
+        // page anew: the rows are looked at again after it.
+        Apply();
+        sort();
+    }
+    if (!toMake.empty() || !toDrop.empty()) {
+        m_properties->Freeze();
+        MakeRows(toMake);
+        DropRows(toDrop);
+        LayoutBuilder::stretchValues(*m_properties, PropertiesLayoutBuilder::bottomOf(m_rows));
+        m_properties->Thaw();
+    }
+    m_showingRows = false;
+}
+
+void PnlElemProperties::MakeRows(const std::vector<std::size_t>& rows)
+{
+    if (rows.empty())
+        return;
+    std::unique_ptr<PropertiesLayoutBuilder> maker = PropertiesBuilder();
+    for (std::size_t i : rows) {
+        maker->makeRow(m_rows[i]);
+        PlaceInTabOrder(i);
+    }
+    AddEditors(maker->getControls());
+    RefreshEditors(maker->getControls());
+}
+
+void PnlElemProperties::PlaceInTabOrder(std::size_t index)
+{
+    // The keys go from row to row down the page, whatever order the rows were made in.
+    std::vector<wxWindow*>& windows = m_rows[index].windows;
+    for (std::size_t before = index; before-- > 0;) {
+        if (m_rows[before].windows.empty())
+            continue;
+        wxWindow* anchor = m_rows[before].windows.back();
+        for (wxWindow* window : windows) {
+            window->MoveAfterInTabOrder(anchor);
+            anchor = window;
+        }
+        return;
+    }
+    for (std::size_t after = index + 1; after < m_rows.size(); ++after) {
+        if (m_rows[after].windows.empty())
+            continue;
+        for (wxWindow* window : windows)
+            window->MoveBeforeInTabOrder(m_rows[after].windows.front());
+        return;
+    }
+}
+
+void PnlElemProperties::DropRows(const std::vector<std::size_t>& rows)
+{
+    for (std::size_t i : rows) {
+        for (wxWindow* window : m_rows[i].windows) {
+            for (auto entry = m_controls.begin(); entry != m_controls.end();) {
+                if (entry->second == window) {
+                    m_shown.erase(entry->first);
+                    entry = m_controls.erase(entry);
+                } else {
+                    ++entry;
+                }
+            }
+            if (auto* combo = dynamic_cast<wxComboBox*>(window))
+                m_listedChoices.erase(combo);
+            window->Destroy();
+        }
+        m_rows[i].windows.clear();
+    }
+}
+
+bool PnlElemProperties::HoldsFocus(const PropertyRow& row)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && std::any_of(row.windows.begin(), row.windows.end(), [focus](const wxWindow* window) {
+        return window == focus || window->IsDescendant(focus);
+    });
 }
 
 int PnlElemProperties::FittingCaptionWidth() const
@@ -262,6 +432,7 @@ void PnlElemProperties::Clear(bool apply)
         Apply();
     m_nameLabel = nullptr;
     Forget();
+    m_rows.clear();
     m_properties->Scroll(0, 0);
     m_properties->DestroyChildren();
     m_condition->GetSizer()->Clear(true);
@@ -414,7 +585,14 @@ void PnlElemProperties::RefreshValues()
     if (m_nameLabel && m_elem)
         m_nameLabel->SetLabel(ShownName(m_elem->GetName()));
     m_propList->RefreshValues();
-    for (const auto& [key, window] : m_controls) {
+    RefreshEditors(m_controls);
+    UpdateInfo();
+    Thaw();
+}
+
+void PnlElemProperties::RefreshEditors(const std::map<wxString, wxWindow*>& editors)
+{
+    for (const auto& [key, window] : editors) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
             ShowStoredText(*edit, EditedText(StoredText(ParameterOf(key))));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
@@ -423,17 +601,15 @@ void PnlElemProperties::RefreshValues()
         if (EditorText(window, text))
             m_shown[key] = text;
     }
-    UpdateToolTips();
-    UpdateErrorTips();
-    UpdateInfo();
-    Thaw();
+    UpdateToolTips(editors);
+    UpdateErrorTips(editors);
 }
 
-void PnlElemProperties::UpdateToolTips()
+void PnlElemProperties::UpdateToolTips(const std::map<wxString, wxWindow*>& editors)
 {
     if (!m_elem)
         return;
-    for (const auto& [key, window] : m_controls) {
+    for (const auto& [key, window] : editors) {
         // A name or text of millions of characters would make a tip as wide as the
         // screen, laid out for seconds.
         const wxString tip = ShownName(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
@@ -444,13 +620,13 @@ void PnlElemProperties::UpdateToolTips()
     }
 }
 
-void PnlElemProperties::UpdateErrorTips()
+void PnlElemProperties::UpdateErrorTips(const std::map<wxString, wxWindow*>& editors)
 {
     // The document's own variables fail like any element's parameter.
     ABCD::Element* target = Target();
     if (!target)
         return;
-    for (const auto& [key, window] : m_controls) {
+    for (const auto& [key, window] : editors) {
         const wxString name = ParameterOf(key);
         const wxString errors = wxString::FromUTF8(target->GetErrors(name.utf8_string()));
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))

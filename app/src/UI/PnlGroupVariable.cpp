@@ -8,7 +8,34 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
+namespace {
+
+// The kinds a variable can be given here, in the order they are offered.
+wxArrayString EditableKinds()
+{
+    wxArrayString kinds;
+    for (const std::string* kind :
+        { &ABCD::LAYOUT_DOUBLE, &ABCD::LAYOUT_INT, &ABCD::LAYOUT_STRING, &ABCD::LAYOUT_FILE })
+        kinds.push_back(wxString::FromUTF8(*kind));
+    return kinds;
+}
+
+} // namespace
+
+GroupVariableData::GroupVariableData(const TiXmlElement* node)
+    : kind(node ? wxString::FromUTF8(node->ValueStr()) : wxString::FromUTF8(ABCD::LAYOUT_DOUBLE))
+{
+    if (!node)
+        return;
+    if (const char* text = node->Attribute("caption"))
+        caption = wxString::FromUTF8(text);
+    if (EditableKinds().Index(kind) == wxNOT_FOUND)
+        kept.reset(node->Clone()->ToElement());
+}
+
+GroupVariableData::~GroupVariableData() = default;
+
+PnlGroupVariable::PnlGroupVariable(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
     auto* grid = new wxFlexGridSizer(2, 0, 0);
@@ -21,30 +48,45 @@ PnlGroupVariable::PnlGroupVariable(wxWindow* parent, const TiXmlElement* node)
     grid->Add(m_name, 0, wxALL, 5);
 
     caption(_("Type: "));
-    wxArrayString kinds;
-    for (const std::string* kind :
-        { &ABCD::LAYOUT_DOUBLE, &ABCD::LAYOUT_INT, &ABCD::LAYOUT_STRING, &ABCD::LAYOUT_FILE })
-        kinds.push_back(wxString::FromUTF8(*kind));
-    const wxString kind = node ? wxString::FromUTF8(node->ValueStr()) : kinds[0];
-    if (kinds.Index(kind) == wxNOT_FOUND) {
-        kinds.push_back(kind);
-        m_kept.reset(node->Clone()->ToElement());
-    }
-    m_type = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kinds);
-    m_type->SetStringSelection(kind);
+    m_type = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, EditableKinds());
     grid->Add(m_type, 0);
 
     caption(_("Caption: "));
     m_caption = new wxTextCtrl(this, wxID_ANY, wxString());
     grid->Add(m_caption, 0);
 
-    if (node) {
-        if (const char* name = node->Attribute("name"))
-            m_name->SetLabelText(wxString::FromUTF8(name));
-        if (const char* text = node->Attribute("caption"))
-            m_caption->SetValue(wxString::FromUTF8(text));
-    }
     SetSizer(grid);
+    m_type->Bind(wxEVT_CHOICE, &PnlGroupVariable::OnType, this);
+    m_caption->Bind(wxEVT_TEXT, &PnlGroupVariable::OnCaption, this);
 }
 
 PnlGroupVariable::~PnlGroupVariable() = default;
+
+void PnlGroupVariable::ShowVariable(GroupVariableData* variable, const wxString& name)
+{
+    m_variable = variable;
+    m_name->SetLabelText(variable ? name : wxString());
+    wxArrayString kinds = EditableKinds();
+    if (variable && kinds.Index(variable->kind) == wxNOT_FOUND)
+        kinds.push_back(variable->kind);
+    if (m_type->GetStrings() != kinds)
+        m_type->Set(kinds);
+    if (!variable || !m_type->SetStringSelection(variable->kind))
+        m_type->SetSelection(wxNOT_FOUND);
+    m_caption->ChangeValue(variable ? variable->caption : wxString());
+    Layout();
+}
+
+void PnlGroupVariable::OnType(wxCommandEvent& event)
+{
+    if (m_variable)
+        m_variable->kind = m_type->GetStringSelection();
+    event.Skip();
+}
+
+void PnlGroupVariable::OnCaption(wxCommandEvent& event)
+{
+    if (m_variable)
+        m_variable->caption = m_caption->GetValue();
+    event.Skip();
+}

@@ -7,6 +7,7 @@
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <tinyxml.h>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Trace.h>
@@ -33,6 +34,11 @@ std::vector<wxString> MaterialNames()
 
 } // namespace
 
+PropertyRow::PropertyRow() = default;
+PropertyRow::PropertyRow(PropertyRow&&) noexcept = default;
+PropertyRow& PropertyRow::operator=(PropertyRow&&) noexcept = default;
+PropertyRow::~PropertyRow() = default;
+
 PropertiesLayoutBuilder::PropertiesLayoutBuilder(wxPanel* window, double captionWidth, double valueWidth)
     : m_builder(window, captionWidth, valueWidth)
 {
@@ -56,7 +62,47 @@ void PropertiesLayoutBuilder::layout(ABCDFile* file, ABCD::Element* element)
         m_builder.addSeparator();
         layoutParameters(ABCD::ElementManager::Get().GetLayout(ABCDFile::RootTag));
     }
-    m_builder.finishLayout();
+    m_builder.finishLayout(bottomOf(m_rows));
+}
+
+void PropertiesLayoutBuilder::setBand(int top, int bottom)
+{
+    m_bandTop = top;
+    m_bandBottom = bottom;
+}
+
+void PropertiesLayoutBuilder::makeRow(PropertyRow& row)
+{
+    const int next = m_builder.getY();
+    m_builder.setY(row.top);
+    m_builder.takeMade();
+    makeControls(row.entry.get());
+    row.windows = m_builder.takeMade();
+    row.advance = m_builder.getY() - row.top;
+    // Every window of a row stands at its top, wherever the page shows it.
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    for (const wxWindow* window : row.windows) {
+        top = std::min(top, window->GetPosition().y);
+        bottom = std::max(bottom, window->GetRect().GetBottom() + 1);
+    }
+    row.extent = row.windows.empty() ? 0 : bottom - top;
+    m_builder.setY(next);
+}
+
+std::vector<PropertyRow> PropertiesLayoutBuilder::takeRows()
+{
+    std::vector<PropertyRow> rows;
+    rows.swap(m_rows);
+    return rows;
+}
+
+int PropertiesLayoutBuilder::bottomOf(const std::vector<PropertyRow>& rows)
+{
+    int bottom = 0;
+    for (const PropertyRow& row : rows)
+        bottom = std::max(bottom, row.top + row.extent - 1);
+    return bottom;
 }
 
 void PropertiesLayoutBuilder::forEachEntry(
@@ -108,16 +154,35 @@ std::vector<wxString> PropertiesLayoutBuilder::captions(ABCDFile* file, ABCD::El
 
 void PropertiesLayoutBuilder::layoutSingleParameter(const TiXmlElement* node)
 {
-    const wxString name = getName(node);
-    if (name.empty())
+    if (getName(node).empty())
         return;
+    const std::string& tag = node->ValueStr();
+    if (tag != ABCD::LAYOUT_BUTTON && !hasCaption(tag)) {
+        WXQZ_TRACE("PnlElemProperties::Layout: invalid layout element '%s'", wxString::FromUTF8(tag));
+        return;
+    }
+    PropertyRow row;
+    row.top = m_builder.getY();
+    row.entry = std::make_unique<TiXmlElement>(*node);
+    const auto shape = m_shapes.find(tag);
+    if (shape != m_shapes.end()
+        && (row.top + shape->second.advance <= m_bandTop || row.top >= m_bandBottom)) {
+        row.advance = shape->second.advance;
+        row.extent = shape->second.extent;
+    } else {
+        makeRow(row);
+        m_shapes[tag] = Shape { row.advance, row.extent };
+    }
+    m_builder.setY(row.top + row.advance);
+    m_rows.push_back(std::move(row));
+}
+
+void PropertiesLayoutBuilder::makeControls(const TiXmlElement* node)
+{
+    const wxString name = getName(node);
     const std::string& tag = node->ValueStr();
     if (tag == ABCD::LAYOUT_BUTTON) {
         m_builder.addButton(name, getCaption(node));
-        return;
-    }
-    if (!hasCaption(tag)) {
-        WXQZ_TRACE("PnlElemProperties::Layout: invalid layout element '%s'", wxString::FromUTF8(tag));
         return;
     }
     m_builder.addLabel(getCaption(node));

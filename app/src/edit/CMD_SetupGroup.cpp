@@ -38,7 +38,7 @@ bool CMD_SetupGroup::Do()
         init = varsBefore || varsAfter;
         ABCD::Group* target = init ? FindGroup(*file, group) : nullptr;
         if (TiXmlElement* node = target ? target->GetParameter() : nullptr)
-            Exchange(*node, varsBefore.get(), varsAfter.get());
+            Exchange(*target, *node, varsBefore.get(), varsAfter.get());
         return init;
     }
     Apply(varsAfter.get());
@@ -61,7 +61,7 @@ void CMD_SetupGroup::Apply(const TiXmlElement* vars)
         return;
     const ABCDFile::ScopedLock lock(*file);
     TiXmlElement* current = node->FirstChildElement(ABCD::LAYOUT_VARS);
-    Exchange(*node, current, vars);
+    Exchange(*target, *node, current, vars);
     if (vars && current)
         node->ReplaceChild(current, *vars);
     else if (vars)
@@ -75,14 +75,16 @@ void CMD_SetupGroup::Apply(const TiXmlElement* vars)
     target->Modify(2);
 }
 
-void CMD_SetupGroup::Exchange(TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to)
+void CMD_SetupGroup::Exchange(
+    const ABCD::Group& group, TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to)
 {
     const std::unordered_set<std::string> before = ABCD::DeclaredVariables(from);
     const std::unordered_set<std::string> after = ABCD::DeclaredVariables(to);
+    // What the group reads besides its variables stays: a cavity goes on reading its
+    // type when the layout no longer offers it.
+    const std::unordered_set<std::string> own = group.OwnParameters();
     for (const std::string& name : before) {
-        // What the group is besides its variables stays.
-        if (after.count(name) || name == ABCD::ABCD_TYPEID || name == ABCD::ABCD_EID || name == "name"
-            || name == "condition")
+        if (after.count(name) || own.count(name))
             continue;
         if (const std::string* text = node.Attribute(name)) {
             dropped[name] = *text;
