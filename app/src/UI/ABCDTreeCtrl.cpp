@@ -350,9 +350,17 @@ wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textC
 
 void ABCDTreeCtrl::OnItemMenu(wxTreeEvent& event)
 {
-    // The menu's commands act on what the properties page shows: a click that selected
-    // the item has that announced before the menu takes its state.
-    if (m_selectTimer.IsRunning()) {
+    // A right click acts on the element under the pointer. The toolkit has selected it
+    // alone when it was outside the selection; a selected one keeps the selection and
+    // takes the focus, so that the commands of one element (the group's set-up, the place
+    // of a paste) act on it.
+    const wxTreeItemId item = event.GetItem();
+    const bool focusMoved = item.IsOk() && IsSelected(item) && GetFocusedItem() != item;
+    if (focusMoved)
+        FocusKeepingSelection(item);
+    // The menu's commands act on what the properties page shows: it shows the element
+    // before the menu takes its state.
+    if (focusMoved || m_selectTimer.IsRunning()) {
         m_selectTimer.Stop();
         SendSelection();
     }
