@@ -30,6 +30,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <resonara/Utf8.h>
 #include <map>
 #include <set>
 #include <tinyxml.h>
@@ -168,8 +169,8 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
 
 // An element named by megabytes, as a careless script or a crafted file makes it: a click
 // on it selects it and shows it at once, and what shows the name shows its beginning and
-// an ellipsis: the tree's label, the name field of the properties and its tip. An editor
-// started from that and left unchanged keeps the whole name.
+// an ellipsis: the tree's label and the name field of the properties, which takes no
+// typing and tells why. Renaming in place is refused with the reason; the whole name stays.
 TEST_F(ElementPanelsFrameTest, AClickOnAnElementOfAMegabyteNameSelectsItAndShowsTheNameCut)
 {
     const std::string name = "Long" + std::string(3 << 20, 'x');
@@ -198,29 +199,138 @@ TEST_F(ElementPanelsFrameTest, AClickOnAnElementOfAMegabyteNameSelectsItAndShows
     wxQZ::TextCtrl* field = Editor("name");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->GetValue(), cut);
-    EXPECT_EQ(field->GetToolTipText(), cut);
+    EXPECT_FALSE(field->IsEditable());
+    EXPECT_EQ(field->GetToolTipText(), TooLongToEdit());
     Type(field, cut);
     EXPECT_EQ(element->GetName(), name);
 
+    filetest::ApplicationLog log;
     tree->SetFocusedItem(item);
     main->GetFilePanel()->EditFocusedLabel();
-    wxTextCtrl* edit = tree->GetEditControl();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->GetValue(), cut);
-    tree->EndEditLabel(item, false);
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
     rtest::PumpQueued();
     EXPECT_EQ(element->GetName(), name);
     EXPECT_EQ(tree->GetItemText(item), cut);
     EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> { "WARNING This name is longer than an editor holds (65534 bytes) and is not "
+                                   "renamed in place; the document keeps it whole: '"
+            + cut.utf8_string() + "'" });
+}
 
-    // A new name typed over the cut one renames the element.
-    main->GetFilePanel()->EditFocusedLabel();
-    edit = tree->GetEditControl();
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue("Short");
-    tree->EndEditLabel(item, false);
-    rtest::PumpQueued();
-    EXPECT_EQ(element->GetName(), "Short");
+// A long text of the document or of an element is edited whole where a field holds it, and
+// otherwise shown cut, read-only, with the reason: no edit saves a text the user did not
+// see whole. The user ends the field with two letters and Return, and saves with Ctrl-S.
+TEST_F(ElementPanelsFrameTest, ALongTextIsEditedWholeOrShownReadOnlyAndKeptWhole)
+{
+    // Words, as a user writes them, of exactly so many bytes.
+    const auto words = [](std::size_t bytes, const std::string& letter) {
+        std::string text;
+        for (int word = 0; text.size() < bytes; ++word)
+            text += (text.empty() ? "" : " ") + letter + std::to_string(word);
+        text.resize(Utf8::CutLength(text, bytes));
+        text.resize(bytes, '.');
+        return text;
+    };
+    const std::string umlaut = "\xC3\xA4";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool editable;
+    };
+    const Case cases[] = {
+        { "22 000 characters", words(22000, "w"), true },
+        // The two letters typed fill the field.
+        { "as long as a field holds", words(MaxEditedBytes - 2, umlaut), true },
+        { "one byte more", std::string(MaxEditedBytes + 1, 'x'), false },
+        { "megabytes", words(3 << 20, "w"), false },
+    };
+    const auto saved = [](const std::string& path) {
+        TiXmlDocument document(path);
+        const bool read = document.LoadFile();
+        const char* text = read ? document.RootElement()->Attribute("description") : nullptr;
+        return text ? std::string(text) : std::string("<unread>");
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(FitsEditor(c.text) == c.editable) << c.text.size();
+        const std::string path = Path("long" + std::to_string(++number) + ".abcd");
+        ASSERT_TRUE(rtest::WriteFile(path,
+            "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\" description=\"" + c.text + "\">\n"
+                + Spaces + "</ABCDFile>\n"));
+        wxString name = wxString::FromUTF8(path);
+        ASSERT_TRUE(manager().Load(name, true));
+        ABCDFile* file = manager().GetFile(name);
+        ASSERT_TRUE(file);
+        Select(file, nullptr);
+        wxQZ::TextCtrl* field = Editor("description");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->IsEditable(), c.editable);
+        if (c.editable) {
+            EXPECT_TRUE(field->GetValue().utf8_string() == c.text) << field->GetValue().utf8_string().size();
+        } else {
+            EXPECT_EQ(field->GetValue(), ShownName(c.text));
+            EXPECT_EQ(field->GetToolTipText(), TooLongToEdit());
+        }
+
+        ASSERT_TRUE(Focus(field));
+        field->SetInsertionPointEnd();
+        for (int key : { int('O'), int('K'), int(WXK_RETURN) })
+            ASSERT_TRUE(rtest::PressKey(field, key));
+        const std::string expected = c.editable ? c.text + "ok" : c.text;
+        EXPECT_TRUE(rtest::PumpUntil([&] {
+            std::string description;
+            file->GetParameter("description", description, false);
+            return description == expected;
+        }));
+        Actions().Call("FileSave");
+        const std::string written = saved(path);
+        EXPECT_TRUE(written == expected) << written.size() << " bytes of " << expected.size() << ", ending "
+                                         << written.substr(written.size() - std::min<std::size_t>(written.size(), 20));
+        EXPECT_EQ(file->IsModified(), false);
+        ASSERT_TRUE(manager().Close(name, 0));
+    }
+}
+
+// The summary's row of a space whose length is a formula longer than a field holds: the
+// length shows cut and read-only, and neither an edit of the row's other field nor the
+// wheel over the length changes it.
+TEST_F(ElementPanelsFrameTest, ASummaryRowKeepsAFormulaItCannotShowWhole)
+{
+    std::string ones = "1";
+    while (ones.size() <= MaxEditedBytes)
+        ones += "+1";
+    ABCDFile* file = Load("ones.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S\" L=\"" + ones + "\" index=\"1\"/>\n");
+    ASSERT_TRUE(file);
+    ABCD::Element* space = file->FindElementById(2);
+    Select(file, space);
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    EXPECT_FALSE(Editor("L")->IsEditable());
+    wxAuiNotebook* pages = properties->GetNotebook();
+    pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+    PnlElemPropList* list = properties->GetPropList();
+    ASSERT_TRUE(rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }));
+    ABCDDoubleCtrl* row = list->GetShownRows().front();
+    ASSERT_EQ(row->GetElement(), space);
+    wxQZ::TextCtrl* length = row->GetEditors().at("L");
+    wxQZ::TextCtrl* index = row->GetEditors().at("index");
+    EXPECT_FALSE(length->IsEditable());
+    EXPECT_EQ(length->GetValue(), ShownName(ones));
+    EXPECT_EQ(length->GetToolTipText(), TooLongToEdit());
+    EXPECT_TRUE(index->IsEditable());
+
+    ASSERT_TRUE(Focus(length));
+    length->SetInsertionPoint(0);
+    ASSERT_TRUE(rtest::TurnWheel(length, true));
+    ASSERT_TRUE(Focus(index));
+    index->SelectAll();
+    for (int key : { int('2'), int(WXK_RETURN) })
+        ASSERT_TRUE(rtest::PressKey(index, key));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return Parameter(space, "index") == "2"; }));
+    EXPECT_TRUE(Parameter(space, "L") == ones) << Parameter(space, "L").size() << " bytes";
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
 }
 
 // A mirror whose radius names nothing: its field's tip tells why once, however often the
