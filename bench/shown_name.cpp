@@ -50,7 +50,7 @@ void ShowTheTextInAField(benchmark::State& state)
     auto* field = new wxQZ::TextCtrl(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, 21), 0);
     frame->Show();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ShowStoredText(*field, text));
+        ShowStoredText(*field, text);
         field->ChangeValue(wxString());
     }
     frame->Destroy();

@@ -37,8 +37,8 @@ struct ListedParameter {
 // first character, unless the user works in the field: a field narrower than its text
 // would otherwise keep showing the end that the user last saw or typed. A text longer
 // than the field holds is shown cut and the field takes no typing, so that no edit saves
-// what is left of it; false then.
-bool ShowStoredText(wxTextCtrl& field, const std::string& stored);
+// what is left of it.
+void ShowStoredText(wxTextCtrl& field, const std::string& stored);
 
 // The "double" and "int" entries below a layout node whose "list" attribute is a
 // base-10 integer other than 0 and which have a name, depth first in document order.

@@ -50,14 +50,12 @@ void WalkListed(const TiXmlElement* node, std::vector<ListedParameter>& out)
 
 } // namespace
 
-bool ShowStoredText(wxTextCtrl& field, const std::string& stored)
+void ShowStoredText(wxTextCtrl& field, const std::string& stored)
 {
-    const bool whole = FitsEditor(stored);
-    field.SetEditable(whole);
+    field.SetEditable(FitsEditor(stored));
     field.ChangeValue(EditedText(stored));
     if (!field.HasFocus())
         field.SetInsertionPoint(0);
-    return whole;
 }
 
 std::vector<ListedParameter> ListedParameters(const TiXmlElement* layout)
