@@ -1,10 +1,13 @@
 // What showing an element of a 100 MB name costs: the label text cut from the name, the
-// text an editor of it starts from, and the element tree relabelled and rebuilt with that
-// element in it. Each should cost about what a short name does, whatever the name's
-// length, beyond copying the name once. Needs a display (xvfb-run).
+// text an editor of it starts from, the properties' field showing it, and the element
+// tree relabelled and rebuilt with that element in it. Each should cost about what a
+// short name does, whatever the name's length, beyond copying the name once; a field
+// and an editor of a text as long as they hold cost what the toolkit takes to lay it out.
+// Needs a display (xvfb-run).
 #include "GuiMain.h"
 #include "TempFolder.h"
 #include "UI/ABCDTreeCtrl.h"
+#include "UI/PnlElemPropList.h"
 #include "UI/ShownName.h"
 #include "file/ABCDFileManager.h"
 
@@ -15,6 +18,7 @@
 #include <string>
 #include <wx/frame.h>
 #include <wxQZ/Config.h>
+#include <wxQZ/UI/TextCtrl.h>
 
 namespace {
 
@@ -33,9 +37,23 @@ void LabelOfAName(benchmark::State& state)
 
 void EditorTextOfAName(benchmark::State& state)
 {
-    const wxString name = wxString::FromUTF8(LongName(state));
+    const std::string name = LongName(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(EditedText(name));
+}
+
+// A field of the properties given the text, as each refresh gives it.
+void ShowTheTextInAField(benchmark::State& state)
+{
+    const std::string text = LongName(state);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "field");
+    auto* field = new wxQZ::TextCtrl(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(200, 21), 0);
+    frame->Show();
+    for (auto _ : state) {
+        ShowStoredText(*field, text);
+        field->ChangeValue(wxString());
+    }
+    frame->Destroy();
 }
 
 // A tree of one space of that name between two short ones.
@@ -98,13 +116,16 @@ void EditTheLabel(benchmark::State& state)
 }
 
 constexpr int64_t Short = 16;
+// A name as long as an editor holds, with its "Long".
+constexpr int64_t Held = static_cast<int64_t>(MaxEditedBytes) - 4;
 constexpr int64_t Huge = 100 << 20;
 
 BENCHMARK(LabelOfAName)->ArgName("bytes")->Arg(Short)->Arg(Huge);
-BENCHMARK(EditorTextOfAName)->ArgName("chars")->Arg(Short)->Arg(Huge);
+BENCHMARK(EditorTextOfAName)->ArgName("bytes")->Arg(Short)->Arg(Huge);
 BENCHMARK(RelabelTheTree)->ArgName("bytes")->Arg(Short)->Arg(Huge)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildTheTree)->ArgName("bytes")->Arg(Short)->Arg(Huge)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditTheLabel)->ArgName("bytes")->Arg(Short)->Arg(Huge)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowTheTextInAField)->ArgName("bytes")->Arg(Short)->Arg(Held)->Arg(Huge)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditTheLabel)->ArgName("bytes")->Arg(Short)->Arg(Held)->Arg(Huge)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

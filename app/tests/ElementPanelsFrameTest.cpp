@@ -7,13 +7,13 @@
 #include "TestSettings.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/DlgSetupGroup.h"
-#include "UI/PnlGroupVariable.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementDropTarget.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/PnlElemPropList.h"
 #include "UI/PnlElements.h"
+#include "UI/PnlGroupVariable.h"
 #include "UI/ShownName.h"
 #include "UI/rListCtrl.h"
 #include "edit/ElementDataInfo.h"
@@ -29,15 +29,20 @@
 #include <ResonaraModel/ABCDGroup.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <resonara/Utf8.h>
+#include <map>
 #include <set>
 #include <tinyxml.h>
 #include <wx/combobox.h>
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
@@ -166,8 +171,8 @@ TEST_F(ElementPanelsFrameTest, ASpaceOfNoStepIsToldMarkedAndShownRed)
 
 // An element named by megabytes, as a careless script or a crafted file makes it: a click
 // on it selects it and shows it at once, and what shows the name shows its beginning and
-// an ellipsis: the tree's label, the name field of the properties and its tip. An editor
-// started from that and left unchanged keeps the whole name.
+// an ellipsis: the tree's label and the name field of the properties, which takes no
+// typing and tells why. Renaming in place is refused with the reason; the whole name stays.
 TEST_F(ElementPanelsFrameTest, AClickOnAnElementOfAMegabyteNameSelectsItAndShowsTheNameCut)
 {
     const std::string name = "Long" + std::string(3 << 20, 'x');
@@ -196,29 +201,138 @@ TEST_F(ElementPanelsFrameTest, AClickOnAnElementOfAMegabyteNameSelectsItAndShows
     wxQZ::TextCtrl* field = Editor("name");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->GetValue(), cut);
-    EXPECT_EQ(field->GetToolTipText(), cut);
+    EXPECT_FALSE(field->IsEditable());
+    EXPECT_EQ(field->GetToolTipText(), TooLongToEdit());
     Type(field, cut);
     EXPECT_EQ(element->GetName(), name);
 
+    filetest::ApplicationLog log;
     tree->SetFocusedItem(item);
     main->GetFilePanel()->EditFocusedLabel();
-    wxTextCtrl* edit = tree->GetEditControl();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->GetValue(), cut);
-    tree->EndEditLabel(item, false);
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
     rtest::PumpQueued();
     EXPECT_EQ(element->GetName(), name);
     EXPECT_EQ(tree->GetItemText(item), cut);
     EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> { "WARNING This name is longer than an editor holds (65534 bytes) and is not "
+                                   "renamed in place; the document keeps it whole: '"
+            + cut.utf8_string() + "'" });
+}
 
-    // A new name typed over the cut one renames the element.
-    main->GetFilePanel()->EditFocusedLabel();
-    edit = tree->GetEditControl();
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue("Short");
-    tree->EndEditLabel(item, false);
-    rtest::PumpQueued();
-    EXPECT_EQ(element->GetName(), "Short");
+// A long text of the document or of an element is edited whole where a field holds it, and
+// otherwise shown cut, read-only, with the reason: no edit saves a text the user did not
+// see whole. The user ends the field with two letters and Return, and saves with Ctrl-S.
+TEST_F(ElementPanelsFrameTest, ALongTextIsEditedWholeOrShownReadOnlyAndKeptWhole)
+{
+    // Words, as a user writes them, of exactly so many bytes.
+    const auto words = [](std::size_t bytes, const std::string& letter) {
+        std::string text;
+        for (int word = 0; text.size() < bytes; ++word)
+            text += (text.empty() ? "" : " ") + letter + std::to_string(word);
+        text.resize(Utf8::CutLength(text, bytes));
+        text.resize(bytes, '.');
+        return text;
+    };
+    const std::string umlaut = "\xC3\xA4";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool editable;
+    };
+    const Case cases[] = {
+        { "22 000 characters", words(22000, "w"), true },
+        // The two letters typed fill the field.
+        { "as long as a field holds", words(MaxEditedBytes - 2, umlaut), true },
+        { "one byte more", std::string(MaxEditedBytes + 1, 'x'), false },
+        { "megabytes", words(3 << 20, "w"), false },
+    };
+    const auto saved = [](const std::string& path) {
+        TiXmlDocument document(path);
+        const bool read = document.LoadFile();
+        const char* text = read ? document.RootElement()->Attribute("description") : nullptr;
+        return text ? std::string(text) : std::string("<unread>");
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(FitsEditor(c.text) == c.editable) << c.text.size();
+        const std::string path = Path("long" + std::to_string(++number) + ".abcd");
+        ASSERT_TRUE(rtest::WriteFile(path,
+            "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\" description=\"" + c.text + "\">\n"
+                + Spaces + "</ABCDFile>\n"));
+        wxString name = wxString::FromUTF8(path);
+        ASSERT_TRUE(manager().Load(name, true));
+        ABCDFile* file = manager().GetFile(name);
+        ASSERT_TRUE(file);
+        Select(file, nullptr);
+        wxQZ::TextCtrl* field = Editor("description");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->IsEditable(), c.editable);
+        if (c.editable) {
+            EXPECT_TRUE(field->GetValue().utf8_string() == c.text) << field->GetValue().utf8_string().size();
+        } else {
+            EXPECT_EQ(field->GetValue(), ShownName(c.text));
+            EXPECT_EQ(field->GetToolTipText(), TooLongToEdit());
+        }
+
+        ASSERT_TRUE(Focus(field));
+        field->SetInsertionPointEnd();
+        for (int key : { int('O'), int('K'), int(WXK_RETURN) })
+            ASSERT_TRUE(rtest::PressKey(field, key));
+        const std::string expected = c.editable ? c.text + "ok" : c.text;
+        EXPECT_TRUE(rtest::PumpUntil([&] {
+            std::string description;
+            file->GetParameter("description", description, false);
+            return description == expected;
+        }));
+        Actions().Call("FileSave");
+        const std::string written = saved(path);
+        EXPECT_TRUE(written == expected) << written.size() << " bytes of " << expected.size() << ", ending "
+                                         << written.substr(written.size() - std::min<std::size_t>(written.size(), 20));
+        EXPECT_EQ(file->IsModified(), false);
+        ASSERT_TRUE(manager().Close(name, 0));
+    }
+}
+
+// The summary's row of a space whose length is a formula longer than a field holds: the
+// length shows cut and read-only, and neither an edit of the row's other field nor the
+// wheel over the length changes it.
+TEST_F(ElementPanelsFrameTest, ASummaryRowKeepsAFormulaItCannotShowWhole)
+{
+    std::string ones = "1";
+    while (ones.size() <= MaxEditedBytes)
+        ones += "+1";
+    ABCDFile* file = Load("ones.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S\" L=\"" + ones + "\" index=\"1\"/>\n");
+    ASSERT_TRUE(file);
+    ABCD::Element* space = file->FindElementById(2);
+    Select(file, space);
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    EXPECT_FALSE(Editor("L")->IsEditable());
+    wxAuiNotebook* pages = properties->GetNotebook();
+    pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+    PnlElemPropList* list = properties->GetPropList();
+    ASSERT_TRUE(rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }));
+    ABCDDoubleCtrl* row = list->GetShownRows().front();
+    ASSERT_EQ(row->GetElement(), space);
+    wxQZ::TextCtrl* length = row->GetEditors().at("L");
+    wxQZ::TextCtrl* index = row->GetEditors().at("index");
+    EXPECT_FALSE(length->IsEditable());
+    EXPECT_EQ(length->GetValue(), ShownName(ones));
+    EXPECT_EQ(length->GetToolTipText(), TooLongToEdit());
+    EXPECT_TRUE(index->IsEditable());
+
+    ASSERT_TRUE(Focus(length));
+    length->SetInsertionPoint(0);
+    ASSERT_TRUE(rtest::TurnWheel(length, true));
+    ASSERT_TRUE(Focus(index));
+    index->SelectAll();
+    for (int key : { int('2'), int(WXK_RETURN) })
+        ASSERT_TRUE(rtest::PressKey(index, key));
+    EXPECT_TRUE(rtest::PumpUntil([&] { return Parameter(space, "index") == "2"; }));
+    EXPECT_TRUE(Parameter(space, "L") == ones) << Parameter(space, "L").size() << " bytes";
+    EXPECT_EQ(History(file).GetCommands().size(), 1u);
 }
 
 // A mirror whose radius names nothing: its field's tip tells why once, however often the
@@ -245,7 +359,127 @@ TEST_F(ElementPanelsFrameTest, AFailingFormulasTipTellsItsProblemOnceHoweverOfte
 }
 
 // The pointer is the display's: this suite runs alone, as the other suites that move it.
-using TreeMenuFrameTest = ElementPanelsFrameTest;
+class TreeMenuFrameTest : public ElementPanelsFrameTest {
+protected:
+    // A chosen entry's command reaches its action through the application, as in the
+    // program.
+    void SetUp() override
+    {
+        ElementPanelsFrameTest::SetUp();
+        Actions().RegisterEventHandler(wxTheApp);
+    }
+    void TearDown() override
+    {
+        Actions().UnregisterEventHandler(wxTheApp);
+        ElementPanelsFrameTest::TearDown();
+    }
+
+    // What a real right click showed while its menu was open.
+    struct MenuSight {
+        bool seen = false;
+        int opened = 0; // the times a menu opened for the click
+        // The menu's entries: the action of each, enabled or not.
+        std::map<std::string, bool> entries;
+        // What the window clicked showed (a tree's items as filetest::Items writes them),
+        // and the element the properties page showed.
+        std::string items;
+        const ABCD::Element* shown = nullptr;
+    };
+
+    // Clicks the tab of the properties page with the pointer, which takes the focus there.
+    bool ClickPropertiesTab()
+    {
+        wxWindowList windows = main->GetPropertiesPanel()->GetChildren();
+        for (size_t i = 0; i < windows.size(); ++i)
+            for (wxWindow* child : windows[i]->GetChildren())
+                windows.push_back(child);
+        const auto tabs = std::find_if(windows.begin(), windows.end(),
+            [](const wxWindow* window) { return dynamic_cast<const wxAuiTabCtrl*>(window); });
+        if (tabs == windows.end())
+            return false;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove((*tabs)->ClientToScreen(wxPoint(30, (*tabs)->GetClientSize().y / 2)));
+        mouse.MouseClick();
+        return rtest::PumpUntil([&] { return wxWindow::FindFocus() == *tabs; });
+    }
+
+    // Right-clicks the element's item with the pointer and, once the menu is open, chooses
+    // the entry of that action with the keys, or without one closes the menu with Escape.
+    MenuSight RightClick(ABCDTreeCtrl& tree, const ABCD::Element* element, const char* choice = nullptr)
+    {
+        wxRect line;
+        if (!tree.GetBoundingRect(filetest::ItemOf(tree, element), line, true)) {
+            ADD_FAILURE() << "no item of " << element->GetName();
+            return MenuSight();
+        }
+        return RightClickAt(tree, line.GetPosition() + wxPoint(line.width / 2, line.height / 2), choice,
+            [&tree] { return filetest::Items(tree); });
+    }
+
+    // The same at a point of the window whose menu it is; `items` tells what the window
+    // shows while the menu is open.
+    MenuSight RightClickAt(wxWindow& window, const wxPoint& point, const char* choice,
+        const std::function<std::string()>& items)
+    {
+        MenuSight sight;
+        const auto look = [&](wxMenuEvent& event) {
+            event.Skip();
+            ++sight.opened;
+            if (sight.seen || !event.GetMenu())
+                return;
+            sight.seen = true;
+            for (const wxMenuItem* entry : event.GetMenu()->GetMenuItems())
+                if (const wxQZ::Action* action = Actions().GetAction(entry->GetId()))
+                    sight.entries[action->GetName().utf8_string()] = entry->IsEnabled();
+            sight.items = items();
+            sight.shown = main->GetPropertiesPanel()->GetElement();
+        };
+        int highlighted = wxID_NONE;
+        const auto highlight = [&](wxMenuEvent& event) {
+            event.Skip();
+            highlighted = event.GetMenuId();
+        };
+        bool closed = false;
+        const auto close = [&](wxMenuEvent& event) {
+            event.Skip();
+            closed = true;
+        };
+        window.Bind(wxEVT_MENU_OPEN, look);
+        window.Bind(wxEVT_MENU_HIGHLIGHT, highlight);
+        window.Bind(wxEVT_MENU_CLOSE, close);
+        // The pop-up runs its own loop and may take the keys a moment after it shows: the
+        // timer presses them from inside that loop until they have done their part. Up
+        // goes round to the last entry.
+        const int chosen = choice ? static_cast<int>(Actions().GetAction(choice)->GetId()) : wxID_NONE;
+        bool chose = false;
+        wxTimer press;
+        press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!sight.seen || chose)
+                return;
+            wxUIActionSimulator keys;
+            if (!choice) {
+                keys.Char(WXK_ESCAPE);
+            } else if (highlighted == chosen) {
+                chose = true;
+                keys.Char(WXK_RETURN);
+            } else {
+                keys.Char(WXK_UP);
+            }
+        });
+        press.Start(100);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(window.ClientToScreen(point));
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(rtest::PumpUntil([&] { return closed; }));
+        press.Stop();
+        window.Unbind(wxEVT_MENU_OPEN, look);
+        window.Unbind(wxEVT_MENU_HIGHLIGHT, highlight);
+        window.Unbind(wxEVT_MENU_CLOSE, close);
+        // A second right click at once on the same place would be a double click.
+        rtest::PumpEvents(2 * wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC));
+        return sight;
+    }
+};
 
 // A right click on a group while another element is shown: the menu's commands act on
 // what the properties page shows, so the page shows the group before the menu appears.
@@ -265,34 +499,179 @@ TEST_F(TreeMenuFrameTest, TheFirstRightClickOnAGroupOffersItsSetUp)
     ASSERT_TRUE(rtest::PumpUntil(
         [&] { return main->GetPropertiesPanel()->GetElement() == file->FindElementById(2); }));
 
-    wxRect line;
-    ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, file->FindElementById(3)), line, true));
-    const ABCD::Element* shown = nullptr;
-    bool offered = false;
-    bool menuSeen = false;
-    // What the menu offers is looked at once it is open; the pop-up runs its own loop,
-    // which the timer closes from inside once the menu has been seen.
-    tree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        event.Skip();
-        if (menuSeen)
-            return;
-        menuSeen = true;
-        shown = main->GetPropertiesPanel()->GetElement();
-        offered = Actions().GetAction("SetupGroup")->IsEnabled();
+    const MenuSight sight = RightClick(*tree, file->FindElementById(3));
+    ASSERT_TRUE(sight.seen);
+    EXPECT_EQ(sight.shown, file->FindElementById(3));
+    EXPECT_TRUE(sight.entries.at("SetupGroup"));
+}
+
+// As in other programs, a right click acts on the element under the pointer wherever the
+// keyboard focus was (here the tab of the properties page, clicked):
+// outside the selection it selects that element alone, on a selected one the selection
+// stays and the page shows the element under the pointer. The menu offers what applies to
+// that selection at once.
+TEST_F(TreeMenuFrameTest, ARightClickActsOnTheElementUnderThePointerWhereverTheFocusWas)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S2\" L=\"500\" index=\"1\"/>\n"
+        "<elem typeid=\"Group\" id=\"4\" name=\"G\"><vars><double name=\"d\" "
+        "default=\"3\"/></vars></elem>\n");
+    ABCDTreeCtrl* tree = Tree(file);
+    ASSERT_TRUE(tree);
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> selected; // the first one focused
+        std::uint32_t clicked;
+        const char* items;
+        bool groupSetUp;
+    };
+    const Case cases[] = {
+        { "an element outside the selection", { 2 }, 3, "S1 S2*^ G", false },
+        { "a group outside the selection", { 2, 3 }, 4, "S1 S2 G*^", true },
+        { "a selected group", { 2, 4 }, 4, "S1* S2 G*^", true },
+        { "a selected element", { 4, 2, 3 }, 3, "S1* S2*^ G*", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The item selected last is the focused one.
+        tree->UnselectAll();
+        for (auto id = c.selected.rbegin(); id != c.selected.rend(); ++id)
+            tree->SelectItem(filetest::ItemOf(*tree, file->FindElementById(*id)), true);
+        tree->SendSelection();
+        ASSERT_EQ(main->GetPropertiesPanel()->GetElement(), file->FindElementById(c.selected.front()));
+        ASSERT_TRUE(ClickPropertiesTab());
+
+        const MenuSight sight = RightClick(*tree, file->FindElementById(c.clicked));
+        ASSERT_TRUE(sight.seen);
+        EXPECT_EQ(sight.opened, 1);
+        EXPECT_EQ(sight.items, c.items);
+        EXPECT_EQ(sight.shown, file->FindElementById(c.clicked));
+        std::map<std::string, bool> offered;
+        for (const char* action : { "CutElements", "CopyElements", "PasteElements", "RemoveElements",
+                 "SelectAllElements", "GroupElements", "GroupElementsToCavity" })
+            offered[action] = true;
+        offered["SetupGroup"] = c.groupSetUp;
+        EXPECT_EQ(sight.entries, offered);
+    }
+}
+
+// The group's set-up chosen from the tree's menu renames a variable as it does from the
+// Group menu: a slow second click on its name, or F2, opens the name's editor.
+TEST_F(TreeMenuFrameTest, TheSetUpChosenFromTheTreesMenuRenamesItsVariables)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"1000\" index=\"1\"/>\n"
+        "<elem typeid=\"Group\" id=\"3\" name=\"G\"><vars><double name=\"d\" default=\"3\"/>"
+        "<double name=\"e\" default=\"4\"/></vars></elem>\n");
+    ABCDTreeCtrl* tree = Tree(file);
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(Focus(tree));
+    const auto renamed = [](wxTreeCtrl& variables, const wxTreeItemId& item, const wxString& name) {
+        if (!rtest::PumpUntil([&] { return variables.GetEditControl() != nullptr; }, 5000))
+            return false;
+        variables.GetEditControl()->SetValue(name);
+        return rtest::PressKey(variables.GetEditControl(), WXK_RETURN)
+            && rtest::PumpUntil([&] { return variables.GetItemText(item) == name; });
+    };
+    bool slowClick = false;
+    bool f2 = false;
+    rtest::DialogScript::Get().Push([&](wxDialog& shown) {
+        auto* dialog = dynamic_cast<DlgSetupGroup*>(&shown);
+        if (!dialog)
+            return wxID_CANCEL;
+        dialog->Show();
+        wxTreeCtrl& variables = *dialog->GetTree();
+        if (!rtest::PumpUntil([&] { return variables.IsShownOnScreen(); }))
+            return wxID_CANCEL;
+        const auto item = [&](const char* name) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = variables.GetFirstChild(variables.GetRootItem(), cookie); child.IsOk();
+                 child = variables.GetNextChild(variables.GetRootItem(), cookie))
+                if (variables.GetItemText(child) == name)
+                    return child;
+            return wxTreeItemId();
+        };
+        const wxTreeItemId d = item("d");
+        const wxTreeItemId e = item("e");
+        wxRect label;
+        if (!d.IsOk() || !e.IsOk() || !variables.GetBoundingRect(d, label, true))
+            return wxID_CANCEL;
+        // Two clicks on the name, further apart than a double click.
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(variables.ClientToScreen(label.GetPosition() + wxPoint(label.width / 2, label.height / 2)));
+        mouse.MouseClick();
+        if (!rtest::PumpUntil([&] { return variables.GetSelection() == d && variables.HasFocus(); }))
+            return wxID_CANCEL;
+        rtest::PumpEvents(2 * wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC));
+        mouse.MouseClick();
+        slowClick = renamed(variables, d, "length");
+
+        variables.SelectItem(e);
+        f2 = rtest::PressKey(&variables, WXK_F2) && renamed(variables, e, "width");
+        return wxID_OK;
     });
-    wxTimer escape;
-    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (menuSeen)
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    escape.Start(100);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(tree->ClientToScreen(line.GetPosition() + wxPoint(line.width / 2, line.height / 2)));
-    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(rtest::PumpUntil([&] { return menuSeen; }));
-    escape.Stop();
-    EXPECT_EQ(shown, file->FindElementById(3));
-    EXPECT_TRUE(offered);
+    const MenuSight sight = RightClick(*tree, file->FindElementById(3), "SetupGroup");
+    ASSERT_TRUE(sight.seen);
+    ASSERT_TRUE(sight.entries.at("SetupGroup"));
+    ASSERT_TRUE(rtest::PumpUntil([] { return rtest::DialogScript::Get().Pending() == 0; }));
+    EXPECT_TRUE(slowClick);
+    EXPECT_TRUE(f2);
+    const auto* group = dynamic_cast<const ABCD::Group*>(file->FindElementById(3));
+    ASSERT_TRUE(group);
+    std::vector<std::string> names;
+    for (const TiXmlElement* v = group->GetLayout()->FirstChildElement(); v; v = v->NextSiblingElement())
+        names.push_back(v->Attribute("name"));
+    EXPECT_EQ(names, (std::vector<std::string> { "length", "width" }));
+}
+
+// The palette's menu, opened while another pane has the keyboard focus, acts on the entry
+// under the pointer as the tree's does: an entry outside the selection is selected alone,
+// and its type, not the one selected before, is what the menu adds; a selected entry keeps
+// the selection. The menu opens once, also while no entry had the focus.
+TEST_F(TreeMenuFrameTest, ARightClickOnAPaletteEntryOffersToAddIt)
+{
+    Load("a.abcd", Spaces);
+    rListCtrl* list = main->GetElementsPanel()->GetActiveList();
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->GetItemCount(), 2);
+    const auto selected = [list] {
+        std::string rows;
+        for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+             row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            rows += (rows.empty() ? "" : " ") + std::to_string(row);
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::vector<long> selected;
+        long focused; // -1: none
+        long clicked;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "outside the selection, no entry focused", { 0 }, -1, 1, "1" },
+        { "outside the selection, an entry focused", { 1 }, 1, 0, "0" },
+        { "on a selected entry", { 0, 1 }, 0, 1, "0 1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (long row = 0; row < list->GetItemCount(); ++row) {
+            const bool on = std::find(c.selected.begin(), c.selected.end(), row) != c.selected.end();
+            list->SetItemState(row, (on ? wxLIST_STATE_SELECTED : 0) | (row == c.focused ? wxLIST_STATE_FOCUSED : 0),
+                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+        ASSERT_TRUE(ClickPropertiesTab());
+        wxRect entry;
+        ASSERT_TRUE(list->GetItemRect(c.clicked, entry, wxLIST_RECT_LABEL));
+        const MenuSight sight = RightClickAt(
+            *list, entry.GetPosition() + wxPoint(entry.width / 2, entry.height / 2), nullptr, selected);
+        ASSERT_TRUE(sight.seen);
+        EXPECT_EQ(sight.opened, 1);
+        EXPECT_EQ(sight.items, c.after);
+        EXPECT_TRUE(sight.entries.at("AddElements"));
+        EXPECT_TRUE(sight.entries.at("SelectAllElements"));
+    }
 }
 
 // Information rows are worked out in the element's group: dropped into another group,

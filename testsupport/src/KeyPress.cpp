@@ -30,6 +30,8 @@ guint KeyvalOf(int key)
         return GDK_KEY_Home;
     case WXK_END:
         return GDK_KEY_End;
+    case WXK_F2:
+        return GDK_KEY_F2;
     default:
         if (key > 0 && key < 128 && std::isalnum(key))
             return gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(key)));

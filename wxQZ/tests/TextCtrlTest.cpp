@@ -268,3 +268,18 @@ TEST_F(TextCtrlTest, ArrowKeysAndTheWheelStepTheNumberWithOneSignalEach)
     EXPECT_EQ(m_ctrl->GetValue(), "-5");
     EXPECT_EQ(m_signals, before) << "no digit before the caret: nothing to announce";
 }
+
+// A field that shows a text it cannot hold whole takes no typing: the stepping keys and
+// the wheel leave it alone too, or a step would commit the part it shows.
+TEST_F(TextCtrlTest, AReadOnlyFieldIsNotSteppedByTheKeysOrTheWheel)
+{
+    m_ctrl->extend(std::make_unique<wxQZ::DoubleTextCtrlExtension>());
+    m_ctrl->SetValue("12.5");
+    m_ctrl->SetEditable(false);
+    m_ctrl->SetInsertionPointEnd();
+    PressKey(m_ctrl, WXK_UP);
+    PressKey(m_ctrl, WXK_DOWN);
+    TurnWheel(m_ctrl, 120);
+    EXPECT_EQ(m_ctrl->GetValue(), "12.5");
+    EXPECT_EQ(m_signals, 0);
+}

@@ -12,6 +12,7 @@
 #include <vector>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -333,6 +334,58 @@ TEST_F(MenuBuildTest, PopupMenuIsShownAndDismissed)
     escape.Stop();
     EXPECT_GE(presses, 1);
     EXPECT_EQ(m_commands.calls, 0);
+}
+
+// While a pop-up is open the toolkit tells the window that showed it as the one with the
+// keyboard focus. The command of the entry chosen runs once the menu is closed, so that a
+// window it opens or focuses is told as focused: a tree in a dialog opened from the menu
+// starts editing a name on a second click, as from any other menu. A checkable entry
+// brings its new state.
+TEST_F(MenuBuildTest, AChosenCommandRunsOnceThePopUpIsClosedWhereTheFocusIsTold)
+{
+    UIManager::Get().DeclareMenu("ZoomContext", "ViewZoom", false);
+    m_frame->SetSize(300, 200);
+    auto* field = new wxTextCtrl(m_frame, wxID_ANY);
+    m_frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([this] { return m_frame->IsShownOnScreen(); }));
+    int runs = 0;
+    bool focusTold = false;
+    bool checked = false;
+    m_frame->Bind(
+        wxEVT_MENU,
+        [&](wxCommandEvent& event) {
+            ++runs;
+            checked = event.IsChecked();
+            field->SetFocus();
+            focusTold = wxWindow::FindFocus() == field;
+        },
+        static_cast<int>(ActionManager::Get().GetAction("ViewZoom")->GetId()));
+    // The pop-up runs its own loop until it closes: once it is open, its one entry is
+    // chosen with the keys from inside that loop.
+    bool open = false;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        open = true;
+    });
+    bool chosen = false;
+    wxTimer choose;
+    choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!open || chosen)
+            return;
+        chosen = true;
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    choose.Start(100);
+    m_frame->WarpPointer(50, 50);
+    EXPECT_TRUE(UIManager::Get().PopupMenu(m_frame, "ZoomContext"));
+    choose.Stop();
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return runs > 0; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(focusTold);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(MenuBuildTest, FrameGetsItsMenuBarAndToolBarFromTheDeclarations)

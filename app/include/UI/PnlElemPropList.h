@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 #include <wx/panel.h>
@@ -32,10 +33,12 @@ struct ListedParameter {
     }
 };
 
-// Puts a stored text into a field without a text event and shows it from its first
-// character, unless the user works in the field: a field narrower than its text would
-// otherwise keep showing the end that the user last saw or typed.
-void ShowStoredText(wxTextCtrl& field, const wxString& text);
+// Puts a stored (UTF-8) text into a field without a text event and shows it from its
+// first character, unless the user works in the field: a field narrower than its text
+// would otherwise keep showing the end that the user last saw or typed. A text longer
+// than the field holds is shown cut and the field takes no typing, so that no edit saves
+// what is left of it.
+void ShowStoredText(wxTextCtrl& field, const std::string& stored);
 
 // The "double" and "int" entries below a layout node whose "list" attribute is a
 // base-10 integer other than 0 and which have a name, depth first in document order.
@@ -79,7 +82,7 @@ private:
     void AddEditors(const std::vector<ListedParameter>& listed);
     // The one place that tells the user whether a field's text gives a value.
     void ShowEvaluation(wxQZ::TextCtrl& editor, const wxString& name) const;
-    wxString Stored(const wxString& name) const;
+    std::string Stored(const wxString& name) const;
 
     ABCD::Element* m_element;
     int m_editorWidth;

@@ -13,15 +13,21 @@ constexpr std::size_t MaxShownNameBytes = 256;
 // shows its beginning and an ellipsis. Editors keep the whole name.
 wxString ShownName(const std::string& name);
 
-// The most characters a one-line editor starts from. The toolkit's entry keeps at most
-// 65535 characters and lays out its whole text as it is set: a longer text would be cut
-// without a word and hold the window up.
-constexpr std::size_t MaxEditedChars = 16384;
+// The most bytes of UTF-8 text that the toolkit's one-line editor holds: it drops the
+// rest of a longer text without a word, and an edit would then save what is left.
+constexpr std::size_t MaxEditedBytes = 65534;
 
-// The text an editor starts from: the whole text, or for a longer one its beginning and
-// an ellipsis as labels show it. An editor left at what it started from changes nothing,
-// so a text too long to edit stays whole until the user types another.
-wxString EditedText(const wxString& text);
-// The same of a stored UTF-8 text, of which only as much is converted as an editor can
-// start from: a name of megabytes is not turned into a wide string at every selection.
+// Whether a one-line editor holds the whole of a stored (UTF-8) text.
+inline bool FitsEditor(const std::string& text)
+{
+    return text.size() <= MaxEditedBytes;
+}
+
+// The text an editor shows of a stored UTF-8 text: the whole text where the editor holds
+// it; otherwise its beginning and an ellipsis as labels show it, for an editor that only
+// shows it and takes no typing. Only that beginning is converted: a name of megabytes is
+// not turned into a wide string at every selection.
 wxString EditedText(const std::string& text);
+
+// Why an editor shows a text cut and takes no typing.
+wxString TooLongToEdit();

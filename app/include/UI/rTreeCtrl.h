@@ -10,8 +10,9 @@
 extern template class rPanelImpl<wxTreeCtrl>;
 
 // The program's styled tree: the panel background behind the items, a grey hint while
-// the tree is empty, a declared pop-up menu on a right click on an item, and an
-// insertion marker that shows where dropped elements would go.
+// the tree is empty, a declared pop-up menu on a right click on an item (which gives the
+// tree the keyboard focus, as a left click does), and an insertion marker that shows
+// where dropped elements would go.
 //
 //   auto* tree = new rTreeCtrl(parent, wxID_ANY);
 //   tree->SetHint("drag elements\ninto this window");
@@ -74,6 +75,9 @@ public:
     wxTreeItemId GetLastVisibleItem() const;
     // Scrolls the focused item, if any, into view.
     void ShowFocusedItem();
+    // Gives the item the focus and leaves the selection as it is: the toolkit's
+    // SetFocusedItem selects an item, and does nothing to one already selected.
+    void FocusKeepingSelection(const wxTreeItemId& item);
 
     void OnItemRightClick(wxTreeEvent& event);
     // The toolkit paints the items, then the marker is drawn over them.

@@ -24,6 +24,7 @@
 #include <wx/wupdlock.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/AEditCtrl.h>
 
 namespace {
@@ -337,12 +338,21 @@ void ABCDTreeCtrl::OnTimer(wxTimerEvent&)
 
 wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
 {
-    wxTextCtrl* edit = DataTreeCtrl::EditLabel(item, textCtrlClass);
     // A long name's label shows only its beginning: the editor starts from the whole
-    // name, so that an edit keeps its end, unless it is too long to edit at all.
+    // name, so that an edit keeps its end. A name longer than an editor holds would be
+    // edited from what is left of it, and is not renamed in place.
     const ABCD::Element* element = GetElement(item);
+    const std::string name = element ? element->GetName() : std::string();
+    if (!FitsEditor(name)) {
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("This name is longer than an editor holds (%zu bytes) and is not renamed in "
+                               "place; the document keeps it whole: '%s'"),
+                MaxEditedBytes, ShownName(name)));
+        return nullptr;
+    }
+    wxTextCtrl* edit = DataTreeCtrl::EditLabel(item, textCtrlClass);
     if (edit && element) {
-        edit->ChangeValue(EditedText(wxString::FromUTF8(element->GetName())));
+        edit->ChangeValue(wxString::FromUTF8(name));
         edit->SelectAll();
     }
     return edit;
@@ -350,9 +360,17 @@ wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textC
 
 void ABCDTreeCtrl::OnItemMenu(wxTreeEvent& event)
 {
-    // The menu's commands act on what the properties page shows: a click that selected
-    // the item has that announced before the menu takes its state.
-    if (m_selectTimer.IsRunning()) {
+    // A right click acts on the element under the pointer. The toolkit has selected it
+    // alone when it was outside the selection; a selected one keeps the selection and
+    // takes the focus, so that the commands of one element (the group's set-up, the place
+    // of a paste) act on it.
+    const wxTreeItemId item = event.GetItem();
+    const bool focusMoved = item.IsOk() && IsSelected(item) && GetFocusedItem() != item;
+    if (focusMoved)
+        FocusKeepingSelection(item);
+    // The menu's commands act on what the properties page shows: it shows the element
+    // before the menu takes its state.
+    if (focusMoved || m_selectTimer.IsRunning()) {
         m_selectTimer.Stop();
         SendSelection();
     }
@@ -370,7 +388,7 @@ void ABCDTreeCtrl::OnRenameElement(wxTreeEvent& event)
     event.Veto();
     ABCD::Element* element = GetElement(event.GetItem());
     const std::string name = label.utf8_string();
-    if (name.empty() || !element || label == EditedText(wxString::FromUTF8(element->GetName())))
+    if (name.empty() || !element || name == element->GetName())
         return;
     std::string old;
     element->GetParameter("name", old, false);

@@ -70,6 +70,15 @@ DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
 
     Bind(wxEVT_TREE_SEL_CHANGED, &DlgSetupGroup::OnSelChanged, this);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &DlgSetupGroup::OnEndLabelEdit, this);
+    // F2 names the selected entry, as it renames an element in the document's tree; the
+    // toolkit's tree knows only the slow second click.
+    m_tree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {
+        const wxTreeItemId item = m_tree->GetSelection();
+        if (event.GetKeyCode() == WXK_F2 && item.IsOk())
+            m_tree->EditLabel(item);
+        else
+            event.Skip();
+    });
 
     SetSizer(top);
     Layout();

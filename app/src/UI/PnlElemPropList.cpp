@@ -50,9 +50,10 @@ void WalkListed(const TiXmlElement* node, std::vector<ListedParameter>& out)
 
 } // namespace
 
-void ShowStoredText(wxTextCtrl& field, const wxString& text)
+void ShowStoredText(wxTextCtrl& field, const std::string& stored)
 {
-    field.ChangeValue(text);
+    field.SetEditable(FitsEditor(stored));
+    field.ChangeValue(EditedText(stored));
     if (!field.HasFocus())
         field.SetInsertionPoint(0);
 }
@@ -126,11 +127,11 @@ void ABCDDoubleCtrl::Release()
         field->ChangeValue(wxString());
 }
 
-wxString ABCDDoubleCtrl::Stored(const wxString& name) const
+std::string ABCDDoubleCtrl::Stored(const wxString& name) const
 {
     std::string value;
     m_element->GetParameter(name.utf8_string(), value, false);
-    return wxString::FromUTF8(value);
+    return value;
 }
 
 void ABCDDoubleCtrl::ShowEvaluation(wxQZ::TextCtrl& editor, const wxString& name) const
@@ -145,21 +146,25 @@ void ABCDDoubleCtrl::RefreshValues()
     const wxString name = ShownName(m_element->GetName());
     if (m_label->GetLabel() != name)
         m_label->SetLabel(name);
-    for (const auto& [parameter, editor] : m_editors) {
+    for (const auto& [parameter, editor] : m_editors)
         ShowStoredText(*editor, Stored(parameter));
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->SetToolTip(m_fields[i]->IsEditable() ? m_listed[i].caption : TooLongToEdit());
+    for (const auto& [parameter, editor] : m_editors)
         ShowEvaluation(*editor, parameter);
-    }
 }
 
 void ABCDDoubleCtrl::Apply()
 {
     if (!m_element)
         return;
+    // A field that shows its text cut takes no typing, and what it shows is not the text.
     std::map<wxString, wxString> shown;
     for (const auto& [name, editor] : m_editors)
-        shown[name] = editor->GetValue();
-    const std::vector<ParameterChange> changes
-        = CollectParameterChanges(shown, [this](const wxString& name) { return Stored(name); });
+        if (editor->IsEditable())
+            shown[name] = editor->GetValue();
+    const std::vector<ParameterChange> changes = CollectParameterChanges(
+        shown, [this](const wxString& name) { return wxString::FromUTF8(Stored(name)); });
     if (changes.empty())
         return;
     for (const ParameterChange& change : changes)

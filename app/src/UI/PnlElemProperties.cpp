@@ -414,8 +414,9 @@ void PnlElemProperties::BuildCondition(int valueWidth)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_condition->GetSizer()->Add(row, 0, wxEXPAND, 0);
     row->Add(new wxStaticText(m_condition, wxID_ANY, _("Select: ")), 0, wxALL, 5);
-    auto* field = new wxTextCtrl(m_condition, wxID_ANY, GetParameter("condition"), wxPoint(5, 5),
-        wxSize(valueWidth, 21), wxTE_PROCESS_ENTER);
+    // The text comes with the others' (RefreshValues), cut where the field cannot hold it.
+    auto* field = new wxTextCtrl(
+        m_condition, wxID_ANY, wxString(), wxPoint(5, 5), wxSize(valueWidth, 21), wxTE_PROCESS_ENTER);
     row->Add(field, 1, wxALL, 5);
     field->Bind(wxEVT_KILL_FOCUS, &PnlElemProperties::OnChange, this);
     field->Bind(wxEVT_TEXT_ENTER, &PnlElemProperties::OnChange, this);
@@ -594,7 +595,7 @@ void PnlElemProperties::RefreshEditors(const std::map<wxString, wxWindow*>& edit
 {
     for (const auto& [key, window] : editors) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            ShowStoredText(*edit, EditedText(StoredText(ParameterOf(key))));
+            ShowStoredText(*edit, StoredText(ParameterOf(key)));
         else if (auto* combo = dynamic_cast<wxComboBox*>(window))
             ShowStoredChoice(*combo, m_listedChoices[combo], GetParameter(ParameterOf(key)));
         wxString text;
@@ -607,16 +608,22 @@ void PnlElemProperties::RefreshEditors(const std::map<wxString, wxWindow*>& edit
 
 void PnlElemProperties::UpdateToolTips(const std::map<wxString, wxWindow*>& editors)
 {
-    if (!m_elem)
-        return;
     for (const auto& [key, window] : editors) {
-        // A name or text of millions of characters would make a tip as wide as the
-        // screen, laid out for seconds.
-        const wxString tip = ShownName(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
-        if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(window))
+        auto* field = dynamic_cast<wxTextCtrl*>(window);
+        if (!field)
+            continue;
+        // A field that shows its text cut tells why, on the document's page too, which
+        // otherwise has no tips. A name or text of millions of characters would make a
+        // tip as wide as the screen, laid out for seconds.
+        wxString tip;
+        if (!field->IsEditable())
+            tip = TooLongToEdit();
+        else if (m_elem)
+            tip = ShownName(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
+        if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(field))
             qz->SetToolTip(tip);
-        else if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
-            edit->wxWindow::SetToolTip(tip);
+        else
+            field->wxWindow::SetToolTip(tip);
     }
 }
 

@@ -137,6 +137,26 @@ void rListCtrl::OnPaint(wxPaintEvent&)
 
 void rListCtrl::OnItemRightClick(wxListEvent& event)
 {
+    // A right click acts on the entry under the pointer: outside the selection it is
+    // selected alone, a selected one keeps the selection. The toolkit's list does so
+    // itself, except while no entry has the focus: it then tells the click first as one on
+    // no entry, and then as one on the entry, which it adds to the selection. At the first
+    // telling the entry is selected and focused here, so that the second finds it as
+    // usual, and the menu opens once.
+    int where = 0;
+    const long entry = event.GetIndex() < 0 ? HitTest(event.GetPoint(), where) : -1;
+    if (entry >= 0) {
+        if (!GetItemState(entry, wxLIST_STATE_SELECTED))
+            for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+                 row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+                SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        SetItemState(entry, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        return;
+    }
+    // The menu's entries are enabled by what the focused window may do: the click gives
+    // the list the focus before the menu takes its state.
+    SetFocus();
     if (m_menu.empty() || !wxQZ::UIManager::Get().PopupMenu(this, m_menu))
         event.Skip();
 }

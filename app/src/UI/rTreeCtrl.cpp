@@ -390,6 +390,18 @@ void rTreeCtrl::ShowFocusedItem()
         EnsureVisible(item);
 }
 
+void rTreeCtrl::FocusKeepingSelection(const wxTreeItemId& item)
+{
+    auto* entry = static_cast<wxGenericTreeItem*>(item.GetID());
+    if (!entry || entry == m_current)
+        return;
+    if (m_current)
+        RefreshLine(m_current);
+    // A shift-click goes on from here, as after a ctrl-click on the item.
+    m_current = m_key_current = entry;
+    RefreshLine(entry);
+}
+
 void rTreeCtrl::Delete(const wxTreeItemId& item)
 {
     m_selection = Known::No;
@@ -495,6 +507,9 @@ void rTreeCtrl::DrawDropMarker(wxDC& dc) const
 
 void rTreeCtrl::OnItemRightClick(wxTreeEvent& event)
 {
+    // The menu's entries are enabled by what the focused window may do: the click gives
+    // the tree the focus before the menu takes its state.
+    SetFocus();
     if (m_menu.empty() || !wxQZ::UIManager::Get().PopupMenu(this, m_menu))
         event.Skip();
 }

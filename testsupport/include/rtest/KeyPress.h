@@ -11,8 +11,8 @@ namespace rtest {
 // the toolkit inside this process, so it cannot land in a window of another test program
 // that happens to have the display's input focus. `key` is a wx key code: a letter or
 // digit, or one of WXK_DELETE, WXK_BACK, WXK_RETURN, WXK_TAB, WXK_ESCAPE, WXK_LEFT,
-// WXK_RIGHT, WXK_HOME, WXK_END. Returns false when the key is none of those or the window
-// is not realised.
+// WXK_RIGHT, WXK_HOME, WXK_END, WXK_F2. Returns false when the key is none of those or
+// the window is not realised.
 bool PressKey(wxWindow* window, int key, int modifiers = 0);
 
 // Turns the mouse wheel one notch (down or up) over `window`, over its button when it has

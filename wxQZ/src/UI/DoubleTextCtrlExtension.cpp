@@ -49,7 +49,9 @@ void DoubleTextCtrlExtension::OnMouseWheel(wxMouseEvent& event)
 void DoubleTextCtrlExtension::incrementOrDecrement(bool increment)
 {
     auto* text = m_ctrl ? dynamic_cast<wxTextCtrl*>(m_ctrl->GetEditCtrl()) : nullptr;
-    if (!text)
+    // A field that takes no typing takes no step either: it may show only a part of its
+    // text, which a step would commit.
+    if (!text || !text->IsEditable())
         return;
     long from = 0;
     long to = 0;

@@ -215,7 +215,22 @@ bool UIManager::PopupMenu(wxWindow* window, const wxString& path)
     std::unique_ptr<wxMenu> menu = BuildPopupMenu(window, path);
     if (!menu)
         return false;
+    // While a pop-up is open the toolkit tells the window that showed it as the one with
+    // the keyboard focus, and the chosen entry's command would run inside it: a dialog the
+    // command opened would never see its own windows take the focus. The command runs once
+    // the menu, and the click that opened it, are over.
+    bool chosen = false;
+    wxCommandEvent command(wxEVT_MENU);
+    menu->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        chosen = true;
+        command.SetId(event.GetId());
+        command.SetInt(event.GetInt());
+    });
     window->PopupMenu(menu.get());
+    if (chosen) {
+        command.SetEventObject(window);
+        window->GetEventHandler()->AddPendingEvent(command);
+    }
     return true;
 }
 

@@ -91,7 +91,7 @@ public:
     // the actions below it; not realised and never registered (the last flag is unused).
     std::list<wxToolBar*> CreateToolBars(const wxString& path, wxWindow* parent, long style, bool);
     // Shows the declared menu over the window where the mouse is; false when it has no
-    // items.
+    // items. The chosen entry's command reaches the window once the menu has closed.
     bool PopupMenu(wxWindow* window, const wxString& path);
     // What PopupMenu shows: the window's interface state brought up to date, then the
     // untracked menu; null when it has no items.
