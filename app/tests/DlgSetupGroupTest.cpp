@@ -320,6 +320,39 @@ TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
         << "the choices stay; an editable kind is written from its fields alone";
 }
 
+// The caption field holds 65534 bytes and silently drops the rest: a longer caption is
+// shown cut, takes no typing and comes back whole on OK; one that fits is edited whole.
+TEST_F(DlgSetupGroupTest, ACaptionLongerThanTheFieldHoldsIsKeptWhole)
+{
+    const struct {
+        std::size_t bytes;
+        bool editable;
+    } cases[] = { { MaxEditedBytes, true }, { MaxEditedBytes + 1, false }, { 1 << 20, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string caption(c.bytes, 'c');
+        const std::string document = "long" + std::to_string(c.bytes) + ".abcd";
+        WriteSetup(document,
+            "<elem typeid=\"Group\" id=\"2\" name=\"L\"><vars><double name=\"d\" caption=\"" + caption
+                + "\"/><double name=\"e\"/></vars></elem>\n");
+        ABCD::Group* g = OpenDialog(Path(document));
+        ASSERT_TRUE(g);
+        PnlGroupVariable* editor = dialog->GetEditor();
+        tree->SelectItem(Item("d"));
+        EXPECT_EQ(editor->m_caption->IsEditable(), c.editable);
+        EXPECT_EQ(editor->m_caption->GetValue().utf8_string().size() == caption.size(), c.editable);
+        if (!c.editable)
+            EXPECT_EQ(editor->m_caption->GetToolTipText(), TooLongToEdit());
+        tree->SelectItem(Item("e"));
+        EXPECT_TRUE(editor->m_caption->IsEditable()) << "the next variable's caption is typed into";
+
+        ASSERT_TRUE(dialog->Apply());
+        const TiXmlElement* d = g->GetParameter()->FirstChildElement("vars")->FirstChildElement("double");
+        ASSERT_TRUE(d && d->Attribute("caption"));
+        EXPECT_EQ(std::string(d->Attribute("caption")), caption);
+    }
+}
+
 TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
 {
     tree->SelectItem(Item("Group"));

@@ -1,5 +1,8 @@
 #include "UI/PnlGroupVariable.h"
 
+#include "UI/PnlElemPropList.h"
+#include "UI/ShownName.h"
+
 #include <ResonaraModel/ABCDNames.h>
 #include <tinyxml.h>
 #include <wx/choice.h>
@@ -73,7 +76,10 @@ void PnlGroupVariable::ShowVariable(GroupVariableData* variable, const wxString&
         m_type->Set(kinds);
     if (!variable || !m_type->SetStringSelection(variable->kind))
         m_type->SetSelection(wxNOT_FOUND);
-    m_caption->ChangeValue(variable ? variable->caption : wxString());
+    // A caption longer than the field holds would come back cut on OK: it is shown cut,
+    // takes no typing and is kept whole.
+    ShowStoredText(*m_caption, variable ? variable->caption.utf8_string() : std::string());
+    m_caption->SetToolTip(m_caption->IsEditable() ? wxString() : TooLongToEdit());
     Layout();
 }
 
@@ -86,7 +92,7 @@ void PnlGroupVariable::OnType(wxCommandEvent& event)
 
 void PnlGroupVariable::OnCaption(wxCommandEvent& event)
 {
-    if (m_variable)
+    if (m_variable && m_caption->IsEditable())
         m_variable->caption = m_caption->GetValue();
     event.Skip();
 }
