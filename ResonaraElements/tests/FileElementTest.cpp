@@ -428,27 +428,25 @@ TEST_F(FileElementTest, AChainWithinTheBoundIsAppliedWhole)
     EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
-// Thirty levels would unfold to 2^30 elements: the run stops at the bound, with one
-// message that names where, and comes to its end.
-TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedAndTheDocumentNamed)
+// Thirty levels would unfold to 2^30 elements: the run stops at the bound on the elements
+// a run applies, unfolds nothing more, and comes to its end. The element says nothing of
+// it itself: whoever shows the run says what is not shown.
+TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedThere)
 {
+    class PlotCountingBeam : public ABCD::Beam {
+    public:
+        void Plot(ABCD::Element*, double) override { ++plots; }
+        long plots = 0;
+    };
     LogCapture log;
     EmbeddingChain chain(provider, 30, "-1");
-    ABCD::Beam beam;
+    PlotCountingBeam beam;
     EXPECT_FALSE(chain.Top().Apply(beam));
     EXPECT_TRUE(beam.IsStopped());
-
-    const std::vector<std::string> errors = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "");
-    ASSERT_EQ(errors.size(), 1u);
-    std::smatch named;
-    ASSERT_TRUE(std::regex_match(errors[0], named,
-        std::regex("FileElement: '(.*)', embedded in '(.*)', is left out, and so is every embedded document "
-                   "after it: the set-up's embedded documents would unfold to more than 10000 elements")))
-        << errors[0];
-    bool found = false;
-    for (int k = 1; k < 30; ++k)
-        found = found || (named[1] == chain.Path(k) && named[2] == chain.Path(k - 1));
-    EXPECT_TRUE(found) << "a document of the chain and the one that embeds it: " << errors[0];
+    EXPECT_EQ(beam.GetBound(), ABCD::Beam::Bound::Elements);
+    EXPECT_LE(beam.plots, static_cast<long>(ABCD::Beam::MaxElements) + 3 * 30)
+        << "a few elements per level, at most, after the stop";
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
 // A beam stopped by whoever runs it (the open of the document cancelled) unfolds nothing
