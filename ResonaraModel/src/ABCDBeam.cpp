@@ -231,9 +231,13 @@ void Beam::Propagate(double length, int steps)
             BlockFor(i, IndexReason(p.index));
             continue;
         }
-        const Matrix space = Matrix::Propagation(length / p.index);
-        p.abcd_s = space * p.abcd_s;
-        p.abcd_t = space * p.abcd_t;
+        // The product with Propagation(d) without its products by 0 and 1, which leave
+        // every entry as it is: free space adds d times the lower row to the upper one.
+        const double d = length / p.index;
+        for (Matrix* m : { &p.abcd_s, &p.abcd_t }) {
+            m->A += d * m->C;
+            m->B += d * m->D;
+        }
     }
     if (!std::isfinite(length))
         return;
