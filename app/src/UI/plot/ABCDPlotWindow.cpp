@@ -272,7 +272,7 @@ wxPoint ABCDPlotWindow::Impl::TipSpot(const wxSize& tip)
         double x = 0, y = 0;
         layer->RewindData();
         while (layer->GetNextData(x, y))
-            line.emplace_back(xAxis->ToCoord(x), yAxis->ToCoord(y));
+            AppendDrawn(line, xAxis->ToCoord(x), yAxis->ToCoord(y));
         curves.push_back(std::move(line));
     }
     const std::pair<double, double> corner
