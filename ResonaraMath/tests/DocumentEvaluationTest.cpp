@@ -396,13 +396,14 @@ public:
 };
 
 // What the run would show is not the user's set-up: the beam plot is told the run did
-// not come through, and why; the drawing of the set-up is empty.
+// not come through, and why; the drawing of the set-up is empty; the information of the
+// element that goes beyond the bound has none of its matrices.
 TEST_F(Documents, ARunStoppedByTheBoundOnItsWorkShowsNothing)
 {
     const ABCD::EzElementConstructor<Overworking> overworkingType("TestOverworking", "", "", "", "");
     Source("800", "1");
-    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
-    Add(overworkingType, {});
+    ABCD::Element* before = Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::Element* overworking = Add(overworkingType, {});
     Add(spaceType, { { "L", "100" }, { "steps", "10" } });
 
     ABCD::FileEvaluator beamTrace(file);
@@ -416,6 +417,16 @@ TEST_F(Documents, ARunStoppedByTheBoundOnItsWorkShowsNothing)
     EXPECT_EQ(rayTrace.getBound(), ABCD::Beam::Bound::Points);
     EXPECT_TRUE(rayTrace.getRays().empty());
     EXPECT_TRUE(rayTrace.getComponents().empty());
+
+    ABCD::ElementInfoEvaluator info(*overworking);
+    EXPECT_FALSE(info.computeVariables(1064e-9));
+    EXPECT_EQ(info.getBound(), ABCD::Beam::Bound::Points);
+    EXPECT_EQ(info.evaluateFormula("As*Ds - Bs*Cs + At*Dt - Bt*Ct"), 2.0) << "the identity";
+    EXPECT_EQ(info.evaluateFormula("Bs + Bt + Cs + Ct"), 0.0);
+    ABCD::ElementInfoEvaluator within(*before);
+    EXPECT_TRUE(within.computeVariables(1064e-9));
+    EXPECT_EQ(within.getBound(), ABCD::Beam::Bound::None);
+    EXPECT_NEAR(within.evaluateFormula("Bs"), 0.1, 1e-15);
 }
 
 TEST_F(Documents, ElementInformationOfASpaceAndOfALens)
