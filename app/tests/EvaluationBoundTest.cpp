@@ -291,3 +291,34 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
         Lines({ plotTold, drawingTold,
             "WARNING The beam plot of '" + Path("cavity.abcd") + "' shows nothing: " + BeyondElements }));
 }
+
+// A component of the user's own components file whose one element links the chain: its
+// information rows stay empty and the pane says why once, as the plot does for the
+// document that holds it.
+TEST_F(EvaluationBoundTest, TheInformationOfAnElementBeyondTheBoundShowsNothing)
+{
+    const std::string chain = WriteChain();
+    ASSERT_TRUE(rtest::WriteFile(Path("components.xml"),
+        "<ABCDComponents>\n<component typeid=\"TestChainArm\" caption=\"Chain arm\" category=\"Misc\">\n"
+        "<vars><info><double caption=\"Optical length [mm]\" formula=\"Bs*1000\"/></info></vars>\n"
+        "<elem typeid=\"File\" file=\""
+            + chain + "\"/>\n</component>\n</ABCDComponents>\n"));
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    ASSERT_TRUE(types.LoadComponents(Path("components.xml")));
+    {
+        filetest::ApplicationLog log;
+        ABCDFile* file = Load("arm.abcd", Source() + "<elem typeid=\"TestChainArm\" id=\"3\" name=\"Arm\"/>\n");
+        ASSERT_NE(file, nullptr);
+        Select(file, plottest::Find(*file, "Arm"));
+        PnlElemProperties* pane = main->GetPropertiesPanel();
+        ASSERT_EQ(pane->GetElement(), plottest::Find(*file, "Arm"));
+        const auto row = pane->GetInfoControls().find("Bs*1000");
+        ASSERT_NE(row, pane->GetInfoControls().end());
+        EXPECT_EQ(dynamic_cast<wxStaticText*>(row->second)->GetLabel(), "");
+        EXPECT_EQ(log.lines,
+            Lines({ "WARNING The beam plot of '" + Path("arm.abcd") + "' shows nothing: " + BeyondElements,
+                "WARNING The information of 'Arm' shows nothing: " + BeyondElements }));
+        manager().CloseAll(true);
+    }
+    EXPECT_TRUE(types.UnRegister("TestChainArm"));
+}
