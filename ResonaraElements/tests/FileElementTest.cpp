@@ -214,6 +214,29 @@ TEST_F(FileElementTest, HiddenFlagsHoldWhileTheEmbeddedSetUpRuns)
     }
 }
 
+// On the way back through a standing-wave cavity the embedded document's elements act in
+// reverse order and announce themselves as on the way forth; the document is no element of
+// the set-up and announces itself neither way (a plot would draw the image of its type,
+// and it has none).
+TEST_F(FileElementTest, AnEmbeddedDocumentAnnouncesItsElementsBothWaysButNotItself)
+{
+    auto source = Source(800.0);
+    provider.documents["/set-ups/source.abcd"] = source.get();
+    ABCDFile document;
+    document.New();
+    ABCD::Element* file = Embed(document, "/set-ups/source.abcd", "0");
+    const ABCD::Element* embedded = source->elements().front();
+    for (bool back : { false, true }) {
+        SCOPED_TRACE(back ? "back" : "forth");
+        FlagBeam beam;
+        EXPECT_TRUE(back ? file->ApplyR(beam) : file->Apply(beam));
+        ASSERT_EQ(beam.plots.size(), 2u);
+        EXPECT_EQ(beam.plots[0].first, file);
+        EXPECT_EQ(beam.plots[1].first, embedded);
+        EXPECT_EQ(beam.dones, 2);
+    }
+}
+
 TEST_F(FileElementTest, DocumentEmbeddingItselfIsRefused)
 {
     ABCDFile document;

@@ -241,6 +241,17 @@ TEST_F(EvaluationBoundTest, ACavityArmLinkedToADocumentComputesAsTheArmWrittenOu
     const std::vector<ABCD::BeamInfo> embedded = Sagittal();
     ASSERT_FALSE(embedded.empty()) << "the plot shows the eigenmode";
     ExpectSameBeam(embedded.front(), whole.front());
+
+    // The arm drawn whole ("hidden" 0), forth and back: every step of it, and the same
+    // eigenmode; the way back announces the arm's elements, never its document.
+    ABCDFile* drawn = Load("drawn.abcd", cavity("<elem typeid=\"File\" id=\"6\" file=\"" + arm + "\" hidden=\"0\"/>\n"));
+    ASSERT_NE(drawn, nullptr);
+    const std::pair<double, double> drawnStability = stability(*drawn);
+    EXPECT_NEAR(drawnStability.first, wholeStability.first, 1e-12);
+    const std::vector<ABCD::BeamInfo> steps = Sagittal();
+    ASSERT_EQ(steps.size(), whole.size());
+    ExpectSameBeam(steps.front(), whole.front());
+    ExpectSameBeam(steps[steps.size() / 2], whole[whole.size() / 2]);
     EXPECT_EQ(log.lines, Lines());
 }
 
