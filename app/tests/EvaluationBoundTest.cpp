@@ -268,14 +268,14 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
             + "<elem typeid=\"File\" id=\"4\" file=\"" + chain + "\"/>\n");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Chart()->GetDataCount(), 0) << "not even the space before the link";
-    const std::string plotTold = "WARNING The beam plot of '" + Path("beyond.abcd") + "' shows nothing: " + BeyondElements;
+    const std::string plotTold = "WARNING The beam plot of 'beyond.abcd' shows nothing: " + BeyondElements;
     EXPECT_EQ(log.lines, Lines({ plotTold }));
 
     PnlPlot* plot = main->GetPlotPanel();
     plot->UpdateView(2);
     EXPECT_TRUE(plot->GetRayTrace()->GetRays().empty());
     const std::string drawingTold
-        = "WARNING The set-up drawing of '" + Path("beyond.abcd") + "' shows nothing: " + BeyondElements;
+        = "WARNING The set-up drawing of 'beyond.abcd' shows nothing: " + BeyondElements;
     EXPECT_EQ(log.lines, Lines({ plotTold, drawingTold }));
     plot->UpdateView(0);
     plot->UpdateView(-1);
@@ -300,7 +300,7 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
     EXPECT_EQ(Chart()->GetDataCount(), 0);
     EXPECT_EQ(log.lines,
         Lines({ plotTold, drawingTold,
-            "WARNING The beam plot of '" + Path("cavity.abcd") + "' shows nothing: " + BeyondElements }));
+            "WARNING The beam plot of 'cavity.abcd' shows nothing: " + BeyondElements }));
 }
 
 // A component of the user's own components file whose one element links the chain: its
@@ -327,7 +327,7 @@ TEST_F(EvaluationBoundTest, TheInformationOfAnElementBeyondTheBoundShowsNothing)
         ASSERT_NE(row, pane->GetInfoControls().end());
         EXPECT_EQ(dynamic_cast<wxStaticText*>(row->second)->GetLabel(), "");
         EXPECT_EQ(log.lines,
-            Lines({ "WARNING The beam plot of '" + Path("arm.abcd") + "' shows nothing: " + BeyondElements,
+            Lines({ "WARNING The beam plot of 'arm.abcd' shows nothing: " + BeyondElements,
                 "WARNING The information of 'Arm' shows nothing: " + BeyondElements }));
         manager().CloseAll(true);
     }

@@ -21,7 +21,7 @@ public:
 
     // The line that tells it.
     static wxString Text(const wxString& what, ABCD::Beam::Bound bound);
-    // How the line names a document: by the name it is open under.
+    // How the line names a document: by the name of its file, without the folder.
     static wxString NameOf(const ABCDFile& document);
 
 private:

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "file/ABCDFileManager.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wxQZ/Log/Log.h>
 
@@ -33,6 +34,8 @@ wxString BoundReport::Text(const wxString& what, ABCD::Beam::Bound bound)
 
 wxString BoundReport::NameOf(const ABCDFile& document)
 {
+    // As the document's page shows it: the line stays short enough to be read in the pane
+    // on a small screen.
     const wxString name = ABCDFileManager::Get().GetName(&document);
-    return name.empty() ? wxString::FromUTF8(document.GetFilename()) : name;
+    return wxFileName(name.empty() ? wxString::FromUTF8(document.GetFilename()) : name).GetFullName();
 }
