@@ -124,7 +124,8 @@ public:
     // an evaluator records of one sub-beam: one per step of a propagation, one per
     // element acting on it, one where it starts and one where its trace breaks. Both lie
     // far above what a set-up written out needs (10^5 elements of 100 steps each), and
-    // the points of the largest run a beam plot keeps stay well within 2 GB.
+    // the beam plot of the largest run stays within 2 GB: it keeps about 130 bytes a
+    // point, some 1.5 GB at the bound (bench/plot_memory).
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by

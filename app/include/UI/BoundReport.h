@@ -19,8 +19,6 @@ public:
     // The next evaluation beyond a bound is told, whatever was told before.
     void Forget();
 
-    // The line that tells it.
-    static wxString Text(const wxString& what, ABCD::Beam::Bound bound);
     // How the line names a document: by the name of its file, without the folder.
     static wxString NameOf(const ABCDFile& document);
 

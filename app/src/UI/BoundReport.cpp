@@ -7,6 +7,15 @@
 #include <wx/intl.h>
 #include <wxQZ/Log/Log.h>
 
+namespace {
+
+wxString Text(const wxString& what, ABCD::Beam::Bound bound)
+{
+    return wxString::Format(_("%s shows nothing: %s"), what, ABCD::Beam::BoundText(bound));
+}
+
+} // namespace
+
 void BoundReport::Tell(const void* subject, ABCD::Beam::Bound bound, const wxString& what)
 {
     if (bound == ABCD::Beam::Bound::None) {
@@ -25,11 +34,6 @@ void BoundReport::Forget()
 {
     m_subject = nullptr;
     m_bound = ABCD::Beam::Bound::None;
-}
-
-wxString BoundReport::Text(const wxString& what, ABCD::Beam::Bound bound)
-{
-    return wxString::Format(_("%s shows nothing: %s"), what, ABCD::Beam::BoundText(bound));
 }
 
 wxString BoundReport::NameOf(const ABCDFile& document)
