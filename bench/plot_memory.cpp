@@ -2,8 +2,8 @@
 // steps each, taken into the program's beam plot window (evaluation and curves) and a
 // pointer moved over it (the tip), with the peak of the process' resident memory over
 // that, per point of the beam the evaluation computes. The argument is the points in
-// thousands: up to the bound on the points of one run (Beam::MaxPoints), and one space
-// beyond it, which the plot refuses once it gets there. The counters: "points", "peak MB"
+// thousands: up to the last space within the bound on the points of one run
+// (Beam::MaxPoints), and one space beyond it, which the plot refuses once it gets there. The counters: "points", "peak MB"
 // (above what the process held before) and "bytes per point".
 // Needs a display: xvfb-run -s "-screen 0 1600x1000x24" build/bench/plot_memory
 #include "ResonaraElements/StandardElements.h"
@@ -127,7 +127,7 @@ BENCHMARK(TakeIntoThePlot)
     ->ArgName("kpoints")
     ->Arg(1000)
     ->Arg(4000)
-    ->Arg(12000)
+    ->Arg(11900)
     ->Arg(12100)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
