@@ -3,19 +3,18 @@
 // embed the next one, so that the set-up unfolds to 2^n elements.
 // - OpenAndEvaluate: the open of g0, which loads every document of the chain once through
 //   a provider that shares them as the program's manager does, and one evaluation of its
-//   beam, as the beam plot makes it. Once the chain unfolds to more than a run may
-//   (Beam::MaxUnfolded), the run is stopped there: the time stops growing with the levels
-//   and settles, where it used to grow fourfold every two levels.
-// - StopDuringEvaluation: the evaluation of the chain told to stop at an element half-way
-//   to the bound, as a Cancel of the open does: the time from the answer to stop until
-//   the evaluation has returned.
+//   beam, as the beam plot makes it. Once the chain unfolds to more elements than a run
+//   may apply (Beam::MaxElements), the run is stopped there: the time stops growing with
+//   the levels and settles, where it used to grow fourfold every two levels.
+// - StopDuringEvaluation: the evaluation of the chain told to stop at its 5000th element,
+//   deep in the chain and far from the bound, as a Cancel of the open does: the time from
+//   the answer to stop until the evaluation has returned.
 // The levels to run are the benchmark arguments: --benchmark_filter='/levels:30$' runs one.
 #include "Documents.h"
 #include "TempFolder.h"
 #include "ResonaraElements/FileElement.h"
 #include "ResonaraElements/IABCDFileProvider.h"
 #include "ResonaraMath/FileEvaluator.h"
-#include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDFile.h"
 
 #include <benchmark/benchmark.h>
@@ -103,8 +102,8 @@ void BM_StopDuringEvaluation(benchmark::State& state)
         ABCDFile document;
         if (!document.LoadFromFile(top))
             state.SkipWithError("the chain did not open");
-        // About half of what a run may unfold, one question per element.
-        constexpr long StopAt = static_cast<long>(ABCD::Beam::MaxUnfolded / 2);
+        // One question per element; each iteration runs this far before it is stopped.
+        constexpr long StopAt = 5000;
         for (auto _ : state) {
             ABCD::FileEvaluator evaluator(document);
             long asked = 0;

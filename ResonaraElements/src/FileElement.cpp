@@ -153,26 +153,6 @@ std::vector<std::string> CircleThroughOpening(const std::string& owner, const st
     return circle;
 }
 
-// The elements that applying `document` applies: its own and those of its groups, each
-// once. The documents its file elements embed count when those are applied in turn.
-std::size_t CountElements(const Element& document)
-{
-    std::size_t count = 0;
-    std::vector<const Group*> groups;
-    if (const auto* group = dynamic_cast<const Group*>(&document))
-        groups.push_back(group);
-    while (!groups.empty()) {
-        const Group* group = groups.back();
-        groups.pop_back();
-        for (const Element* child : group->elements()) {
-            ++count;
-            if (const auto* inner = dynamic_cast<const Group*>(child))
-                groups.push_back(inner);
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 FileElement::FileElement(const ElementConstructor& constructor)
@@ -317,33 +297,13 @@ bool FileElement::ApplyEmbedded(Beam& beam, Run run)
     if (m_applying) {
         // Only an element moved into the very document it embeds gets here.
         LogCircle(m_filename, { m_filename, m_filename });
-    } else if (m_file && Unfolds(beam)) {
+    } else if (m_file && !beam.IsStopped()) {
         const ApplyingFlag applying(m_applying);
         result = run(*m_file);
     }
     beam.SetHidden(previous);
     beam.DoneWith(this);
     return result;
-}
-
-bool FileElement::Unfolds(Beam& beam) const
-{
-    if (beam.IsStopped())
-        return false;
-    if (beam.Unfold(CountElements(*m_file)))
-        return true;
-    const wxString embedded = wxString::FromUTF8(m_filename);
-    const std::string owner = GetOwner() ? GetOwner()->GetFilename() : std::string();
-    const int bound = static_cast<int>(Beam::MaxUnfolded);
-    LogError(owner.empty()
-            ? wxString::Format(_("FileElement: '%s' is left out, and so is every embedded document after it: "
-                                 "the set-up's embedded documents would unfold to more than %d elements"),
-                  embedded, bound)
-            : wxString::Format(_("FileElement: '%s', embedded in '%s', is left out, and so is every embedded "
-                                 "document after it: the set-up's embedded documents would unfold to more "
-                                 "than %d elements"),
-                  embedded, wxString::FromUTF8(owner), bound));
-    return false;
 }
 
 bool FileElement::Apply(Beam& beam)

@@ -62,6 +62,24 @@ const char* TypeName(ABCD::Cavity::Type type)
     }
 }
 
+// The work of `points` points of the beam, as an arm drawn in many steps does.
+class Busy : public ABCD::Element {
+public:
+    explicit Busy(const ABCD::ElementConstructor& constructor)
+        : ABCD::Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        const ABCD::BeamCondition condition(beam, this, m_condition);
+        beam.Plot(this, 0.0);
+        beam.Spend(0, points);
+        beam.DoneWith(this);
+        return true;
+    }
+    std::size_t points = 0;
+};
+
 class CavityTest : public ::testing::Test {
 protected:
     std::unique_ptr<ABCD::Cavity> NewCavity(ABCD::Cavity::Type type)
@@ -136,6 +154,7 @@ protected:
     Maker<Space> spaces { "TestSpace" };
     Maker<Lens> lenses { "TestLens" };
     Maker<Probe> probes { "TestProbe" };
+    Maker<Busy> busies { "TestBusy" };
 };
 
 const ABCD::Cavity::Type AllTypes[]
@@ -647,6 +666,44 @@ TEST_F(CavityTest, HiddenCavityHidesAndMergesItsChildren)
     EXPECT_EQ(beam.GetHidden(), 0);
     // Merged: the resonator takes no length along z.
     EXPECT_NEAR(beam.GetZ(), 0.0, 1e-12);
+}
+
+// An arm whose work is 0.6 of what a run may do goes round a ring once and gives the
+// textbook mode; a standing wave goes through it forth and back, beyond the bound: its
+// round trip gives no eigenmode at all, not one of a part of the resonator, and a run
+// through the cavity stops as beyond the same bound, with nothing said by the cavity.
+TEST_F(CavityTest, ARoundTripBeyondTheBoundGivesNoEigenmodeAndStopsEveryRunThroughIt)
+{
+    const KogelnikLi k = Textbook(1.0, 1.0, 0.5, 1064e-9);
+    for (ABCD::Cavity::Type type : { ABCD::Cavity::Ring, ABCD::Cavity::StandingWaveFolded }) {
+        SCOPED_TRACE(TypeName(type));
+        LogCapture log;
+        auto cavity = TwoMirrors(type, 1.0, 1.0, 0.5, 1064.0);
+        auto busy = busies.Make();
+        busy->points = ABCD::Beam::MaxPoints / 10 * 6;
+        Add(*cavity, std::move(busy));
+        std::vector<double> sagittal, tangential;
+        ASSERT_TRUE(cavity->GetStability(sagittal, tangential));
+        ASSERT_EQ(sagittal.size(), 1u);
+        ASSERT_EQ(tangential.size(), 1u);
+
+        ABCD::Beam beam;
+        cavity->Apply(beam);
+        if (type == ABCD::Cavity::Ring) {
+            EXPECT_EQ(cavity->GetBound(), ABCD::Beam::Bound::None);
+            EXPECT_NEAR(sagittal[0], k.stability, 1e-12);
+            EXPECT_NEAR(tangential[0], k.stability, 1e-12);
+            EXPECT_FALSE(beam.IsStopped());
+            EXPECT_EQ(beam.GetCount(), 1u) << "the eigenmode sub-beam, stopped at the cavity's end";
+        } else {
+            EXPECT_EQ(cavity->GetBound(), ABCD::Beam::Bound::Points);
+            EXPECT_TRUE(std::isnan(sagittal[0]));
+            EXPECT_TRUE(std::isnan(tangential[0]));
+            EXPECT_TRUE(beam.IsStopped());
+            EXPECT_EQ(beam.GetBound(), ABCD::Beam::Bound::Points);
+        }
+        EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, "").empty());
+    }
 }
 
 } // namespace

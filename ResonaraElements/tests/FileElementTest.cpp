@@ -214,6 +214,29 @@ TEST_F(FileElementTest, HiddenFlagsHoldWhileTheEmbeddedSetUpRuns)
     }
 }
 
+// On the way back through a standing-wave cavity the embedded document's elements act in
+// reverse order and announce themselves as on the way forth; the document is no element of
+// the set-up and announces itself neither way (a plot would draw the image of its type,
+// and it has none).
+TEST_F(FileElementTest, AnEmbeddedDocumentAnnouncesItsElementsBothWaysButNotItself)
+{
+    auto source = Source(800.0);
+    provider.documents["/set-ups/source.abcd"] = source.get();
+    ABCDFile document;
+    document.New();
+    ABCD::Element* file = Embed(document, "/set-ups/source.abcd", "0");
+    const ABCD::Element* embedded = source->elements().front();
+    for (bool back : { false, true }) {
+        SCOPED_TRACE(back ? "back" : "forth");
+        FlagBeam beam;
+        EXPECT_TRUE(back ? file->ApplyR(beam) : file->Apply(beam));
+        ASSERT_EQ(beam.plots.size(), 2u);
+        EXPECT_EQ(beam.plots[0].first, file);
+        EXPECT_EQ(beam.plots[1].first, embedded);
+        EXPECT_EQ(beam.dones, 2);
+    }
+}
+
 TEST_F(FileElementTest, DocumentEmbeddingItselfIsRefused)
 {
     ABCDFile document;
@@ -428,27 +451,25 @@ TEST_F(FileElementTest, AChainWithinTheBoundIsAppliedWhole)
     EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
-// Thirty levels would unfold to 2^30 elements: the run stops at the bound, with one
-// message that names where, and comes to its end.
-TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedAndTheDocumentNamed)
+// Thirty levels would unfold to 2^30 elements: the run stops at the bound on the elements
+// a run applies, unfolds nothing more, and comes to its end. The element says nothing of
+// it itself: whoever shows the run says what is not shown.
+TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedThere)
 {
+    class PlotCountingBeam : public ABCD::Beam {
+    public:
+        void Plot(ABCD::Element*, double) override { ++plots; }
+        long plots = 0;
+    };
     LogCapture log;
     EmbeddingChain chain(provider, 30, "-1");
-    ABCD::Beam beam;
+    PlotCountingBeam beam;
     EXPECT_FALSE(chain.Top().Apply(beam));
     EXPECT_TRUE(beam.IsStopped());
-
-    const std::vector<std::string> errors = log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "");
-    ASSERT_EQ(errors.size(), 1u);
-    std::smatch named;
-    ASSERT_TRUE(std::regex_match(errors[0], named,
-        std::regex("FileElement: '(.*)', embedded in '(.*)', is left out, and so is every embedded document "
-                   "after it: the set-up's embedded documents would unfold to more than 10000 elements")))
-        << errors[0];
-    bool found = false;
-    for (int k = 1; k < 30; ++k)
-        found = found || (named[1] == chain.Path(k) && named[2] == chain.Path(k - 1));
-    EXPECT_TRUE(found) << "a document of the chain and the one that embeds it: " << errors[0];
+    EXPECT_EQ(beam.GetBound(), ABCD::Beam::Bound::Elements);
+    EXPECT_LE(beam.plots, static_cast<long>(ABCD::Beam::MaxElements) + 3 * 30)
+        << "a few elements per level, at most, after the stop";
+    EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
 // A beam stopped by whoever runs it (the open of the document cancelled) unfolds nothing

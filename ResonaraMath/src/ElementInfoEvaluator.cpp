@@ -63,6 +63,7 @@ public:
     Eval::DefaultCallback m_callback;
     Eval::Calculator m_calculator;
     std::complex<double> m_values[Count] = { 0.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1.0 };
+    Beam::Bound m_bound = Beam::Bound::None;
 };
 
 ElementInfoEvaluator::ElementInfoEvaluator(Element& element)
@@ -76,7 +77,7 @@ ElementInfoEvaluator::~ElementInfoEvaluator()
     delete m_impl;
 }
 
-void ElementInfoEvaluator::computeVariables(double wavelength)
+bool ElementInfoEvaluator::computeVariables(double wavelength)
 {
     Beam beam;
     beam.Create(Beam::Params(wavelength, 1.0, 1.0, 1.0));
@@ -92,7 +93,15 @@ void ElementInfoEvaluator::computeVariables(double wavelength)
         copy->UpdateParameter();
         copy->Apply(beam);
     }
-    m_impl->assignVariables(beam.Get(0));
+    // Matrices of a part of the element would describe another element.
+    m_impl->m_bound = beam.GetBound();
+    m_impl->assignVariables(beam.IsStopped() ? Beam::Params(wavelength, 1.0, 1.0, 1.0) : beam.Get(0));
+    return !beam.IsStopped();
+}
+
+Beam::Bound ElementInfoEvaluator::getBound() const
+{
+    return m_impl->m_bound;
 }
 
 double ElementInfoEvaluator::evaluateFormula(std::string const& formula) const

@@ -64,7 +64,10 @@ void FileEvaluator::Impl::Propagate(double length, int steps)
     // propagated and nothing recorded.
     if (IsStopped())
         return;
-    Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
+    // Room is made only for what the run may compute: a propagation beyond the bound
+    // stops it instead, and nothing is kept of it.
+    if (Affords(PropagationPoints(length, steps)))
+        Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
     if (IsStopped())
         return;
     Beam::Propagate(length, steps);
@@ -188,6 +191,11 @@ bool FileEvaluator::evaluate(const std::function<bool()>& goOn)
     m_impl->m_file.Apply(*m_impl);
     m_impl->m_goOn = nullptr;
     return !m_impl->IsStopped();
+}
+
+Beam::Bound FileEvaluator::getBound() const
+{
+    return m_impl->GetBound();
 }
 
 std::vector<FileEvaluator::BeamTrace> const& FileEvaluator::getBeamTraces() const

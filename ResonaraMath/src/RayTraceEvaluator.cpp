@@ -166,15 +166,21 @@ RayTraceEvaluator::~RayTraceEvaluator()
     delete m_impl;
 }
 
-void RayTraceEvaluator::evaluate()
+bool RayTraceEvaluator::evaluate()
 {
     m_impl->m_file.Apply(*m_impl);
-    // A run stopped by the bound on what its embedded documents unfold to has left them
-    // out from there on: a drawing of the rest would show a set-up that is not the user's.
+    // A run beyond a bound on its work has left the rest of the set-up out: a drawing of
+    // what came before would show a set-up that is not the user's.
     if (m_impl->IsStopped()) {
         m_impl->m_components.clear();
         m_impl->m_rays.clear();
     }
+    return !m_impl->IsStopped();
+}
+
+Beam::Bound RayTraceEvaluator::getBound() const
+{
+    return m_impl->GetBound();
 }
 
 std::vector<RayTraceEvaluator::Component> const& RayTraceEvaluator::getComponents() const

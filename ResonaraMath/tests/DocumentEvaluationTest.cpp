@@ -378,42 +378,55 @@ TEST_F(Documents, RayTraceOfAFoldPlacesTheMirrorAndTurnsTheRay)
     EXPECT_NEAR(components[1].point.angle, -0.5, 1e-12);
 }
 
-// An element that unfolds more than a run may, as a file element does whose embedded
-// documents embed one another over and over; it stops the run.
-class Unfolding : public ABCD::Element {
+// An element whose work goes beyond what a run may do, as a file element does whose
+// embedded documents embed one another over and over; it stops the run.
+class Overworking : public ABCD::Element {
 public:
-    explicit Unfolding(const ABCD::ElementConstructor& constructor)
+    explicit Overworking(const ABCD::ElementConstructor& constructor)
         : ABCD::Element(&constructor)
     {
     }
     bool Apply(ABCD::Beam& beam) override
     {
         beam.Plot(this, 0.0);
-        const bool ok = beam.Unfold(ABCD::Beam::MaxUnfolded + 1);
+        const bool ok = beam.Spend(0, ABCD::Beam::MaxPoints);
         beam.DoneWith(this);
         return ok;
     }
 };
 
 // What the run would show is not the user's set-up: the beam plot is told the run did
-// not come through, and the drawing of the set-up is empty.
-TEST_F(Documents, ARunStoppedByTheBoundOnWhatItUnfoldsShowsNothing)
+// not come through, and why; the drawing of the set-up is empty; the information of the
+// element that goes beyond the bound has none of its matrices.
+TEST_F(Documents, ARunStoppedByTheBoundOnItsWorkShowsNothing)
 {
-    const ABCD::EzElementConstructor<Unfolding> unfoldingType("TestUnfolding", "", "", "", "");
+    const ABCD::EzElementConstructor<Overworking> overworkingType("TestOverworking", "", "", "", "");
     Source("800", "1");
-    Add(spaceType, { { "L", "100" }, { "steps", "10" } });
-    Add(unfoldingType, {});
+    ABCD::Element* before = Add(spaceType, { { "L", "100" }, { "steps", "10" } });
+    ABCD::Element* overworking = Add(overworkingType, {});
     Add(spaceType, { { "L", "100" }, { "steps", "10" } });
 
     ABCD::FileEvaluator beamTrace(file);
     EXPECT_FALSE(beamTrace.evaluate());
+    EXPECT_EQ(beamTrace.getBound(), ABCD::Beam::Bound::Points);
     ASSERT_EQ(beamTrace.getBeamTraces().size(), 1u);
     EXPECT_EQ(beamTrace.getBeamTraces()[0].sagittal.size(), 1u + 10) << "nothing recorded after the stop";
 
     ABCD::RayTraceEvaluator rayTrace(file);
-    rayTrace.evaluate();
+    EXPECT_FALSE(rayTrace.evaluate());
+    EXPECT_EQ(rayTrace.getBound(), ABCD::Beam::Bound::Points);
     EXPECT_TRUE(rayTrace.getRays().empty());
     EXPECT_TRUE(rayTrace.getComponents().empty());
+
+    ABCD::ElementInfoEvaluator info(*overworking);
+    EXPECT_FALSE(info.computeVariables(1064e-9));
+    EXPECT_EQ(info.getBound(), ABCD::Beam::Bound::Points);
+    EXPECT_EQ(info.evaluateFormula("As*Ds - Bs*Cs + At*Dt - Bt*Ct"), 2.0) << "the identity";
+    EXPECT_EQ(info.evaluateFormula("Bs + Bt + Cs + Ct"), 0.0);
+    ABCD::ElementInfoEvaluator within(*before);
+    EXPECT_TRUE(within.computeVariables(1064e-9));
+    EXPECT_EQ(within.getBound(), ABCD::Beam::Bound::None);
+    EXPECT_NEAR(within.evaluateFormula("Bs"), 0.1, 1e-15);
 }
 
 TEST_F(Documents, ElementInformationOfASpaceAndOfALens)

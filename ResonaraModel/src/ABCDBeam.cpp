@@ -123,6 +123,12 @@ void Beam::Create(Params const& params)
 {
     m_beams.push_back(params);
     unsigned index = GetCount() - 1;
+    // A stopped run still numbers what it creates, as its elements expect.
+    if (!Spend(0, 1)) {
+        m_beams[index].blocked = true;
+        m_beams[index].selected = false;
+        return;
+    }
     // Light of no wavelength has no frequency for a material and no beam to speak of.
     if (!(std::isfinite(params.wavelength) && params.wavelength > 0.0))
         BlockFor(index,
@@ -187,8 +193,28 @@ void Beam::Select(unsigned index, bool selected)
         m_beams[index].selected = selected;
 }
 
+std::size_t Beam::PropagationPoints(double length, int steps) const
+{
+    const bool merged = (m_hidden & Merged) != 0;
+    const std::size_t count = merged ? 1 : static_cast<std::size_t>(std::max(steps, 0));
+    std::size_t points = 0;
+    for (Params const& p : m_beams) {
+        if (p.blocked)
+            continue;
+        if (!p.selected || !std::isfinite(length))
+            points += 1;
+        else if (count > MaxPoints - points)
+            return MaxPoints + 1;
+        else
+            points += count;
+    }
+    return points;
+}
+
 void Beam::Propagate(double length, int steps)
 {
+    if (!Spend(0, PropagationPoints(length, steps)))
+        return;
     m_skip = false;
     const double z0 = m_z;
     const bool merged = (m_hidden & Merged) != 0;
@@ -205,9 +231,13 @@ void Beam::Propagate(double length, int steps)
             BlockFor(i, IndexReason(p.index));
             continue;
         }
-        const Matrix space = Matrix::Propagation(length / p.index);
-        p.abcd_s = space * p.abcd_s;
-        p.abcd_t = space * p.abcd_t;
+        // The product with Propagation(d) without its products by 0 and 1, which leave
+        // every entry as it is: free space adds d times the lower row to the upper one.
+        const double d = length / p.index;
+        for (Matrix* m : { &p.abcd_s, &p.abcd_t }) {
+            m->A += d * m->C;
+            m->B += d * m->D;
+        }
     }
     if (!std::isfinite(length))
         return;
@@ -238,7 +268,7 @@ void Beam::Propagate(double length, int steps)
 
 void Beam::Reflect(double angle, double radiusS, double radiusT, bool /*transmit*/)
 {
-    if (m_skip)
+    if (m_skip || m_stopped)
         return;
     const Matrix sagittal = Matrix::SagittalMirror(radiusS, angle);
     const Matrix tangential = Matrix::TangentialMirror(radiusT, angle);
@@ -318,7 +348,7 @@ void Beam::Apply(unsigned index, Matrix const& sagittal, Matrix const& tangentia
     if (!CheckIndex(index, "Apply"))
         return;
     Params& p = m_beams[index];
-    if (p.blocked || m_skip)
+    if (p.blocked || m_skip || !Spend(0, 1))
         return;
     if (p.selected) {
         std::complex<double> q_s, q_t;
@@ -347,6 +377,11 @@ void Beam::RestorePosition()
 {
     if (m_positions.empty())
         return;
+    // Where the path jumps back, the trace of every sub-beam that goes on breaks.
+    std::size_t breaks = 0;
+    for (Params const& p : m_beams)
+        breaks += p.blocked ? 0 : 1;
+    Spend(0, breaks);
     m_z = m_positions.back();
     m_positions.pop_back();
 }
@@ -374,24 +409,51 @@ void Beam::Reset()
     m_skip = false;
     m_z = 0.0;
     m_direction = 1.0;
-    m_unfolded = 0;
+    m_elements = 0;
+    m_points = 0;
     m_stopped = false;
+    m_bound = Bound::None;
     Clear();
 }
 
-bool Beam::Unfold(std::size_t elements)
+bool Beam::Affords(std::size_t points) const
 {
-    if (!m_stopped && elements > MaxUnfolded - m_unfolded)
-        m_stopped = true;
+    return !m_stopped && points <= MaxPoints - m_points;
+}
+
+bool Beam::Spend(std::size_t elements, std::size_t points)
+{
     if (m_stopped)
         return false;
-    m_unfolded += elements;
+    if (elements > MaxElements - m_elements) {
+        Stop(Bound::Elements);
+        return false;
+    }
+    if (!Affords(points)) {
+        Stop(Bound::Points);
+        return false;
+    }
+    m_elements += elements;
+    m_points += points;
     return true;
 }
 
 void Beam::Stop()
 {
     m_stopped = true;
+    // Nothing more is done with a sub-beam of a stopped run: no element selects,
+    // captures or changes it again.
+    for (Params& p : m_beams) {
+        p.blocked = true;
+        p.selected = false;
+    }
+}
+
+void Beam::Stop(Bound bound)
+{
+    if (!m_stopped)
+        m_bound = bound;
+    Stop();
 }
 
 bool Beam::IsStopped() const
@@ -399,9 +461,32 @@ bool Beam::IsStopped() const
     return m_stopped;
 }
 
+Beam::Bound Beam::GetBound() const
+{
+    return m_bound;
+}
+
+wxString Beam::BoundText(Bound bound)
+{
+    switch (bound) {
+    case Bound::Elements:
+        return wxString::Format(_("the set-up would apply more than %lu elements in one evaluation (the elements "
+                                  "of an embedded document count each time it is applied, those of a "
+                                  "standing-wave cavity twice)"),
+            static_cast<unsigned long>(MaxElements));
+    case Bound::Points:
+        return wxString::Format(_("the set-up would compute more than %lu points of the beam in one evaluation "
+                                  "(one per step of a space and one per element, for each sub-beam)"),
+            static_cast<unsigned long>(MaxPoints));
+    case Bound::None:
+        break;
+    }
+    return wxString();
+}
+
 void Beam::Set(unsigned index, std::complex<double> q_s, std::complex<double> q_t)
 {
-    if (!CheckIndex(index, "Set") || m_beams[index].blocked)
+    if (!CheckIndex(index, "Set") || m_beams[index].blocked || !Spend(0, 1))
         return;
     if (!IsFinite(q_s) || !IsFinite(q_t)) {
         BlockFor(index, _("the beam parameter is not finite"));
@@ -511,7 +596,7 @@ int Beam::SetHidden(int flags)
     m_hidden = flags;
     if (flags == 0)
         for (unsigned i = 0; i < GetCount(); ++i)
-            if (!m_beams[i].blocked)
+            if (!m_beams[i].blocked && Spend(0, 1))
                 DoApply(i);
     return previous;
 }

@@ -17,6 +17,8 @@ namespace ABCD {
 
 BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& condition)
 {
+    // Every element sets its condition up as it starts to act: the run counts it here.
+    beam.Spend(1, 0);
     if (condition.empty())
         return;
     m_beam = &beam;

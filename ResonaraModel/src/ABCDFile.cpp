@@ -234,6 +234,14 @@ bool ABCDFile::Apply(ABCD::Beam& beam)
     return result;
 }
 
+bool ABCDFile::ApplyR(ABCD::Beam& beam)
+{
+    bool result = true;
+    for (auto it = elements().rbegin(); it != elements().rend(); ++it)
+        result = (*it)->ApplyR(beam) && result;
+    return result;
+}
+
 bool ABCDFile::New()
 {
     Reset();

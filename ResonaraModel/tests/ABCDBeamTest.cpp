@@ -142,27 +142,66 @@ TEST(Beam, ResetEmptiesTheBeamThroughClearButKeepsStoredPositions)
     EXPECT_DOUBLE_EQ(beam.GetZ(), 0.3);
 }
 
-// A run unfolds up to the bound and not one element more; once stopped, by the bound or
-// by its runner, it stays stopped until the beam is reset.
-TEST(Beam, UnfoldingStopsTheRunBeyondTheBound)
+// A run works up to each bound and not one element or point more; once stopped, by a
+// bound or by its runner, it stays stopped until the beam is reset, and names the bound
+// it went beyond.
+TEST(Beam, WorkStopsTheRunBeyondEitherBound)
 {
     Beam beam;
-    EXPECT_TRUE(beam.Unfold(Beam::MaxUnfolded - 1));
-    EXPECT_TRUE(beam.Unfold(1));
+    EXPECT_TRUE(beam.Spend(Beam::MaxElements - 1, Beam::MaxPoints - 1));
+    EXPECT_TRUE(beam.Spend(1, 1));
     EXPECT_FALSE(beam.IsStopped());
-    EXPECT_FALSE(beam.Unfold(1));
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::None);
+    EXPECT_FALSE(beam.Spend(1, 0));
     EXPECT_TRUE(beam.IsStopped());
-    EXPECT_FALSE(beam.Unfold(0)) << "a stopped run unfolds nothing";
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::Elements);
+    EXPECT_FALSE(beam.Spend(0, 0)) << "a stopped run does nothing more";
     beam.Reset();
     EXPECT_FALSE(beam.IsStopped());
-    EXPECT_TRUE(beam.Unfold(Beam::MaxUnfolded));
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::None);
+    EXPECT_TRUE(beam.Spend(Beam::MaxElements, Beam::MaxPoints));
+    EXPECT_FALSE(beam.Spend(0, 1));
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
 
     Beam stopped;
     stopped.Stop();
     EXPECT_TRUE(stopped.IsStopped());
-    EXPECT_FALSE(stopped.Unfold(1));
+    EXPECT_FALSE(stopped.Spend(1, 1));
+    EXPECT_EQ(stopped.GetBound(), Beam::Bound::None) << "stopped by its runner, within the bounds";
     Beam huge;
-    EXPECT_FALSE(huge.Unfold(static_cast<std::size_t>(-1))) << "no count wraps around";
+    EXPECT_FALSE(huge.Spend(0, static_cast<std::size_t>(-1))) << "no count wraps around";
+    Beam many;
+    EXPECT_FALSE(many.Spend(static_cast<std::size_t>(-1), 0)) << "no count wraps around";
+}
+
+// The optics count what an evaluator records: a point per step of a propagation and per
+// element acting, for each sub-beam. The propagation that would go beyond the bound is
+// refused whole, before a step: the beam stays where it was, and so do its sub-beams,
+// which take no further step.
+TEST(Beam, APropagationBeyondThePointsIsRefusedWholeAndTheRunStopped)
+{
+    RecordingBeam beam;
+    beam.Create(Source(1e-6));
+    beam.Create(Source(2e-6));
+    ASSERT_TRUE(beam.Spend(0, Beam::MaxPoints - 2 - 2 * 1000));
+    beam.Propagate(1.0, 1000);
+    EXPECT_FALSE(beam.IsStopped()) << "2 sub-beams of 1000 steps fit exactly";
+    EXPECT_EQ(beam.Count("DoApply"), 2000u);
+    const std::complex<double> q = beam.Get(0).q_s;
+    beam.Propagate(1.0, 1);
+    EXPECT_TRUE(beam.IsStopped());
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
+    EXPECT_EQ(beam.Count("DoApply"), 2000u) << "no step of the refused propagation";
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 1.0);
+    EXPECT_EQ(beam.Get(0).q_s, q);
+    for (unsigned i = 0; i < beam.GetCount(); ++i)
+        EXPECT_TRUE(beam.Get(i).blocked) << "sub-beam " << i << " is stopped with its run";
+
+    beam.Create(Source());
+    EXPECT_EQ(beam.GetCount(), 3u) << "a stopped run still numbers what it creates";
+    EXPECT_TRUE(beam.Get(2).blocked);
+    beam.Reflect(0.0, 1.0, 1.0, false);
+    EXPECT_EQ(beam.Count("DoApply"), 2000u) << "nothing acts on a stopped run";
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)

@@ -462,8 +462,8 @@ TEST_F(OpenProgressFrameTest, ACancelWhileAnEmbeddedDocumentLoadsLeavesTheLogHid
 }
 
 // Forty small documents, each embedding the next twice, are within every bound of the
-// files, yet would unfold to 2^40 elements: the open comes to its end, the plot shows no
-// beam and the log tells which document was left out, and where.
+// files, yet would unfold to 2^40 elements, each level starting a beam of its own: the
+// open comes to its end, the plot shows no beam and the log tells, once, why.
 TEST_F(OpenProgressFrameTest, AChainUnfoldingBeyondTheBoundOpensWithoutBeamAndSaysWhy)
 {
     WriteChain(40, "<elem typeid=\"Beam_Basic\" id=\"2\"/>\n<elem typeid=\"Elem_Space\" id=\"3\" L=\"1\"/>\n");
@@ -474,17 +474,10 @@ TEST_F(OpenProgressFrameTest, AChainUnfoldingBeyondTheBoundOpensWithoutBeamAndSa
     ASSERT_NE(manager().GetFile(path), nullptr);
     EXPECT_EQ(plot->GetFile(), manager().GetFile(path));
     EXPECT_EQ(Chart()->GetDataCount(), 0) << "no beam of a set-up that was not evaluated whole";
-
-    ASSERT_FALSE(log.lines.empty());
-    const std::regex told("ERROR FileElement: '" + Path("g([0-9]+)\\.abcd") + "', embedded in '"
-        + Path("g([0-9]+)\\.abcd") + "', is left out, and so is every embedded document after it: the set-up's "
-        + "embedded documents would unfold to more than 10000 elements");
-    for (const std::string& line : log.lines) {
-        std::smatch levels;
-        ASSERT_TRUE(std::regex_match(line, levels, told)) << line;
-        EXPECT_EQ(std::stoi(levels[1]), std::stoi(levels[2]) + 1) << "the document and the one embedding it";
-    }
-    EXPECT_TRUE(LogShown()) << "an error brings the log forward";
+    EXPECT_EQ(log.lines,
+        Lines({ "WARNING The beam plot of 'g0.abcd' shows nothing: the set-up would compute more than 12000000 points of the beam in one "
+              "evaluation (one per step of a space and one per element, for each sub-beam)" }));
+    EXPECT_TRUE(LogShown()) << "a warning brings the log forward";
 }
 
 // A Cancel while the chain is evaluated for the plot stops the evaluation at once: hardly

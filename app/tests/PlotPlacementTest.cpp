@@ -107,6 +107,40 @@ TEST(CoveredStretches, CountsSegmentsAndLonePointsThroughTheBox)
         EXPECT_EQ(CoveredStretches(box, c.curves), c.covered) << c.what;
 }
 
+// A curve of a hundred thousand points across 600 pixels, broken twice, keeps a point per
+// pixel it crosses and each break once; the tip goes where it goes for every point.
+TEST(AppendDrawn, ADenseCurveKeepsAPointPerPixelAndEveryBreak)
+{
+    PlotPolyline dense, drawn;
+    constexpr int Count = 100000;
+    for (int i = 0; i < Count; ++i) {
+        const bool broken = (i >= 30000 && i < 30010) || i == 70000;
+        const double x = broken ? NaN : 50 + 600.0 * i / Count;
+        const double y = broken ? NaN : 190 - 0.0005 * (x - 50) * (x - 50);
+        dense.emplace_back(x, y);
+        AppendDrawn(drawn, x, y);
+    }
+    EXPECT_LT(drawn.size(), 1300u) << "about a point per pixel column and row crossed";
+    EXPECT_GT(drawn.size(), 600u);
+    size_t breaks = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (std::isnan(drawn[i].first)) {
+            ++breaks;
+            continue;
+        }
+        if (i > 0 && !std::isnan(drawn[i - 1].first))
+            EXPECT_FALSE(std::floor(drawn[i].first) == std::floor(drawn[i - 1].first)
+                && std::floor(drawn[i].second) == std::floor(drawn[i - 1].second))
+                << "two points in one pixel at " << i;
+    }
+    EXPECT_EQ(breaks, 2u);
+
+    const PlotBox area { 50, 0, 600, 300 };
+    for (const auto& [px, py] : std::vector<std::pair<double, double>> { { 100, 280 }, { 600, 280 }, { 350, 150 } })
+        EXPECT_EQ(TipCorner(area, 200, 60, { drawn }, px, py), TipCorner(area, 200, 60, { dense }, px, py))
+            << px << ", " << py;
+}
+
 TEST(TipCorner, TakesTheFirstCornerClearOfCurvesAndPointer)
 {
     // A plot area from (50, 40) to (650, 340); the tip is 200 x 60 and stays 3 pixels in.

@@ -879,6 +879,50 @@ TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
     EXPECT_EQ(Parameter(Element(file, "Curved"), "R_s"), "500");
 }
 
+// 121 spaces of "n" steps each: n = 100 is 12 100 points of the beam, n = 100 000 is
+// 12.1 million, beyond what one evaluation may compute. A step beyond it computes nothing
+// and the sweep ends there; a sweep of which no step comes through shows nothing at all;
+// each says why in one line, and asks nothing.
+TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
+{
+    std::string spaces;
+    for (int i = 0; i < 121; ++i)
+        spaces += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 4) + "\" L=\"1\" steps=\"n\"/>\n";
+    WriteSetup("flood.abcd",
+        "<elem typeid=\"Beam_Basic\" id=\"2\" wavelength=\"633\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" "
+        "R_t=\"INF\"/>\n<elem typeid=\"Group\" id=\"3\" name=\"G\" n=\"100\">\n<vars><int name=\"n\" default=\"1\"/></vars>\n"
+            + spaces + "</elem>\n");
+    wxString name = wxString::FromUTF8(Path("flood.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ABCD::Element* group = Element(file, "G");
+    panel->SetTarget(group, "n");
+    Choose(5);
+    const std::string why = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
+                            "evaluation (one per step of a space and one per element, for each sub-beam)";
+
+    filetest::ApplicationLog log;
+    Range("100", "100000", "2");
+    Run();
+    std::vector<LoopPlotCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0]->GetPointCount(), 2);
+    // 1 W in a round beam of w(L) at L = 121 mm: I = 2P/(pi w^2), in W/cm^2.
+    const double w = RadiusAfter(0.121);
+    EXPECT_NEAR(curves[0]->GetValue(0), 2 / (Pi * w * w) * 1e-4, 1e-9 * 2 / (Pi * w * w) * 1e-4);
+    EXPECT_TRUE(std::isnan(curves[0]->GetValue(1))) << "nothing of the step beyond the bound";
+    EXPECT_EQ(log.lines, std::vector<std::string> { "WARNING The sweep of 'n' of 'G' from 1e+05 on" + why });
+
+    log.lines.clear();
+    Range("100000", "100000", "3");
+    Run();
+    EXPECT_TRUE(Curves().empty());
+    EXPECT_EQ(log.lines, std::vector<std::string> { "WARNING The sweep of 'n' of 'G'" + why });
+    EXPECT_TRUE(answers->shown.empty());
+    EXPECT_EQ(Parameter(group, "n"), "100");
+    EXPECT_FALSE(file->IsModified());
+}
+
 TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)
 {
     PnlLoopParam* automatic = Add(

@@ -2,6 +2,7 @@
 
 #include "ResonaraElements/ABCDCavityBeam.h"
 #include "ResonaraElements/Export.h"
+#include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDGroup.h"
 
 #include <string>
@@ -28,6 +29,11 @@ RESONARAELEMENTS_API extern const std::string CAVITY_RING; // "ring cavity"
 // A cavity beam whose round trip confines no beam (an unstable resonator, one without
 // focusing power, or a round trip the beam did not survive) gets no sub-beam; its
 // stabilities are still reported, and the user is told once per change.
+//
+// A round trip that would go beyond the bound on the work of a run (Beam::Spend), as an
+// arm embedding documents that embed one another over and over would, is stopped there
+// and gives no eigenmode at all: every stability is NaN, and a run through the cavity is
+// stopped as one beyond that bound, so that whoever shows it shows nothing and says why.
 class RESONARAELEMENTS_API Cavity : public Group {
 public:
     enum Type { Ring = 0, StandingWaveUnfolded = 1, StandingWaveFolded = 2 };
@@ -50,6 +56,9 @@ public:
     // Collects the cavity beams of the subtree, runs a round trip on a fresh beam and hands
     // each cavity beam its round-trip matrices. When a child fails, the eigenmodes stay.
     bool UpdateCavityBeams();
+    // The bound on the work of a run that the last round trip went beyond; None when it
+    // went round whole.
+    Beam::Bound GetBound() const { return m_bound; }
     // Appends each cavity beam's stabilities, in document order; always true.
     bool GetStability(std::vector<double>& sagittal, std::vector<double>& tangential);
 
@@ -76,6 +85,7 @@ private:
 
     std::vector<Mode> m_modes;
     Type m_type = StandingWaveFolded;
+    Beam::Bound m_bound = Beam::Bound::None;
 };
 
 // While one lives, a cavity that starts no beam for want of an eigenmode counts it here

@@ -27,12 +27,10 @@ namespace ABCD {
 // that would go deeper is refused with a message that names the depth and the document
 // it sits in.
 //
-// Applied, it counts the elements it unfolds on the beam (Beam::Unfold): a set-up whose
-// embedded documents embed one another several times over unfolds to more the deeper the
-// chain goes. The element at which the run would unfold too many is left out with a
-// message that names its document and the one it sits in, and the run is stopped: the
-// embedded documents still to come are left out without a word. Nothing is unfolded
-// either once whoever runs the beam has stopped it.
+// Applied, the embedded document's elements count against the bound on the work of the
+// run (Beam::Spend) each time, as every element does: a set-up whose embedded documents
+// embed one another several times over is stopped there, however deep the chain goes.
+// Nothing is unfolded once the run is stopped, by that bound or by whoever runs it.
 class RESONARAELEMENTS_API FileElement : public Element {
 public:
     // The most documents opened one inside the other, the outermost one counted. A
@@ -74,9 +72,6 @@ private:
         std::unordered_set<const Element*>& seenDocuments, std::vector<std::string>& path);
     template<class Run>
     bool ApplyEmbedded(Beam& beam, Run run);
-    // Whether the run on `beam` may unfold the embedded document: not once it is stopped,
-    // nor beyond the bound on what one run unfolds, which stops it and is told.
-    bool Unfolds(Beam& beam) const;
 
     std::string m_filename;
     Element* m_file = nullptr; // owned by the provider

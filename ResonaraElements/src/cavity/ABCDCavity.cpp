@@ -141,7 +141,20 @@ bool Cavity::UpdateCavityBeams()
 
     RoundTripBeam beam;
     Run run(true);
-    if (!RunForward(beam, run))
+    m_bound = Beam::Bound::None;
+    const bool ok = RunForward(beam, run);
+    // A round trip beyond the bound on the work of a run yields no eigenmode at all: one
+    // from a part of the resonator would be another resonator's.
+    if (beam.GetBound() != Beam::Bound::None) {
+        m_bound = beam.GetBound();
+        for (Mode& mode : m_modes) {
+            if (mode.own)
+                mode.beam->SetCavityMatrix(NotSurvived(), NotSurvived());
+            mode.mode = CavityMode::FromRoundTrip(NotSurvived(), NotSurvived());
+        }
+        return true;
+    }
+    if (!ok)
         return false;
     for (std::size_t k = 0; k < m_modes.size(); ++k) {
         Mode& mode = m_modes[k];
@@ -179,6 +192,13 @@ bool Cavity::RunForward(Beam& beam, Run& run)
 {
     const BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0.0);
+    // Without eigenmode for want of a whole round trip, nothing of a run through the
+    // cavity would be the user's set-up: the run is beyond the same bound.
+    if (m_bound != Beam::Bound::None) {
+        beam.Stop(m_bound);
+        beam.DoneWith(this);
+        return false;
+    }
     const int previous = IsHidden() ? beam.SetHidden(Beam::Hidden | Beam::Merged) : 0;
 
     StartEigenmodes(beam, run);
@@ -247,7 +267,9 @@ void Cavity::StartEigenmodes(Beam& beam, Run& run)
             q_s = mode.mode.sagittal.q;
             q_t = mode.mode.tangential.q;
         } else if (!roundTrip) {
-            ReportNoEigenmode(mode);
+            // A stopped run is shown nowhere: there is nothing to tell of it.
+            if (!beam.IsStopped())
+                ReportNoEigenmode(mode);
             mode.beam->beam_index = -1;
             run.index.push_back(-1);
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResonaraMath/Export.h"
+#include "ResonaraModel/ABCDBeam.h"
 
 #include <string>
 
@@ -23,8 +24,13 @@ public:
     ElementInfoEvaluator(const ElementInfoEvaluator&) = delete;
     ElementInfoEvaluator& operator=(const ElementInfoEvaluator&) = delete;
 
-    // Fills the values for a test sub-beam of `wavelength` (metres).
-    void computeVariables(double wavelength);
+    // Fills the values for a test sub-beam of `wavelength` (metres). False when the
+    // element's run would go beyond a bound on the work of one run (Beam::Spend), which
+    // getBound() names: the matrices are then the identity.
+    bool computeVariables(double wavelength);
+    // The bound on the work of a run that the last computation went beyond; None when it
+    // ran whole.
+    Beam::Bound getBound() const;
     // The real part of the formula's value; 0 when it does not compile or evaluate.
     double evaluateFormula(std::string const& formula) const;
 

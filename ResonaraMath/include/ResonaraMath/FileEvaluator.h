@@ -2,6 +2,7 @@
 
 #include "ResonaraMath/BeamInfo.h"
 #include "ResonaraMath/Export.h"
+#include "ResonaraModel/ABCDBeam.h"
 
 #include <functional>
 #include <limits>
@@ -49,9 +50,12 @@ public:
     // Runs the document. `goOn`, when given, is asked as each element announces itself
     // and while long traces are moved to more room; once it answers false the
     // run records, propagates and unfolds nothing more, and evaluate() returns false: the
-    // traces then end somewhere inside the document. So it does, with the reason logged,
-    // when the documents the set-up embeds unfold to more than a run may (Beam::Unfold).
+    // traces then end somewhere inside the document. So it does when the run would go
+    // beyond a bound on the work of one run (Beam::Spend), which getBound() then names.
     bool evaluate(const std::function<bool()>& goOn = {});
+    // The bound on the work of a run that the evaluation went beyond; None when it ran
+    // whole or was told to stop.
+    Beam::Bound getBound() const;
     // One trace per sub-beam, in sub-beam order.
     std::vector<BeamTrace> const& getBeamTraces() const;
     // Hands the traces over without copying them; the evaluator keeps none afterwards.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResonaraMath/Export.h"
+#include "ResonaraModel/ABCDBeam.h"
 
 #include <vector>
 
@@ -42,9 +43,12 @@ public:
     RayTraceEvaluator(const RayTraceEvaluator&) = delete;
     RayTraceEvaluator& operator=(const RayTraceEvaluator&) = delete;
 
-    // Runs the document; leaves no ray and no component when the documents the set-up
-    // embeds unfold to more than a run may (Beam::Unfold), which the run logs.
-    void evaluate();
+    // Runs the document; false, with no ray and no component, when the run would go
+    // beyond a bound on the work of one run (Beam::Spend), which getBound() names.
+    bool evaluate();
+    // The bound on the work of a run that the evaluation went beyond; None when it ran
+    // whole.
+    Beam::Bound getBound() const;
     // In order of announcement.
     std::vector<Component> const& getComponents() const;
     // One per sub-beam ever created, in order of creation.

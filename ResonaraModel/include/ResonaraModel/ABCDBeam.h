@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 #include <wx/colour.h>
+#include <wx/string.h>
 
 class Material;
 
@@ -114,19 +115,38 @@ public:
     int SetHidden(int flags);
     int GetHidden() const;
 
-    // A run applies a document embedded by an element every time the element is applied,
-    // so documents that each embed the next twice unfold to twice as many elements per
-    // level, and forty small files to more than a run could ever finish. Elements that
-    // unfold an embedded document count its elements on the beam first; a run unfolds at
-    // most MaxUnfolded of them, far more than any real set-up, and few enough that their
-    // traces, a hundred points a space, are drawn in a second. Once stopped, by that bound
-    // or by whoever runs it, a run unfolds nothing more and comes to its end at once.
-    static constexpr std::size_t MaxUnfolded = 10000;
-    // Counts `elements` more unfolded elements; false, with the run stopped, when the run
-    // is stopped already or would go beyond MaxUnfolded.
-    bool Unfold(std::size_t elements);
+    // The work of one run is bounded, so that no set-up makes an evaluation run for ever
+    // or exhaust memory: documents that each embed the next twice unfold to twice as many
+    // elements per level, and a few spaces of many steps to more points than memory holds.
+    // A run applies at most MaxElements elements, and computes at most MaxPoints points.
+    // An element counts each time it acts: one of an embedded document every time that
+    // document is applied, one of a standing-wave cavity on both passes. A point is what
+    // an evaluator records of one sub-beam: one per step of a propagation, one per
+    // element acting on it, one where it starts and one where its trace breaks. Both lie
+    // far above what a set-up written out needs (10^5 elements of 100 steps each), and
+    // the beam plot of the largest run stays within 2 GB: it keeps about 130 bytes a
+    // point, some 1.5 GB at the bound (bench/plot_memory).
+    //
+    // A run that would go beyond either is stopped before that work, and tells which
+    // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
+    // whoever runs it, a run computes nothing more: its sub-beams are stopped, those it
+    // creates start stopped, and it comes to its end at once.
+    enum class Bound { None, Elements, Points };
+    static constexpr std::size_t MaxElements = 1000000;
+    static constexpr std::size_t MaxPoints = 12000000;
+    // Counts the work of `elements` elements acting and `points` points; false, with the
+    // run stopped, when it is stopped already or the work would go beyond a bound.
+    bool Spend(std::size_t elements, std::size_t points);
+    // Stops the run for whoever runs it.
     void Stop();
+    // Stops the run as one beyond `bound`: a cavity whose round trip went beyond it
+    // stops the run it is applied in.
+    void Stop(Bound bound);
     bool IsStopped() const;
+    // The bound the run went beyond; None while it goes on, or when its runner stopped it.
+    Bound GetBound() const;
+    // Why a run beyond `bound` is shown nowhere, in a user's words; empty for None.
+    static wxString BoundText(Bound bound);
 
     // Applies an element's sagittal and tangential matrix to one sub-beam: its beam
     // parameters are transformed and the matrices join its accumulated ones.
@@ -149,8 +169,17 @@ protected:
     int m_hidden = 0;
     bool m_skip = false;
     std::vector<double> m_positions;
-    std::size_t m_unfolded = 0;
+    std::size_t m_elements = 0;
+    std::size_t m_points = 0;
     bool m_stopped = false;
+    Bound m_bound = Bound::None;
+
+    // The points of a propagation in `steps` steps: a step of every selected sub-beam (one
+    // while the merged flag is set), and the break in the trace of every other sub-beam
+    // that is not stopped.
+    std::size_t PropagationPoints(double length, int steps) const;
+    // Whether the run may still compute `points` points.
+    bool Affords(std::size_t points) const;
 
 private:
     bool CheckIndex(unsigned index, const char* operation) const;

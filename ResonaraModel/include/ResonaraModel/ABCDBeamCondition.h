@@ -14,7 +14,8 @@ class Element;
 // the element's scope and of "wavelength" (the sub-beam's wavelength in nm); sub-beams
 // for which it is 0 are unselected until the guard ends, which restores the selection.
 // An empty condition changes nothing; one that does not compile is reported and the
-// element acts on every selected sub-beam.
+// element acts on every selected sub-beam. Each guard counts one element acting on the
+// beam (Beam::Spend).
 class RESONARAMODEL_API BeamCondition {
 public:
     BeamCondition(Beam& beam, Element* element, const std::string& condition);

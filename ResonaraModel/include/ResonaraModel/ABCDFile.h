@@ -95,6 +95,9 @@ public:
     // Applies the top-level elements in order; unlike a group, the document adds no
     // condition, no Plot or DoneWith and no hidden flags of its own.
     bool Apply(ABCD::Beam& beam) override;
+    // The same in reverse order, as the way back through a standing-wave cavity whose arm
+    // embeds the document runs it.
+    bool ApplyR(ABCD::Beam& beam) override;
 
     // A new empty set-up ("version" "2.0", "creator" this program), modified, no file name.
     bool New();

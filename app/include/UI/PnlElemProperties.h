@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/BoundReport.h"
 #include "UI/PropertiesLayoutBuilder.h"
 #include "edit/ParameterChange.h"
 
@@ -150,4 +151,5 @@ private:
     // The number of entries of each list editor that its layout gives.
     std::map<const wxComboBox*, unsigned> m_listedChoices;
     wxString m_wavelength = "800";
+    BoundReport m_bounds;
 };

@@ -661,11 +661,16 @@ void PnlElemProperties::UpdateInfo()
         return;
     m_wavelength = text;
     ABCD::ElementInfoEvaluator evaluator(*m_elem);
-    evaluator.computeVariables(nanometres * 1e-9);
+    // Values of an element whose run went beyond a bound on its work would be those of a
+    // part of it: the rows stay empty, and the log tells why.
+    const bool whole = evaluator.computeVariables(nanometres * 1e-9);
     for (const auto& [formula, window] : m_infoControls)
         if (auto* label = dynamic_cast<wxStaticText*>(window))
-            label->SetLabel(
-                wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string()))));
+            label->SetLabel(whole
+                    ? wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())))
+                    : wxString());
+    m_bounds.Tell(m_elem, evaluator.getBound(),
+        wxString::Format(_("The information of '%s'"), ShownName(m_elem->GetName())));
 }
 
 void PnlElemProperties::OnElementSelect(ABCDElementEvent& event)

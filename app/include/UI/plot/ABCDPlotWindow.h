@@ -22,7 +22,8 @@ public:
 
     // Makes `file` (null allowed) the current document and evaluates it anew. A document
     // that is replaced first gets the current axis ranges; the new one's are restored.
-    // The current document must stay alive until it is replaced or forgotten.
+    // The current document must stay alive until it is replaced or forgotten. A document
+    // whose evaluation goes beyond a bound on its work shows no beam, which the log tells.
     void SetFile(ABCDFile* file);
     // Drops the current document without writing anything into it, for a document that
     // is closing while the plot is not shown; the plot is emptied.

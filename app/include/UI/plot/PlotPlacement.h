@@ -29,6 +29,11 @@ struct PlotBox {
 // A curve as the points it is drawn through; a point that is not a number breaks the line.
 using PlotPolyline = std::vector<std::pair<double, double>>;
 
+// Appends a point of a curve in pixels, unless it adds nothing to where the curve is drawn:
+// a point in the pixel of the point before (both rounded down), a break after a break. A
+// curve of millions of points then holds about as many as the pixels it crosses.
+void AppendDrawn(PlotPolyline& line, double x, double y);
+
 // How many stretches of the curves (a lone point counts as one) pass through the box.
 long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curves);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/BoundReport.h"
 #include "UI/plot/RayTraceDrawing.h"
 
 #include <wxgChart/wxCairoWindow.h>
@@ -16,7 +17,8 @@ public:
     explicit PnlRayTrace(wxWindow* parent);
     ~PnlRayTrace() override;
 
-    // Evaluates the document (null empties the view) and repaints.
+    // Evaluates the document (null empties the view) and repaints. A document whose
+    // evaluation goes beyond a bound on its work is drawn empty, which the log tells.
     void SetFile(ABCDFile* file);
     // Empties the drawing without repainting.
     void Clear();
@@ -48,4 +50,5 @@ private:
     std::vector<ComponentDrawing> m_components;
     std::vector<RayDrawing> m_rays;
     wxString m_menuName;
+    BoundReport m_bounds;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Progress.h"
+#include "UI/BoundReport.h"
 
 #include <array>
 #include <cstdint>
@@ -174,6 +175,8 @@ private:
     std::uint32_t m_autoSelected = 0;
     // The range as the last run read it: a committed range that differs runs again.
     std::array<wxString, 3> m_rangeRun;
+    // Told once for the automatic runs after each edit; a run the user starts tells again.
+    BoundReport m_bounds;
 };
 
 // How high the controls below the chart are on a page `page` pixels high when they

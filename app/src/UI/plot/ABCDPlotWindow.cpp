@@ -2,6 +2,7 @@
 
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDFile.h"
+#include "UI/BoundReport.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
 #include "UI/plot/ComponentsLayer.h"
@@ -66,6 +67,7 @@ public:
     PlotTipWindow* m_tip = nullptr;
     // The pointer of the last motion over the plot, in chart pixels.
     wxPoint m_pointer;
+    BoundReport m_bounds;
 
 private:
     std::string YKey() const { return m_intensityMode ? "y:int" : "y:waist"; }
@@ -165,11 +167,13 @@ void ABCDPlotWindow::Impl::Rebuild()
         evaluator.recycle(std::move(storage));
         // A document being opened is evaluated while its open is in course: a Cancel of
         // the open stops the run, and nothing of it is shown. Nor is anything of a run
-        // that its embedded documents unfolded beyond the bound, which the run has told.
+        // beyond a bound on its work, which the plot tells.
         if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
             AddCurves(evaluator);
             AddComponents(evaluator);
         }
+        m_bounds.Tell(m_file, evaluator.getBound(),
+            wxString::Format(_("The beam plot of '%s'"), BoundReport::NameOf(*m_file)));
     }
     Redraw();
 }
@@ -268,7 +272,7 @@ wxPoint ABCDPlotWindow::Impl::TipSpot(const wxSize& tip)
         double x = 0, y = 0;
         layer->RewindData();
         while (layer->GetNextData(x, y))
-            line.emplace_back(xAxis->ToCoord(x), yAxis->ToCoord(y));
+            AppendDrawn(line, xAxis->ToCoord(x), yAxis->ToCoord(y));
         curves.push_back(std::move(line));
     }
     const std::pair<double, double> corner

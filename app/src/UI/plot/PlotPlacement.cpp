@@ -113,6 +113,19 @@ double FreeSpot(const std::vector<std::pair<double, double>>& taken, double widt
     return best;
 }
 
+void AppendDrawn(PlotPolyline& line, double x, double y)
+{
+    const bool drawn = std::isfinite(x) && std::isfinite(y);
+    if (!line.empty()) {
+        const auto& [lastX, lastY] = line.back();
+        const bool lastDrawn = std::isfinite(lastX) && std::isfinite(lastY);
+        if (drawn ? lastDrawn && std::floor(x) == std::floor(lastX) && std::floor(y) == std::floor(lastY)
+                  : !lastDrawn)
+            return;
+    }
+    line.emplace_back(x, y);
+}
+
 long CoveredStretches(const PlotBox& box, const std::vector<PlotPolyline>& curves)
 {
     long covered = 0;

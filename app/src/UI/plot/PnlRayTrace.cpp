@@ -110,7 +110,10 @@ void PnlRayTrace::SetFile(ABCDFile* file)
     Clear();
     if (file) {
         ABCD::RayTraceEvaluator evaluator(*file);
+        // A run beyond a bound on its work leaves nothing to draw, and the view tells why.
         evaluator.evaluate();
+        m_bounds.Tell(file, evaluator.getBound(),
+            wxString::Format(_("The set-up drawing of '%s'"), BoundReport::NameOf(*file)));
         ABCD::ElementManager& types = ABCD::ElementManager::Get();
         for (const auto& component : evaluator.getComponents())
             if (component.element)

@@ -322,6 +322,8 @@ void PnlLoopParam::Sweep(Start start)
     long computed = 0;
     bool anyBeam = false;
     StepsWithoutEigenmode unstable;
+    ABCD::Beam::Bound beyond = ABCD::Beam::Bound::None;
+    double beyondFrom = 0;
     {
         // No one closes the document under the run, and the steps are never announced.
         const ABCDFileManager::RunHold hold(&file);
@@ -358,6 +360,13 @@ void PnlLoopParam::Sweep(Start start)
                     e->Apply(beam);
             else
                 file.Apply(beam);
+            // A step beyond a bound on its work computes nothing: its values would be
+            // those of a part of the set-up. The steps after it would cost as much.
+            if (beam.GetBound() != ABCD::Beam::Bound::None) {
+                beyond = beam.GetBound();
+                beyondFrom = steps.Value(i);
+                break;
+            }
             if (tally.GetCount() > withoutEigenmode)
                 unstable.Add(steps.Value(i));
             ++computed;
@@ -398,6 +407,12 @@ void PnlLoopParam::Sweep(Start start)
     if (!told.empty())
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
             wxString::Format(_("Sweep of %s: %s"), swept, told), 0, wxQZ::Log::STYLE_BY_SEVERITY);
+    if (start == Start::User)
+        m_bounds.Forget();
+    m_bounds.Tell(target, beyond,
+        computed == 0 ? wxString::Format(_("The sweep of %s"), swept)
+                      : wxString::Format(_("The sweep of %s from %s on"), swept,
+                          wxString::FromUTF8(StepText(beyondFrom))));
     if (noBeam && start == Start::User)
         wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
 }

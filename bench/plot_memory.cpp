@@ -1,0 +1,141 @@
+// What the beam plot's memory goes into: a document of a source and spaces of 100 000
+// steps each, taken into the program's beam plot window (evaluation and curves) and a
+// pointer moved over it (the tip), with the peak of the process' resident memory over
+// that, per point of the beam the evaluation computes. The argument is the points in
+// thousands: up to the last space within the bound on the points of one run
+// (Beam::MaxPoints), and one space beyond it, which the plot refuses once it gets there. The counters: "points", "peak MB"
+// (above what the process held before) and "bytes per point".
+// Needs a display: xvfb-run -s "-screen 0 1600x1000x24" build/bench/plot_memory
+#include "ResonaraElements/StandardElements.h"
+#include "ResonaraModel/ABCDBeam.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "UI/plot/ABCDPlotWindow.h"
+
+#include "GuiMain.h"
+#include "TempFolder.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <tinyxml.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wxQZ/Config.h>
+#include <wxgChart/wxgChartWindow.h>
+
+namespace {
+
+constexpr long StepsPerSpace = 100000;
+
+// Resident kilobytes of the process by the name of the line in /proc/self/status.
+long StatusKilobytes(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, name.size() + 1, name + ":") == 0)
+            return std::stol(line.substr(name.size() + 1));
+    return -1;
+}
+
+// The peak so far becomes what the process holds now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::string DocumentWith(long spaces)
+{
+    std::string text = "<ABCDFile version=\"2.0\" creator=\"bench\">\n"
+                       "<elem typeid=\"Beam_Basic\" id=\"2\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" "
+                       "waist_t=\"0.4\" R_t=\"INF\"/>\n";
+    for (long i = 0; i < spaces; ++i)
+        text += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 3) + "\" L=\"10\" steps=\""
+            + std::to_string(StepsPerSpace) + "\"/>\n";
+    return text + "</ABCDFile>\n";
+}
+
+struct Window {
+    Window()
+    {
+        wxQZ::Config::Load(
+            wxString::FromUTF8(bench::RunFolder("plot-memory-bench").File("Resonara.config")), nullptr);
+        ABCD::StandardElements::registerAllElements(nullptr);
+        ABCD::ElementManager::Get().LoadLayout(RESONARA_DATA_DIR "/layouts.xml");
+        frame = new wxFrame(nullptr, wxID_ANY, "beam plot", wxDefaultPosition, wxDefaultSize);
+        plot = new ABCDPlotWindow(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(plot, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->SetClientSize(1500, 900);
+        frame->Show();
+        frame->Layout();
+        chart = dynamic_cast<wxgChart::wxgChartWindow*>(plot->FindWindow("wxgChartWindow"));
+        for (int i = 0; i < 100 && wxTheApp->Pending(); ++i)
+            wxTheApp->Dispatch();
+    }
+    ~Window() { frame->Destroy(); }
+
+    wxFrame* frame = nullptr;
+    ABCDPlotWindow* plot = nullptr;
+    wxgChart::wxgChartWindow* chart = nullptr;
+};
+
+std::unique_ptr<Window> theWindow;
+
+void TakeIntoThePlot(benchmark::State& state)
+{
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    Window& window = *theWindow;
+    const long spaces = (state.range(0) * 1000 + StepsPerSpace - 1) / StepsPerSpace;
+    ABCDFile file;
+    TiXmlDocument xml;
+    xml.Parse(DocumentWith(spaces).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    file.Load(xml.RootElement());
+    long peak = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.plot->ForgetFile();
+        ResetPeak();
+        const long before = StatusKilobytes("VmRSS");
+        state.ResumeTiming();
+        window.plot->SetFile(&file);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(window.chart);
+        motion.SetPosition(wxPoint(700, 300));
+        window.chart->GetEventHandler()->ProcessEvent(motion);
+        state.PauseTiming();
+        peak = StatusKilobytes("VmHWM") - before;
+        shown = window.chart->GetDataCount() > 0;
+        state.ResumeTiming();
+    }
+    window.plot->ForgetFile();
+    const double points = 1.0 + static_cast<double>(spaces) * StepsPerSpace;
+    state.counters["points"] = points;
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["peak MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["bytes per point"]
+        = static_cast<double>(peak) * 1024.0 / std::min<double>(points, ABCD::Beam::MaxPoints);
+}
+
+BENCHMARK(TakeIntoThePlot)
+    ->ArgName("kpoints")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(11900)
+    ->Arg(12100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithToolkit(
+        argc, argv, [] { wxTheApp->CallOnInit(); }, [] { theWindow.reset(); });
+}
