@@ -789,7 +789,7 @@ bool XMLParamSource::loadFile(const wxString& fileName, wxString* errorText, int
             return true;
         }
         error = wxString::Format("Root element '%s' missing in file '%s'.", m_rootId, fileName);
-    } else if (read.status == XmlReadResult::Refused) {
+    } else if (!read.message.empty()) {
         error = wxString::Format("Unable to open file '%s': %s.", fileName, wxString::FromUTF8(read.message));
     } else {
         error = wxString::Format("Unable to open file '%s'.", fileName);
