@@ -1,8 +1,8 @@
 #include "FileManagerTestSupport.h"
 #include "MainFrame.h"
-#include "wxABCDApp.h"
 #include "TestSettings.h"
 #include "remote/DDECommandHandler.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDGroup.h>

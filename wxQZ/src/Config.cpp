@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -19,6 +18,28 @@ WXQZ_SINGLETON_INSTANCE(wxQZ::Config)
 namespace wxQZ {
 
 namespace {
+
+// Why a file could not be moved, in the program's own words: the C library's follow the
+// locale, in whatever encoding it has.
+std::string WhyNotMoved(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENAMETOOLONG:
+        return "its name is too long";
+    case EROFS:
+        return "the file system is read-only";
+    case EBUSY:
+        return "it is in use";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    default:
+        return "system error " + std::to_string(error);
+    }
+}
 
 // Moves the file to the first free name of <file>.bad, <file>.bad.2, <file>.bad.3 and so
 // on, never over an existing file; the name it took, or empty with the reason.
@@ -38,7 +59,7 @@ std::string SetAside(const std::string& file, std::string& why)
             }
         }
         if (errno != EEXIST) {
-            why = std::strerror(errno);
+            why = WhyNotMoved(errno);
             return std::string();
         }
     }
@@ -107,15 +128,17 @@ bool Config::Load(const wxString& fileName, wxString*)
         Log& log = Manager<Log>::Get();
         if (!kept.empty()) {
             log.Message(0, Log::WARNING,
-                wxString::Format("The settings could not be read. %s The file was kept as '%s' and the default "
-                                 "settings are used.",
+                wxString::Format(
+                    "The settings could not be read. %s The file was kept as '%s' and the default "
+                    "settings are used.",
                     why, wxString::FromUTF8(kept)));
         } else {
             config.m_keepFile = true;
             log.Message(0, Log::WARNING,
-                wxString::Format("The settings could not be read. %s The file could not be kept aside (%s): it "
-                                 "is left as it is, the default settings are used and the settings of this run "
-                                 "are not saved.",
+                wxString::Format(
+                    "The settings could not be read. %s The file could not be kept aside (%s): it "
+                    "is left as it is, the default settings are used and the settings of this run "
+                    "are not saved.",
                     why, wxString::FromUTF8(error)));
         }
     }

@@ -124,8 +124,8 @@ TEST_F(ConfigTest, UnreadableFileIsKeptAsideWithAWarning)
     EXPECT_EQ(recorder.messages[0].type, wxQZ::Log::WARNING);
     EXPECT_EQ(recorder.messages[0].text,
         "The settings could not be read. Unable to open file '" + folder
-            + "Resonara.config': XML parsing error: 'mismatched tag' at line 1. The file was kept as '" + folder
-            + "Resonara.config.bad' and the default settings are used.");
+            + "Resonara.config': XML parsing error: 'mismatched tag' at line 1. The file was kept as '"
+            + folder + "Resonara.config.bad' and the default settings are used.");
 
     Settings().setString("/b/v", "new");
     wxQZ::MasterManager::ShutDown();
@@ -152,7 +152,8 @@ TEST_F(ConfigTest, TwoRefusalsInARowKeepBothFiles)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_NE(recorder.messages[0].text.find("a tag is longer than 65536 bytes"), std::string::npos)
         << recorder.messages[0].text;
-    EXPECT_NE(recorder.messages[0].text.find("kept as '" + folder + "Resonara.config.bad.2'"), std::string::npos)
+    EXPECT_NE(
+        recorder.messages[0].text.find("kept as '" + folder + "Resonara.config.bad.2'"), std::string::npos)
         << recorder.messages[0].text;
     wxQZ::MasterManager::ShutDown();
     EXPECT_EQ(rtest::ReadFile(folder + "Resonara.config.bad"), first);
@@ -172,9 +173,10 @@ TEST_F(ConfigTest, AFileThatCannotBeKeptAsideIsNeverOverwritten)
     LogRecorder recorder;
     recorder.Register();
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_NE(recorder.messages[0].text.find("The file could not be kept aside (File name too long): it is left "
-                                             "as it is, the default settings are used and the settings of this "
-                                             "run are not saved."),
+    EXPECT_NE(
+        recorder.messages[0].text.find("The file could not be kept aside (its name is too long): it is left "
+                                       "as it is, the default settings are used and the settings of this "
+                                       "run are not saved."),
         std::string::npos)
         << recorder.messages[0].text;
     Settings().setString("/b/v", "new");

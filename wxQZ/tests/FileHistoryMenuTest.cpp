@@ -1,10 +1,10 @@
 #include "wxQZ/UI/FileHistoryMenu.h"
 
 #include "MenuTestSupport.h"
+#include "rtest/TestHome.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/EventManager.h"
 #include "wxQZ/MasterManager.h"
-#include "rtest/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -139,9 +139,9 @@ TEST_F(FileHistoryMenuTest, TheLongestPathsOfAnyCharactersReadBackAtTheLargestSl
     wxQZ::MasterManager::ShutDown();
     WriteMenuSettings("<filehistory max=\"50\"/>");
     const std::string file = wxQZ::Config::M_fileName.utf8_string();
-    const std::vector<std::vector<std::string>> fills = { { "&" }, { "\"" }, { "<" }, { ">" }, { "\"", "'" },
-        { "\t", "\n", "\r" }, { "&", "\"", "<" }, { "\x01" }, { "\xEF\xBF\xBF" }, { "\xEF\xBF\xBE", "\x1F", "&" },
-        { "\xC3\xA9" } };
+    const std::vector<std::vector<std::string>> fills
+        = { { "&" }, { "\"" }, { "<" }, { ">" }, { "\"", "'" }, { "\t", "\n", "\r" }, { "&", "\"", "<" },
+              { "\x01" }, { "\xEF\xBF\xBF" }, { "\xEF\xBF\xBE", "\x1F", "&" }, { "\xC3\xA9" } };
     std::vector<wxString> paths;
     {
         FileHistoryMenu menu(nullptr, "/filehistory/", 9);

@@ -174,7 +174,8 @@ TEST(XMLParamSourceTest, LoadingAndParsingErrors)
             "Root element 'config' missing in file '" + kData + "params-root.config'." },
         // The reader's reason follows the file's name.
         { kData + "broken.config",
-            "Unable to open file '" + kData + "broken.config': XML parsing error: 'mismatched tag' at line 4." },
+            "Unable to open file '" + kData
+                + "broken.config': XML parsing error: 'mismatched tag' at line 4." },
         { folder + "/missing.config",
             "Unable to open file '" + folder + "/missing.config': Failed to open file: no such file." },
         { folder, "Unable to open file '" + folder + "': Failed to open file: it is no regular file." },

@@ -1,6 +1,6 @@
+#include "rtest/TestHome.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
-#include "rtest/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -40,7 +40,9 @@ TEST(XmlWriterTest, WritesWhatTheReaderReadsAsTheSameDocument)
             head + "<config v=\"a&#9;b&#10;c&#13;&lt;&amp;>\">x > y ]]&gt; &lt;&amp;&#13;</config>\n" },
         { "comments, CDATA and processing instructions stay",
             "<!--first--><config><!-- c --><?pi data?><t><![CDATA[<&>]]></t></config>",
-            head + "<!--first-->\n<config>\n  <!-- c -->\n  <?pi data?>\n  <t><![CDATA[<&>]]></t>\n</config>\n" },
+            head
+                + "<!--first-->\n<config>\n  <!-- c -->\n  <?pi data?>\n  "
+                  "<t><![CDATA[<&>]]></t>\n</config>\n" },
         { "characters are written as UTF-8", "<config n=\"&#233;&#x1F600;\">&#x4E2D;</config>",
             head + "<config n=\"\xC3\xA9\xF0\x9F\x98\x80\">\xE4\xB8\xAD</config>\n" },
     };

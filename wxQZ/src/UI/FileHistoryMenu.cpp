@@ -125,8 +125,7 @@ void FileHistoryMenu::MoveFileToFront(unsigned int index)
 void FileHistoryMenu::SaveToConfig()
 {
     Config& config = Manager<Config>::Get();
-    while (config.removeNode(m_configPath + EntryName)) {
-    }
+    while (config.removeNode(m_configPath + EntryName)) { }
     for (size_t i = 0; i < static_cast<size_t>(RecentFiles::MAX_SLOTS); ++i)
         config.removeParam(SlotKey(m_configPath, i));
     size_t written = 0;

@@ -1,0 +1,104 @@
+// What reading and saving the settings file costs, per byte of the file: the program reads
+// it at start and saves it at every exit, so a file the reader takes must save in about
+// the time it took to read. Files of range(0) entries of three kinds, at the reader's
+// bounds: entries of their own names with a text of the longest length each; entries
+// nested as deeply as the reader takes; recent files of the longest paths, written as a
+// user's list is.
+#include "GuiMain.h"
+#include "TempFolder.h"
+#include "wxQZ/ParamSource/XMLParamSource.h"
+#include "wxQZ/XmlReader.h"
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using wxQZ::ConfigParamSource;
+
+enum Kind { Texts, Nested, Paths };
+
+std::string SettingsText(Kind kind, int count)
+{
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        switch (kind) {
+        case Texts:
+            body += "<note" + n + " v=\"" + n + "\">" + std::string(wxQZ::MaxToolkitXmlText - 8, 'x')
+                + " &amp; &lt;" + "</note" + n + ">\n";
+            break;
+        case Nested:
+            body += "<level v=\"" + n + "\">";
+            break;
+        case Paths:
+            body += "<file name=\"" + std::string(4095 / 5, '&') + "\"/>\n";
+            break;
+        }
+    }
+    if (kind == Nested)
+        for (int i = 0; i < count; ++i)
+            body += "</level>";
+    if (kind == Paths)
+        body = "<filehistory max=\"50\">" + body + "</filehistory>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n" + body + "</config>\n";
+}
+
+void Save(benchmark::State& state, Kind kind, bool save)
+{
+    bench::TempFolder folder("settings-bench");
+    const std::string file = folder.Path() + "/Resonara.config";
+    const std::string text = SettingsText(kind, static_cast<int>(state.range(0)));
+    std::ofstream(file, std::ios::binary) << text;
+    ConfigParamSource source;
+    if (!source.loadFile(wxString::FromUTF8(file))) {
+        state.SkipWithError("the settings were not read");
+        return;
+    }
+    for (auto _ : state) {
+        if (save ? !source.saveFile(wxString::FromUTF8(file)) : !source.loadFile(wxString::FromUTF8(file)))
+            state.SkipWithError("the settings were not saved or read");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadTexts(benchmark::State& state)
+{
+    Save(state, Texts, false);
+}
+void BM_SaveTexts(benchmark::State& state)
+{
+    Save(state, Texts, true);
+}
+BENCHMARK(BM_ReadTexts)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTexts)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
+
+void BM_ReadNested(benchmark::State& state)
+{
+    Save(state, Nested, false);
+}
+void BM_SaveNested(benchmark::State& state)
+{
+    Save(state, Nested, true);
+}
+BENCHMARK(BM_ReadNested)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNested)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRecentFiles(benchmark::State& state)
+{
+    Save(state, Paths, false);
+}
+void BM_SaveRecentFiles(benchmark::State& state)
+{
+    Save(state, Paths, true);
+}
+BENCHMARK(BM_ReadRecentFiles)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecentFiles)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithToolkitBase(argc, argv);
+}
