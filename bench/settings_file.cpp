@@ -2,8 +2,8 @@
 // it at start and saves it at every exit, so a file the reader takes must save in about
 // the time it took to read. Files of range(0) entries of three kinds, at the reader's
 // bounds: entries of their own names with a text of the longest length each; entries
-// nested as deeply as the reader takes; recent files of the longest paths, written as a
-// user's list is.
+// nested as deeply as the reader takes; recent files of the longest paths, all "&". Saving
+// writes the file safely (to disk, then renamed): the processor time is what to compare.
 #include "GuiMain.h"
 #include "TempFolder.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
@@ -26,14 +26,17 @@ std::string SettingsText(Kind kind, int count)
         const std::string n = std::to_string(i);
         switch (kind) {
         case Texts:
-            body += "<note" + n + " v=\"" + n + "\">" + std::string(wxQZ::MaxToolkitXmlText - 8, 'x')
+            body += "<note" + n + " v=\"" + n + "\">" + std::string(wxQZ::MaxToolkitXmlText - 16, 'x')
                 + " &amp; &lt;" + "</note" + n + ">\n";
             break;
         case Nested:
             body += "<level v=\"" + n + "\">";
             break;
         case Paths:
-            body += "<file name=\"" + std::string(4095 / 5, '&') + "\"/>\n";
+            body += "<file name=\"";
+            for (int k = 0; k < 4095; ++k)
+                body += "&amp;";
+            body += "\"/>\n";
             break;
         }
     }
