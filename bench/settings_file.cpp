@@ -48,6 +48,7 @@ std::string SettingsText(Kind kind, int count)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n" + body + "</config>\n";
 }
 
+// Reads (save false) or saves the settings file of range(0) entries of the kind.
 void Save(benchmark::State& state, Kind kind, bool save)
 {
     bench::TempFolder folder("settings-bench");
@@ -66,38 +67,12 @@ void Save(benchmark::State& state, Kind kind, bool save)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_ReadTexts(benchmark::State& state)
-{
-    Save(state, Texts, false);
-}
-void BM_SaveTexts(benchmark::State& state)
-{
-    Save(state, Texts, true);
-}
-BENCHMARK(BM_ReadTexts)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveTexts)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
-
-void BM_ReadNested(benchmark::State& state)
-{
-    Save(state, Nested, false);
-}
-void BM_SaveNested(benchmark::State& state)
-{
-    Save(state, Nested, true);
-}
-BENCHMARK(BM_ReadNested)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveNested)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
-
-void BM_ReadRecentFiles(benchmark::State& state)
-{
-    Save(state, Paths, false);
-}
-void BM_SaveRecentFiles(benchmark::State& state)
-{
-    Save(state, Paths, true);
-}
-BENCHMARK(BM_ReadRecentFiles)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveRecentFiles)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, ReadTexts, Texts, false)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, SaveTexts, Texts, true)->Arg(10)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, ReadNested, Nested, false)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, SaveNested, Nested, true)->Arg(16)->Arg(64)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, ReadRecentFiles, Paths, false)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, SaveRecentFiles, Paths, true)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
