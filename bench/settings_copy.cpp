@@ -86,17 +86,23 @@ void BM_RestoreSavedLayout(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreSavedLayout)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// Every element of a source of range(0) entries stored as a selection and restored.
+// A value of each of range(0) entries stored as a selection and restored: the path
+// "/itemN/v" names the element v of the entry and the value v beside it.
 void BM_StoreAndRestoreSelection(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     ConfigParamSource source;
-    if (!Parse(source, "<config>\n" + Entries(count, false) + "</config>\n")) {
+    std::string entries;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        entries += "<item" + n + " v=\"" + n + "\"><v/></item" + n + ">\n";
+    }
+    if (!Parse(source, "<config>\n" + entries + "</config>\n")) {
         state.SkipWithError("no source");
         return;
     }
     wxArrayString patterns;
-    patterns.Add("/**");
+    patterns.Add("/*/v");
     for (auto _ : state) {
         wxQZ::StringParamSource record;
         if (!source.storeParameter(patterns, record) || !source.restoreParameter(record))

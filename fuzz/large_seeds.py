@@ -18,25 +18,23 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def reader_bound(name, fallback):
-    """A bound of the XML reader as its header declares it, so the seeds near a bound
-    follow the bound when it moves."""
-    try:
-        with open(os.path.join(ROOT, "wxQZ", "include", "wxQZ", "XmlReader.h"), encoding="utf-8") as header:
-            found = re.search(r"\b" + name + r"\s*=\s*(\d+)", header.read())
-            return int(found.group(1)) if found else fallback
-    except OSError:
-        return fallback
+def reader_bound(name):
+    """A bound of the XML reader as its header declares it, so that the seeds at a bound
+    follow the bound when it moves; a bound the header no longer declares stops the run,
+    rather than making seeds for a bound that is gone."""
+    with open(os.path.join(ROOT, "wxQZ", "include", "wxQZ", "XmlReader.h"), encoding="utf-8") as header:
+        found = re.search(r"\b" + name + r"\s*=\s*(\d+)\s*(<<\s*(\d+))?", header.read())
+    if not found:
+        sys.exit("large_seeds.py: XmlReader.h declares no %s" % name)
+    return int(found.group(1)) << int(found.group(3) or 0)
 
 
-NESTING = reader_bound("MaxXmlNesting", 256)
-ATTRIBUTES = reader_bound("MaxXmlAttributes", 256)
-WIDE_ELEMENTS = reader_bound("MaxXmlWideElements", 16)
-WIDE_ELEMENT = reader_bound("WideXmlElement", 256)
+NESTING = reader_bound("MaxXmlNesting")
+ATTRIBUTES = reader_bound("MaxXmlAttributes")
 # The toolkit's parser reads the settings and the parameter layouts, under bounds of its own.
-TOOLKIT_ATTRIBUTES = reader_bound("MaxToolkitXmlAttributes", 256)
-TOOLKIT_TEXT = reader_bound("MaxToolkitXmlText", 4096)
-TOOLKIT_TAG = reader_bound("MaxToolkitXmlTag", 65536)
+TOOLKIT_ATTRIBUTES = reader_bound("MaxToolkitXmlAttributes")
+TOOLKIT_TEXT = reader_bound("MaxToolkitXmlText")
+TOOLKIT_TAG = reader_bound("MaxToolkitXmlTag")
 
 
 def fitting(unit, budget):
@@ -126,10 +124,86 @@ def long_text(f, budget):
     return f.wrap("<note>%s</note>" % ("text on one line " * fitting("text on one line ", budget)))
 
 
-def wide_elements(f, count, width):
-    """`count` elements of `width` attributes each."""
-    extra = "".join(' a%d="%d"' % (k, k) for k in range(width))
+def own_attributes(f):
+    return f.leaf(0).count('="')
+
+
+def attributes_in_all(f, total):
+    """One leaf of `total` attributes, its own ones included."""
+    return attributes(f, total - own_attributes(f))
+
+
+def wide_elements(f, total, count, budget):
+    """`count` leaves of `total` attributes each, their own ones included, or as many as
+    the size allows."""
+    extra = "".join(' a%d="%d"' % (k, k) for k in range(total - own_attributes(f)))
+    count = min(count, fitting(f.leaf(999999, extra), budget))
     return f.wrap("".join(f.leaf(i, extra) for i in range(count)))
+
+
+# The document parser checks each attribute of an element against every earlier one: an
+# element at the bound costs it some 65 ms, and over a second under the fuzzer's
+# instrumentation, which a text read, written and read again pays three times. Four such
+# elements keep an input well within its time-out.
+WIDE_AT_BOUND = 4
+
+
+# Every element type, as the program writes it: its parameters with ordinary values.
+PLAIN_TYPES = {
+    "Beam_Basic": 'wavelength="1064" power="1" waist_s="0.5" R_s="INF" M2_s="1" waist_t="0.5" R_t="INF" M2_t="1"',
+    "File": 'file="missing/set-up %(i)d.abcd" hidden="-1"',
+    "Elem_Space": 'L="%(i)d" index="1" steps="10"',
+    "Elem_Material": 'length="%(i)d" material="Fused Silica" steps="10"',
+    "Elem_ThinLens": 'R1="1000" R2="-1000" material="Fused Silica"',
+    "Elem_Toroid": 'R_s="1000" R_t="500" alpha="5" transmit="0"',
+    "Elem_SphericalInterface": 'R_s="1000" R_t="1000" alpha="0" index1="1" index2="1.5"',
+    "Elem_SphericalMaterialInterface": 'R_s="1000" R_t="1000" material1="" material2="Fused Silica" alpha="0"',
+    "Elem_Plate": 'alpha="56.3" length="%(i)d" index="1.5"',
+    "Elem_MaterialPlate": 'length="%(i)d" material="Fused Silica" alpha="0"',
+    "Elem_BeamBlock": "",
+    "CavityBeam": 'wavelength="1064" power="1"',
+    "CavityOutputCoupler": "",
+}
+
+
+def typed(type_id, i, inner=""):
+    params = PLAIN_TYPES.get(type_id, "") % {"i": i}
+    head = '<elem typeid="%s" id="%d" name="%s %d" condition=""%s' % (type_id, i + 2, type_id, i, " " + params if params else "")
+    return head + (">\n%s</elem>\n" % inner if inner else "/>\n")
+
+
+def cavity(i, inner):
+    return ('<elem typeid="Cavity" id="%d" name="Cavity %d" condition="" type="standing wave (folded)">\n%s</elem>\n'
+            % (i + 2, i, inner))
+
+
+def mirror(i):
+    return typed("Elem_Toroid", i)
+
+
+def of_type(f, type_id, budget):
+    """Megabytes of elements of one type, each where the program puts it: cavities with
+    their beam, mirrors and arm; a cavity's beams and output couplers in a cavity; groups
+    each holding a space. Only the first cavity has an output coupler: each coupler of
+    cavities in a row doubles the sub-beams that the next ones carry, which the bound on
+    the work of one evaluation has to stop, not a seed of many of them."""
+    ids = iter(range(10, 10 ** 9, 10))
+
+    def one():
+        i = next(ids)
+        if type_id == "Cavity":
+            coupler = typed("CavityOutputCoupler", i + 4) if i == 10 else ""
+            return cavity(i, typed("CavityBeam", i + 1) + mirror(i + 2) + typed("Elem_Space", i + 3)
+                          + coupler + mirror(i + 5))
+        if type_id == "Group":
+            return typed("Group", i, typed("Elem_Space", i + 1))
+        return typed(type_id, i)
+
+    unit = one()
+    body = [unit] + [one() for _ in range(fitting(unit, budget) - 1)]
+    if type_id in ("CavityBeam", "CavityOutputCoupler"):
+        return f.wrap(cavity(1, mirror(3) + "".join(body) + typed("Elem_Space", 5) + mirror(7)))
+    return f.wrap("".join(body))
 
 
 def texts(f, length, budget):
@@ -158,7 +232,7 @@ def many_variables(f, budget):
     a value on the group's node, and elements that use them."""
     unit = '<double name="v100000" caption="Variable 100000" default="1"/>\n'
     count = fitting(unit, budget)
-    values = "".join(' v%d="%d"' % (k, k) for k in range(min(count, ATTRIBUTES - 8)))
+    values = "".join(' v%d="%d"' % (k, k) for k in range(min(count, ATTRIBUTES - 3)))
     variables = "".join('<double name="v%d" caption="Variable %d" default="%d"/>\n' % (k, k, k % 7) for k in range(count))
     uses = '<elem typeid="Elem_Space" L="v0+v%d"/><elem typeid="Elem_ThinLens" R1="v1" R2="-v%d"/>' % (count - 1, count // 2)
     return f.wrap('<elem typeid="Group" id="9" name="vars"%s><vars>\n%s</vars>%s</elem>' % (values, variables, uses))
@@ -196,15 +270,17 @@ def seeds_of(target, budget):
         "long_tag_name": lambda f: long_tag_name(f, budget),
     }
     abcd = dict(xml_common,
-                attributes_at_bound=lambda f: attributes(f, ATTRIBUTES - 8),
-                attributes_past_bound=lambda f: attributes(f, ATTRIBUTES + 1),
-                wide_elements_at_bound=lambda f: wide_elements(f, WIDE_ELEMENTS, WIDE_ELEMENT + 1),
-                wide_elements_past_bound=lambda f: wide_elements(f, WIDE_ELEMENTS + 1, WIDE_ELEMENT + 1),
+                attributes_at_bound=lambda f: attributes_in_all(f, ATTRIBUTES),
+                attributes_past_bound=lambda f: attributes_in_all(f, ATTRIBUTES + 1),
+                wide_elements_at_bound=lambda f: wide_elements(f, ATTRIBUTES, WIDE_AT_BOUND, budget),
                 many_variables=lambda f: many_variables(f, budget),
                 long_element_name=lambda f: long_element_name(f, budget))
+    abcd.update({"type_" + type_id: (lambda f, t=type_id: of_type(f, t, budget))
+                 for type_id in sorted(PLAIN_TYPES) + ["Cavity", "Group"]})
     toolkit = dict(xml_common,
-                   attributes_at_bound=lambda f: attributes(f, TOOLKIT_ATTRIBUTES - 4),
-                   attributes_past_bound=lambda f: attributes(f, TOOLKIT_ATTRIBUTES + 1),
+                   attributes_at_bound=lambda f: attributes_in_all(f, TOOLKIT_ATTRIBUTES),
+                   attributes_past_bound=lambda f: attributes_in_all(f, TOOLKIT_ATTRIBUTES + 1),
+                   wide_elements_at_bound=lambda f: wide_elements(f, TOOLKIT_ATTRIBUTES, budget, budget),
                    texts_at_bound=lambda f: texts(f, TOOLKIT_TEXT, budget),
                    text_past_bound=lambda f: texts(f, TOOLKIT_TEXT + 1, TOOLKIT_TEXT),
                    tags_at_bound=lambda f: tags(f, TOOLKIT_TAG - 8, budget),

@@ -1,5 +1,6 @@
 // Settings files are edited by hand: loading any file must end in settings or a message,
-// and reading, writing, walking and saving what was loaded must work without a fault.
+// what was loaded must save so that it reads back as it was, and reading, writing,
+// walking, storing and restoring what was loaded must work without a fault.
 #include "FuzzFolder.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
@@ -27,6 +28,18 @@ void Walk(const wxQZ::XMLParamSource& node, int depth)
         Walk(static_cast<wxQZ::XMLParamSource&>(*child), depth + 1);
 }
 
+std::string Contents(const std::string& file)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -45,6 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxQZ::ConfigParamSource source;
     wxString error;
     if (source.loadFile(path, &error)) {
+        // The program saves its settings at every exit: what it read, it writes so that
+        // it reads it back, and writes it back the same.
+        if (!source.saveFile(saved))
+            __builtin_trap();
+        const std::string written = Contents(saved);
+        wxQZ::ConfigParamSource reread;
+        if (!reread.loadFile(saved) || !reread.saveFile(saved) || Contents(saved) != written)
+            __builtin_trap();
+
         Walk(source, 0);
         wxArrayString list;
         source.queryStringList("/menus/menu/menu", list, 0);
@@ -54,19 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         source.getBool("/window/maximized", false);
         source.getBinString("/window/state", "");
         source.getColor("/view/colour", wxColour());
-        source.setString("/menus/menu/item#3/label", "x");
+
+        // A selection stored and restored at once changes nothing. The selection names
+        // every path it matches in full: of a document as deep as the reader takes, "**"
+        // would name some hundred million characters, so the patterns reach three levels.
         wxArrayString patterns;
-        patterns.Add("/**");
+        for (const char* pattern : { "/*", "/*/*", "*/*/*" })
+            patterns.Add(pattern);
         wxQZ::StringParamSource record;
         source.storeParameter(patterns, record);
         source.restoreParameter(record);
+        if (!source.saveFile(saved) || Contents(saved) != written)
+            __builtin_trap();
+
+        source.setString("/menus/menu/item#3/label", "x");
         wxQZ::XMLParamSource copy;
         source.copyTo(copy);
-        if (source.saveFile(saved)) {
-            wxQZ::ConfigParamSource reread;
-            if (!reread.loadFile(saved))
-                __builtin_trap();
-        }
+        source.saveFile(saved);
+        copy.saveFile(saved);
     }
     std::remove(path.c_str());
     std::remove(saved.c_str());

@@ -1,7 +1,8 @@
 #include "FileManagerTestSupport.h"
 #include "MainFrame.h"
-#include "wxABCDApp.h"
 #include "TestSettings.h"
+#include "remote/DDECommandHandler.h"
+#include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDGroup.h>
@@ -10,6 +11,7 @@
 #include <wx/cmdproc.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/AppInfo.h>
+#include <wxQZ/DDEManager.h>
 #include <wxQZ/UI/FileHistoryMenu.h>
 
 namespace {
@@ -131,6 +133,53 @@ TEST_F(FileCommandsTest, RecentFilesChangeOnlyWhenACommandSucceeded)
     answers->ChooseFile(Path("c.abcd"));
     Actions().Call("FileSaveAs");
     EXPECT_EQ(top(), wxString::FromUTF8(Path("c.abcd")));
+}
+
+// The list holds what Open, Save and Save as recorded, newest first, as its help says:
+// choosing an entry opens the document and leaves the order as it is, and a document
+// opened from the command line or handed over by a second start (the remote "open"
+// command both come as) is not added.
+TEST_F(FileCommandsTest, RecentFilesHoldWhatOpenAndSaveRecordedAsTheHelpSays)
+{
+    wxQZ::FileHistoryMenu* recent = frame->GetFileHistory();
+    ASSERT_NE(recent, nullptr);
+    // The newest entries (the earlier tests' stay in the settings behind them).
+    const auto listed = [recent](size_t count) {
+        std::vector<std::string> names;
+        for (const auto& slot : recent->GetFiles().Slots())
+            if (!slot.name.empty() && names.size() < count)
+                names.push_back(slot.name.utf8_string());
+        return names;
+    };
+    const std::string a = WriteSetup("a.abcd");
+    const std::string b = WriteSetup("b.abcd");
+    const std::string c = WriteSetup("c.abcd");
+    const std::string older = WriteSetup("older.abcd");
+    Open(older);
+    Open(a);
+    Open(b);
+    manager().Activate(wxString::FromUTF8(a));
+    Actions().Call("FileClose");
+    ASSERT_EQ(manager().GetFile(wxString::FromUTF8(a)), nullptr);
+    EXPECT_EQ(listed(3), (std::vector<std::string> { b, a, older }));
+
+    // The older entry chosen from the menu, as a click on it sends it to the frame.
+    wxCommandEvent choose(wxEVT_MENU, recent->FindItemByPosition(1)->GetId());
+    frame->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(manager().GetActiveName().utf8_string(), a);
+    EXPECT_EQ(listed(3), (std::vector<std::string> { b, a, older }));
+
+    DDECommandHandler handler;
+    handler.BindTo(wxQZ::Manager<wxQZ::DDEManager>::Get());
+    wxQZ::Manager<wxQZ::DDEManager>::Get().ServerExecute(wxString::Format("[open(\"%s\")]", c).wc_str());
+    EXPECT_TRUE(rtest::PumpQueued());
+    handler.Unbind(wxQZ::Manager<wxQZ::DDEManager>::Get());
+    EXPECT_EQ(manager().GetActiveName().utf8_string(), c);
+    EXPECT_EQ(listed(3), (std::vector<std::string> { b, a, older }));
+
+    answers->ChooseFile(Path("d.abcd"));
+    Actions().Call("FileSaveAs");
+    EXPECT_EQ(listed(4), (std::vector<std::string> { Path("d.abcd"), b, a, older }));
 }
 
 TEST_F(FileCommandsTest, ImportCopiesTheElementsIntoOneGroupAsOneUndoStep)

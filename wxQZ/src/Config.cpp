@@ -4,7 +4,11 @@
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 #include <wx/debug.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -12,6 +16,58 @@
 WXQZ_SINGLETON_INSTANCE(wxQZ::Config)
 
 namespace wxQZ {
+
+namespace {
+
+// Why a file could not be moved, in the program's own words: the C library's follow the
+// locale, in whatever encoding it has.
+std::string WhyNotMoved(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENAMETOOLONG:
+        return "its name is too long";
+    case EROFS:
+        return "the file system is read-only";
+    case EBUSY:
+        return "it is in use";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    default:
+        return "system error " + std::to_string(error);
+    }
+}
+
+// Moves the file to the first free name of <file>.bad, <file>.bad.2, <file>.bad.3 and so
+// on, never over an existing file; the name it took, or empty with the reason.
+std::string SetAside(const std::string& file, std::string& why)
+{
+    constexpr int MaxKept = 1000;
+    for (int n = 1; n <= MaxKept; ++n) {
+        const std::string kept = file + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0)
+            return kept;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system that cannot rename without replacing: a second name that
+            // cannot replace one either, then the first one given up.
+            if (::link(file.c_str(), kept.c_str()) == 0) {
+                ::unlink(file.c_str());
+                return kept;
+            }
+        }
+        if (errno != EEXIST) {
+            why = WhyNotMoved(errno);
+            return std::string();
+        }
+    }
+    why = std::to_string(MaxKept) + " files kept before";
+    return std::string();
+}
+
+} // namespace
 
 wxString Config::M_fileName;
 wxString Config::M_filePath;
@@ -24,7 +80,7 @@ Config::Config()
 
 Config::~Config()
 {
-    source().saveFile(M_fileName);
+    store();
     delete m_target;
     m_target = nullptr;
 }
@@ -59,30 +115,39 @@ bool Config::Load(const wxString& fileName, wxString*)
     M_fileName = name.GetFullPath();
     M_filePath = name.GetPathWithSep(wxPATH_NATIVE);
     info.setAppUserPath(M_filePath);
-    Log& log = Manager<Log>::Get();
     Config& config = Manager<Config>::Get();
-    if (config.source().loadFile(M_fileName))
+    config.m_keepFile = false;
+    wxString why;
+    if (config.source().loadFile(M_fileName, &why))
         return true;
     if (wxFileName::Exists(M_fileName)) {
-        // A file that cannot be read may still hold the user's settings: keep it
-        // aside rather than overwrite it at exit.
-        const wxString kept = M_fileName + ".bad";
-        if (std::rename(M_fileName.utf8_string().c_str(), kept.utf8_string().c_str()) == 0)
-            log.Message(0, Log::WARNING,
-                wxString::Format("The settings file '%s' could not be read; it was kept as '%s' and the "
-                                 "default settings are used.",
-                    M_fileName, kept));
-        else
+        // A file that cannot be read may still hold the user's settings: it is kept aside,
+        // beside what earlier refusals kept, or else left as it is.
+        std::string error;
+        const std::string kept = SetAside(M_fileName.utf8_string(), error);
+        Log& log = Manager<Log>::Get();
+        if (!kept.empty()) {
             log.Message(0, Log::WARNING,
                 wxString::Format(
-                    "The settings file '%s' could not be read; the default settings are used.", M_fileName));
+                    "The settings could not be read. %s The file was kept as '%s' and the default "
+                    "settings are used.",
+                    why, wxString::FromUTF8(kept)));
+        } else {
+            config.m_keepFile = true;
+            log.Message(0, Log::WARNING,
+                wxString::Format(
+                    "The settings could not be read. %s The file could not be kept aside (%s): it "
+                    "is left as it is, the default settings are used and the settings of this run "
+                    "are not saved.",
+                    why, wxString::FromUTF8(error)));
+        }
     }
     return false;
 }
 
 bool Config::store()
 {
-    return source().saveFile(M_fileName);
+    return !m_keepFile && source().saveFile(M_fileName);
 }
 
 bool Config::restore()

@@ -523,6 +523,31 @@ std::string Bytes(std::size_t count)
     return std::to_string(count) + " bytes";
 }
 
+// What the toolkit's parser says while it reads, which names the error and its line,
+// kept for the result: its log lines would only pop up beside it.
+class ToolkitParserWords : public wxLog {
+public:
+    ToolkitParserWords()
+        : m_previous(wxLog::SetActiveTarget(this))
+    {
+    }
+    ~ToolkitParserWords() override { wxLog::SetActiveTarget(m_previous); }
+    ToolkitParserWords(const ToolkitParserWords&) = delete;
+    ToolkitParserWords& operator=(const ToolkitParserWords&) = delete;
+
+    std::string text;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning && text.empty())
+            text = message.utf8_string();
+    }
+
+private:
+    wxLog* m_previous;
+};
+
 } // namespace
 
 std::size_t XmlNestingDepth(const std::string& text, std::size_t limit)
@@ -546,6 +571,9 @@ XmlReadResult CheckInPlace(std::string& text, Parser parser)
     const bool latin1 = !IsUtf8(text);
     if (latin1)
         text = Latin1ToUtf8(text);
+    // Counted again as the parser and the writer take it: Latin-1 letters grow to two bytes.
+    if (parser == Parser::Toolkit && text.size() > MaxToolkitXmlBytes)
+        return Refusal("the text is longer than " + Bytes(MaxToolkitXmlBytes) + " in UTF-8");
     NormalizeLineEnds(text);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
@@ -765,12 +793,10 @@ XmlReadResult ReadXmlText(const std::string& bytes, wxXmlDocument& document)
     if (!result)
         return result;
     wxMemoryInputStream in(text.data(), text.size());
-    // The result tells what went wrong; the toolkit's own log lines would only pop up
-    // beside it.
-    wxLogNull quiet;
+    ToolkitParserWords words;
     if (!document.Load(in, "UTF-8", 0)) {
         result.status = XmlReadResult::Failed;
-        result.message = "the text is not well-formed XML";
+        result.message = words.text.empty() ? "the text is not well-formed XML" : words.text;
     }
     return result;
 }

@@ -123,13 +123,66 @@ TEST_F(ConfigTest, UnreadableFileIsKeptAsideWithAWarning)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].type, wxQZ::Log::WARNING);
     EXPECT_EQ(recorder.messages[0].text,
-        "The settings file '" + folder + "Resonara.config' could not be read; it was kept as '" + folder
-            + "Resonara.config.bad' and the default settings are used.");
+        "The settings could not be read. Unable to open file '" + folder
+            + "Resonara.config': XML parsing error: 'mismatched tag' at line 1. The file was kept as '"
+            + folder + "Resonara.config.bad' and the default settings are used.");
 
     Settings().setString("/b/v", "new");
     wxQZ::MasterManager::ShutDown();
     EXPECT_EQ(rtest::ReadFile(folder + "Resonara.config.bad"), broken);
     EXPECT_NE(rtest::ReadFile(folder + "Resonara.config").find("<b v=\"new\"/>"), std::string::npos);
+}
+
+// Each refusal keeps its file beside the ones kept before: the first one kept used to be
+// replaced by the second, so the user's settings survived one restart only.
+TEST_F(ConfigTest, TwoRefusalsInARowKeepBothFiles)
+{
+    const std::string folder = UserFolder();
+    std::filesystem::create_directories(folder);
+    const std::string first = "<config><mine v=\"1\"></config>";
+    const std::string second = "<config wide=\"" + std::string(70000, 'x') + "\"/>";
+    ASSERT_TRUE(rtest::WriteFile(folder + "Resonara.config", first));
+    EXPECT_FALSE(Config::Load(nullptr));
+    wxQZ::MasterManager::ShutDown();
+    ASSERT_TRUE(rtest::WriteFile(folder + "Resonara.config", second));
+    EXPECT_FALSE(Config::Load(nullptr));
+
+    LogRecorder recorder;
+    recorder.Register();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_NE(recorder.messages[0].text.find("a tag is longer than 65536 bytes"), std::string::npos)
+        << recorder.messages[0].text;
+    EXPECT_NE(
+        recorder.messages[0].text.find("kept as '" + folder + "Resonara.config.bad.2'"), std::string::npos)
+        << recorder.messages[0].text;
+    wxQZ::MasterManager::ShutDown();
+    EXPECT_EQ(rtest::ReadFile(folder + "Resonara.config.bad"), first);
+    EXPECT_EQ(rtest::ReadFile(folder + "Resonara.config.bad.2"), second);
+}
+
+// A name that leaves no room for ".bad" cannot be moved aside: the file stays as it is,
+// through the run and its end, and the warning says so.
+TEST_F(ConfigTest, AFileThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    const std::string folder = rtest::MakeTempDir("longname") + "/";
+    const std::string file = folder + std::string(250, 'n') + ".cfg";
+    const std::string broken = "<config><a v=\"1\"></config>";
+    ASSERT_TRUE(rtest::WriteFile(file, broken));
+
+    EXPECT_FALSE(Config::Load(wxString::FromUTF8(file), nullptr));
+    LogRecorder recorder;
+    recorder.Register();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_NE(
+        recorder.messages[0].text.find("The file could not be kept aside (its name is too long): it is left "
+                                       "as it is, the default settings are used and the settings of this "
+                                       "run are not saved."),
+        std::string::npos)
+        << recorder.messages[0].text;
+    Settings().setString("/b/v", "new");
+    EXPECT_FALSE(Settings().store());
+    wxQZ::MasterManager::ShutDown();
+    EXPECT_EQ(rtest::ReadFile(file), broken);
 }
 
 TEST_F(ConfigTest, RelativeNamesLieInTheUserFolderAbsoluteOnesAreKept)

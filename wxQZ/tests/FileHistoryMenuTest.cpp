@@ -1,8 +1,10 @@
 #include "wxQZ/UI/FileHistoryMenu.h"
 
 #include "MenuTestSupport.h"
+#include "rtest/TestHome.h"
 #include "wxQZ/Config.h"
 #include "wxQZ/EventManager.h"
+#include "wxQZ/MasterManager.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,14 +42,13 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "history");
     }
 
-    static std::vector<std::string> Stored()
+    // The files as the settings keep them, one element each.
+    static std::vector<std::string> Stored(const wxString& base = "/filehistory/")
     {
         std::vector<std::string> files;
-        for (int i = 1; i <= 4; ++i) {
-            const wxString key = wxString::Format("/filehistory/file%d", i);
-            files.push_back(
-                Settings().hasParam(key) ? Settings().getString(key, "").utf8_string() : "<absent>");
-        }
+        for (wxQZ::AParamSource::Ptr entry = Settings().queryNode(base + "file"); entry;
+             entry = entry->queryNextNode())
+            files.push_back(entry->getString("name", "<encoded>").utf8_string());
         return files;
     }
 
@@ -70,7 +71,11 @@ TEST_F(FileHistoryMenuTest, MenuMirrorsAStoredListWithGaps)
     EXPECT_EQ(menu.FindItemByPosition(0)->GetItemLabelText(), "/a & b.abcd");
     menu.SetRecentFile("/d.abcd");
     EXPECT_EQ(Dump(menu), "/d.abcd,/a && b.abcd");
-    EXPECT_EQ(Stored(), (std::vector<std::string> { "/d.abcd", "/a & b.abcd", "", "/c.abcd" }));
+    // Written in the form of one element a file; the attributes of the earlier form go.
+    EXPECT_EQ(Stored(), (std::vector<std::string> { "/d.abcd", "/a & b.abcd" }));
+    for (const char* key : { "file1", "file2", "file4" })
+        EXPECT_FALSE(Settings().hasParam(wxString("/filehistory/") + key)) << key;
+    EXPECT_EQ(Settings().getInt("/filehistory/max", 0), 3);
 }
 
 TEST_F(FileHistoryMenuTest, WithoutSettingsTheMenuIsEmptyAndMaxStaysAbsent)
@@ -80,13 +85,12 @@ TEST_F(FileHistoryMenuTest, WithoutSettingsTheMenuIsEmptyAndMaxStaysAbsent)
     EXPECT_EQ(menu.GetFiles().Slots().size(), 4u);
     EXPECT_FALSE(Settings().hasParam("/other/max"));
     menu.SetRecentFile("");
-    EXPECT_FALSE(Settings().hasParam("/other/file1"));
+    EXPECT_FALSE(Settings().queryNode("/other"));
     menu.SetRecentFile("/x.abcd");
     menu.SetRecentFile("/X.abcd");
     menu.SetRecentFile("/x.abcd");
     EXPECT_EQ(Dump(menu), "/x.abcd,/X.abcd");
-    EXPECT_EQ(Settings().getString("/other/file2", "?"), "/X.abcd");
-    EXPECT_EQ(Settings().getString("/other/file4", "?"), "");
+    EXPECT_EQ(Stored("/other/"), (std::vector<std::string> { "/x.abcd", "/X.abcd" }));
     EXPECT_FALSE(Settings().hasParam("/other/max"));
 }
 
@@ -100,6 +104,73 @@ TEST_F(FileHistoryMenuTest, NegativeOrHugeStoredMaximumIsKeptWithinBounds)
     EXPECT_EQ(huge.GetFiles().Slots().size(), 50u);
     negative.SetRecentFile("/a.abcd");
     EXPECT_EQ(negative.GetMenuItemCount(), 0u);
+}
+
+// A path of PATH_MAX - 1 bytes, the longest Linux opens: folders of up to NAME_MAX bytes
+// led by the index and filled with the characters of `fill` in turn; "x" takes the last
+// bytes that a character of `fill` does not fit in.
+wxString LongestPath(int index, const std::vector<std::string>& fill)
+{
+    constexpr size_t pathMax = 4096 - 1, nameMax = 255;
+    std::string path;
+    size_t next = 0;
+    while (path.size() + 8 < pathMax) {
+        std::string name = std::to_string(index);
+        for (;;) {
+            const std::string& c = fill[next % fill.size()];
+            if (name.size() + c.size() > nameMax - 4 || path.size() + 1 + name.size() + c.size() > pathMax)
+                break;
+            name += c;
+            ++next;
+        }
+        path += "/" + name;
+    }
+    path.append(pathMax - path.size(), 'x');
+    return wxString::FromUTF8(path);
+}
+
+// The list at its largest, of the longest paths, made of the characters XML writes as
+// several and of characters XML 1.0 cannot hold at all: one element held every name and
+// outgrew the reader's longest tag, and a name with U+0001 or U+FFFF was written as it is
+// and made the whole file unreadable. Written at exit, read at the next start: every name
+// comes back unchanged, in order.
+TEST_F(FileHistoryMenuTest, TheLongestPathsOfAnyCharactersReadBackAtTheLargestSlotCount)
+{
+    wxQZ::MasterManager::ShutDown();
+    WriteMenuSettings("<filehistory max=\"50\"/>");
+    const std::string file = wxQZ::Config::M_fileName.utf8_string();
+    const std::vector<std::vector<std::string>> fills
+        = { { "&" }, { "\"" }, { "<" }, { ">" }, { "\"", "'" }, { "\t", "\n", "\r" }, { "&", "\"", "<" },
+              { "\x01" }, { "\xEF\xBF\xBF" }, { "\xEF\xBF\xBE", "\x1F", "&" }, { "\xC3\xA9" } };
+    std::vector<wxString> paths;
+    {
+        FileHistoryMenu menu(nullptr, "/filehistory/", 9);
+        ASSERT_EQ(menu.GetFiles().Slots().size(), 50u);
+        for (int i = 0; i < 50; ++i) {
+            paths.insert(paths.begin(), LongestPath(i, fills[static_cast<size_t>(i) % fills.size()]));
+            ASSERT_EQ(paths.front().utf8_string().size(), 4095u);
+            menu.SetRecentFile(paths.front());
+        }
+    }
+    wxQZ::MasterManager::ShutDown();
+    const std::string written = rtest::ReadFile(file);
+    EXPECT_EQ(written.find('\x01'), std::string::npos);
+    EXPECT_EQ(written.find("\xEF\xBF\xBF"), std::string::npos);
+
+    ASSERT_TRUE(wxQZ::Config::Load(wxString::FromUTF8(file), nullptr));
+    FileHistoryMenu reread(nullptr, "/filehistory/", 9);
+    std::vector<wxString> names;
+    for (const auto& slot : reread.GetFiles().Slots())
+        names.push_back(slot.name);
+    ASSERT_EQ(names.size(), paths.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(names[i] == paths[i]) << "slot " << i;
+    EXPECT_EQ(reread.GetMenuItemCount(), 50u);
+
+    // And once more through a second exit and start.
+    wxQZ::MasterManager::ShutDown();
+    ASSERT_TRUE(wxQZ::Config::Load(wxString::FromUTF8(file), nullptr));
+    EXPECT_TRUE(FileHistoryMenu(nullptr, "/filehistory/", 9).GetFiles().Slots()[49].name == paths[49]);
 }
 
 TEST_F(FileHistoryMenuTest, ChosenFileReachesTheWindowFirst)

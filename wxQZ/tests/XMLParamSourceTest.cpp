@@ -172,9 +172,13 @@ TEST(XMLParamSourceTest, LoadingAndParsingErrors)
     } cases[] = {
         { kData + "params-root.config",
             "Root element 'config' missing in file '" + kData + "params-root.config'." },
-        { kData + "broken.config", "Unable to open file '" + kData + "broken.config'." },
-        { folder + "/missing.config", "Unable to open file '" + folder + "/missing.config'." },
-        { folder, "Unable to open file '" + folder + "'." },
+        // The reader's reason follows the file's name.
+        { kData + "broken.config",
+            "Unable to open file '" + kData
+                + "broken.config': XML parsing error: 'mismatched tag' at line 4." },
+        { folder + "/missing.config",
+            "Unable to open file '" + folder + "/missing.config': Failed to open file: no such file." },
+        { folder, "Unable to open file '" + folder + "': Failed to open file: it is no regular file." },
     };
     for (const Case& c : cases) {
         ConfigParamSource source;

@@ -1,3 +1,4 @@
+#include "rtest/TestHome.h"
 #include "wxQZ/ParamSource/StringParamSource.h"
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
@@ -58,8 +59,34 @@ TEST(XMLSelectionTest, StoreRecordsPatternsPathsAndValues)
     wxArrayString values;
     ASSERT_TRUE(record.queryStringList("/params/path", paths, 0));
     ASSERT_TRUE(record.queryStringList("/params/value", values, 0));
-    EXPECT_EQ(Items(paths), (std::vector<std::string> { "/a/b", "/a/c", "/a/d" }));
-    EXPECT_EQ(Items(values), (std::vector<std::string> { "1", "2", "" }));
+    // "/a/d" matches but has no value: it is not recorded.
+    EXPECT_EQ(Items(paths), (std::vector<std::string> { "/a/b", "/a/c" }));
+    EXPECT_EQ(Items(values), (std::vector<std::string> { "1", "2" }));
+}
+
+// Every element path of a settings file stored and restored at once: nothing is added,
+// not even an empty value for the paths that have none, and the file reads back.
+TEST(XMLSelectionTest, StoreAndRestoreAtOnceChangeNothing)
+{
+    wxString before;
+    for (int i = 0; i < 300; ++i)
+        before << wxString::Format("<item%d v=\"%d\"/>", i, i);
+    wxQZ::ConfigParamSource source;
+    ASSERT_TRUE(source.parse("<config a=\"1\" item7=\"x\">" + before + "<a/></config>"));
+    const std::string file = rtest::MakeTempDir("selection") + "/settings.config";
+    ASSERT_TRUE(source.saveFile(wxString::FromUTF8(file)));
+    const std::string saved = rtest::ReadFile(file);
+
+    wxArrayString patterns;
+    patterns.Add("/**");
+    wxQZ::StringParamSource record;
+    ASSERT_TRUE(source.storeParameter(patterns, record));
+    EXPECT_EQ(record.getString("/params/pathCount", ""), "2");
+    ASSERT_TRUE(source.restoreParameter(record));
+    ASSERT_TRUE(source.saveFile(wxString::FromUTF8(file)));
+    EXPECT_EQ(rtest::ReadFile(file), saved);
+    wxQZ::ConfigParamSource reread;
+    EXPECT_TRUE(reread.loadFile(wxString::FromUTF8(file)));
 }
 
 TEST(XMLSelectionTest, StoreOfNothingWritesEmptyLists)

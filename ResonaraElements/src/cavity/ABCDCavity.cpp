@@ -7,6 +7,7 @@
 #include <limits>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
+#include <unordered_map>
 #include <utility>
 #include <wx/intl.h>
 
@@ -124,17 +125,20 @@ void Cavity::Modify(int flags)
 bool Cavity::UpdateCavityBeams()
 {
     std::vector<Mode> modes;
+    // A cavity beam seen before starts its round trip from its current eigenmode and keeps
+    // what the user has been told about it; found by address, as a cavity of thousands of
+    // beams took the square of their number to find them.
+    std::unordered_map<const CavityBeam*, const Mode*> seen;
+    for (const Mode& old : m_modes)
+        seen[old.beam] = &old;
     VisitCavityBeams(*this, false, [&](CavityBeam* beam, bool nested) {
         Mode mode;
         mode.beam = beam;
         mode.own = !nested;
-        // A cavity beam seen before starts its round trip from its current eigenmode and
-        // keeps what the user has been told about it.
-        for (const Mode& old : m_modes)
-            if (old.beam == beam) {
-                mode.mode = old.mode;
-                mode.reported = old.reported;
-            }
+        if (const auto old = seen.find(beam); old != seen.end()) {
+            mode.mode = old->second->mode;
+            mode.reported = old->second->reported;
+        }
         modes.push_back(mode);
     });
     m_modes = std::move(modes);

@@ -22,7 +22,9 @@ class ConfigParamSource;
 // The file is <user folder><application name>.config; the user folder is the program
 // folder when such a file lies beside the program. A missing file is first copied from
 // <program folder><file name>.default. A file that cannot be read is kept as
-// <file>.bad, and a warning is logged, instead of being overwritten at exit.
+// <file>.bad (<file>.bad.2 and so on beside earlier ones) and a warning gives the reason;
+// when it cannot be moved aside, it is never overwritten: this run's settings are not
+// saved.
 class WXQZ_API Config : public DelegatingParamSource, public Manager<Config> {
 public:
     Config();
@@ -33,7 +35,8 @@ public:
     static bool Load(wxString* errorText = nullptr);
     static bool Load(const wxString& fileName, wxString* errorText);
 
-    // Saves the settings now; true on success.
+    // Saves the settings now; true on success. False, with the file left as it is, after
+    // a load that could neither read the file nor keep it aside.
     bool store();
     // Reads the file again, replacing everything in memory.
     bool restore();
@@ -49,6 +52,9 @@ public:
 
 private:
     ConfigParamSource& source() const;
+
+    // The file could not be read nor kept aside: it must not be overwritten.
+    bool m_keepFile = false;
 };
 
 } // namespace wxQZ

@@ -3,6 +3,7 @@
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/AtomicFile.h"
 #include "wxQZ/XmlReader.h"
+#include "wxQZ/XmlWriter.h"
 
 #include <algorithm>
 #include <deque>
@@ -11,8 +12,6 @@
 #include <unordered_set>
 #include <vector>
 #include <wx/debug.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 namespace wxQZ {
@@ -190,12 +189,14 @@ public:
     }
 
     // The value of the attribute, when there is one.
-    void read(wxXmlNode* element, const wxString& name, wxString& value)
+    bool read(wxXmlNode* element, const wxString& name, wxString& value)
     {
         const Known& known = attributes(element);
         const auto found = known.attributes.find(name);
-        if (found != known.attributes.end())
-            value = found->second->GetValue();
+        if (found == known.attributes.end())
+            return false;
+        value = found->second->GetValue();
+        return true;
     }
 
     // The value of the attribute, replaced in place or appended after the last one.
@@ -788,7 +789,7 @@ bool XMLParamSource::loadFile(const wxString& fileName, wxString* errorText, int
             return true;
         }
         error = wxString::Format("Root element '%s' missing in file '%s'.", m_rootId, fileName);
-    } else if (read.status == XmlReadResult::Refused) {
+    } else if (!read.message.empty()) {
         error = wxString::Format("Unable to open file '%s': %s.", fileName, wxString::FromUTF8(read.message));
     } else {
         error = wxString::Format("Unable to open file '%s'.", fileName);
@@ -838,25 +839,13 @@ bool XMLParamSource::saveFile(const wxString& fileName, wxString* errorText, int
         empty.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, m_rootId));
         document = &empty;
     }
-    wxMemoryOutputStream out;
-    bool serialized = false;
-    {
-        wxLogNull quiet;
-        serialized = document->Save(out, 2);
-    }
-    resonara::SaveResult saved;
-    if (serialized) {
-        const size_t size = out.GetOutputStreamBuffer()->GetBufferSize();
-        std::string bytes(size, '\0');
-        out.CopyTo(bytes.data(), size);
-        saved = WriteFileAtomically(fileName, bytes);
-    }
-    if (serialized && saved)
+    const resonara::SaveResult saved = WriteFileAtomically(fileName, WriteXmlText(*document));
+    if (saved)
         return true;
     if (errorText) {
-        if (serialized && saved.status == resonara::SaveResult::ReadOnly)
+        if (saved.status == resonara::SaveResult::ReadOnly)
             *errorText = wxString::Format("File '%s' is read-only; it was not replaced.", fileName);
-        else if (serialized && saved.status == resonara::SaveResult::WriteFailed)
+        else if (saved.status == resonara::SaveResult::WriteFailed)
             *errorText = wxString::Format(
                 "Unable to write file '%s': %s.", fileName, wxString::FromUTF8(saved.reason));
         else
@@ -1079,24 +1068,27 @@ bool XMLParamSource::storeParameter(const wxArrayString& patterns, AParamSource&
         wxString name;
         switch (ResolveValue(tree, m_node->m_document.get(), m_node->m_node, path, holder, name)) {
         case ValueAt::Found:
-            tree.read(holder, name, value);
-            break;
+            return tree.read(holder, name, value);
         case ValueAt::Missing:
-            break;
+            return false;
         case ValueAt::AskTheSource:
-            queryString(path, value);
             break;
         }
+        return queryString(path, value);
     };
+    // A path without a value is left out of the record: restoring the record then removes
+    // nothing but what was added since and creates nothing that was not there, where an
+    // empty value for it would have been written back as a new value.
+    wxArrayString valued;
     wxArrayString values;
     for (const wxString& path : paths) {
-        // Each path gets its own value: a path without one must not repeat the one
-        // before it.
         wxString value;
-        read(path, value);
-        values.Add(value);
+        if (read(path, value)) {
+            valued.Add(path);
+            values.Add(value);
+        }
     }
-    target.setStringList("params/path", paths, 0);
+    target.setStringList("params/path", valued, 0);
     target.setStringList("params/value", values, 0);
     return !values.empty();
 }

@@ -117,8 +117,9 @@ public:
     // The next sibling element, whatever its name.
     Ptr queryAnyNextNode() const;
 
-    // Records the patterns, the element paths matching them and their values in the
-    // target ("patterns", "params/path", "params/value"); true when something matched.
+    // Records the patterns, and the element paths matching them that have a value with
+    // those values, in the target ("patterns", "params/path", "params/value"); true when a
+    // value was recorded. Restoring the record at once changes nothing.
     bool storeParameter(const wxArrayString& patterns, AParamSource& target) const;
     // Writes such a record back and removes what matches the patterns now but is not
     // in the record.

@@ -14,11 +14,12 @@ namespace wxQZ {
 // A recent file was chosen: the event's string is its name.
 wxDECLARE_EXPORTED_EVENT(WXQZ_API, wxEVT_HISTORY_FILE_OPEN, wxCommandEvent);
 
-// The menu of the files used last, newest first, kept in the settings below configPath
-// ("max", and "file1" ... "fileN"). It sits on its window's event handlers so that it
-// sees the commands of its items; choosing one sends wxEVT_HISTORY_FILE_OPEN, first
-// through the window's handlers, then to the event bus. Labels show file names as they
-// are ("&" included).
+// The menu of the files used last, newest first, kept in the settings below configPath:
+// "max", and one element "file" a file, newest first (the attributes "file1" ... "fileN"
+// of earlier versions are read when there is none). It sits on its window's event
+// handlers so that it sees the commands of its items; choosing one sends
+// wxEVT_HISTORY_FILE_OPEN, first through the window's handlers, then to the event bus.
+// Labels show file names as they are ("&" included).
 class WXQZ_API FileHistoryMenu : public wxMenu {
 public:
     FileHistoryMenu(wxWindow* window, const wxString& configPath, unsigned int max);
@@ -29,7 +30,7 @@ public:
     void SetRecentFile(const wxString& file);
     // Moves the slot at index to the front; neither the menu nor the settings change.
     void MoveFileToFront(unsigned int index);
-    // Writes every slot, free ones as empty texts.
+    // Writes every listed file, in slot order; any name comes back unchanged.
     void SaveToConfig();
     wxString GetFileFromId(int id) const;
 
