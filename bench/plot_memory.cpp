@@ -132,6 +132,53 @@ BENCHMARK(TakeIntoThePlot)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The same per sub-beam: a document of that many sources (in thousands), each starting a
+// sub-beam that a short space then takes on in one step. The counters: "sub-beams",
+// "peak MB" and "bytes per sub-beam", what a sub-beam costs beside its points.
+void SubBeamsIntoThePlot(benchmark::State& state)
+{
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    Window& window = *theWindow;
+    const long sources = state.range(0) * 1000;
+    std::string text = "<ABCDFile version=\"2.0\" creator=\"bench\">\n";
+    for (long i = 0; i < sources; ++i)
+        text += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.4\" R_t=\"INF\"/>\n";
+    text += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(sources + 2) + "\" L=\"10\" steps=\"1\"/>\n";
+    ABCDFile file;
+    TiXmlDocument xml;
+    xml.Parse((text + "</ABCDFile>\n").c_str(), nullptr, TIXML_ENCODING_UTF8);
+    file.Load(xml.RootElement());
+    long peak = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.plot->ForgetFile();
+        ResetPeak();
+        const long before = StatusKilobytes("VmRSS");
+        state.ResumeTiming();
+        window.plot->SetFile(&file);
+        state.PauseTiming();
+        peak = StatusKilobytes("VmHWM") - before;
+        shown = window.chart->GetDataCount() > 0;
+        state.ResumeTiming();
+    }
+    window.plot->ForgetFile();
+    state.counters["sub-beams"] = static_cast<double>(sources);
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["peak MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["bytes per sub-beam"] = static_cast<double>(peak) * 1024.0 / static_cast<double>(sources);
+}
+
+BENCHMARK(SubBeamsIntoThePlot)
+    ->ArgName("ksub-beams")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -124,7 +124,7 @@ void Beam::Create(Params const& params)
     m_beams.push_back(params);
     unsigned index = GetCount() - 1;
     // A stopped run still numbers what it creates, as its elements expect.
-    if (!Spend(0, 1)) {
+    if (!Spend(0, PointsPerSubBeam)) {
         m_beams[index].blocked = true;
         m_beams[index].selected = false;
         return;
@@ -476,8 +476,9 @@ wxString Beam::BoundText(Bound bound)
             static_cast<unsigned long>(MaxElements));
     case Bound::Points:
         return wxString::Format(_("the set-up would compute more than %lu points of the beam in one evaluation "
-                                  "(one per step of a space and one per element, for each sub-beam)"),
-            static_cast<unsigned long>(MaxPoints));
+                                  "(one per step of a space and one per element, for each sub-beam, and %lu "
+                                  "for each sub-beam started)"),
+            static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerSubBeam));
     case Bound::None:
         break;
     }

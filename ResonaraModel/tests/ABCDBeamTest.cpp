@@ -175,15 +175,15 @@ TEST(Beam, WorkStopsTheRunBeyondEitherBound)
 }
 
 // The optics count what an evaluator records: a point per step of a propagation and per
-// element acting, for each sub-beam. The propagation that would go beyond the bound is
-// refused whole, before a step: the beam stays where it was, and so do its sub-beams,
-// which take no further step.
+// element acting, for each sub-beam, and what a sub-beam started keeps. The propagation
+// that would go beyond the bound is refused whole, before a step: the beam stays where it
+// was, and so do its sub-beams, which take no further step.
 TEST(Beam, APropagationBeyondThePointsIsRefusedWholeAndTheRunStopped)
 {
     RecordingBeam beam;
     beam.Create(Source(1e-6));
     beam.Create(Source(2e-6));
-    ASSERT_TRUE(beam.Spend(0, Beam::MaxPoints - 2 - 2 * 1000));
+    ASSERT_TRUE(beam.Spend(0, Beam::MaxPoints - 2 * Beam::PointsPerSubBeam - 2 * 1000));
     beam.Propagate(1.0, 1000);
     EXPECT_FALSE(beam.IsStopped()) << "2 sub-beams of 1000 steps fit exactly";
     EXPECT_EQ(beam.Count("DoApply"), 2000u);
@@ -202,6 +202,27 @@ TEST(Beam, APropagationBeyondThePointsIsRefusedWholeAndTheRunStopped)
     EXPECT_TRUE(beam.Get(2).blocked);
     beam.Reflect(0.0, 1.0, 1.0, false);
     EXPECT_EQ(beam.Count("DoApply"), 2000u) << "nothing acts on a stopped run";
+}
+
+// A sub-beam's record, trace and curves take about the memory of PointsPerSubBeam points
+// (bench/plot_memory): output couplers of cavities in a row double the sub-beams at every
+// cavity, and twenty of them reached gigabytes while each sub-beam counted one point.
+// The sub-beam that would go beyond the bound is refused, and so is the run.
+TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
+{
+    ASSERT_GT(Beam::PointsPerSubBeam, 1u);
+    RecordingBeam beam;
+    ASSERT_TRUE(beam.Spend(0, Beam::MaxPoints - 2 * Beam::PointsPerSubBeam));
+    beam.Create(Source(1e-6));
+    beam.Create(Source(2e-6));
+    EXPECT_FALSE(beam.IsStopped()) << "two sub-beams fit exactly";
+    EXPECT_FALSE(beam.Get(1).blocked);
+    beam.Create(Source(3e-6));
+    EXPECT_TRUE(beam.IsStopped());
+    EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
+    ASSERT_EQ(beam.GetCount(), 3u);
+    EXPECT_TRUE(beam.Get(2).blocked);
+    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("16 for each sub-beam started"));
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)

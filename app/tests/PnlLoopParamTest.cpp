@@ -899,7 +899,7 @@ TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
     panel->SetTarget(group, "n");
     Choose(5);
     const std::string why = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
-                            "evaluation (one per step of a space and one per element, for each sub-beam)";
+                            "evaluation (one per step of a space and one per element, for each sub-beam, and 16 for each sub-beam started)";
 
     filetest::ApplicationLog log;
     Range("100", "100000", "2");

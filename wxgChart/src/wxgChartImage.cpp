@@ -184,7 +184,10 @@ void wxgChartImage::DoAddLayer(wxgLayer* layer, int position)
 {
     if (!layer)
         return;
-    Invalidate();
+    // The chart is laid out anew; what each data layer scanned of its own points holds
+    // still. Forgetting it at every layer added made a plot of thousands of curves take
+    // the square of their number to build.
+    m_laidOutHeight = 0;
     auto* title = dynamic_cast<wxgTitleLayer*>(layer);
     if (auto* data = dynamic_cast<wxgDataLayer*>(layer))
         AddDataLayer(data);

@@ -122,10 +122,13 @@ public:
     // An element counts each time it acts: one of an embedded document every time that
     // document is applied, one of a standing-wave cavity on both passes. A point is what
     // an evaluator records of one sub-beam: one per step of a propagation, one per
-    // element acting on it, one where it starts and one where its trace breaks. Both lie
-    // far above what a set-up written out needs (10^5 elements of 100 steps each), and
-    // the beam plot of the largest run stays within 2 GB: it keeps about 130 bytes a
-    // point, some 1.5 GB at the bound (bench/plot_memory).
+    // element acting on it and one where its trace breaks; a sub-beam started counts
+    // PointsPerSubBeam, as its record, its trace and its curves take about that much
+    // memory beside its points: output couplers of cavities in a row double the sub-beams
+    // at every cavity. Both bounds lie far above what a set-up written out needs (10^5
+    // elements of 100 steps each), and the beam plot of the largest run stays within
+    // 2 GB: it keeps about 130 bytes a point and 2 kB a sub-beam, some 1.5 GB at the bound
+    // (bench/plot_memory).
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
@@ -134,6 +137,7 @@ public:
     enum class Bound { None, Elements, Points };
     static constexpr std::size_t MaxElements = 1000000;
     static constexpr std::size_t MaxPoints = 12000000;
+    static constexpr std::size_t PointsPerSubBeam = 16;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.
     bool Spend(std::size_t elements, std::size_t points);
