@@ -475,9 +475,10 @@ wxString Beam::BoundText(Bound bound)
                                   "standing-wave cavity twice)"),
             static_cast<unsigned long>(MaxElements));
     case Bound::Points:
-        return wxString::Format(_("the set-up would compute more than %lu points of the beam in one evaluation "
-                                  "(one per step of a space and one per element, for each sub-beam, and %lu "
-                                  "for each sub-beam started)"),
+        return wxString::Format(
+            _("the set-up would compute more than %lu points of the beam in one evaluation "
+              "(one per step of a space and one per element, for each sub-beam, and %lu "
+              "for each sub-beam started)"),
             static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerSubBeam));
     case Bound::None:
         break;

@@ -898,8 +898,10 @@ TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
     ABCD::Element* group = Element(file, "G");
     panel->SetTarget(group, "n");
     Choose(5);
-    const std::string why = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
-                            "evaluation (one per step of a space and one per element, for each sub-beam, and 16 for each sub-beam started)";
+    const std::string why
+        = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
+          "evaluation (one per step of a space and one per element, for each sub-beam, and 16 for each "
+          "sub-beam started)";
 
     filetest::ApplicationLog log;
     Range("100", "100000", "2");
