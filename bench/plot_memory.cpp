@@ -3,17 +3,16 @@
 // pointer moved over it (the tip), with the peak of the process' resident memory over
 // that, per point of the beam the evaluation computes. The argument is the points in
 // thousands: up to the last space within the bound on the points of one run
-// (Beam::MaxPoints), and one space beyond it, which the plot refuses once it gets there. The counters: "points", "peak MB"
-// (above what the process held before) and "bytes per point".
-// Needs a display: xvfb-run -s "-screen 0 1600x1000x24" build/bench/plot_memory
+// (Beam::MaxPoints), and one space beyond it, which the plot refuses once it gets there. The counters:
+// "points", "peak MB" (above what the process held before) and "bytes per point". Needs a display: xvfb-run
+// -s "-screen 0 1600x1000x24" build/bench/plot_memory
+#include "GuiMain.h"
 #include "ResonaraElements/StandardElements.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
-#include "UI/plot/ABCDPlotWindow.h"
-
-#include "GuiMain.h"
 #include "TempFolder.h"
+#include "UI/plot/ABCDPlotWindow.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -86,15 +85,16 @@ struct Window {
 
 std::unique_ptr<Window> theWindow;
 
-void TakeIntoThePlot(benchmark::State& state)
+// Takes the document of `text` into the plot and moves the pointer over it, once per
+// iteration; sets the counters "shown" and "peak MB" and returns the peak in kilobytes.
+long TakeIntoThePlot(benchmark::State& state, const std::string& text)
 {
     if (!theWindow)
         theWindow = std::make_unique<Window>();
     Window& window = *theWindow;
-    const long spaces = (state.range(0) * 1000 + StepsPerSpace - 1) / StepsPerSpace;
     ABCDFile file;
     TiXmlDocument xml;
-    xml.Parse(DocumentWith(spaces).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     file.Load(xml.RootElement());
     long peak = 0;
     bool shown = false;
@@ -115,15 +115,22 @@ void TakeIntoThePlot(benchmark::State& state)
         state.ResumeTiming();
     }
     window.plot->ForgetFile();
-    const double points = 1.0 + static_cast<double>(spaces) * StepsPerSpace;
-    state.counters["points"] = points;
     state.counters["shown"] = shown ? 1 : 0;
     state.counters["peak MB"] = static_cast<double>(peak) / 1024.0;
+    return peak;
+}
+
+void PointsIntoThePlot(benchmark::State& state)
+{
+    const long spaces = (state.range(0) * 1000 + StepsPerSpace - 1) / StepsPerSpace;
+    const long peak = TakeIntoThePlot(state, DocumentWith(spaces));
+    const double points = 1.0 + static_cast<double>(spaces) * StepsPerSpace;
+    state.counters["points"] = points;
     state.counters["bytes per point"]
         = static_cast<double>(peak) * 1024.0 / std::min<double>(points, ABCD::Beam::MaxPoints);
 }
 
-BENCHMARK(TakeIntoThePlot)
+BENCHMARK(PointsIntoThePlot)
     ->ArgName("kpoints")
     ->Arg(1000)
     ->Arg(4000)
@@ -133,41 +140,18 @@ BENCHMARK(TakeIntoThePlot)
     ->Unit(benchmark::kMillisecond);
 
 // The same per sub-beam: a document of that many sources (in thousands), each starting a
-// sub-beam that a short space then takes on in one step. The counters: "sub-beams",
-// "peak MB" and "bytes per sub-beam", what a sub-beam costs beside its points.
+// sub-beam that a short space then takes on in one step. The counters: "sub-beams" and
+// "bytes per sub-beam", what a sub-beam costs with its few points.
 void SubBeamsIntoThePlot(benchmark::State& state)
 {
-    if (!theWindow)
-        theWindow = std::make_unique<Window>();
-    Window& window = *theWindow;
     const long sources = state.range(0) * 1000;
     std::string text = "<ABCDFile version=\"2.0\" creator=\"bench\">\n";
     for (long i = 0; i < sources; ++i)
         text += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
             + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.4\" R_t=\"INF\"/>\n";
     text += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(sources + 2) + "\" L=\"10\" steps=\"1\"/>\n";
-    ABCDFile file;
-    TiXmlDocument xml;
-    xml.Parse((text + "</ABCDFile>\n").c_str(), nullptr, TIXML_ENCODING_UTF8);
-    file.Load(xml.RootElement());
-    long peak = 0;
-    bool shown = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.plot->ForgetFile();
-        ResetPeak();
-        const long before = StatusKilobytes("VmRSS");
-        state.ResumeTiming();
-        window.plot->SetFile(&file);
-        state.PauseTiming();
-        peak = StatusKilobytes("VmHWM") - before;
-        shown = window.chart->GetDataCount() > 0;
-        state.ResumeTiming();
-    }
-    window.plot->ForgetFile();
+    const long peak = TakeIntoThePlot(state, text + "</ABCDFile>\n");
     state.counters["sub-beams"] = static_cast<double>(sources);
-    state.counters["shown"] = shown ? 1 : 0;
-    state.counters["peak MB"] = static_cast<double>(peak) / 1024.0;
     state.counters["bytes per sub-beam"] = static_cast<double>(peak) * 1024.0 / static_cast<double>(sources);
 }
 
