@@ -604,6 +604,13 @@ TEST_F(EndToEnd, ElementInformationOfSpacesLensesMirrorsAndACavity)
     EXPECT_FALSE(file.IsModified());
 }
 
+struct Placed {
+    std::string what;
+    std::vector<std::string> elements; // between the cavity beam and the end
+    double stability[2]; // sagittal, tangential
+    double radius[2]; // µm on M1; NaN: the resonator keeps no beam
+};
+
 // Standing waves written as documents: a flat mirror M1, 150 mm of air and a mirror M2 of
 // R = 500 mm at 1064 nm, with what a resonator holds next to its end mirrors. Each end
 // mirror acts once per round trip and everything between them twice, whether or not a
@@ -633,6 +640,9 @@ protected:
         dynamic_cast<ABCD::Cavity&>(*Find(file, "Resonator")).GetStability(sagittal, other);
         return tangential ? other : sagittal;
     }
+    // The resonator of `c` as a document of `type`: the stabilities it shows and the radius
+    // of its mode on its first mirror. The mode's trace, or none where it keeps no beam.
+    std::vector<ABCD::FileEvaluator::BeamTrace> ExpectMode(const Placed& c, const char* type);
 
     static constexpr const char* Types[] = { "standing wave (folded)", "standing wave (unfolded)" };
 
@@ -645,13 +655,6 @@ const std::string FlatEnd = R"(typeid="Elem_Toroid" name="M1" R_s="INF" R_t="INF
 const std::string CurvedEnd = R"(typeid="Elem_Toroid" name="M2" R_s="500" R_t="500" alpha="0")";
 const std::string Arm = R"(typeid="Elem_Space" name="Arm" L="150" index="1" steps="10")";
 const std::string Gap = R"(typeid="Elem_Space" name="Gap" L="20" index="1" steps="4")";
-
-struct Placed {
-    std::string what;
-    std::vector<std::string> elements; // between the cavity beam and the end
-    double stability[2]; // sagittal, tangential
-    double radius[2]; // µm on M1; NaN: the resonator keeps no beam
-};
 
 std::vector<Placed> AtEitherEndMirror()
 {
@@ -721,25 +724,32 @@ std::vector<Placed> AtEitherEndMirror()
     return cases;
 }
 
+std::vector<ABCD::FileEvaluator::BeamTrace> StandingWave::ExpectMode(const Placed& c, const char* type)
+{
+    ABCDFile& file = Resonator(type, c.elements);
+    for (const bool tangential : { false, true })
+        EXPECT_NEAR(Stability(file, tangential).at(0), c.stability[tangential], 1e-8);
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    const auto& traces = evaluator.getBeamTraces();
+    if (std::isnan(c.radius[0])) {
+        EXPECT_TRUE(traces.empty()) << "a resonator without eigenmode starts no beam";
+        return traces;
+    }
+    EXPECT_EQ(traces.size(), 1u);
+    if (!traces.empty()) {
+        EXPECT_NEAR(traces[0].sagittal.front().radius, c.radius[0], 1e-5);
+        EXPECT_NEAR(traces[0].tangential.front().radius, c.radius[1], 1e-5);
+    }
+    return traces;
+}
+
 TEST_F(StandingWave, WhatStandsAtAnEndMirrorActsOnBothPasses)
 {
     for (const Placed& c : AtEitherEndMirror()) {
         for (const char* type : Types) {
             SCOPED_TRACE(c.what + ", " + type);
-            ABCDFile& file = Resonator(type, c.elements);
-            for (const bool tangential : { false, true })
-                EXPECT_NEAR(Stability(file, tangential).at(0), c.stability[tangential], 1e-8);
-
-            ABCD::FileEvaluator evaluator(file);
-            evaluator.evaluate();
-            const auto& traces = evaluator.getBeamTraces();
-            if (std::isnan(c.radius[0])) {
-                EXPECT_TRUE(traces.empty()) << "a resonator without eigenmode starts no beam";
-                continue;
-            }
-            ASSERT_EQ(traces.size(), 1u);
-            EXPECT_NEAR(traces[0].sagittal.front().radius, c.radius[0], 1e-5);
-            EXPECT_NEAR(traces[0].tangential.front().radius, c.radius[1], 1e-5);
+            ExpectMode(c, type);
         }
     }
 }
@@ -770,21 +780,14 @@ TEST_F(StandingWave, AMirrorInGlassReflectsWithItsOwnRadius)
     for (const Placed& c : cases) {
         for (const char* type : Types) {
             SCOPED_TRACE(c.what + ", " + type);
-            ABCDFile& file = Resonator(type, c.elements);
-            for (const bool tangential : { false, true })
-                EXPECT_NEAR(Stability(file, tangential).at(0), c.stability[tangential], 1e-8);
-            ABCD::FileEvaluator evaluator(file);
-            evaluator.evaluate();
-            ASSERT_EQ(evaluator.getBeamTraces().size(), 1u);
-            const auto& trace = evaluator.getBeamTraces()[0];
-            EXPECT_NEAR(trace.sagittal.front().radius, c.radius[0], 1e-5);
-            EXPECT_NEAR(trace.tangential.front().radius, c.radius[1], 1e-5);
-            if (c.elements.size() == 3) {
+            const auto traces = ExpectMode(c, type);
+            if (c.elements.size() == 3 && !traces.empty()) {
                 // The 10 steps through the glass end on the curved mirror: its radius there,
                 // sent back reversed.
-                EXPECT_NEAR(trace.sagittal[10].z, 100.0, 1e-9);
-                EXPECT_NEAR(trace.sagittal[10].curvature, 0.2, 1e-9);
-                EXPECT_NEAR(trace.sagittal[11].curvature, -0.2, 1e-9);
+                const auto& trace = traces[0].sagittal;
+                EXPECT_NEAR(trace.at(10).z, 100.0, 1e-9);
+                EXPECT_NEAR(trace.at(10).curvature, 0.2, 1e-9);
+                EXPECT_NEAR(trace.at(11).curvature, -0.2, 1e-9);
             }
         }
     }

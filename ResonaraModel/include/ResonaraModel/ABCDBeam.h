@@ -113,10 +113,10 @@ public:
     // Puts a sub-beam back into the medium a record of it was in: its index and the
     // indices stacked under it. A blocked sub-beam is left alone.
     void SetMedium(unsigned index, Params const& record);
-    // Starts (true) or ends the start of a standing wave's pass on its end mirror, which
-    // turned the beam at the end of the pass before: until something acts on a selected
-    // sub-beam (a propagation, a matrix, a refraction, a mirror used in transmission),
-    // reflections leave the beam alone, so that each end mirror acts once per round trip
+    // With true, a standing wave's pass starts on its end mirror, which turned the beam at
+    // the end of the pass before: reflections leave the beam alone until a propagation, or
+    // a matrix, refraction or mirror used in transmission acting on a selected sub-beam,
+    // ends that start (as false does), so that each end mirror acts once per round trip
     // and every other element on both passes.
     void skipToNextPropagation(bool skip);
     double GetZ() const;
