@@ -13,6 +13,7 @@
 // the stability |2·0.25 − 1| = 0.5.
 #include "CavityTestSupport.h"
 #include "ResonaraElements/ABCDCavity.h"
+#include "ResonaraElements/SphericalInterfaceElement.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDNames.h"
 
@@ -604,6 +605,67 @@ TEST_F(CavityTest, NestedCavityKeepsItsOwnBookkeeping)
     for (unsigned i = 0; i < beam.GetCount(); ++i)
         EXPECT_TRUE(beam.Get(i).blocked) << "sub-beam " << i;
     EXPECT_NEAR(Radius(innerBeam->q_s, 800e-9), own.w1, 1e-9 * own.w1);
+}
+
+// A beam that passes a resonator goes on in the medium where the resonator leaves it: a
+// ring and a folded standing wave at the far mirror, here inside a crystal entered through
+// a surface that stacked the index of air; an unfolded standing wave back at the first
+// mirror, out of the crystal again.
+TEST_F(CavityTest, ABeamGoesOnInTheMediumWhereTheResonatorLeavesIt)
+{
+    Maker<ABCD::SphericalInterfaceElement> surfaces { "Elem_SphericalInterface" };
+    const struct {
+        ABCD::Cavity::Type type;
+        double index;
+        std::vector<double> stacked;
+    } cases[] = {
+        { ABCD::Cavity::Ring, 1.5, { 1.0 } },
+        { ABCD::Cavity::StandingWaveFolded, 1.5, { 1.0 } },
+        { ABCD::Cavity::StandingWaveUnfolded, 1.0, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TypeName(c.type));
+        auto cavity = NewCavity(c.type);
+        AddMirror(*cavity, Inf);
+        AddSpace(*cavity, 0.1);
+        auto face = surfaces.Make();
+        for (const auto& [name, value] : { std::pair { "R_s", "INF" }, { "R_t", "INF" }, { "index1", "0" },
+                 { "index2", "1.5" } })
+            face->SetParameter(name, value);
+        face->UpdateParameter();
+        Add(*cavity, std::move(face));
+        AddSpace(*cavity, 0.01);
+        AddMirror(*cavity, 0.5);
+
+        ABCD::Beam beam;
+        beam.Create(ABCD::Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+        ASSERT_TRUE(cavity->Apply(beam));
+        ASSERT_FALSE(beam.Get(0).blocked);
+        EXPECT_EQ(beam.Get(0).index, c.index);
+        EXPECT_EQ(beam.Get(0).indexStack, c.stacked);
+    }
+}
+
+// A standing wave on whose passes nothing acts leaves no end mirror waiting behind it: the
+// mirror after it reflects.
+TEST_F(CavityTest, AStandingWaveOfNothingLeavesTheMirrorAfterItReflecting)
+{
+    for (ABCD::Cavity::Type type : { ABCD::Cavity::StandingWaveFolded, ABCD::Cavity::StandingWaveUnfolded }) {
+        SCOPED_TRACE(TypeName(type));
+        auto cavity = NewCavity(type);
+        Add(*cavity, couplers.Make());
+        auto after = mirrors.Make();
+        after->radiusS = after->radiusT = 0.5;
+
+        ABCD::Beam beam;
+        beam.Create(ABCD::Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+        ASSERT_TRUE(cavity->Apply(beam));
+        ASSERT_TRUE(after->Apply(beam));
+        EXPECT_EQ(beam.Get(0).abcd_s.C, Complex(-4.0));
+        ASSERT_TRUE(cavity->ApplyR(beam));
+        ASSERT_TRUE(after->Apply(beam));
+        EXPECT_EQ(beam.Get(0).abcd_s.C, Complex(-8.0));
+    }
 }
 
 TEST_F(CavityTest, ApplyRRunsBackAndForthWithoutStartingBeams)

@@ -10,7 +10,10 @@
 //   radius R under the angle θ, f = R/(2·cosθ) sagittal and R·cosθ/2 tangential;
 // - a flat–concave resonator of length L and mirror radius R (Siegman, ch. 19): the
 //   waist sits on the flat mirror with w0² = (λ/π)·√(L·(R − L)), and the mode's wavefront
-//   matches the curved mirror, R(L) = R.
+//   matches the curved mirror, R(L) = R;
+// - the round trips of standing waves with lenses, plates, crystals and surfaces at their
+//   end mirrors and of resonators filled with glass, written out as products of textbook
+//   matrices in data/standing_wave_values.py beside this file.
 #include "EvaluatorTestSupport.h"
 #include "ResonaraElements/ABCDCavity.h"
 #include "ResonaraElements/MaterialManager.h"
@@ -25,7 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,8 +49,9 @@ std::string TestData(const std::string& name)
 
 class EndToEnd : public ::testing::Test {
 protected:
-    // The element types and the test components are registered as the program does at
-    // start-up, unless the registry has them; the materials come from the fixture database.
+    // The element types, the test components and the shipped ones are registered as the
+    // program does at start-up, unless the registry has them; the materials come from the
+    // fixture database.
     static void SetUpTestSuite()
     {
         if (!wxQZ::Manager<wxQZ::Config>::M_instance)
@@ -61,13 +67,16 @@ protected:
             ABCD::StandardElements::registerAllElements(nullptr);
         ASSERT_TRUE(registry.FindConstructor("MergedRelay")
             || registry.LoadComponents(TestData("components_relay.xml")));
+        ASSERT_TRUE(registry.FindConstructor("ThickLens")
+            || registry.LoadComponents(std::string(RESONARA_DATA_DIR) + "/components.xml"));
     }
 
     // The document of the fixture file, loaded as the program opens it.
-    ABCDFile& Open(const std::string& name)
+    ABCDFile& Open(const std::string& name) { return OpenPath(TestData(name)); }
+    ABCDFile& OpenPath(const std::string& path)
     {
         ABCDFile& file = *m_files.emplace_back(std::make_unique<ABCDFile>());
-        EXPECT_TRUE(file.LoadFromFile(TestData(name))) << file.GetError();
+        EXPECT_TRUE(file.LoadFromFile(path)) << file.GetError();
         return file;
     }
 
@@ -593,6 +602,226 @@ TEST_F(EndToEnd, ElementInformationOfSpacesLensesMirrorsAndACavity)
     }
     // Asking about the elements changed nothing in the document.
     EXPECT_FALSE(file.IsModified());
+}
+
+struct Placed {
+    std::string what;
+    std::vector<std::string> elements; // between the cavity beam and the end
+    double stability[2]; // sagittal, tangential
+    double radius[2]; // µm on M1; NaN: the resonator keeps no beam
+};
+
+// Standing waves written as documents: a flat mirror M1, 150 mm of air and a mirror M2 of
+// R = 500 mm at 1064 nm, with what a resonator holds next to its end mirrors. Each end
+// mirror acts once per round trip and everything between them twice, whether or not a
+// space stands between it and a mirror; every number comes from
+// data/standing_wave_values.py.
+class StandingWave : public EndToEnd {
+protected:
+    // A cavity of `type` with its cavity beam and then `elements`, as a document on disk.
+    ABCDFile& Resonator(const std::string& type, const std::vector<std::string>& elements)
+    {
+        std::string body = "<elem typeid=\"Cavity\" id=\"2\" name=\"Resonator\" condition=\"\" type=\"" + type
+            + "\">\n<elem typeid=\"CavityBeam\" id=\"3\" name=\"Mode\" condition=\"\" wavelength=\"1064\" "
+              "power=\"1\"/>\n";
+        int id = 4;
+        for (const std::string& element : elements)
+            body += "<elem id=\"" + std::to_string(id++) + "\" " + element + "/>\n";
+        body += "</elem>\n";
+        const std::string path = m_folder + "/resonator" + std::to_string(m_documents++) + ".abcd";
+        std::ofstream(path) << "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" "
+                               "creator=\"Resonara v1.0\" name=\"\" condition=\"\">\n"
+                            << body << "</ABCDFile>\n";
+        return OpenPath(path);
+    }
+    static std::vector<double> Stability(ABCDFile& file, bool tangential)
+    {
+        std::vector<double> sagittal, other;
+        dynamic_cast<ABCD::Cavity&>(*Find(file, "Resonator")).GetStability(sagittal, other);
+        return tangential ? other : sagittal;
+    }
+    // The resonator of `c` as a document of `type`: the stabilities it shows and the radius
+    // of its mode on its first mirror. The mode's trace, or none where it keeps no beam.
+    std::vector<ABCD::FileEvaluator::BeamTrace> ExpectMode(const Placed& c, const char* type);
+
+    static constexpr const char* Types[] = { "standing wave (folded)", "standing wave (unfolded)" };
+
+private:
+    std::string m_folder = rtest::MakeTempDir("standing");
+    int m_documents = 0;
+};
+
+const std::string FlatEnd = R"(typeid="Elem_Toroid" name="M1" R_s="INF" R_t="INF" alpha="0")";
+const std::string CurvedEnd = R"(typeid="Elem_Toroid" name="M2" R_s="500" R_t="500" alpha="0")";
+const std::string Arm = R"(typeid="Elem_Space" name="Arm" L="150" index="1" steps="10")";
+const std::string Gap = R"(typeid="Elem_Space" name="Gap" L="20" index="1" steps="4")";
+
+std::vector<Placed> AtEitherEndMirror()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::string element;
+        double values[4][4]; // at M1, 20 mm off M1, at M2, 20 mm off M2: s, t, w_s, w_t
+    } kinds[] = {
+        { "a mirror used in transmission, f = 200 mm",
+            R"(typeid="Elem_Toroid" name="Lens" R_s="400" R_t="400" alpha="0" transmit="1")",
+            { { 0.65, 0.65, 305.926803, 305.926803 }, { 0.705, 0.705, 295.539906, 295.539906 },
+                { 1.1, 1.1, none, none }, { 1.108, 1.108, none, none } } },
+        { "a thin lens, f = 200 mm",
+            R"(typeid="Elem_ThinLens" name="Lens" R1="200" R2="-200" material="Glass15")",
+            { { 0.65, 0.65, 305.926803, 305.926803 }, { 0.705, 0.705, 295.539906, 295.539906 },
+                { 1.1, 1.1, none, none }, { 1.108, 1.108, none, none } } },
+        { "the shipped Thick Lens",
+            R"(typeid="ThickLens" name="Lens" R1="1000" R2="-300" thickness="5" material="Glass15")",
+            { { 0.0709736111, 0.0709736111, 267.204477, 267.204477 },
+                { 0.165605542, 0.165605542, 265.688514, 265.688514 },
+                { 0.273823426, 0.273823426, 198.018286, 198.018286 },
+                { 0.356483567, 0.356483567, 201.650635, 201.650635 } } },
+        { "a plate under 30°", R"(typeid="Elem_Plate" name="Plate" alpha="30" length="10" index="1.5")",
+            { { 0.373333333, 0.3775, 280.2651, 280.010052 }, { 0.293333333, 0.2975, 284.509748, 284.317967 },
+                { 0.373333333, 0.3775, 280.2651, 280.010052 },
+                { 0.293333333, 0.2975, 284.509748, 284.317967 } } },
+        { "the shipped Brewster-cut crystal", R"(typeid="BrewsterCrystal" name="Crystal" length="10" index="1.76")",
+            { { 0.377272727, 0.392662941, 280.024055, 279.051803 },
+                { 0.297272727, 0.312662941, 284.328508, 283.593732 },
+                { 0.377272727, 0.392662941, 280.024055, 279.051803 },
+                { 0.297272727, 0.312662941, 284.328508, 283.593732 } } },
+    };
+    std::vector<Placed> cases;
+    for (const auto& kind : kinds) {
+        const std::string& e = kind.element;
+        const std::vector<std::string> placements[] = { { FlatEnd, e, Arm, CurvedEnd },
+            { FlatEnd, Gap, e, Arm, CurvedEnd }, { FlatEnd, Arm, e, CurvedEnd },
+            { FlatEnd, Arm, e, Gap, CurvedEnd } };
+        const char* where[] = { " at M1", " 20 mm off M1", " at M2", " 20 mm off M2" };
+        for (int k = 0; k < 4; ++k) {
+            const double* v = kind.values[k];
+            cases.push_back({ kind.what + std::string(where[k]), placements[k], { v[0], v[1] }, { v[2], v[3] } });
+        }
+    }
+    // A standing wave that begins or ends with a lens turns there as at a flat mirror.
+    const std::string& lens = kinds[0].element;
+    cases.push_back({ "a standing wave that begins with a lens", { lens, Arm, CurvedEnd }, { 0.65, 0.65 },
+        { 305.926803, 305.926803 } });
+    cases.push_back({ "a standing wave that ends with a lens", { FlatEnd, Arm, lens }, { 0.5, 0.5 },
+        { 171.262072, 171.262072 } });
+    // One surface at an end mirror: M1 in glass behind a surface of R = −200 mm out of it,
+    // or M2, a mirror in glass, behind a surface of R = 200 mm into it.
+    const std::string outOfGlass
+        = R"(typeid="Elem_SphericalInterface" name="Surface" R_s="-200" R_t="-200" alpha="0" index1="1.5" index2="1")";
+    const std::string intoGlass
+        = R"(typeid="Elem_SphericalInterface" name="Surface" R_s="200" R_t="200" alpha="0" index1="1" index2="1.5")";
+    const std::string glassGap = R"(typeid="Elem_Space" name="Gap" L="20" index="1.5" steps="4")";
+    cases.push_back({ "a surface at M1", { FlatEnd, outOfGlass, Arm, CurvedEnd }, { 0.125, 0.125 },
+        { 267.741308, 267.741308 } });
+    cases.push_back({ "a surface 20 mm off M1", { FlatEnd, glassGap, outOfGlass, Arm, CurvedEnd },
+        { 0.1875, 0.1875 }, { 266.403229, 266.403229 } });
+    cases.push_back({ "a surface at M2", { FlatEnd, Arm, intoGlass, CurvedEnd }, { 0.65, 0.65 },
+        { 152.963401, 152.963401 } });
+    cases.push_back({ "a surface 20 mm off M2", { FlatEnd, Arm, intoGlass, glassGap, CurvedEnd },
+        { 0.71, 0.71 }, { 151.145129, 151.145129 } });
+    return cases;
+}
+
+std::vector<ABCD::FileEvaluator::BeamTrace> StandingWave::ExpectMode(const Placed& c, const char* type)
+{
+    ABCDFile& file = Resonator(type, c.elements);
+    for (const bool tangential : { false, true })
+        EXPECT_NEAR(Stability(file, tangential).at(0), c.stability[tangential], 1e-8);
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    const auto& traces = evaluator.getBeamTraces();
+    if (std::isnan(c.radius[0])) {
+        EXPECT_TRUE(traces.empty()) << "a resonator without eigenmode starts no beam";
+        return traces;
+    }
+    EXPECT_EQ(traces.size(), 1u);
+    if (!traces.empty()) {
+        EXPECT_NEAR(traces[0].sagittal.front().radius, c.radius[0], 1e-5);
+        EXPECT_NEAR(traces[0].tangential.front().radius, c.radius[1], 1e-5);
+    }
+    return traces;
+}
+
+TEST_F(StandingWave, WhatStandsAtAnEndMirrorActsOnBothPasses)
+{
+    for (const Placed& c : AtEitherEndMirror()) {
+        for (const char* type : Types) {
+            SCOPED_TRACE(c.what + ", " + type);
+            ExpectMode(c, type);
+        }
+    }
+}
+
+// A mirror reflects with its own radius in glass: a flat mirror and one of R = 200 mm with
+// 100 mm of n = 1.5 between them keep g = (1, 0.5), stability 0, the waist of λ/n on the
+// flat mirror and a wavefront of 200 mm at the curved one; so does a mirror under 10°, in
+// each plane, and a crystal face coated as the end mirror.
+TEST_F(StandingWave, AMirrorInGlassReflectsWithItsOwnRadius)
+{
+    const std::string glass100 = R"(typeid="Elem_Space" name="Glass" L="100" index="1.5" steps="10")";
+    const Placed cases[] = {
+        { "normal incidence",
+            { FlatEnd, glass100, R"(typeid="Elem_Toroid" name="M2" R_s="200" R_t="200" alpha="0")" }, { 0, 0 },
+            { 150.262375, 150.262375 } },
+        { "folded under 10°",
+            { FlatEnd, glass100, R"(typeid="Elem_Toroid" name="Fold" R_s="300" R_t="300" alpha="10")",
+                R"(typeid="Elem_Space" name="Glass" L="50" index="1.5" steps="10")",
+                R"(typeid="Elem_Toroid" name="M3" R_s="INF" R_t="INF" alpha="0")" },
+            { 0.538572701, 0.572590466 }, { 146.863158, 143.763493 } },
+        { "a crystal face coated as the end mirror",
+            { FlatEnd, R"(typeid="Elem_Space" name="Air" L="30" index="1" steps="10")",
+                R"(typeid="Elem_SphericalInterface" name="Face" R_s="INF" R_t="INF" alpha="0" index1="1" index2="1.5")",
+                R"(typeid="Elem_Space" name="Crystal" L="10" index="1.5" steps="10")",
+                R"(typeid="Elem_Toroid" name="M2" R_s="100" R_t="100" alpha="0")" },
+            { 0.1, 0.1 }, { 105.984913, 105.984913 } },
+    };
+    for (const Placed& c : cases) {
+        for (const char* type : Types) {
+            SCOPED_TRACE(c.what + ", " + type);
+            const auto traces = ExpectMode(c, type);
+            if (c.elements.size() == 3 && !traces.empty()) {
+                // The 10 steps through the glass end on the curved mirror: its radius there,
+                // sent back reversed.
+                const auto& trace = traces[0].sagittal;
+                EXPECT_NEAR(trace.at(10).z, 100.0, 1e-9);
+                EXPECT_NEAR(trace.at(10).curvature, 0.2, 1e-9);
+                EXPECT_NEAR(trace.at(11).curvature, -0.2, 1e-9);
+            }
+        }
+    }
+}
+
+// The way back of a folded resonator runs in other media than the way forth ended in: the
+// beam goes on after it in the medium of the far mirror. Flat mirror, 100 mm of n = 1.5, a
+// surface of R = −100 mm into air, 100 mm of air and a mirror of R = 300 mm: the forward
+// pass ends in air, its focus 100 mm ahead and its wavefront −0.3 m, and so does the last
+// record, where the beam goes on.
+TEST_F(StandingWave, AFoldedResonatorEndsInTheMediumOfItsFarMirror)
+{
+    ABCDFile& file = Resonator("standing wave (folded)",
+        { FlatEnd, R"(typeid="Elem_Space" name="Glass" L="100" index="1.5" steps="10")",
+            R"(typeid="Elem_SphericalInterface" name="Face" R_s="-100" R_t="-100" alpha="0" index1="1.5" index2="1")",
+            R"(typeid="Elem_Space" name="Air" L="100" index="1" steps="10")",
+            R"(typeid="Elem_Toroid" name="M2" R_s="300" R_t="300" alpha="0")" });
+    EXPECT_NEAR(Stability(file, false).at(0), 0.777777778, 1e-8);
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    ASSERT_EQ(evaluator.getBeamTraces().size(), 1u);
+    const auto& trace = evaluator.getBeamTraces()[0].sagittal;
+    EXPECT_NEAR(trace.front().radius, 178.693085, 1e-5);
+    // Forth: the start, 10 + 1 + 10 records, the mirror; back: 10 + 1 + 10, the flat mirror;
+    // the gap; the end.
+    ASSERT_EQ(trace.size(), 1u + 21 + 1 + 21 + 1 + 1 + 1);
+    const BeamInfo& reflected = trace[22];
+    EXPECT_NEAR(reflected.z, 200.0, 1e-9);
+    EXPECT_NEAR(reflected.focusDistance, 100.0, 1e-6);
+    EXPECT_NEAR(reflected.curvature, -0.3, 1e-9);
+    EXPECT_NEAR(trace.back().z, 200.0, 1e-9);
+    EXPECT_NEAR(trace.back().focusDistance, 100.0, 1e-6);
+    EXPECT_NEAR(trace.back().curvature, -0.3, 1e-9);
+    EXPECT_NEAR(trace.back().radius, reflected.radius, 1e-9);
 }
 
 } // namespace

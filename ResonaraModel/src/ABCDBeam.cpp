@@ -266,20 +266,24 @@ void Beam::Propagate(double length, int steps)
     }
 }
 
-void Beam::Reflect(double angle, double radiusS, double radiusT, bool /*transmit*/)
+void Beam::Reflect(double angle, double radiusS, double radiusT, bool transmit)
 {
-    if (m_skip || m_stopped)
+    // The end mirror a standing wave's pass starts on has turned the beam at the end of the
+    // pass before; a mirror used in transmission is a lens, which acts on both passes.
+    if (m_stopped || (m_skip && !transmit))
         return;
-    const Matrix sagittal = Matrix::SagittalMirror(radiusS, angle);
-    const Matrix tangential = Matrix::TangentialMirror(radiusT, angle);
     for (unsigned i = 0; i < GetCount(); ++i) {
-        if (m_beams[i].blocked)
+        Params const& p = m_beams[i];
+        if (p.blocked)
             continue;
-        if (m_beams[i].selected && !IsUsableAngle(angle)) {
+        if (p.selected && !IsUsableAngle(angle)) {
             BlockFor(i, AngleReason(angle));
             continue;
         }
-        Apply(i, sagittal, tangential);
+        // A mirror reflects with its own radius in whatever medium the beam is in. Used in
+        // transmission it is a lens given by its power, as a thin lens is, in any medium.
+        const double n = transmit ? 1.0 : p.index;
+        Apply(i, Matrix::SagittalMirror(radiusS, angle, n), Matrix::TangentialMirror(radiusT, angle, n));
     }
 }
 
@@ -288,7 +292,7 @@ double Beam::Refract(unsigned index, double n, double radiusS, double radiusT, d
     if (!CheckIndex(index, "Refract"))
         return angle;
     Params& p = m_beams[index];
-    if (!p.selected || m_skip)
+    if (!p.selected)
         return angle;
     if (!IsUsableAngle(angle)) {
         BlockFor(index, AngleReason(angle));
@@ -334,7 +338,7 @@ void Beam::Refract(
             n = material->GetIndex(m_beams[i].GetAngularFrequency());
             // A material without a usable index at this wavelength stops what would enter it;
             // an index of 0 must not be taken for "keep the medium".
-            if (!IsUsableIndex(n) && m_beams[i].selected && !m_skip)
+            if (!IsUsableIndex(n) && m_beams[i].selected)
                 BlockFor(i, IndexReason(n, material));
         }
         const double r = Refract(i, n, radiusS, radiusT, angle);
@@ -348,9 +352,11 @@ void Beam::Apply(unsigned index, Matrix const& sagittal, Matrix const& tangentia
     if (!CheckIndex(index, "Apply"))
         return;
     Params& p = m_beams[index];
-    if (p.blocked || m_skip || !Spend(0, 1))
+    if (p.blocked || !Spend(0, 1))
         return;
     if (p.selected) {
+        // Whatever acts on the beam has left the end mirror the pass started on behind.
+        m_skip = false;
         std::complex<double> q_s, q_t;
         Matrix abcd_s, abcd_t;
         wxString reason = TransformPlane(p.q_s, p.abcd_s, sagittal, q_s, abcd_s);
@@ -578,6 +584,14 @@ void Beam::PopIndices(std::vector<double>& out)
         out.push_back(p.indexStack.back());
         p.indexStack.pop_back();
     }
+}
+
+void Beam::SetMedium(unsigned index, Params const& record)
+{
+    if (!CheckIndex(index, "SetMedium") || m_beams[index].blocked)
+        return;
+    m_beams[index].index = record.index;
+    m_beams[index].indexStack = record.indexStack;
 }
 
 void Beam::skipToNextPropagation(bool skip)

@@ -209,7 +209,7 @@ TEST(BeamLens, MatricesAccumulateFromTheLeft)
     EXPECT_DOUBLE_EQ(m.D.real(), 1.0 - 0.3 * 5.0);
 }
 
-TEST(BeamApply, ReportsUnselectedSubBeamsButSkipsBlockedOnesAndTheSkipFlag)
+TEST(BeamApply, ReportsUnselectedSubBeamsButSkipsBlockedOnes)
 {
     RecordingBeam beam;
     for (int i = 0; i < 3; ++i)
@@ -223,20 +223,67 @@ TEST(BeamApply, ReportsUnselectedSubBeamsButSkipsBlockedOnesAndTheSkipFlag)
     EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-2.0));
     EXPECT_EQ(beam.Get(1).abcd_s.C, Q(0.0));
     EXPECT_EQ(beam.Get(1).q_s, Beam::Params(1e-6, 1.0, 1e-3, 1.0).q_s);
+}
 
+// A standing wave's pass starts on the end mirror that turned the beam at the end of the
+// pass before: until something acts on a selected sub-beam, reflections wait, and only
+// reflections. Each case ends with a mirror of R = 0.5 m (C = -4/m in air, -6/m in n = 1.5).
+TEST(BeamSkip, AtTheStartOfAPassOnlyReflectionsWaitUntilSomethingActs)
+{
+    using Step = void (*)(RecordingBeam&);
+    const struct {
+        const char* what;
+        Step before;
+        double C; // sagittal C of the accumulated matrix after the closing mirror
+        double B;
+    } cases[] = {
+        { "nothing: the mirror waits", [](RecordingBeam&) {}, 0, 0 },
+        { "two mirrors wait", [](RecordingBeam& b) { b.Reflect(0.0, 0.25, 0.25, false); }, 0, 0 },
+        { "a lens acts and ends the wait",
+            [](RecordingBeam& b) { b.Apply<double>(0, 1, 0, -2, 1, 1, 0, -2, 1); }, -6, 0 },
+        { "a mirror used in transmission is a lens",
+            [](RecordingBeam& b) { b.Reflect(0.0, 1.0, 1.0, true); }, -6, 0 },
+        { "a refraction into n = 1.5 acts; the mirror reflects in glass",
+            [](RecordingBeam& b) { b.Refract(0, 1.5, Inf, Inf, 0.0); }, -6, 0 },
+        { "a propagation acts",
+            [](RecordingBeam& b) { b.Propagate(0.1, 1); }, -4, 0.1 },
+        { "a lens that acts on no sub-beam leaves the wait",
+            [](RecordingBeam& b) {
+                b.Select(0, false);
+                b.Apply<double>(0, 1, 0, -2, 1, 1, 0, -2, 1);
+                b.Select(0, true);
+            },
+            0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingBeam beam;
+        beam.Create(Beam::Params(1e-6, 1.0, 1e-3, 1.0));
+        beam.skipToNextPropagation(true);
+        c.before(beam);
+        beam.Reflect(0.0, 0.5, 0.5, false);
+        EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.C.real(), c.C);
+        EXPECT_DOUBLE_EQ(beam.Get(0).abcd_t.C.real(), c.C);
+        EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.B.real(), c.B);
+    }
+}
+
+// A mirror that waits leaves the beam and its observers alone; ended by hand, the wait
+// lets the next mirror reflect.
+TEST(BeamSkip, AWaitingMirrorReportsNothingUntilTheWaitEnds)
+{
+    RecordingBeam beam;
+    beam.Create(Beam::Params(1e-6, 1.0, 1e-3, 1.0));
+    const Q q = beam.Get(0).q_s;
     beam.calls.clear();
     beam.skipToNextPropagation(true);
-    beam.Apply(0, 1.0, 0.0, -2.0, 1.0, 1.0, 0.0, -2.0, 1.0);
-    beam.Reflect(0.0, 0.1, 0.1, false);
-    EXPECT_EQ(beam.Refract(0, 1.5, Inf, Inf, 0.2), 0.2);
+    beam.Reflect(0.0, 0.5, 0.5, false);
+    EXPECT_EQ(beam.Get(0).q_s, q);
     EXPECT_EQ(beam.Count("DoApply"), 0u);
-    EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-2.0));
-    EXPECT_EQ(beam.GetIndex(0), 1.0);
-
-    // The next propagation lifts the skip flag.
-    beam.Propagate(0.1, 1);
-    beam.Apply(0, 1.0, 0.0, -2.0, 1.0, 1.0, 0.0, -2.0, 1.0);
-    EXPECT_EQ(beam.Count("DoApply"), 2u);
+    beam.skipToNextPropagation(false);
+    beam.Reflect(0.0, 0.5, 0.5, false);
+    EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-4.0));
+    EXPECT_EQ(beam.Count("DoApply"), 1u);
 }
 
 TEST(BeamMirror, NormalIncidenceFocusesWithHalfTheRadius)
@@ -269,6 +316,45 @@ TEST(BeamMirror, TiltedMirrorHasTheTextbookFocalLengthsInBothPlanes)
     // The astigmatic foci lie where a thin lens of each focal length puts them.
     EXPECT_NEAR(-p.q_s.real(), WaistDistanceBehindLens(fSag, Pi), 1e-7);
     EXPECT_NEAR(-p.q_t.real(), WaistDistanceBehindLens(fTan, Pi), 1e-7);
+}
+
+// The law of reflection gives a mirror the focal length R/2 (R/(2·cos θ) sagittal, R·cos θ/2
+// tangential) in any medium; for reduced slopes, index times slope, that is the power
+// n·2·cos θ/R and n·2/(R·cos θ). R = 0.2 m at 30° in n = 1.5: C = −12.990381/m sagittal and
+// −17.320508/m tangential. Used in transmission, a mirror is a lens of the power it has in
+// air, whatever the medium: −8.660254/m and −11.547005/m.
+TEST(BeamMirror, AMirrorKeepsItsRadiusInAnyMedium)
+{
+    const double R = 0.2, theta = Pi / 6;
+    const struct {
+        double n;
+        bool transmit;
+        double Cs, Ct;
+    } cases[] = {
+        { 1.0, false, -8.660254, -11.547005 },
+        { 1.5, false, -12.990381, -17.320508 },
+        { 1.5, true, -8.660254, -11.547005 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + (c.transmit ? " transmitting" : " reflecting"));
+        Beam beam;
+        beam.Create(Beam::Params(1e-6, 1.0, 1e-3, 1.0));
+        beam.SetIndex(0, c.n);
+        beam.Reflect(theta, R, R, c.transmit);
+        EXPECT_NEAR(beam.Get(0).abcd_s.C.real(), c.Cs, 1e-6);
+        EXPECT_NEAR(beam.Get(0).abcd_t.C.real(), c.Ct, 1e-6);
+    }
+
+    // In glass a beam whose wavefront has the mirror's radius goes back on itself: the
+    // reduced parameter carries n/R, and leaves with −n/R.
+    Beam beam;
+    const double n = 1.5, lambda = 1e-6, w = 1e-3;
+    const Q inverse(n / R, lambda / (Pi * w * w));
+    beam.Create(Beam::Params(lambda, 1.0, 1.0 / inverse, 1.0 / inverse, 1.0, 1.0));
+    beam.SetIndex(0, n);
+    beam.Reflect(0.0, R, R, false);
+    EXPECT_NEAR((1.0 / beam.Get(0).q_s).real(), -n / R, 1e-9);
+    EXPECT_NEAR((1.0 / beam.Get(0).q_s).imag(), inverse.imag(), 1e-9);
 }
 
 TEST(BeamMirror, FlatPlaneIsLeftAloneButStillReported)

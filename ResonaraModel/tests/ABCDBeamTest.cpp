@@ -132,9 +132,9 @@ TEST(Beam, ResetEmptiesTheBeamThroughClearButKeepsStoredPositions)
     EXPECT_EQ(beam.Direction(), 1.0);
     EXPECT_EQ(beam.Count("DoApply"), 0u);
 
-    // The skip flag is clear again: a matrix applies.
+    // The skip flag is clear again: a mirror reflects.
     beam.Create(Source());
-    beam.Apply(0, 1.0, 0.0, -1.0, 1.0, 1.0, 0.0, -1.0, 1.0);
+    beam.Reflect(0.0, 2.0, 2.0, false);
     EXPECT_EQ(beam.Get(0).abcd_s.C, Q(-1.0));
 
     // The position stored before the reset is still there.

@@ -206,8 +206,7 @@ bool Cavity::RunForward(Beam& beam, Run& run)
     const int previous = IsHidden() ? beam.SetHidden(Beam::Hidden | Beam::Merged) : 0;
 
     StartEigenmodes(beam, run);
-    // A standing wave starts on its first mirror: what comes before the first propagation
-    // of a pass has already acted on the returning beam.
+    // A standing wave starts on its first mirror, which has turned the returning beam.
     if (m_type != Ring)
         beam.skipToNextPropagation(true);
     bool ok = true;
@@ -254,6 +253,7 @@ bool Cavity::ApplyR(Beam& beam)
             ok = child->Apply(beam) && ok;
         if (folded)
             beam.Mirror();
+        beam.skipToNextPropagation(false);
     }
     if (IsHidden())
         beam.SetHidden(previous);
@@ -289,22 +289,28 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
 {
     const bool folded = m_type == StandingWaveFolded;
     // A folded resonator draws its return path back over the forward one and leaves the
-    // beam as it was at the end of the forward pass.
-    std::vector<std::pair<std::complex<double>, std::complex<double>>> forward;
+    // beam as it was at the end of the forward pass, in the medium it was in there.
+    std::vector<Beam::Params> forward;
     if (folded) {
         beam.StorePosition();
         beam.Mirror();
         for (unsigned i = 0; i < beam.GetCount(); ++i)
-            forward.emplace_back(beam.Get(i).q_s, beam.Get(i).q_t);
+            forward.push_back(beam.Get(i));
     }
     beam.skipToNextPropagation(true);
     for (auto it = elements().rbegin(); it != elements().rend(); ++it)
         ok = (*it)->ApplyR(beam) && ok;
+    // A pass on which nothing acted would leave its start open: no element after the
+    // cavity is an end mirror of it.
+    beam.skipToNextPropagation(false);
     if (folded) {
         beam.Mirror();
         beam.RestorePosition();
-        for (std::size_t i = forward.size(); i-- > 0;)
-            beam.Set(static_cast<unsigned>(i), forward[i].first, forward[i].second);
+        for (std::size_t i = forward.size(); i-- > 0;) {
+            const auto index = static_cast<unsigned>(i);
+            beam.SetMedium(index, forward[i]);
+            beam.Set(index, forward[i].q_s, forward[i].q_t);
+        }
     }
 }
 

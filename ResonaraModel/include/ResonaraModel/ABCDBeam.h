@@ -110,6 +110,14 @@ public:
     void PushIndices();
     void PopIndices();
     void PopIndices(std::vector<double>& out);
+    // Puts a sub-beam back into the medium a record of it was in: its index and the
+    // indices stacked under it. A blocked sub-beam is left alone.
+    void SetMedium(unsigned index, Params const& record);
+    // With true, a standing wave's pass starts on its end mirror, which turned the beam at
+    // the end of the pass before: reflections leave the beam alone until a propagation, or
+    // a matrix, refraction or mirror used in transmission acting on a selected sub-beam,
+    // ends that start (as false does), so that each end mirror acts once per round trip
+    // and every other element on both passes.
     void skipToNextPropagation(bool skip);
     double GetZ() const;
     int SetHidden(int flags);

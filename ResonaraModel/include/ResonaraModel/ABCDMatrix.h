@@ -23,14 +23,16 @@ struct Matrix {
     static Matrix ThinLens(double power) { return Matrix { 1.0, 0.0, -power, 1.0 }; }
     // Reflection at a mirror of radius R (positive: concave, focusing; infinite: flat) hit
     // at `angle` of incidence, in the sagittal plane (effective radius R / cos angle) or
-    // in the tangential plane (effective radius R cos angle).
-    static Matrix SagittalMirror(double radius, double angle)
+    // in the tangential plane (effective radius R cos angle), in a medium of `index`: the
+    // law of reflection gives the focal length R / 2 in any medium, which for reduced
+    // slopes (index times slope) is the power index * 2 / R.
+    static Matrix SagittalMirror(double radius, double angle, double index = 1.0)
     {
-        return Matrix { 1.0, 0.0, Curvature(-2.0 * std::cos(angle), radius), 1.0 };
+        return Matrix { 1.0, 0.0, Curvature(-2.0 * index * std::cos(angle), radius), 1.0 };
     }
-    static Matrix TangentialMirror(double radius, double angle)
+    static Matrix TangentialMirror(double radius, double angle, double index = 1.0)
     {
-        return Matrix { 1.0, 0.0, Curvature(-2.0 / std::cos(angle), radius), 1.0 };
+        return Matrix { 1.0, 0.0, Curvature(-2.0 * index / std::cos(angle), radius), 1.0 };
     }
 
     // The action on a beam parameter: q' = (A q + B) / (C q + D).

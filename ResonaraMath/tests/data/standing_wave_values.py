@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Values of StandingWaveTest, worked from textbook optics, independent of the program.
+
+Ray-transfer matrices act on reduced rays (height y, index times slope n*u) and on reduced
+beam parameters q = q_geometric / n (Siegman, "Lasers", ch. 15 and 20; Kogelnik, Ippen,
+Dienes and Shank, IEEE J. Quantum Electron. 8, 373 (1972)):
+- free space of length L in index n: [[1, L/n], [0, 1]];
+- a thin lens of focal length f (power 1/f): [[1, 0], [-1/f, 1]];
+- a mirror of radius R under the angle theta in a medium of index n: the law of reflection
+  turns a slope u into u - 2y/(R cos theta) sagittally (focal length R/(2 cos theta)) and
+  u - 2y cos theta/R tangentially, so for n*u: C = -2n cos(theta)/R and -2n/(R cos theta);
+- a surface of radii Rs, Rt from n1 into n2, met under theta1 (Snell: n1 sin theta1 =
+  n2 sin theta2): sagittal [[1, 0], [(n1 c1 - n2 c2)/Rs, 1]], tangential
+  [[c2/c1, 0], [(n1 c1 - n2 c2)/(Rt c1 c2), c1/c2]], c = cos theta; crossed the other way it
+  is the surface from n2 into n1, met under theta2 and curved the other way (-R).
+A standing wave starts on its first mirror M1 and turns at its last one M2: from M1 the
+round trip is M1 . (the elements back) . M2 . (the elements forth), each end mirror once,
+every element between them twice. Its eigenmode q = (A q + B)/(C q + D) has the stability
+|A + D|/2 and the radius w = sqrt(lambda / (pi |Im 1/q|)) (lambda in vacuum: in reduced
+form the index drops out); in its medium of index n the wavefront radius is n / Re(1/q)
+and the focus lies -n Re(q) ahead.
+"""
+import cmath
+import math
+
+LAM = 1064e-9
+INF = math.inf
+
+
+def mul(*ms):
+    """The product m1 . m2 . ... : the rightmost acts first."""
+    r = ((1.0, 0.0), (0.0, 1.0))
+    for m in ms:
+        (a, b), (c, d) = r
+        (e, f), (g, h) = m
+        r = ((a * e + b * g, a * f + b * h), (c * e + d * g, c * f + d * h))
+    return r
+
+
+def power(numerator, radius):
+    return 0.0 if math.isinf(radius) else numerator / radius
+
+
+def space(length, n=1.0):
+    m = ((1.0, length / n), (0.0, 1.0))
+    return {"s": m, "t": m, "back": None}
+
+
+def lens(f):
+    m = ((1.0, 0.0), (-1.0 / f, 1.0))
+    return {"s": m, "t": m, "back": None}
+
+
+def mirror(radius, degrees=0.0, n=1.0):
+    c = math.cos(math.radians(degrees))
+    return {"s": ((1.0, 0.0), (power(-2 * n * c, radius), 1.0)),
+            "t": ((1.0, 0.0), (power(-2 * n / c, radius), 1.0)), "back": None}
+
+
+def surface(n1, n2, rs, rt, degrees=0.0):
+    t1 = math.radians(degrees)
+    t2 = math.asin(n1 * math.sin(t1) / n2)
+    c1, c2 = math.cos(t1), math.cos(t2)
+    step = n1 * c1 - n2 * c2
+    forth = {"s": ((1.0, 0.0), (power(step, rs), 1.0)),
+             "t": ((c2 / c1, 0.0), (power(step, rt * c1 * c2), c1 / c2))}
+    # The way back: from n2 into n1, met under theta2, the centre on the other side.
+    back_step = n2 * c2 - n1 * c1
+    forth["back"] = {"s": ((1.0, 0.0), (power(back_step, -rs), 1.0)),
+                     "t": ((c1 / c2, 0.0), (power(back_step, -rt * c2 * c1), c2 / c1)), "back": None}
+    return forth
+
+
+def chain(*elements):
+    """Elements one after the other, as one element with its way back."""
+    forth = {p: mul(*[e[p] for e in reversed(elements)]) for p in ("s", "t")}
+    backs = [e["back"] or e for e in elements]
+    forth["back"] = {p: mul(*[b[p] for b in backs]) for p in ("s", "t")}
+    return forth
+
+
+def plate(degrees, length, n):
+    """Flat entry face, the path inside, flat exit face back into air."""
+    inside = math.degrees(math.asin(math.sin(math.radians(degrees)) / n))
+    return chain(surface(1.0, n, INF, INF, degrees), space(length, n), surface(n, 1.0, INF, INF, inside))
+
+
+def thick_lens(r1, r2, thickness, n):
+    return chain(surface(1.0, n, r1, r1), space(thickness, n), surface(n, 1.0, r2, r2))
+
+
+def round_trip(elements, plane):
+    """From the first mirror: M1 . back(e2) ... back(e_k-1) . M2 . e_k-1 ... e2."""
+    m1, inner, m2 = elements[0], elements[1:-1], elements[-1]
+    backs = [(e["back"] or e)[plane] for e in inner]
+    forth = [e[plane] for e in reversed(inner)]
+    return mul(m1[plane], *backs, m2[plane], *forth)
+
+
+def eigen(m):
+    (a, b), (c, d) = m
+    # C q^2 + (D - A) q - B = 0; the root with Im q < 0.
+    root = cmath.sqrt((d - a) ** 2 + 4 * b * c)
+    q = min(((a - d) + root) / (2 * c), ((a - d) - root) / (2 * c), key=lambda z: z.imag)
+    return abs(a + d) / 2, q
+
+
+def radius_um(q):
+    """NaN where the resonator keeps no beam."""
+    confinement = abs((1 / q).imag)
+    return math.sqrt(LAM / (math.pi * confinement)) * 1e6 if confinement > 1e-12 else math.nan
+
+
+def report(name, elements):
+    out = []
+    for plane in ("s", "t"):
+        stability, q = eigen(round_trip(elements, plane))
+        out.append((stability, radius_um(q)))
+    print("%-34s stability %.9g %.9g  radius on M1 %.9g %.9g um"
+          % (name, out[0][0], out[1][0], out[0][1], out[1][1]))
+
+
+def propagate(q, *elements, plane="s"):
+    for e in elements:
+        (a, b), (c, d) = e[plane]
+        q = (a * q + b) / (c * q + d)
+    return q
+
+
+FLAT, END = mirror(INF), mirror(0.5)
+GAP, ARM = space(0.02), space(0.15)
+
+# Item by item at the flat mirror M1 and at the curved one M2 (R 500 mm, 150 mm away),
+# touching the mirror or 20 mm off it.
+elements = {
+    "thin lens f 200 (toroid R 400)": lens(0.2),
+    "thin lens f 200 (Glass15 R 200/-200)": lens(0.2),
+    "thick lens 1000/-300, 5 mm, n 1.5": thick_lens(1.0, -0.3, 0.005, 1.5),
+    "plate 30 deg, 10 mm, n 1.5": plate(30.0, 0.01, 1.5),
+    "Brewster crystal 10 mm, n 1.76": plate(math.degrees(math.atan(1.76)), 0.01, 1.76),
+}
+for name, e in elements.items():
+    report("at M1, touching: " + name, [FLAT, e, ARM, END])
+    report("at M1, 20 mm off: " + name, [FLAT, GAP, e, ARM, END])
+    report("at M2, touching: " + name, [FLAT, ARM, e, END])
+    report("at M2, 20 mm off: " + name, [FLAT, ARM, e, GAP, END])
+
+# A standing wave that begins or ends with a lens turns there as at a flat mirror.
+report("begins with the lens", [FLAT, lens(0.2), ARM, END])
+report("ends with the lens", [FLAT, ARM, lens(0.2), FLAT])
+
+# A single surface at an end mirror: M1 in glass (n 1.5) with the surface R -200 mm out of
+# it, or M2 in glass behind a surface R 200 mm into it (M2 then a mirror in n 1.5).
+report("surface at M1, touching", [FLAT, surface(1.5, 1.0, -0.2, -0.2), ARM, END])
+report("surface at M1, 20 mm off", [FLAT, space(0.02, 1.5), surface(1.5, 1.0, -0.2, -0.2), ARM, END])
+report("surface at M2, touching", [FLAT, ARM, surface(1.0, 1.5, 0.2, 0.2), mirror(0.5, n=1.5)])
+report("surface at M2, 20 mm off",
+       [FLAT, ARM, surface(1.0, 1.5, 0.2, 0.2), space(0.02, 1.5), mirror(0.5, n=1.5)])
+
+# Mirrors in a medium. A flat mirror and one of R 200 mm, 100 mm of n 1.5 between them:
+# g = (1, 0.5) as in air, only the wavelength inside is lambda/n: w0^2 = (lambda/(n pi))
+# sqrt(L (R - L)); the wavefront matches the curved mirror.
+glass = [FLAT, space(0.1, 1.5), mirror(0.2, n=1.5)]
+report("glass-filled, normal incidence", glass)
+stability, q = eigen(round_trip(glass, "s"))
+q_end = propagate(q, space(0.1, 1.5))
+print("  by Kogelnik and Li: radius %.9g um; wavefront at the curved mirror %.9g mm"
+      % (math.sqrt(LAM / 1.5 / math.pi * math.sqrt(0.1 * 0.1)) * 1e6, 1.5 / (1 / q_end).real * 1e3))
+# Folded in glass: a mirror of R 300 mm under 10 degrees between flat ends 100 and 50 mm off.
+report("glass-filled, folded under 10 deg",
+       [FLAT, space(0.1, 1.5), mirror(0.3, 10.0, n=1.5), space(0.05, 1.5), FLAT])
+# A crystal face coated as the end mirror: 30 mm of air, a flat face into n 1.5, 10 mm of
+# crystal, a mirror of R 100 mm on its far face: g1 = 1, g2 = 1 - (30 + 10/1.5)/100.
+report("coated crystal face", [FLAT, space(0.03), surface(1.0, 1.5, INF, INF), space(0.01, 1.5),
+                               mirror(0.1, n=1.5)])
+
+# The last record of the folded resonator: flat mirror, 100 mm of n 1.5, a surface R -100 mm
+# from 1.5 into 1, 100 mm of air, a mirror R 300 mm. The way forth ends there after the
+# mirror has reflected the beam, in air.
+last = [FLAT, space(0.1, 1.5), surface(1.5, 1.0, -0.1, -0.1), space(0.1), mirror(0.3)]
+report("last record set-up", last)
+stability, q = eigen(round_trip(last, "s"))
+q_end = propagate(q, *last[1:])
+print("  at the far mirror, reflected, in air: focus %.9g mm ahead, wavefront %.9g m"
+      % (-q_end.real * 1e3, 1 / (1 / q_end).real))
