@@ -1,5 +1,6 @@
 #include "UI/PnlElemProperties.h"
 
+#include "UI/Abandon.h"
 #include "UI/InfoLayoutBuilder.h"
 #include "UI/LayoutBuilder.h"
 #include "UI/PnlElemPropList.h"
@@ -660,16 +661,27 @@ void PnlElemProperties::UpdateInfo()
     if (!text.ToCDouble(&nanometres))
         return;
     m_wavelength = text;
-    ABCD::ElementInfoEvaluator evaluator(*m_elem);
-    // Values of an element whose run went beyond a bound on its work would be those of a
-    // part of it: the rows stay empty, and the log tells why.
-    const bool whole = evaluator.computeVariables(nanometres * 1e-9);
-    for (const auto& [formula, window] : m_infoControls)
-        if (auto* label = dynamic_cast<wxStaticText*>(window))
-            label->SetLabel(whole
+    const auto show = [this](const std::function<wxString(const wxString&)>& row) {
+        for (const auto& [formula, window] : m_infoControls)
+            if (auto* label = dynamic_cast<wxStaticText*>(window))
+                label->SetLabel(row(formula));
+    };
+    ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
+    const wxString abandoned = RunOrAbandon(
+        [&] {
+            ABCD::ElementInfoEvaluator evaluator(*m_elem);
+            // Values of an element whose run went beyond a bound on its work would be those
+            // of a part of it: the rows stay empty, and the log tells why.
+            const bool whole = evaluator.computeVariables(nanometres * 1e-9);
+            bound = evaluator.getBound();
+            show([&](const wxString& formula) {
+                return whole
                     ? wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())))
-                    : wxString());
-    m_bounds.Tell(m_elem, evaluator.getBound(),
+                    : wxString();
+            });
+        },
+        [&] { show([](const wxString&) { return wxString(); }); });
+    m_bounds.Tell(m_elem, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
         wxString::Format(_("The information of '%s'"), ShownName(m_elem->GetName())));
 }
 
