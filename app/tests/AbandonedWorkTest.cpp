@@ -143,6 +143,7 @@ TEST_F(AbandonedWorkTest, EveryViewAbandonsItsWorkAndTheEditedDocumentStaysAsItW
     Select(file, plottest::Find(*file, "Arm"));
     EXPECT_EQ(InfoRow(), "");
     PnlLoopParam* loop = Plot()->GetLoopPanel();
+    loop->SetFile(file);
     loop->GetAutoRunBox()->SetValue(false);
     loop->SetTarget(plottest::Find(*file, "S1"), "L");
     loop->GetStartCtrl()->ChangeValue("100");
@@ -169,6 +170,7 @@ TEST_F(AbandonedWorkTest, EveryViewAbandonsItsWorkAndTheEditedDocumentStaysAsItW
     EXPECT_GT(Curves(), 0);
     Plot()->UpdateView(PnlPlot::SETUP);
     EXPECT_FALSE(Plot()->GetRayTrace()->GetRays().empty());
+    Select(file, plottest::Find(*file, "S1"));
     Select(file, plottest::Find(*file, "Arm"));
     EXPECT_EQ(InfoRow(), "50");
     EXPECT_EQ(log.lines.size(), 4u) << "nothing more to tell";

@@ -267,10 +267,11 @@ TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextSt
 {
     const std::string folder = Folder("start");
     std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", folder);
-    // Of the older format: modified once read, as a migrated document is.
+    // Of the older format, with an element that changed since: modified once read.
     const std::string older = folder + "/older.abcd";
     const std::string olderText = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"1.0\" name=\"\">\n"
-                                  "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n</ABCDFile>\n";
+                                  "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n"
+                                  "<elem typeid=\"FocusedBeam\" id=\"3\" d=\"12.5\"/>\n</ABCDFile>\n";
     ASSERT_TRUE(rtest::WriteFile(older, olderText));
     // A copy an earlier run kept, which is never replaced.
     const std::string earlier = folder + "/older.recovered.abcd";
@@ -295,6 +296,7 @@ TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextSt
     EXPECT_NE(kept.find("<ABCDFile version=\"2.0\""), std::string::npos) << "as a save writes it: " << kept;
     EXPECT_NE(kept.find("name=\"S1\""), std::string::npos) << kept;
     EXPECT_NE(kept.find("L=\"0.125\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("L_s=\"12.5\""), std::string::npos) << "migrated as it was shown: " << kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos)
             << "no temporary file left: " << entry.path();
