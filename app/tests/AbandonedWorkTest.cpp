@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
+#include "rtest/AtomicSaveCases.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
@@ -63,6 +64,18 @@ public:
 
 const std::string Why = " shows nothing: there was not enough memory";
 
+// A source and a space S1.
+const std::string SourceAndSpace
+    = "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\" wavelength=\"1064\" waist_s=\"0.5\" "
+      "R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n"
+      "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S1\" L=\"100\" steps=\"10\"/>\n";
+
+// Those and the component "Arm" that holds an element of the test's own.
+std::string Document()
+{
+    return SourceAndSpace + "<elem typeid=\"TestHungryArm\" id=\"4\" name=\"Arm\"/>\n";
+}
+
 class AbandonedWorkTest : public paneltest::MainFramePanelTest {
 protected:
     void SetUp() override
@@ -87,14 +100,6 @@ protected:
         ABCD::ElementManager& types = ABCD::ElementManager::Get();
         types.UnRegister("TestHungryArm");
         types.UnRegister("ExhaustsMemory");
-    }
-
-    static std::string Document()
-    {
-        return "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\" wavelength=\"1064\" waist_s=\"0.5\" "
-               "R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n"
-               "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S1\" L=\"100\" steps=\"10\"/>\n"
-               "<elem typeid=\"TestHungryArm\" id=\"4\" name=\"Arm\"/>\n";
     }
 
     PnlPlot* Plot() const { return main->GetPlotPanel(); }
@@ -197,4 +202,41 @@ TEST_F(AbandonedWorkTest, AnOpenThatRunsOutOfMemoryLeavesTheOpenDocumentsAsTheyW
     EXPECT_TRUE(open->IsModified());
     EXPECT_EQ(Parameter(plottest::Find(*open, "S1"), "L"), "150");
     EXPECT_GT(Curves(), 0);
+}
+
+namespace {
+
+// The set-up drawing whose painting runs out of memory, as drawing a picture of a
+// document too large for the machine does.
+class HungryDrawing : public PnlRayTrace {
+public:
+    using PnlRayTrace::PnlRayTrace;
+    void OnPaint(cairo_t*, double, double) override { throw std::bad_alloc(); }
+};
+
+class AbandonedExportTest : public paneltest::ElementPanelTest { };
+
+} // namespace
+
+// A picture export that runs out of memory writes nothing under the name asked for and
+// tells the user why; the document is as it was.
+TEST_F(AbandonedExportTest, APictureExportThatRunsOutOfMemoryWritesNothingAndSaysWhy)
+{
+    ABCDFile* file = Load("drawn.abcd", SourceAndSpace);
+    ASSERT_NE(file, nullptr);
+    auto* drawing = new HungryDrawing(frame);
+    const std::string folder = rtest::MakeTempDir("export");
+    answers->Answer(wxOK);
+    for (const char* name : { "setup.png", "setup.pdf", "setup.svg" }) {
+        SCOPED_TRACE(name);
+        answers->shown.clear();
+        const std::string target = folder + "/" + name;
+        EXPECT_FALSE(drawing->Export(wxString::FromUTF8(target), 200, 100));
+        ASSERT_EQ(answers->shown.size(), 1u);
+        EXPECT_EQ(answers->shown[0].message,
+            "The picture could not be written to \"" + target + "\": there was not enough memory.");
+        EXPECT_TRUE(rtest::FolderEntries(folder).empty()) << "no file, and no part of one";
+    }
+    EXPECT_FALSE(file->IsModified());
+    drawing->Destroy();
 }
