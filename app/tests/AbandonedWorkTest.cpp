@@ -7,7 +7,6 @@
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
-#include "rtest/AtomicSaveCases.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
@@ -18,6 +17,7 @@
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <new>
 #include <string>
@@ -235,7 +235,7 @@ TEST_F(AbandonedExportTest, APictureExportThatRunsOutOfMemoryWritesNothingAndSay
         ASSERT_EQ(answers->shown.size(), 1u);
         EXPECT_EQ(answers->shown[0].message,
             "The picture could not be written to \"" + target + "\": there was not enough memory.");
-        EXPECT_TRUE(rtest::FolderEntries(folder).empty()) << "no file, and no part of one";
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no file, and no part of one";
     }
     EXPECT_FALSE(file->IsModified());
     drawing->Destroy();
