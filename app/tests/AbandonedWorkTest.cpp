@@ -9,9 +9,9 @@
 #include "PlotTestSupport.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/plot/PnlRayTrace.h"
-#include "UI/plot/PlotWindow.h"
 #include "UI/sweep/PnlLoopParam.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
@@ -82,11 +82,12 @@ protected:
     {
         paneltest::MainFramePanelTest::SetUp();
         ABCD::ElementManager& types = ABCD::ElementManager::Get();
-        types.Register(std::make_unique<ABCD::EzElementConstructor<ExhaustsMemory>>(
-            "ExhaustsMemory", "", "", "", ""));
+        types.Register(
+            std::make_unique<ABCD::EzElementConstructor<ExhaustsMemory>>("ExhaustsMemory", "", "", "", ""));
         // A component holding it, with an information row, as the user's own components do.
         ASSERT_TRUE(rtest::WriteFile(Path("components.xml"),
-            "<ABCDComponents>\n<component typeid=\"TestHungryArm\" caption=\"Hungry arm\" category=\"Misc\">\n"
+            "<ABCDComponents>\n<component typeid=\"TestHungryArm\" caption=\"Hungry arm\" "
+            "category=\"Misc\">\n"
             "<vars><info><double caption=\"Optical length [mm]\" formula=\"Bs*1000\"/></info></vars>\n"
             "<elem typeid=\"Elem_Space\" L=\"50\"/>\n<elem typeid=\"ExhaustsMemory\"/>\n"
             "</component>\n</ABCDComponents>\n"));
@@ -112,7 +113,8 @@ protected:
     {
         const auto& rows = main->GetPropertiesPanel()->GetInfoControls();
         const auto row = rows.find("Bs*1000");
-        return row == rows.end() ? wxString("<no row>") : dynamic_cast<wxStaticText*>(row->second)->GetLabel();
+        return row == rows.end() ? wxString("<no row>")
+                                 : dynamic_cast<wxStaticText*>(row->second)->GetLabel();
     }
     // The user types a length for S1 into its editor.
     void EditLength(ABCDFile* file, const wxString& length)
@@ -159,8 +161,9 @@ TEST_F(AbandonedWorkTest, EveryViewAbandonsItsWorkAndTheEditedDocumentStaysAsItW
     loop->GetRunButton()->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(loop->GetPlot()->GetDataCount(), 0) << "no curve of the abandoned sweep";
     EXPECT_EQ(log.lines,
-        Lines({ "WARNING The beam plot of 'hungry.abcd'" + Why, "WARNING The set-up drawing of 'hungry.abcd'" + Why,
-            "WARNING The information of 'Arm'" + Why, "WARNING The sweep of 'L' of 'S1'" + Why }));
+        Lines({ "WARNING The beam plot of 'hungry.abcd'" + Why,
+            "WARNING The set-up drawing of 'hungry.abcd'" + Why, "WARNING The information of 'Arm'" + Why,
+            "WARNING The sweep of 'L' of 'S1'" + Why }));
 
     // The document as the user left it: edited, unsaved, every edit undoable.
     EXPECT_TRUE(file->IsModified());

@@ -1,8 +1,9 @@
 // What a view tells of a document it shows nothing of, by the document itself and never
 // by where the allocator put it: the test plays the allocator and puts a new document
 // where a closed one was.
-#include "FileManagerTestSupport.h"
 #include "UI/BoundReport.h"
+
+#include "FileManagerTestSupport.h"
 #include "file/FM_ABCDFile.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ TEST_F(BoundReportTest, EachChangeFromShownToNotShownIsToldOnce)
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_EQ(log.lines[0], Told);
     EXPECT_EQ(log.lines[1], Told);
-    EXPECT_EQ(log.lines[2].rfind("WARNING The beam plot of 'a.abcd' shows nothing: the set-up would compute", 0), 0u)
+    EXPECT_EQ(
+        log.lines[2].rfind("WARNING The beam plot of 'a.abcd' shows nothing: the set-up would compute", 0),
+        0u)
         << log.lines[2];
 }

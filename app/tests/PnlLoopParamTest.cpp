@@ -915,7 +915,8 @@ TEST_F(PnlLoopParamTest, EachStepIsComputedOnItsOwnAndAStepBeyondTheBoundIsAGap)
     } cases[] = {
         { "100", "100000", "2", { true, false }, "WARNING The sweep of 'n' of 'G' at 100000" + why },
         { "100000", "100", "3", { false, false, true },
-            "WARNING The sweep of 'n' of 'G' at 2 of 3 steps, the first at 100000, the last at 50050," + why },
+            "WARNING The sweep of 'n' of 'G' at 2 of 3 steps, the first at 100000, the last at 50050,"
+                + why },
         { "100000", "100000", "2", {}, "WARNING The sweep of 'n' of 'G'" + why },
     };
     for (const Case& c : cases) {
@@ -955,8 +956,8 @@ TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
     Range("1.4", "2.6", "2");
     Run();
     EXPECT_EQ(log.lines,
-        std::vector<std::string> {
-            "WARNING Sweep of 'steps' of 'Arm': 2 of 2 steps had no eigenmode, the first at 1, the last at 3" });
+        std::vector<std::string> { "WARNING Sweep of 'steps' of 'Arm': 2 of 2 steps had no eigenmode, the "
+                                   "first at 1, the last at 3" });
 }
 
 TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)

@@ -277,8 +277,8 @@ TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextSt
     const std::string earlier = folder + "/older.recovered.abcd";
     ASSERT_TRUE(rtest::WriteFile(earlier, "kept before"));
 
-    auto running = Start({ older, folder + "/nested_inner.abcd", folder + "/nested_outer.abcd" }, folder,
-        RESONARA_THROWING);
+    auto running = Start(
+        { older, folder + "/nested_inner.abcd", folder + "/nested_outer.abcd" }, folder, RESONARA_THROWING);
     EXPECT_EQ(running->WaitForExit(60000), 1) << running->Errors();
     const std::string copy = folder + "/older.recovered-2.abcd";
     const std::string errors = running->Errors();

@@ -672,8 +672,8 @@ void PnlElemProperties::UpdateInfo()
             bound = evaluator.getBound();
             for (const auto& [formula, window] : m_infoControls)
                 if (whole && dynamic_cast<wxStaticText*>(window))
-                    values[formula]
-                        = wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())));
+                    values[formula] = wxString::FromUTF8(
+                        Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())));
         },
         [&] { values.clear(); });
     for (const auto& [formula, window] : m_infoControls)

@@ -25,7 +25,8 @@ wxString WriteCopy(const wxString& document, const wxString& folder, const std::
 {
     for (int n = 1; n <= MaxCopies; ++n) {
         const wxString copy = wxFileName(folder, RecoveryCopies::CopyName(document, n)).GetFullPath();
-        const resonara::SaveResult written = resonara::AtomicFileWriter::WriteNewFile(copy.utf8_string(), text);
+        const resonara::SaveResult written
+            = resonara::AtomicFileWriter::WriteNewFile(copy.utf8_string(), text);
         if (written)
             return copy;
         if (written.status != resonara::SaveResult::Exists) {
@@ -67,8 +68,8 @@ std::vector<wxString> RecoveryCopies::Keep(ABCDFileManager& files)
             kept.push_back(copy);
             lines.push_back(wxString::Format(_("'%s' is kept as '%s'"), document, copy));
         } else {
-            lines.push_back(wxString::Format(
-                _("'%s' could not be kept: %s"), document, failed.empty() ? why : failed));
+            lines.push_back(
+                wxString::Format(_("'%s' could not be kept: %s"), document, failed.empty() ? why : failed));
         }
     }
     if (kept.empty() || !wxQZ::Manager<wxQZ::Config>::M_instance)
@@ -79,7 +80,8 @@ std::vector<wxString> RecoveryCopies::Keep(ABCDFileManager& files)
     for (wxQZ::AParamSource::Ptr entry = settings.queryNode(CopyPath); entry; entry = entry->queryNextNode())
         ++count;
     for (const wxString& copy : kept) {
-        const wxString path = count == 0 ? CopyPath : CopyPath + wxString::Format("#%d", static_cast<int>(count));
+        const wxString path
+            = count == 0 ? CopyPath : CopyPath + wxString::Format("#%d", static_cast<int>(count));
         if (wxQZ::AParamSource::Ptr entry = settings.getNode(path)) {
             entry->setBinString(NameKey, copy.utf8_string());
             ++count;
@@ -93,7 +95,8 @@ std::vector<wxString> RecoveryCopies::TakeKept()
 {
     std::vector<wxString> copies;
     wxQZ::Config& settings = wxQZ::Manager<wxQZ::Config>::Get();
-    for (wxQZ::AParamSource::Ptr entry = settings.queryNode(CopyPath); entry; entry = entry->queryNextNode()) {
+    for (wxQZ::AParamSource::Ptr entry = settings.queryNode(CopyPath); entry;
+         entry = entry->queryNextNode()) {
         std::string bytes;
         if (entry->queryBinString(NameKey, bytes))
             copies.push_back(wxString::FromUTF8(bytes));

@@ -160,9 +160,11 @@ public:
             Fail(SaveResult::WriteFailed, errno);
         m_fd = -1;
         if (m_result && !m_inPlace) {
-            const int error = m_mode == Mode::NewFile ? MoveWithoutReplacing(m_temp, m_target)
-                : ::rename(m_temp.c_str(), m_target.c_str()) == 0 ? 0
-                                                                  : errno;
+            int error = 0;
+            if (m_mode == Mode::NewFile)
+                error = MoveWithoutReplacing(m_temp, m_target);
+            else if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+                error = errno;
             if (error == 0) {
                 m_temp.clear();
                 SyncFolder();

@@ -323,8 +323,8 @@ void PnlLoopParam::Sweep(Start start)
 
     // A step is named by the value the parameter takes: an element reads an integer
     // parameter rounded, while a group's variables are numbers whatever their kind.
-    const bool integer = layout && layout->ValueStr() == "int" && layout->Parent()
-        && layout->Parent()->ValueStr() != "vars";
+    const bool integer
+        = layout && layout->ValueStr() == "int" && layout->Parent() && layout->Parent()->ValueStr() != "vars";
     const auto name = [integer](double value) { return wxString::FromUTF8(StepName(value, integer)); };
     long computed = 0;
     bool anyBeam = false;
@@ -389,9 +389,10 @@ void PnlLoopParam::Sweep(Start start)
                         if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
                             curve->SetValue(i, values[pass]);
                     if (!ok) {
-                        LogError(wxString::Format(values.empty() ? _("unable to evaluate formula: '%s': %s")
-                                                                 : _("unable to evaluate tan. formula: '%s': %s"),
-                            function.formula, wxString::FromUTF8(evaluator.GetError())));
+                        LogError(
+                            wxString::Format(values.empty() ? _("unable to evaluate formula: '%s': %s")
+                                                            : _("unable to evaluate tan. formula: '%s': %s"),
+                                function.formula, wxString::FromUTF8(evaluator.GetError())));
                         break;
                     }
                 }
@@ -430,8 +431,8 @@ void PnlLoopParam::Sweep(Start start)
     if (computed > 0 && gaps.count == 1)
         gap = wxString::Format(_("The sweep of %s at %s"), swept, name(gaps.first));
     else if (computed > 0)
-        gap = wxString::Format(_("The sweep of %s at %ld of %ld steps, the first at %s, the last at %s,"), swept,
-            gaps.count, computed + gaps.count, name(gaps.first), name(gaps.last));
+        gap = wxString::Format(_("The sweep of %s at %ld of %ld steps, the first at %s, the last at %s,"),
+            swept, gaps.count, computed + gaps.count, name(gaps.first), name(gaps.last));
     m_bounds.Tell(subject, beyond, gap);
     if (noBeam && start == Start::User)
         wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
