@@ -167,11 +167,9 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     return m_error.empty();
 }
 
-bool ABCDFile::SaveToFile(const std::string& name)
+bool ABCDFile::FileImage(std::string& text, const std::string& name)
 {
-    // The document takes the new name only once the file is written.
-    const std::string target = name.empty() ? m_filename : name;
-    const std::string file = Quoted(target);
+    const std::string file = Quoted(name.empty() ? m_filename : name);
     if (!IsOpen()) {
         m_error = file + ": no document to save";
         return false;
@@ -190,7 +188,21 @@ bool ABCDFile::SaveToFile(const std::string& name)
 
     TiXmlPrinter printer;
     document.Accept(&printer);
-    const resonara::SaveResult written = wxQZ::WriteFileAtomically(ABCD::ToWx(target), printer.Str());
+    // The copied tree goes before the text is copied: the two texts are smaller.
+    document.Clear();
+    text = printer.Str();
+    return true;
+}
+
+bool ABCDFile::SaveToFile(const std::string& name)
+{
+    // The document takes the new name only once the file is written.
+    const std::string target = name.empty() ? m_filename : name;
+    const std::string file = Quoted(target);
+    std::string text;
+    if (!FileImage(text, target))
+        return false;
+    const resonara::SaveResult written = wxQZ::WriteFileAtomically(ABCD::ToWx(target), text);
     if (!written) {
         m_error = written.Describe(file);
         return false;

@@ -29,13 +29,20 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // An exception that comes out of an event handler, past the views that abandon their
+    // own work, ends the run: before anything else, every unsaved document is kept as a
+    // recovery copy (which the next start names), then the event loops end and the run
+    // ends as a quit does, with exit status 1.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+    bool OnExceptionInMainLoop() override;
 
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
     bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     // The exit status of the process: `toolkitCode` unless the start ended on purpose
-    // without its window (a hand-over, "ddeonly"), which sets its own.
+    // without its window (a hand-over, "ddeonly"), which sets its own, or a fault ended
+    // the run (1).
     static int ExitStatus(int toolkitCode);
 
     // The main window's title: product name and two-part version.
@@ -76,6 +83,11 @@ private:
     bool ExecuteOnly();
     // Ends a start that shows no window, with the given success.
     bool EndEarly(bool succeeded);
+    // Keeps the unsaved documents of a run that a fault ends, says so on standard error
+    // and ends the event loops; once per run.
+    static void EndOnFault(const wxString& why);
+    // Names the recovery copies that the last run kept, once the window is up.
+    void TellOfRecoveryCopies();
     void OnDDEExecute(wxQZ::DDE_Event& event);
 
     std::unique_ptr<wxSingleInstanceChecker> m_checker;

@@ -1,7 +1,9 @@
 #include "wxABCDApp.h"
 
 #include "MainFrame.h"
+#include "UI/Abandon.h"
 #include "file/ABCDFileManager.h"
+#include "file/RecoveryCopies.h"
 #include "remote/RemoteCommands.h"
 
 #include <ResonaraElements/StandardElements.h>
@@ -10,7 +12,9 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <wx/cmdline.h>
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -40,8 +44,11 @@ constexpr long PAUSE_MS = 100;
 // How long a command may take to be queued once the running instance has been found busy.
 constexpr long QUEUED_MS = 1000;
 
-// Set when a start ends without its window; the entry point returns it.
+// Set when a start ends without its window, or a fault ends the run; the entry point
+// returns it.
 int g_earlyExitStatus = -1;
+// Whether a fault ends this run.
+bool g_faulted = false;
 
 wxQZ::AppInfo& Identity()
 {
@@ -253,7 +260,11 @@ bool wxABCDApp::OnInit()
         wxQZ::Log::Get().Message(
             wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, wxGetTranslation("Loading of plugins failed!"));
     ExecuteCommandLine();
+    // A fault during the start has ended it, with nothing left for a loop to do.
+    if (g_faulted)
+        return EndEarly(false);
     frame->Show(true);
+    TellOfRecoveryCopies();
     // What a crash report needs of the loaded modules is read once the window is up, in
     // parts while the program is idle, not on the way to the window.
     Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
@@ -269,6 +280,54 @@ bool wxABCDApp::EndEarly(bool succeeded)
     g_earlyExitStatus = succeeded ? 0 : 1;
     OnExit();
     return false;
+}
+
+void wxABCDApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
+{
+    // Caught where the toolkit calls the handler: an exception that went on through the
+    // toolkit's own code would leave it in a state that the way out then trips over.
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        EndOnFault(WhyAbandoned());
+    }
+}
+
+bool wxABCDApp::OnExceptionInMainLoop()
+{
+    EndOnFault(WhyAbandoned());
+    return false;
+}
+
+void wxABCDApp::EndOnFault(const wxString& why)
+{
+    if (g_faulted)
+        return;
+    g_faulted = true;
+    g_earlyExitStatus = 1;
+    wxString told = wxString::Format(_("%s ends: %s."), Identity().getName(), why);
+    if (ABCDFileManager::M_instance)
+        for (const wxString& line : RecoveryCopies::Keep(*ABCDFileManager::M_instance))
+            told += "\n" + line;
+    PrintError(told);
+    // The innermost loop first: a dialog's ends, and then the program's.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->ScheduleExit();
+    if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+void wxABCDApp::TellOfRecoveryCopies()
+{
+    const std::vector<wxString> copies = RecoveryCopies::TakeKept();
+    if (copies.empty())
+        return;
+    const wxString message = wxString::Format(
+        _("The last run of %s ended on a fault. The unsaved changes of its documents were kept in:\n%s"),
+        Identity().getName(), wxJoin(wxArrayString(copies.size(), copies.data()), '\n', 0));
+    wxQZ::Log::Get().Message(
+        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, message, 0, wxQZ::Log::STYLE_BY_SEVERITY);
+    CallAfter([message] { wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_WARNING); });
 }
 
 bool wxABCDApp::IsFirstInstance()
@@ -353,10 +412,14 @@ void wxABCDApp::OnDDEExecute(wxQZ::DDE_Event& event)
 
 int wxABCDApp::OnExit()
 {
-    // A run that an exception ended still has its windows and documents; a quit has
-    // closed both by now. The windows show the documents and use the services: they go
-    // first. The documents' elements use their element types up to their end, and the
-    // types are freed before the open-file manager: the documents are closed before that.
+    // An exception that reached no handler of ours ends the run through here, on its way
+    // out: the documents it would take along are kept first.
+    if (std::uncaught_exceptions() > 0)
+        EndOnFault(_("an unexpected fault"));
+    // A run that a fault ended still has its windows and documents; a quit has closed
+    // both by now. The windows show the documents and use the services: they go first.
+    // The documents' elements use their element types up to their end, and the types
+    // are freed before the open-file manager: the documents are closed before that.
     DeletePendingObjects();
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();

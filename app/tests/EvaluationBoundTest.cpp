@@ -303,6 +303,26 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
             "WARNING The beam plot of 'cavity.abcd' shows nothing: " + BeyondElements }));
 }
 
+// A document beyond the bound, closed and opened again, is a new document to the plot,
+// wherever the allocator puts it: each open says why it shows nothing, once.
+TEST_F(EvaluationBoundTest, ADocumentBeyondTheBoundClosedAndOpenedAgainIsToldAgain)
+{
+    const std::string chain = WriteChain();
+    WriteSetup("beyond.abcd", Source() + "<elem typeid=\"File\" id=\"3\" file=\"" + chain + "\"/>\n");
+    const std::string told = "WARNING The beam plot of 'beyond.abcd' shows nothing: " + BeyondElements;
+    filetest::ApplicationLog log;
+    Lines expected;
+    for (int open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        wxString name = wxString::FromUTF8(Path("beyond.abcd"));
+        ASSERT_TRUE(manager().Load(name, true));
+        expected.push_back(told);
+        EXPECT_EQ(log.lines, expected);
+        EXPECT_EQ(Chart()->GetDataCount(), 0);
+        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
 // A component of the user's own components file whose one element links the chain: its
 // information rows stay empty and the pane says why once, as the plot does for the
 // document that holds it.

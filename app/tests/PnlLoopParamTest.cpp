@@ -879,14 +879,16 @@ TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
     EXPECT_EQ(Parameter(Element(file, "Curved"), "R_s"), "500");
 }
 
-// 121 spaces of "n" steps each: n = 100 is 12 100 points of the beam, n = 100 000 is
-// 12.1 million, beyond what one evaluation may compute. A step beyond it computes nothing
-// and the sweep ends there; a sweep of which no step comes through shows nothing at all;
-// each says why in one line, and asks nothing.
-TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
+// 300 spaces of "n" steps each: n = 100 is 30 000 points of the beam, n = 50 050 is 15
+// million and n = 100 000 30 million, beyond the 12 million one evaluation may compute.
+// Each step is computed on its own: a step beyond the bound computes nothing and is a
+// gap, the steps within it are drawn, before the gap and after it; a sweep of which no
+// step comes through shows nothing at all. Each run names its gaps in one line, by the
+// values the parameter takes, and asks nothing.
+TEST_F(PnlLoopParamTest, EachStepIsComputedOnItsOwnAndAStepBeyondTheBoundIsAGap)
 {
     std::string spaces;
-    for (int i = 0; i < 121; ++i)
+    for (int i = 0; i < 300; ++i)
         spaces += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 4) + "\" L=\"1\" steps=\"n\"/>\n";
     WriteSetup("flood.abcd",
         "<elem typeid=\"Beam_Basic\" id=\"2\" wavelength=\"633\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" "
@@ -902,27 +904,60 @@ TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
         = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
           "evaluation (one per step of a space and one per element, for each sub-beam, and 16 for each "
           "sub-beam started)";
+    // 1 W in a round beam of w(L) at L = 300 mm: I = 2P/(pi w^2), in W/cm^2.
+    const double w = RadiusAfter(0.3);
+    const double intensity = 2 / (Pi * w * w) * 1e-4;
 
-    filetest::ApplicationLog log;
-    Range("100", "100000", "2");
-    Run();
-    std::vector<LoopPlotCurve*> curves = Curves();
-    ASSERT_EQ(curves.size(), 1u);
-    ASSERT_EQ(curves[0]->GetPointCount(), 2);
-    // 1 W in a round beam of w(L) at L = 121 mm: I = 2P/(pi w^2), in W/cm^2.
-    const double w = RadiusAfter(0.121);
-    EXPECT_NEAR(curves[0]->GetValue(0), 2 / (Pi * w * w) * 1e-4, 1e-9 * 2 / (Pi * w * w) * 1e-4);
-    EXPECT_TRUE(std::isnan(curves[0]->GetValue(1))) << "nothing of the step beyond the bound";
-    EXPECT_EQ(log.lines, std::vector<std::string> { "WARNING The sweep of 'n' of 'G' from 1e+05 on" + why });
-
-    log.lines.clear();
-    Range("100000", "100000", "3");
-    Run();
-    EXPECT_TRUE(Curves().empty());
-    EXPECT_EQ(log.lines, std::vector<std::string> { "WARNING The sweep of 'n' of 'G'" + why });
+    const struct Case {
+        const char *start, *end, *steps;
+        std::vector<bool> drawn;
+        std::string told;
+    } cases[] = {
+        { "100", "100000", "2", { true, false }, "WARNING The sweep of 'n' of 'G' at 100000" + why },
+        { "100000", "100", "3", { false, false, true },
+            "WARNING The sweep of 'n' of 'G' at 2 of 3 steps, the first at 100000, the last at 50050,"
+                + why },
+        { "100000", "100000", "2", {}, "WARNING The sweep of 'n' of 'G'" + why },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ".." + c.end);
+        filetest::ApplicationLog log;
+        Range(c.start, c.end, c.steps);
+        Run();
+        std::vector<LoopPlotCurve*> curves = Curves();
+        if (c.drawn.empty()) {
+            EXPECT_TRUE(curves.empty());
+        } else {
+            ASSERT_EQ(curves.size(), 1u);
+            ASSERT_EQ(curves[0]->GetPointCount(), static_cast<long>(c.drawn.size()));
+            for (size_t i = 0; i < c.drawn.size(); ++i) {
+                if (c.drawn[i])
+                    EXPECT_NEAR(curves[0]->GetValue(static_cast<long>(i)), intensity, 1e-9 * intensity) << i;
+                else
+                    EXPECT_TRUE(std::isnan(curves[0]->GetValue(static_cast<long>(i)))) << i;
+            }
+        }
+        EXPECT_EQ(log.lines, std::vector<std::string> { c.told });
+    }
     EXPECT_TRUE(answers->shown.empty());
     EXPECT_EQ(Parameter(group, "n"), "100");
     EXPECT_FALSE(file->IsModified());
+}
+
+// An element reads an integer parameter rounded half away from zero: a step of 1.4
+// steps is 1 step, one of 2.6 is 3, and that is what the sweep names.
+TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
+{
+    FM_ABCDFile* file = Load("sweep_halfbuilt.abcd");
+    panel->SetTarget(Element(file, "Arm"), "steps");
+    Choose(0);
+    filetest::ApplicationLog log;
+    answers->Answer(wxOK);
+    Range("1.4", "2.6", "2");
+    Run();
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "WARNING Sweep of 'steps' of 'Arm': 2 of 2 steps had no eigenmode, the "
+                                   "first at 1, the last at 3" });
 }
 
 TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)

@@ -2,6 +2,7 @@
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -256,15 +257,60 @@ TEST_F(StartupTest, AQuitWithEmbeddedDocumentsOpenEndsCleanly)
     EXPECT_TRUE(KeptWindowLayout("Resonara"));
 }
 
-// An exception out of the event loop (an evaluation that exhausts memory) ends the run with
-// its window and documents still open: the window goes, then the documents, then the
-// services they use, and the settings keep the window's layout, as after a quit.
-TEST_F(StartupTest, ARunThatAnExceptionEndsShutsDownCleanlyWithEmbeddedDocumentsOpen)
+// An exception out of an event handler that no view abandoned its work for (memory
+// exhausted) ends the run, but no unsaved document goes without a word: before anything
+// else each one is written as a recovery copy beside it, under a name no file has, and
+// the user's own file stays as it was. The window goes, then the documents, then the
+// services they use; the settings keep the window's layout, as after a quit. The next
+// start names the copies once.
+TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextStartNamesIt)
 {
-    auto running = StartOnEmbeddedDocuments(RESONARA_THROWING);
-    // The toolkit's code for a run that an exception ended.
-    EXPECT_EQ(running->WaitForExit(60000), 255) << running->Errors();
-    EXPECT_NE(running->Errors().find("Unhandled"), std::string::npos) << running->Errors();
-    EXPECT_EQ(SanitizerReport(running->Errors()), "") << running->Errors();
+    const std::string folder = Folder("start");
+    std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", folder);
+    // Of the older format, with an element that changed since: modified once read.
+    const std::string older = folder + "/older.abcd";
+    const std::string olderText = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"1.0\" name=\"\">\n"
+                                  "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n"
+                                  "<elem typeid=\"FocusedBeam\" id=\"3\" d=\"12.5\"/>\n</ABCDFile>\n";
+    ASSERT_TRUE(rtest::WriteFile(older, olderText));
+    // A copy an earlier run kept, which is never replaced.
+    const std::string earlier = folder + "/older.recovered.abcd";
+    ASSERT_TRUE(rtest::WriteFile(earlier, "kept before"));
+
+    auto running = Start(
+        { older, folder + "/nested_inner.abcd", folder + "/nested_outer.abcd" }, folder, RESONARA_THROWING);
+    EXPECT_EQ(running->WaitForExit(60000), 1) << running->Errors();
+    const std::string copy = folder + "/older.recovered-2.abcd";
+    const std::string errors = running->Errors();
+    const std::string product = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    EXPECT_NE(errors.find(product + " ends: there was not enough memory."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("'" + older + "' is kept as '" + copy + "'"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("nested_"), std::string::npos) << "unmodified documents need no copy: " << errors;
+    EXPECT_EQ(errors.find("Unhandled"), std::string::npos) << errors;
+    EXPECT_EQ(SanitizerReport(errors), "") << errors;
     EXPECT_TRUE(KeptWindowLayout("ThrowingResonara"));
+
+    EXPECT_EQ(rtest::ReadFile(older), olderText) << "the user's file as it was";
+    EXPECT_EQ(rtest::ReadFile(earlier), "kept before");
+    const std::string kept = rtest::ReadFile(copy);
+    EXPECT_NE(kept.find("<ABCDFile version=\"2.0\""), std::string::npos) << "as a save writes it: " << kept;
+    EXPECT_NE(kept.find("name=\"S1\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("L=\"0.125\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("L_s=\"12.5\""), std::string::npos) << "migrated as it was shown: " << kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos)
+            << "no temporary file left: " << entry.path();
+
+    // The next start of that program names the copy in a box of its own, once.
+    auto next = Start({ "nested_inner.abcd" }, folder, RESONARA_THROWING);
+    const std::string& caption = product;
+    ASSERT_TRUE(next->WaitForWindow([&](const std::string& t) { return t == caption; }, 60000))
+        << testing::PrintToString(next->WindowTitles()) << next->Errors();
+    ASSERT_TRUE(next->CloseWindow(caption));
+    EXPECT_TRUE(rtest::PumpUntil([&] {
+        const std::vector<std::string> titles = next->WindowTitles();
+        return std::find(titles.begin(), titles.end(), caption) == titles.end();
+    }));
+    const std::string settings = rtest::ReadFile(SettingsFile("ThrowingResonara"));
+    EXPECT_EQ(settings.find("<copy"), std::string::npos) << "told once: " << settings;
 }

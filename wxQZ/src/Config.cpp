@@ -5,10 +5,8 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <resonara/AtomicFileWriter.h>
 #include <string>
-#include <unistd.h>
 #include <wx/debug.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -48,18 +46,11 @@ std::string SetAside(const std::string& file, std::string& why)
     constexpr int MaxKept = 1000;
     for (int n = 1; n <= MaxKept; ++n) {
         const std::string kept = file + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0)
+        const int error = resonara::AtomicFileWriter::MoveWithoutReplacing(file, kept);
+        if (error == 0)
             return kept;
-        if (errno == EINVAL || errno == ENOSYS) {
-            // A file system that cannot rename without replacing: a second name that
-            // cannot replace one either, then the first one given up.
-            if (::link(file.c_str(), kept.c_str()) == 0) {
-                ::unlink(file.c_str());
-                return kept;
-            }
-        }
-        if (errno != EEXIST) {
-            why = WhyNotMoved(errno);
+        if (error != EEXIST) {
+            why = WhyNotMoved(error);
             return std::string();
         }
     }

@@ -4,7 +4,9 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,39 @@ TEST(AtomicFile, FailuresNameTheFileAndTheReason)
     ASSERT_EQ(::chmod((folder + "/locked").c_str(), 0400), 0);
     EXPECT_EQ(wxQZ::WriteFileAtomically(wxString::FromUTF8(folder + "/locked"), "x").Describe("'F'"),
         "file 'F' is read-only; it was not replaced");
+}
+
+// A new file is put in place only under a name no file has: not over a file, not over a
+// link that points nowhere, and not over a file that came while it was written. What is
+// there stays as it was, and no temporary file is left beside it.
+TEST(AtomicFile, ANewFileNeverTakesTheNameOfAnother)
+{
+    const std::string folder = rtest::MakeTempDir("atomic-new");
+    const std::string free = folder + "/free.abcd";
+    EXPECT_TRUE(resonara::AtomicFileWriter::WriteNewFile(free, "new"));
+    EXPECT_EQ(rtest::ReadFile(free), "new");
+
+    const std::string taken = folder + "/taken.abcd";
+    ASSERT_TRUE(rtest::WriteFile(taken, "user's"));
+    const std::string link = folder + "/link.abcd";
+    ASSERT_EQ(::symlink((folder + "/nowhere").c_str(), link.c_str()), 0);
+    for (const std::string& name : { taken, free, link }) {
+        SCOPED_TRACE(name);
+        const resonara::SaveResult saved = resonara::AtomicFileWriter::WriteNewFile(name, "copy");
+        EXPECT_EQ(saved.status, resonara::SaveResult::Exists);
+        EXPECT_EQ(saved.Describe("'F'"), "file 'F' exists; it was left alone");
+    }
+    EXPECT_EQ(rtest::ReadFile(taken), "user's");
+    EXPECT_EQ(rtest::ReadFile(free), "new");
+
+    const std::string late = folder + "/late.abcd";
+    resonara::AtomicFileWriter writer(late, resonara::AtomicFileWriter::Mode::NewFile);
+    writer.Write("copy", 4);
+    ASSERT_TRUE(rtest::WriteFile(late, "came meanwhile"));
+    EXPECT_EQ(writer.Commit().status, resonara::SaveResult::Exists);
+    EXPECT_EQ(rtest::ReadFile(late), "came meanwhile");
+    EXPECT_EQ(rtest::FolderEntries(folder),
+        (std::set<std::string> { "free.abcd", "taken.abcd", "link.abcd", "late.abcd" }));
 }
 
 } // namespace

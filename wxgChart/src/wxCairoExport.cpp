@@ -62,16 +62,15 @@ bool ParseExportSize(const wxString& text, double& value)
 namespace {
 
 // Paints the image on a fresh context of the surface; false when cairo reports an error.
+// The context goes whatever the painting does: it holds the surface.
 bool PaintOn(
     cairo_surface_t* surface, wxCairoImage* image, const wxColour& background, double width, double height)
 {
-    cairo_t* cr = cairo_create(surface);
-    SetSourceColour(cr, background);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface), cairo_destroy);
+    SetSourceColour(cr.get(), background);
     if (image)
-        image->OnPaint(cr, width, height);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    return ok;
+        image->OnPaint(cr.get(), width, height);
+    return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length)

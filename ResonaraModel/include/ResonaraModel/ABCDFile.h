@@ -115,6 +115,10 @@ public:
     // Writes the document to `name` (the current file name when empty), which becomes
     // its file name.
     bool SaveToFile(const std::string& name);
+    // The text SaveToFile writes, into `text`; the document stays as it is. False, with
+    // the error text naming the file `name` (the current one when empty), when it is not
+    // open or an element cannot be written.
+    bool FileImage(std::string& text, const std::string& name);
 
 private:
     friend class ABCD::Element;

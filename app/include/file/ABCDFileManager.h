@@ -66,6 +66,8 @@ public:
         std::unique_ptr<BlockCommand> cmd_block;
         // Per-document data of the panels; the values belong to their owners.
         std::map<wxString, void*> data;
+        // Why the last load was abandoned (an exception ended it); empty when it was not.
+        wxString abandoned;
     };
 
     ABCDFileManager();
@@ -88,6 +90,8 @@ public:
     wxString GetName(const ABCDFile* file) const;
     wxCommandProcessor* GetCommandProcessor(const wxString& name);
     wxString GetActiveName() const;
+    // The names of the shown documents that are modified, in name order.
+    std::vector<wxString> ModifiedDocuments() const;
 
     // Makes the named document active. With the empty name the active state is handed
     // on to the next shown document (false when there is none). Sends the ACTIVATED

@@ -1,5 +1,6 @@
 #include "UI/BoundReport.h"
 
+#include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "file/ABCDFileManager.h"
 
@@ -7,33 +8,43 @@
 #include <wx/intl.h>
 #include <wxQZ/Log/Log.h>
 
-namespace {
-
-wxString Text(const wxString& what, ABCD::Beam::Bound bound)
+void BoundReport::Tell(const ABCD::Element* subject, ABCD::Beam::Bound bound, const wxString& what)
 {
-    return wxString::Format(_("%s shows nothing: %s"), what, ABCD::Beam::BoundText(bound));
+    Tell(subject, ABCD::Beam::BoundText(bound), what);
 }
 
-} // namespace
-
-void BoundReport::Tell(const void* subject, ABCD::Beam::Bound bound, const wxString& what)
+void BoundReport::Tell(const ABCD::Element* subject, const wxString& why, const wxString& what)
 {
-    if (bound == ABCD::Beam::Bound::None) {
+    if (why.empty()) {
         Forget();
         return;
     }
-    if (subject == m_subject && bound == m_bound)
+    const Subject told = Of(subject);
+    if (told == m_subject && why == m_why)
         return;
-    m_subject = subject;
-    m_bound = bound;
-    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, Text(what, bound), 0,
-        wxQZ::Log::STYLE_BY_SEVERITY);
+    m_subject = told;
+    m_why = why;
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(_("%s shows nothing: %s"), what, why), 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 void BoundReport::Forget()
 {
-    m_subject = nullptr;
-    m_bound = ABCD::Beam::Bound::None;
+    m_subject = Subject();
+    m_why.clear();
+}
+
+BoundReport::Subject BoundReport::Of(const ABCD::Element* subject)
+{
+    Subject known;
+    const auto* document = subject ? dynamic_cast<const FM_ABCDFile*>(subject->GetOwner()) : nullptr;
+    if (document) {
+        known.document = document->GetSerial();
+        known.element = subject->GetId();
+    } else {
+        known.element = reinterpret_cast<std::uintptr_t>(subject);
+    }
+    return known;
 }
 
 wxString BoundReport::NameOf(const ABCDFile& document)

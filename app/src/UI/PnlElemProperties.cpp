@@ -1,5 +1,6 @@
 #include "UI/PnlElemProperties.h"
 
+#include "UI/Abandon.h"
 #include "UI/InfoLayoutBuilder.h"
 #include "UI/LayoutBuilder.h"
 #include "UI/PnlElemPropList.h"
@@ -660,16 +661,27 @@ void PnlElemProperties::UpdateInfo()
     if (!text.ToCDouble(&nanometres))
         return;
     m_wavelength = text;
-    ABCD::ElementInfoEvaluator evaluator(*m_elem);
-    // Values of an element whose run went beyond a bound on its work would be those of a
-    // part of it: the rows stay empty, and the log tells why.
-    const bool whole = evaluator.computeVariables(nanometres * 1e-9);
+    // Values of an element whose run went beyond a bound on its work, or was abandoned,
+    // would be those of a part of it: the rows stay empty, and the log tells why.
+    ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
+    std::map<wxString, wxString> values;
+    const wxString abandoned = RunOrAbandon(
+        [&] {
+            ABCD::ElementInfoEvaluator evaluator(*m_elem);
+            const bool whole = evaluator.computeVariables(nanometres * 1e-9);
+            bound = evaluator.getBound();
+            for (const auto& [formula, window] : m_infoControls)
+                if (whole && dynamic_cast<wxStaticText*>(window))
+                    values[formula] = wxString::FromUTF8(
+                        Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())));
+        },
+        [&] { values.clear(); });
     for (const auto& [formula, window] : m_infoControls)
-        if (auto* label = dynamic_cast<wxStaticText*>(window))
-            label->SetLabel(whole
-                    ? wxString::FromUTF8(Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())))
-                    : wxString());
-    m_bounds.Tell(m_elem, evaluator.getBound(),
+        if (auto* label = dynamic_cast<wxStaticText*>(window)) {
+            const auto value = values.find(formula);
+            label->SetLabel(value == values.end() ? wxString() : value->second);
+        }
+    m_bounds.Tell(m_elem, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
         wxString::Format(_("The information of '%s'"), ShownName(m_elem->GetName())));
 }
 

@@ -1,5 +1,6 @@
 #include "file/ABCDFileManager.h"
 
+#include "UI/Abandon.h"
 #include "file/ABCDEvents.h"
 #include "file/ABCDFileProvider.h"
 #include "file/BlockCommand.h"
@@ -42,6 +43,13 @@ void LogApplication(int severity, const wxString& text)
 wxString ErrorText(const ABCDFile& file)
 {
     return wxGetTranslation(wxString::FromUTF8(file.GetError()));
+}
+
+// Why the entry's document did not load, as the log shows it.
+wxString LoadErrorText(const ABCDFileManager::FileEntry& entry)
+{
+    return entry.abandoned.empty() ? ErrorText(*entry.file)
+                                   : wxString::Format(_("'%s': %s"), entry.name, entry.abandoned);
 }
 
 std::string ToFileName(const wxString& name)
@@ -207,6 +215,15 @@ wxString ABCDFileManager::GetActiveName() const
     return m_active ? m_active->name : wxString();
 }
 
+std::vector<wxString> ABCDFileManager::ModifiedDocuments() const
+{
+    std::vector<wxString> names;
+    for (const auto& [key, entry] : m_files)
+        if (!entry.hidden && entry.file->IsModified())
+            names.push_back(key);
+    return names;
+}
+
 bool ABCDFileManager::Activate(const wxString& name)
 {
     FileEntry* entry = Find(name);
@@ -363,9 +380,9 @@ bool ABCDFileManager::Load(wxString& name, bool activate, wxString* why)
     const bool goOn = progress.GoOn(true);
     if (!loaded || !goOn) {
         if (!loaded && goOn && entry)
-            LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+            LogApplication(wxQZ::Log::ERROR, LoadErrorText(*entry));
         if (why)
-            *why = !loaded && entry ? ErrorText(*entry->file) : _("the open was cancelled");
+            *why = !loaded && entry ? LoadErrorText(*entry) : _("the open was cancelled");
         if (entry)
             Delete(entry);
         return false;
@@ -397,7 +414,10 @@ bool ABCDFileManager::LoadDocument(FileEntry& entry, const wxString& fileName, c
         // it was migrated from an older format.
         const Listed silent(m_silent, entry.file.get());
         const Listed loading(m_loading, entry.file.get());
-        loaded = entry.file->LoadFromFile(ToFileName(fileName), goOn);
+        // A load that memory cannot hold is abandoned like any other that fails: the
+        // document stays closed, and every other one as it was.
+        entry.abandoned = RunOrAbandon([&] { loaded = entry.file->LoadFromFile(ToFileName(fileName), goOn); },
+            [&] { entry.file->Close(); });
     }
     if (loaded)
         NoteFileOf(entry);
@@ -499,7 +519,7 @@ bool ABCDFileManager::MoveToTarget(const wxString& source, const wxString& key)
         // Other documents hold this object under its old name and release it by that
         // name, so it stays there for them; the user goes on with the file just written.
         if (!LoadDocument(*target, key, {})) {
-            ReportFailure(wxString::Format(_("Unable to open '%s':\n%s"), key, ErrorText(*target->file)),
+            ReportFailure(wxString::Format(_("Unable to open '%s':\n%s"), key, LoadErrorText(*target)),
                 _("Saving ..."));
             Delete(target);
             return false;
@@ -664,7 +684,7 @@ ABCDFile* ABCDFileManager::Open(const wxString& name)
         // progress, and the same Cancel stops it, which says all there is to say.
         if (!LoadDocument(*entry, name, OpenProgress::GoOnWithOpenInCourse)) {
             if (!OpenProgress::OpenInCourseCancelled())
-                LogApplication(wxQZ::Log::ERROR, ErrorText(*entry->file));
+                LogApplication(wxQZ::Log::ERROR, LoadErrorText(*entry));
             if ((entry = Lookup(key)))
                 Delete(entry);
             return nullptr;

@@ -24,7 +24,8 @@ struct SaveResult {
         Saved,
         ReadOnly, // the file exists and its owner may not write it: it was left alone
         OpenFailed, // nothing could be created in the file's folder
-        WriteFailed // writing, flushing or replacing failed; the old file is intact
+        WriteFailed, // writing, flushing or replacing failed; the old file is intact
+        Exists // a new file was asked for, and a file has that name: it was left alone
     };
     Status status = Saved;
     std::string reason;
@@ -43,6 +44,8 @@ struct SaveResult {
             return "unable to open file " + file + " for writing: " + reason;
         case WriteFailed:
             return "unable to write file " + file + ": " + reason;
+        case Exists:
+            return "file " + file + " exists; it was left alone";
         }
         return std::string();
     }
@@ -60,11 +63,20 @@ struct SaveResult {
 //   judged by its permission bits so the rule holds for every user;
 // - temporary files that writers which are gone left in that folder are removed.
 // Nothing is replaced unless Commit succeeds; a writer destroyed without it removes its
-// temporary file.
+// temporary file. A writer of a new file replaces nothing: it puts its file in place only
+// under a name that no file has, link or not, even one made while it wrote.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::string& path)
+    enum class Mode { Replace, NewFile };
+
+    explicit AtomicFileWriter(const std::string& path, Mode mode = Mode::Replace)
+        : m_mode(mode)
     {
+        struct stat taken { };
+        if (mode == Mode::NewFile && ::lstat(path.c_str(), &taken) == 0) {
+            Fail(SaveResult::Exists, EEXIST);
+            return;
+        }
         m_target = ResolveLinks(path);
         const std::size_t slash = m_target.rfind('/');
         m_folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash == 0 ? 1 : slash);
@@ -148,11 +160,16 @@ public:
             Fail(SaveResult::WriteFailed, errno);
         m_fd = -1;
         if (m_result && !m_inPlace) {
-            if (::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+            int error = 0;
+            if (m_mode == Mode::NewFile)
+                error = MoveWithoutReplacing(m_temp, m_target);
+            else if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+                error = errno;
+            if (error == 0) {
                 m_temp.clear();
                 SyncFolder();
             } else {
-                Fail(SaveResult::WriteFailed, errno);
+                Fail(error == EEXIST ? SaveResult::Exists : SaveResult::WriteFailed, error);
             }
         }
         if (!m_temp.empty()) {
@@ -168,6 +185,30 @@ public:
         AtomicFileWriter writer(path);
         writer.Write(bytes.data(), bytes.size());
         return writer.Commit();
+    }
+
+    // The whole content at once, as a new file (Mode::NewFile).
+    static SaveResult WriteNewFile(const std::string& path, const std::string& bytes)
+    {
+        AtomicFileWriter writer(path, Mode::NewFile);
+        writer.Write(bytes.data(), bytes.size());
+        return writer.Commit();
+    }
+
+    // Gives the file `from` the name `to` only when no file has it: 0 when done, else the
+    // system's error (EEXIST when the name is taken). A file system that cannot rename
+    // without replacing gets a second name, which cannot replace one either, and the first
+    // one is given up.
+    static int MoveWithoutReplacing(const std::string& from, const std::string& to)
+    {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return errno;
+        ::unlink(from.c_str());
+        return 0;
     }
 
     // Temporary files end in this, after the writer's process id and a count.
@@ -337,6 +378,7 @@ private:
         m_result.reason = std::strerror(error);
     }
 
+    Mode m_mode;
     std::string m_target;
     std::string m_folder;
     std::string m_temp;

@@ -20,3 +20,8 @@ struct SweepSteps {
 // The shortest text that reads back as exactly `value`, independent of the locale, so
 // that neighbouring steps stay distinct in the parameter text.
 std::string StepText(double value);
+
+// How a message names a step: as the parameter takes it, an `integer` parameter rounded
+// half away from zero as its element reads it, and a whole number in its digits
+// ("100000", not "1e+05"); any other value as StepText writes it.
+std::string StepName(double value, bool integer);

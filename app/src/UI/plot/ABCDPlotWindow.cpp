@@ -2,6 +2,7 @@
 
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDFile.h"
+#include "UI/Abandon.h"
 #include "UI/BoundReport.h"
 #include "UI/Wavelength2Colour.h"
 #include "UI/plot/ABCDPlotCurve.h"
@@ -163,16 +164,25 @@ void ABCDPlotWindow::Impl::Rebuild()
     m_chart->ClearDataLayers();
     m_components->Clear();
     if (m_file) {
-        ABCD::FileEvaluator evaluator(*m_file);
-        evaluator.recycle(std::move(storage));
-        // A document being opened is evaluated while its open is in course: a Cancel of
-        // the open stops the run, and nothing of it is shown. Nor is anything of a run
-        // beyond a bound on its work, which the plot tells.
-        if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
-            AddCurves(evaluator);
-            AddComponents(evaluator);
-        }
-        m_bounds.Tell(m_file, evaluator.getBound(),
+        ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
+        const wxString abandoned = RunOrAbandon(
+            [&] {
+                ABCD::FileEvaluator evaluator(*m_file);
+                evaluator.recycle(std::move(storage));
+                // A document being opened is evaluated while its open is in course: a Cancel
+                // of the open stops the run, and nothing of it is shown. Nor is anything of a
+                // run beyond a bound on its work, which the plot tells.
+                if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
+                    AddCurves(evaluator);
+                    AddComponents(evaluator);
+                }
+                bound = evaluator.getBound();
+            },
+            [this] {
+                m_chart->ClearDataLayers();
+                m_components->Clear();
+            });
+        m_bounds.Tell(m_file, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
             wxString::Format(_("The beam plot of '%s'"), BoundReport::NameOf(*m_file)));
     }
     Redraw();

@@ -2,6 +2,8 @@
 
 #include "ResonaraMath/RayTraceEvaluator.h"
 #include "ResonaraModel/ABCDElement.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "UI/Abandon.h"
 #include "UI/Wavelength2Colour.h"
 
 #include <wx/intl.h>
@@ -109,19 +111,25 @@ void PnlRayTrace::SetFile(ABCDFile* file)
 {
     Clear();
     if (file) {
-        ABCD::RayTraceEvaluator evaluator(*file);
-        // A run beyond a bound on its work leaves nothing to draw, and the view tells why.
-        evaluator.evaluate();
-        m_bounds.Tell(file, evaluator.getBound(),
+        ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
+        const wxString abandoned = RunOrAbandon(
+            [&] {
+                ABCD::RayTraceEvaluator evaluator(*file);
+                // A run beyond a bound on its work leaves nothing to draw, and the view tells why.
+                evaluator.evaluate();
+                bound = evaluator.getBound();
+                ABCD::ElementManager& types = ABCD::ElementManager::Get();
+                for (const auto& component : evaluator.getComponents())
+                    if (component.element)
+                        m_components.push_back(
+                            { component.point, types.GetCairoImage(component.element->GetConstructor()) });
+                for (const auto& ray : evaluator.getRays())
+                    m_rays.push_back({ Wavelength2Colour(ray.wavelength), ray.points });
+                m_extent = ExtentOf(m_rays);
+            },
+            [this] { Clear(); });
+        m_bounds.Tell(file, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
             wxString::Format(_("The set-up drawing of '%s'"), BoundReport::NameOf(*file)));
-        ABCD::ElementManager& types = ABCD::ElementManager::Get();
-        for (const auto& component : evaluator.getComponents())
-            if (component.element)
-                m_components.push_back(
-                    { component.point, types.GetCairoImage(component.element->GetConstructor()) });
-        for (const auto& ray : evaluator.getRays())
-            m_rays.push_back({ Wavelength2Colour(ray.wavelength), ray.points });
-        m_extent = ExtentOf(m_rays);
     }
     Refresh(true, nullptr);
 }
@@ -155,10 +163,14 @@ void PnlRayTrace::OnPaint(cairo_t* cr, double width, double height)
 
 bool PnlRayTrace::Export(const wxString& name, double width, double height)
 {
-    if (wxCairoWindow::Export(name, width, height))
+    bool written = false;
+    const wxString abandoned = RunOrAbandon([&] { written = wxCairoWindow::Export(name, width, height); });
+    if (written)
         return true;
-    wxQZ::Prompt(wxString::Format(_("The picture could not be written to \"%s\"."), name), _("Export"),
-        wxOK | wxICON_ERROR);
+    wxQZ::Prompt(abandoned.empty()
+            ? wxString::Format(_("The picture could not be written to \"%s\"."), name)
+            : wxString::Format(_("The picture could not be written to \"%s\": %s."), name, abandoned),
+        _("Export"), wxOK | wxICON_ERROR);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraElements/ABCDCavity.h"
+#include "UI/Abandon.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/ShownName.h"
 #include "UI/Wavelength2Colour.h"
@@ -43,9 +44,10 @@ void LogError(const wxString& text)
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, text, 0, -1);
 }
 
-// The steps of a run in which some cavity had no eigenmode: a sweep across an unstable
-// region is told in one line, not in one per step.
-struct StepsWithoutEigenmode {
+// The steps of a run that share a fate (some cavity had no eigenmode, the step went
+// beyond the bound): a sweep across such a region is told in one line, not in one per
+// step.
+struct StepTally {
     long count = 0;
     double first = 0;
     double last = 0;
@@ -319,75 +321,94 @@ void PnlLoopParam::Sweep(Start start)
     if (!StillThere(file, behind))
         behind = nullptr;
 
+    // A step is named by the value the parameter takes: an element reads an integer
+    // parameter rounded, while a group's variables are numbers whatever their kind.
+    const bool integer
+        = layout && layout->ValueStr() == "int" && layout->Parent() && layout->Parent()->ValueStr() != "vars";
+    const auto name = [integer](double value) { return wxString::FromUTF8(StepName(value, integer)); };
     long computed = 0;
     bool anyBeam = false;
-    StepsWithoutEigenmode unstable;
+    StepTally unstable;
+    StepTally gaps;
     ABCD::Beam::Bound beyond = ABCD::Beam::Bound::None;
-    double beyondFrom = 0;
-    {
-        // No one closes the document under the run, and the steps are never announced.
-        const ABCDFileManager::RunHold hold(&file);
-        const ABCDFile::ScopedLock lock(file);
-        const ParameterRestore restore(file, target);
-        const ABCD::NoEigenmodeTally tally;
-        SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
-        std::unique_ptr<Progress> progress;
-        std::vector<double> values;
-        for (long i = 0; i < steps.count; ++i) {
-            if (m_progressDelayMs <= 0 || watch.TimeInMicro().GetValue() / 1000 > m_progressDelayMs) {
-                if (!progress && m_progress)
-                    progress = m_progress({ this, _("Loop running ..."),
-                        wxString::Format(_("Sweeping '%s'"), label), steps.count });
-                if (progress && !progress->Update(i))
-                    break;
-                // The events let through may have taken what the run works on.
-                bool gone = !StillThere(file, target) || !StillThere(file, behind);
-                if (useSelection)
-                    for (const ABCD::Element* e : m_selection)
-                        gone = gone || !StillThere(file, e);
-                if (gone)
-                    break;
-            }
-            target->SetParameter(parameter, StepText(steps.Value(i)));
-            target->UpdateParameter();
-            if (element)
-                element->Modify(0);
+    const wxString abandoned = RunOrAbandon(
+        [&] {
+            // No one closes the document under the run, and the steps are never announced.
+            const ABCDFileManager::RunHold hold(&file);
+            const ABCDFile::ScopedLock lock(file);
+            const ParameterRestore restore(file, target);
+            const ABCD::NoEigenmodeTally tally;
+            SweepCurves curves(*m_plot, steps, evaluator.GetPassCount());
+            std::unique_ptr<Progress> progress;
+            std::vector<double> values;
+            for (long i = 0; i < steps.count; ++i) {
+                if (m_progressDelayMs <= 0 || watch.TimeInMicro().GetValue() / 1000 > m_progressDelayMs) {
+                    if (!progress && m_progress)
+                        progress = m_progress({ this, _("Loop running ..."),
+                            wxString::Format(_("Sweeping '%s'"), label), steps.count });
+                    if (progress && !progress->Update(i))
+                        break;
+                    // The events let through may have taken what the run works on.
+                    bool gone = !StillThere(file, target) || !StillThere(file, behind);
+                    if (useSelection)
+                        for (const ABCD::Element* e : m_selection)
+                            gone = gone || !StillThere(file, e);
+                    if (gone)
+                        break;
+                }
+                target->SetParameter(parameter, StepText(steps.Value(i)));
+                target->UpdateParameter();
+                if (element)
+                    element->Modify(0);
 
-            LoopBeam beam(behind);
-            const long withoutEigenmode = tally.GetCount();
-            if (useSelection)
-                for (ABCD::Element* e : m_selection)
-                    e->Apply(beam);
-            else
-                file.Apply(beam);
-            // A step beyond a bound on its work computes nothing: its values would be
-            // those of a part of the set-up. The steps after it would cost as much.
-            if (beam.GetBound() != ABCD::Beam::Bound::None) {
-                beyond = beam.GetBound();
-                beyondFrom = steps.Value(i);
-                break;
-            }
-            if (tally.GetCount() > withoutEigenmode)
-                unstable.Add(steps.Value(i));
-            ++computed;
-            anyBeam = anyBeam || beam.GetCount() > 0;
-            for (unsigned k = 0; k < beam.GetCount(); ++k) {
-                const ABCD::Beam::Params& subBeam = beam.Get(k);
-                values.clear();
-                const bool ok = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values);
-                for (size_t pass = 0; pass < values.size(); ++pass)
-                    if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
-                        curve->SetValue(i, values[pass]);
-                if (!ok) {
-                    LogError(wxString::Format(values.empty() ? _("unable to evaluate formula: '%s': %s")
-                                                             : _("unable to evaluate tan. formula: '%s': %s"),
-                        function.formula, wxString::FromUTF8(evaluator.GetError())));
-                    break;
+                LoopBeam beam(behind);
+                const long withoutEigenmode = tally.GetCount();
+                if (useSelection)
+                    for (ABCD::Element* e : m_selection)
+                        e->Apply(beam);
+                else
+                    file.Apply(beam);
+                // A step beyond a bound on its work computes nothing: its values would be
+                // those of a part of the set-up. It is a gap; each step is computed on its
+                // own, and the steps within the bound are drawn.
+                if (beam.GetBound() != ABCD::Beam::Bound::None) {
+                    if (gaps.count == 0)
+                        beyond = beam.GetBound();
+                    gaps.Add(steps.Value(i));
+                    continue;
+                }
+                if (tally.GetCount() > withoutEigenmode)
+                    unstable.Add(steps.Value(i));
+                ++computed;
+                anyBeam = anyBeam || beam.GetCount() > 0;
+                for (unsigned k = 0; k < beam.GetCount(); ++k) {
+                    const ABCD::Beam::Params& subBeam = beam.Get(k);
+                    values.clear();
+                    const bool ok = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values);
+                    for (size_t pass = 0; pass < values.size(); ++pass)
+                        if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
+                            curve->SetValue(i, values[pass]);
+                    if (!ok) {
+                        LogError(
+                            wxString::Format(values.empty() ? _("unable to evaluate formula: '%s': %s")
+                                                            : _("unable to evaluate tan. formula: '%s': %s"),
+                                function.formula, wxString::FromUTF8(evaluator.GetError())));
+                        break;
+                    }
                 }
             }
-        }
-        if (progress)
-            progress->Update(steps.count);
+            if (progress)
+                progress->Update(steps.count);
+        },
+        [this] { m_plot->ClearDataLayers(); });
+    // The run let events through: the element swept may be gone, its document is not.
+    const ABCD::Element* subject = StillThere(file, target) ? target : &file;
+    if (start == Start::User)
+        m_bounds.Forget();
+    if (!abandoned.empty()) {
+        m_plot->Redraw();
+        m_bounds.Tell(subject, abandoned, wxString::Format(_("The sweep of %s"), swept));
+        return;
     }
     const bool noBeam = computed > 0 && !anyBeam;
     if (noBeam)
@@ -402,17 +423,17 @@ void PnlLoopParam::Sweep(Start start)
     if (unstable.count > 0)
         told += (told.empty() ? "" : "; ")
             + wxString::Format(_("%ld of %ld steps had no eigenmode, the first at %s, the last at %s"),
-                unstable.count, computed, wxString::FromUTF8(StepText(unstable.first)),
-                wxString::FromUTF8(StepText(unstable.last)));
+                unstable.count, computed, name(unstable.first), name(unstable.last));
     if (!told.empty())
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
             wxString::Format(_("Sweep of %s: %s"), swept, told), 0, wxQZ::Log::STYLE_BY_SEVERITY);
-    if (start == Start::User)
-        m_bounds.Forget();
-    m_bounds.Tell(target, beyond,
-        computed == 0 ? wxString::Format(_("The sweep of %s"), swept)
-                      : wxString::Format(_("The sweep of %s from %s on"), swept,
-                          wxString::FromUTF8(StepText(beyondFrom))));
+    wxString gap = wxString::Format(_("The sweep of %s"), swept);
+    if (computed > 0 && gaps.count == 1)
+        gap = wxString::Format(_("The sweep of %s at %s"), swept, name(gaps.first));
+    else if (computed > 0)
+        gap = wxString::Format(_("The sweep of %s at %ld of %ld steps, the first at %s, the last at %s,"),
+            swept, gaps.count, computed + gaps.count, name(gaps.first), name(gaps.last));
+    m_bounds.Tell(subject, beyond, gap);
     if (noBeam && start == Start::User)
         wxQZ::Prompt(_("no beam!"), _("Sweep parameter ..."), wxICON_EXCLAMATION | wxOK);
 }

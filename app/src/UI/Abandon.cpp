@@ -1,0 +1,35 @@
+#include "UI/Abandon.h"
+
+#include <exception>
+#include <new>
+#include <wx/intl.h>
+#include <wxQZ/Debug/Debug.h>
+
+wxString RunOrAbandon(const std::function<void()>& work, const std::function<void()>& empty)
+{
+    try {
+        work();
+        return wxString();
+    } catch (...) {
+        // Whatever the work allocated is given back by now.
+        const wxString why = WhyAbandoned();
+        if (empty)
+            empty();
+        return why;
+    }
+}
+
+wxString WhyAbandoned()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return _("there was not enough memory");
+    } catch (const wxQZ::Debug::Failure& failure) {
+        return wxString::Format(_("a check failed (%s)"), wxString::FromUTF8(failure.getMessage()));
+    } catch (const std::exception& error) {
+        return wxString::Format(_("an unexpected fault (%s)"), wxString::FromUTF8(error.what()));
+    } catch (...) {
+        return _("an unexpected fault");
+    }
+}
