@@ -3,8 +3,10 @@
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgPathSink.h"
+#include "wxgChart/wxgProgress.h"
 
 #include <cairo.h>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,6 +157,19 @@ class PaintProbe : public wxgChart::wxgLayer {
 public:
     void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
     int paints = 0;
+};
+
+// A progress whose every update is answered by a test: true goes on, false stops.
+class ScriptedProgress : public wxgChart::wxgProgress {
+public:
+    explicit ScriptedProgress(std::function<bool(long)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    bool Update(long value) override { return m_answer(value); }
+
+private:
+    std::function<bool(long)> m_answer;
 };
 
 } // namespace charttest
