@@ -550,29 +550,26 @@ void wxgChartWindow::OnPaint(cairo_t* cr, double width, double height)
 
 bool wxgChartWindow::ExportAscii(const wxString& name)
 {
-    bool written = false;
-    {
-        const ExportHold hold(*this);
-        try {
-            resonara::AtomicFileWriter file(name.utf8_string());
-            const ExportProgressSettings& settings = ExportProgress();
-            wxgDelayedProgress progress(settings.factory,
-                { wxGetTopLevelParent(this), _("Exporting data ..."), name, 0 }, settings.delayMs,
-                settings.everyMs);
-            FileOut out(file, progress);
-            // A cancelled export leaves the file as it was, and nothing to say.
-            if (file.IsOpen() && !AsciiExport(*this, m_asciiHeader, Now(), out) && out.Cancelled())
-                return false;
-            const resonara::SaveResult saved = file.Commit();
-            if (!saved)
-                wxLogError(_("The data could not be exported: %s."),
-                    wxString::FromUTF8(saved.Describe("'" + name.utf8_string() + "'")));
-            written = static_cast<bool>(saved);
-        } catch (const std::exception& error) {
-            ReportAbandoned(name, error);
-        }
+    const ExportHold hold(*this);
+    try {
+        resonara::AtomicFileWriter file(name.utf8_string());
+        const ExportProgressSettings& settings = ExportProgress();
+        wxgDelayedProgress progress(settings.factory,
+            { wxGetTopLevelParent(this), _("Exporting data ..."), name, 0 }, settings.delayMs,
+            settings.everyMs);
+        FileOut out(file, progress);
+        // A cancelled export leaves the file as it was, and nothing to say.
+        if (file.IsOpen() && !AsciiExport(*this, m_asciiHeader, Now(), out) && out.Cancelled())
+            return false;
+        const resonara::SaveResult saved = file.Commit();
+        if (!saved)
+            wxLogError(_("The data could not be exported: %s."),
+                wxString::FromUTF8(saved.Describe("'" + name.utf8_string() + "'")));
+        return static_cast<bool>(saved);
+    } catch (const std::exception& error) {
+        ReportAbandoned(name, error);
+        return false;
     }
-    return written;
 }
 
 wxgChartWindow::ExportHold::ExportHold(wxgChartWindow& window)

@@ -129,7 +129,8 @@ long TemporarySize(const std::string& folder)
 // disk: the points handed out since the last rewind and the size of the temporary file.
 class DiskWatchingLayer : public PointsLayer {
 public:
-    DiskWatchingLayer(std::vector<std::pair<double, double>> points, const wxString& title, std::string folder)
+    DiskWatchingLayer(
+        std::vector<std::pair<double, double>> points, const wxString& title, std::string folder)
         : PointsLayer(std::move(points), title)
         , m_folder(std::move(folder))
     {
@@ -409,8 +410,9 @@ TEST_F(AsciiExportTest, ManyLongCurvesAreWrittenAsTheyAreRead)
             const long complete = rowStarts[handed - 1];
             EXPECT_GE(onDisk, complete - bound) << "at point " << handed << " of the longest curve";
         }
-        EXPECT_EQ(rtest::FolderEntries(dir),
-            linked ? std::set<std::string> { "many.txt", "other.txt" } : std::set<std::string> { "many.txt" });
+        const std::set<std::string> names = linked ? std::set<std::string> { "many.txt", "other.txt" }
+                                                   : std::set<std::string> { "many.txt" };
+        EXPECT_EQ(rtest::FolderEntries(dir), names);
         ::unlink(path.c_str());
         ::unlink((dir + "/other.txt").c_str());
     }
@@ -478,7 +480,8 @@ TEST_F(AsciiExportTest, AnAllocationFailureAbandonsTheExportWithOneMessage)
     EXPECT_EQ(rtest::FolderEntries(dir), std::set<std::string> { "data.txt" });
 
     window->RemoveLayer(exhausting);
-    EXPECT_EQ(Export(), Dated + "#  beam: 1: ; 2: ;\n0\t0\n1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n8\t8\n9\t9\n");
+    EXPECT_EQ(
+        Export(), Dated + "#  beam: 1: ; 2: ;\n0\t0\n1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n8\t8\n9\t9\n");
 }
 
 // The progress lets paints through, and a paint walks the curves' points: while the export

@@ -470,7 +470,8 @@ TEST_F(ChartWindowTest, TheTypeChosenForANameWithoutExtensionIsTheTypeWritten)
         rtest::DialogScript::Get().Push(wxID_OK);
         rtest::DialogScript::Get().Push(ChooseTypeAndName(c.type, typed));
         ASSERT_TRUE(window->ExecuteCommand({ 1, nullptr, Type::Export, 0 }, false));
-        EXPECT_TRUE(StartsWith(typed + c.extension, c.magic)) << rtest::ReadFile(typed + c.extension).substr(0, 16);
+        EXPECT_TRUE(StartsWith(typed + c.extension, c.magic))
+            << rtest::ReadFile(typed + c.extension).substr(0, 16);
         EXPECT_TRUE(rtest::ReadFile(typed).empty()) << "nothing under the name as typed";
     }
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
@@ -488,16 +489,20 @@ TEST_F(ChartWindowTest, ATypedExtensionDecidesAndAnExtendedNameAsksBeforeReplaci
     EXPECT_TRUE(StartsWith(dir + "/plot.png", "\x89PNG"));
     EXPECT_TRUE(rtest::ReadFile(dir + "/plot.png.jpg").empty());
 
-    ASSERT_TRUE(rtest::WriteFile(dir + "/old.pdf", "old"));
     for (const int answer : { wxID_NO, wxID_YES }) {
+        const std::string folder = rtest::MakeTempDir("replace");
         rtest::DialogScript::Get().Clear();
         rtest::DialogScript::Get().Push(wxID_OK);
-        rtest::DialogScript::Get().Push(ChooseTypeAndName(5, dir + "/old"));
+        rtest::DialogScript::Get().Push([folder](wxDialog& d) {
+            const int chosen = ChooseTypeAndName(5, folder + "/old")(d);
+            // Made once the name is typed: the chooser would complete the name to it.
+            return rtest::WriteFile(folder + "/old.pdf", "old") ? chosen : wxID_CANCEL;
+        });
         rtest::DialogScript::Get().Push(answer);
         ASSERT_TRUE(window->ExecuteCommand({ 1, nullptr, Type::Export, 0 }, false));
         const auto& seen = rtest::DialogScript::Get().SeenDialogs();
         ASSERT_EQ(seen.size(), 3u);
-        EXPECT_EQ(seen[2].message, "A file named '" + dir + "/old.pdf' already exists.\nReplace it?");
-        EXPECT_EQ(StartsWith(dir + "/old.pdf", "%PDF-"), answer == wxID_YES);
+        EXPECT_EQ(seen[2].message, "A file named '" + folder + "/old.pdf' already exists.\nReplace it?");
+        EXPECT_EQ(StartsWith(folder + "/old.pdf", "%PDF-"), answer == wxID_YES);
     }
 }

@@ -38,7 +38,8 @@ public:
 class WXGCHART_API wxgDelayedProgress {
 public:
     // The request's maximum is taken from the first GoOn that shows the progress.
-    wxgDelayedProgress(wxgProgress::Factory factory, wxgProgress::Request request, long delayMs, long everyMs);
+    wxgDelayedProgress(
+        wxgProgress::Factory factory, wxgProgress::Request request, long delayMs, long everyMs);
     ~wxgDelayedProgress();
     wxgDelayedProgress(const wxgDelayedProgress&) = delete;
     wxgDelayedProgress& operator=(const wxgDelayedProgress&) = delete;
