@@ -6,12 +6,12 @@
 #include "ScriptedProgress.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
+#include "rtest/AtomicSaveCases.h"
 
 #include <ResonaraModel/ABCDFile.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
-#include <rtest/AtomicSaveCases.h>
 #include <set>
 #include <string>
 #include <wx/cmdproc.h>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "rtest/ScriptedProgress.h"
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgPathSink.h"
 #include "wxgChart/wxgProgress.h"
 
 #include <cairo.h>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -160,16 +160,6 @@ public:
 };
 
 // A progress whose every update is answered by a test: true goes on, false stops.
-class ScriptedProgress : public wxgChart::wxgProgress {
-public:
-    explicit ScriptedProgress(std::function<bool(long)> answer)
-        : m_answer(std::move(answer))
-    {
-    }
-    bool Update(long value) override { return m_answer(value); }
-
-private:
-    std::function<bool(long)> m_answer;
-};
+using ScriptedProgress = rtest::ScriptedProgress<wxgChart::wxgProgress>;
 
 } // namespace charttest
