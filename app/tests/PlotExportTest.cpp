@@ -6,9 +6,9 @@
 #include "ScriptedProgress.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PnlPlot.h"
-#include "rtest/AtomicSaveCases.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -51,6 +51,15 @@ public:
         return false;
     }
 };
+
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 class PlotExportTest : public paneltest::MainFramePanelTest {
 protected:
@@ -105,7 +114,7 @@ TEST_F(PlotExportTest, TheChosenTypeDecidesTheFileOfANameWithoutExtension)
     const std::string data = rtest::ReadFile(folder + "/beam.txt");
     EXPECT_EQ(data.substr(0, 8), "# DATE: ");
     EXPECT_NE(data.find("#  1 sag.: 1: propagation distance z (mm); 2:"), std::string::npos) << data;
-    EXPECT_EQ(rtest::FolderEntries(folder), (std::set<std::string> { "plot.jpg", "beam.txt" }));
+    EXPECT_EQ(FilesIn(folder), (std::set<std::string> { "plot.jpg", "beam.txt" }));
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }
 
@@ -129,7 +138,7 @@ TEST_F(PlotExportTest, ACancelledDataExportLeavesNoFile)
     RunExport(chart, CommandType::ExportAscii, 4, folder + "/beam");
     RunExport(chart, CommandType::ExportAscii, 4, folder + "/old.txt");
     EXPECT_EQ(asked, 22);
-    EXPECT_EQ(rtest::FolderEntries(folder), std::set<std::string> { "old.txt" });
+    EXPECT_EQ(FilesIn(folder), std::set<std::string> { "old.txt" });
     EXPECT_EQ(rtest::ReadFile(folder + "/old.txt"), "old");
 }
 
@@ -154,7 +163,7 @@ TEST_F(PlotExportTest, AnAllocationFailureInTheExportKeepsTheProgramAndTheEdited
     EXPECT_EQ(log.lines[0],
         "ERROR [wxLog] There was not enough memory to export to '" + folder
             + "/beam.txt': the export was abandoned and the file was not written.");
-    EXPECT_TRUE(rtest::FolderEntries(folder).empty());
+    EXPECT_TRUE(FilesIn(folder).empty());
     EXPECT_TRUE(file->IsModified());
     EXPECT_EQ(Parameter(space, "L"), "250");
     EXPECT_EQ(History(file).GetCommands().size(), undoSteps);
