@@ -4,7 +4,8 @@
 // that, per point of the beam the evaluation computes. The argument is the points in
 // thousands: up to the last space within the bound on the points of one run
 // (Beam::MaxPoints), and one space beyond it, which the plot refuses once it gets there. The counters:
-// "points", "peak MB" (above what the process held before) and "bytes per point". Needs a display: xvfb-run
+// "points", "peak MB" (above what the process held before) and "bytes per point". Also the
+// plot's data export of many long curves, in time and peak memory. Needs a display: xvfb-run
 // -s "-screen 0 1600x1000x24" build/bench/plot_memory
 #include "GuiMain.h"
 #include "ResonaraElements/StandardElements.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,14 +48,19 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::string DocumentWith(long spaces)
+// A source, spaces of that many steps and more sources behind them.
+std::string DocumentWith(long spaces, long steps = StepsPerSpace, long sourcesBehind = 0)
 {
-    std::string text = "<ABCDFile version=\"2.0\" creator=\"bench\">\n"
-                       "<elem typeid=\"Beam_Basic\" id=\"2\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" "
-                       "waist_t=\"0.4\" R_t=\"INF\"/>\n";
+    const std::string source
+        = "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.4\" R_t=\"INF\"/>\n";
+    std::string text
+        = "<ABCDFile version=\"2.0\" creator=\"bench\">\n<elem typeid=\"Beam_Basic\" id=\"2" + source;
+    long id = 3;
     for (long i = 0; i < spaces; ++i)
-        text += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 3) + "\" L=\"10\" steps=\""
-            + std::to_string(StepsPerSpace) + "\"/>\n";
+        text += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(id++) + "\" L=\"10\" steps=\""
+            + std::to_string(steps) + "\"/>\n";
+    for (long i = 0; i < sourcesBehind; ++i)
+        text += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(id++) + source;
     return text + "</ABCDFile>\n";
 }
 
@@ -160,6 +167,53 @@ BENCHMARK(SubBeamsIntoThePlot)
     ->Arg(10)
     ->Arg(100)
     ->Arg(400)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The beam plot's data export: a document of `spaces` spaces of `steps` steps and `sources`
+// more sources behind them (each a curve pair of one point, which still fills its two columns
+// of every row), shown in the plot, then its chart exported as text to a file. Measured per
+// export: the time and the peak of the resident memory above what the process held with the
+// plot shown ("peak MB"), beside the file's size ("file MB") and the chart's curves.
+void DataExportOfThePlot(benchmark::State& state)
+{
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    Window& window = *theWindow;
+    ABCDFile file;
+    TiXmlDocument xml;
+    xml.Parse(
+        DocumentWith(state.range(0), state.range(1), state.range(2)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    file.Load(xml.RootElement());
+    window.plot->SetFile(&file);
+    const std::string target = bench::RunFolder("plot-memory-bench").File("plot.txt");
+    long peak = 0;
+    bool written = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(target);
+        ResetPeak();
+        const long before = StatusKilobytes("VmRSS");
+        state.ResumeTiming();
+        written = window.chart->ExportAscii(wxString::FromUTF8(target));
+        state.PauseTiming();
+        peak = StatusKilobytes("VmHWM") - before;
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    const double bytes = written ? static_cast<double>(std::filesystem::file_size(target, ignored)) : 0;
+    std::filesystem::remove(target, ignored);
+    state.counters["curves"] = static_cast<double>(window.chart->GetDataCount());
+    state.counters["file MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["peak MB"] = static_cast<double>(peak) / 1024.0;
+    window.plot->ForgetFile();
+}
+
+BENCHMARK(DataExportOfThePlot)
+    ->ArgNames({ "spaces", "steps", "sources" })
+    ->Args({ 10, 100000, 100 })
+    ->Args({ 100000, 100, 0 })
+    ->Args({ 10, 10000, 1000 })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "UI/Abandon.h"
 #include "file/ABCDFileManager.h"
+#include "file/OpenProgress.h"
 #include "file/RecoveryCopies.h"
 #include "remote/RemoteCommands.h"
 
@@ -35,6 +36,7 @@
 #include <wxQZ/ParamSource/XMLParamSource.h>
 #include <wxQZ/Plugins/PlugInManager.h>
 #include <wxQZ/Prompt.h>
+#include <wxgChart/wxgChartWindow.h>
 
 namespace {
 
@@ -251,6 +253,9 @@ bool wxABCDApp::OnInit()
     elements.LoadLayout(settings.getFilename("/elements/layouts", wxString("layouts.xml")).utf8_string());
     elements.LoadComponents(
         settings.getFilename("/elements/components", wxString("components.xml")).utf8_string());
+    // A long data export of a chart shows what a long open shows.
+    wxgChart::wxgChartWindow::SetExportProgress(
+        ShowProgressDialog, OpenProgress::DelayMs, OpenProgress::UpdateEveryMs);
     auto* frame = new wxABCDFrame(nullptr);
     frame->SetIcons(ProgramIcons());
     SetTopWindow(frame);

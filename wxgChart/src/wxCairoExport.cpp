@@ -11,30 +11,82 @@
 #include <new>
 #include <resonara/AtomicFileWriter.h>
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/mstream.h>
 
 namespace wxgChart {
 
+namespace {
+
+struct ExportType {
+    const char* description;
+    const char* patterns;
+    ExportFormat format; // Unknown for the data files, which the chart window writes
+};
+
+// The types the export dialog offers, in its order.
+const ExportType ExportTypes[] = {
+    { "jpg-file (*.jpg;*.jpeg)", "*.jpg;*.jpeg", ExportFormat::Jpeg },
+    { "bmp-file (*.bmp)", "*.bmp", ExportFormat::Bmp },
+    { "tiff-file (*.tif)", "*.tif", ExportFormat::Tiff },
+    { "png-file (*.png)", "*.png", ExportFormat::Png },
+    { "data-files (*.txt;*.dat)", "*.txt;*.dat", ExportFormat::Unknown },
+    { "pdf-file (*.pdf)", "*.pdf", ExportFormat::Pdf },
+    { "svg-file (*.svg)", "*.svg", ExportFormat::Svg },
+    { "ps-file (*.ps)", "*.ps", ExportFormat::PostScript },
+};
+constexpr int ExportTypeCount = sizeof ExportTypes / sizeof ExportTypes[0];
+
+// A type's endings, "*.jpg;*.jpeg" giving ".jpg" and ".jpeg".
+wxArrayString Endings(const ExportType& type)
+{
+    wxArrayString endings = wxSplit(type.patterns, ';', '\0');
+    for (wxString& ending : endings)
+        ending.Remove(0, 1);
+    return endings;
+}
+
+} // namespace
+
+int ExportTypeOfName(const wxString& name)
+{
+    const wxString lower = name.Lower();
+    for (int i = 0; i < ExportTypeCount; ++i)
+        for (const wxString& ending : Endings(ExportTypes[i]))
+            if (lower.EndsWith(ending))
+                return i;
+    return -1;
+}
+
 ExportFormat ExportFormatFromName(const wxString& name)
 {
-    static const struct {
-        const char* ending;
-        ExportFormat format;
-    } endings[] = {
-        { ".jpg", ExportFormat::Jpeg },
-        { ".jpeg", ExportFormat::Jpeg },
-        { ".bmp", ExportFormat::Bmp },
-        { ".tif", ExportFormat::Tiff },
-        { ".png", ExportFormat::Png },
-        { ".pdf", ExportFormat::Pdf },
-        { ".svg", ExportFormat::Svg },
-        { ".ps", ExportFormat::PostScript },
-    };
-    const wxString lower = name.Lower();
-    for (const auto& e : endings)
-        if (lower.EndsWith(e.ending))
-            return e.format;
-    return ExportFormat::Unknown;
+    const int type = ExportTypeOfName(name);
+    return type < 0 ? ExportFormat::Unknown : ExportTypes[type].format;
+}
+
+wxString ExportWildcard()
+{
+    wxString wildcard;
+    wxString all;
+    for (const ExportType& type : ExportTypes) {
+        if (!wildcard.empty())
+            wildcard += "|";
+        wildcard << type.description << "|" << type.patterns;
+        all << type.patterns << ";";
+    }
+    all.RemoveLast();
+    return wildcard << "|All supported files (" << all << ")|" << all;
+}
+
+wxString ExportFileName(const wxString& chosen, int typeIndex)
+{
+    if (ExportTypeOfName(chosen) >= 0 || typeIndex < 0 || typeIndex >= ExportTypeCount)
+        return chosen;
+    wxString ending = Endings(ExportTypes[typeIndex])[0];
+    // A name typed with a final dot already has it.
+    if (chosen.EndsWith("."))
+        ending.Remove(0, 1);
+    return chosen + ending;
 }
 
 void DefaultExportSize(double& width, double& height)

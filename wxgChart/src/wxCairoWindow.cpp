@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -232,30 +233,22 @@ bool wxCairoWindow::ExportDlg(const wxString& name, double width, double height,
 {
     if (askSize && !AskSize(width, height))
         return false;
-    static const char* const filters[][2] = {
-        { "jpg-file (*.jpg;*.jpeg)", "*.jpg;*.jpeg" },
-        { "bmp-file (*.bmp)", "*.bmp" },
-        { "tiff-file (*.tif)", "*.tif" },
-        { "png-file (*.png)", "*.png" },
-        { "data-files (*.txt;*.dat)", "*.txt;*.dat" },
-        { "pdf-file (*.pdf)", "*.pdf" },
-        { "svg-file (*.svg)", "*.svg" },
-        { "ps-file (*.ps)", "*.ps" },
-    };
-    wxString wildcard;
-    wxString all;
-    for (const auto& f : filters) {
-        if (!wildcard.empty())
-            wildcard += "|";
-        wildcard << f[0] << "|" << f[1];
-        all << f[1] << ";";
-    }
-    all.RemoveLast();
-    wildcard << "|All supported files (" << all << ")|" << all;
-    const wxString extension = name.AfterLast('.');
-    const wxString chosen = wxFileSelector(_("Export to ..."), wxString(), name, extension, wildcard,
-        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
-    if (chosen.empty())
+    wxFileDialog files(nullptr, _("Export to ..."), wxString(), name, wxgChart::ExportWildcard(),
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The suggested name's type is the one offered first.
+    const int suggested = wxgChart::ExportTypeOfName(name);
+    files.SetFilterIndex(suggested < 0 ? 0 : suggested);
+    if (files.ShowModal() != wxID_OK)
+        return false;
+    const wxString typed = files.GetPath();
+    if (typed.empty())
+        return false;
+    const wxString chosen = wxgChart::ExportFileName(typed, files.GetFilterIndex());
+    // The dialog asked before it named an existing file, but only under the name as typed.
+    if (chosen != typed && wxFileName::Exists(chosen)
+        && wxMessageBox(wxString::Format(_("A file named '%s' already exists.\nReplace it?"), chosen),
+               _("Export to ..."), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION)
+            != wxYES)
         return false;
     return Export(chosen, width, height);
 }

@@ -7,10 +7,14 @@
 #include "wxgChart/wxgChartSetupDlg.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgLineStyle.h"
+#include "wxgChart/wxgProgress.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <new>
 #include <resonara/AtomicFileWriter.h>
+#include <utility>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -456,13 +460,72 @@ bool wxgChartWindow::ExecuteCommand(const Command& command, bool checked)
     }
 }
 
+namespace {
+
+struct ExportProgressSettings {
+    wxgProgress::Factory factory;
+    long delayMs = 0;
+    long everyMs = 0;
+};
+
+ExportProgressSettings& ExportProgress()
+{
+    static ExportProgressSettings settings;
+    return settings;
+}
+
+// The export's text into the file, with the progress the user sees of it.
+class FileOut : public wxgTextOut {
+public:
+    FileOut(resonara::AtomicFileWriter& file, wxgDelayedProgress& progress)
+        : m_file(file)
+        , m_progress(progress)
+    {
+    }
+    bool Write(const char* text, std::size_t size) override { return m_file.Write(text, size); }
+    bool GoOn(long done, long rows) override
+    {
+        m_cancelled = !m_progress.GoOn(done, rows);
+        return !m_cancelled;
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    resonara::AtomicFileWriter& m_file;
+    wxgDelayedProgress& m_progress;
+    bool m_cancelled = false;
+};
+
+// Why an export that threw was abandoned.
+void ReportAbandoned(const wxString& name, const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        wxLogError(_("There was not enough memory to export to '%s': the export was abandoned and the file "
+                     "was not written."),
+            name);
+    else
+        wxLogError(_("The export to '%s' was abandoned and the file was not written: %s"), name,
+            wxString::FromUTF8(error.what()));
+}
+
+} // namespace
+
+void wxgChartWindow::SetExportProgress(wxgProgress::Factory factory, long delayMs, long everyMs)
+{
+    ExportProgress() = { std::move(factory), delayMs, everyMs };
+}
+
 bool wxgChartWindow::Export(const wxString& name, double width, double height)
 {
+    if (ExportFormatFromName(name) == ExportFormat::Unknown)
+        return ExportAscii(name);
     bool written = false;
-    if (ExportFormatFromName(name) != ExportFormat::Unknown)
+    try {
         written = wxCairoWindow::Export(name, width, height);
-    else
-        written = ExportAscii(name);
+    } catch (const std::exception& error) {
+        ReportAbandoned(name, error);
+        return false;
+    }
     if (!written)
         wxLogError(_("Could not write the file '%s'."), name);
     return written;
@@ -473,10 +536,54 @@ wxDateTime wxgChartWindow::Now() const
     return wxDateTime::Now();
 }
 
+void wxgChartWindow::OnPaint(cairo_t* cr, double width, double height)
+{
+    // The data export walks the curves' points while its progress lets paints through, and
+    // a paint walks them too: until the export is done the window shows its background.
+    if (m_exporting) {
+        cairo_paint(cr);
+        m_paintHeld = true;
+        return;
+    }
+    wxgChartImage::OnPaint(cr, width, height);
+}
+
 bool wxgChartWindow::ExportAscii(const wxString& name)
 {
-    const std::string bytes = AsciiExport(*this, m_asciiHeader, Now()).utf8_string();
-    return static_cast<bool>(resonara::AtomicFileWriter::WriteFile(name.utf8_string(), bytes));
+    const ExportHold hold(*this);
+    try {
+        resonara::AtomicFileWriter file(name.utf8_string());
+        const ExportProgressSettings& settings = ExportProgress();
+        wxgDelayedProgress progress(settings.factory,
+            { wxGetTopLevelParent(this), _("Exporting data ..."), name, 0 }, settings.delayMs,
+            settings.everyMs);
+        FileOut out(file, progress);
+        // A cancelled export leaves the file as it was, and nothing to say.
+        if (file.IsOpen() && !AsciiExport(*this, m_asciiHeader, Now(), out) && out.Cancelled())
+            return false;
+        const resonara::SaveResult saved = file.Commit();
+        if (!saved)
+            wxLogError(_("The data could not be exported: %s."),
+                wxString::FromUTF8(saved.Describe("'" + name.utf8_string() + "'")));
+        return static_cast<bool>(saved);
+    } catch (const std::exception& error) {
+        ReportAbandoned(name, error);
+        return false;
+    }
+}
+
+wxgChartWindow::ExportHold::ExportHold(wxgChartWindow& window)
+    : m_window(window)
+{
+    m_window.m_exporting = true;
+    m_window.m_paintHeld = false;
+}
+
+wxgChartWindow::ExportHold::~ExportHold()
+{
+    m_window.m_exporting = false;
+    if (m_window.m_paintHeld)
+        m_window.Refresh(true);
 }
 
 } // namespace wxgChart

@@ -1,4 +1,5 @@
 #include "ChartTestSupport.h"
+#include "rtest/AtomicSaveCases.h"
 #include "rtest/WxTest.h"
 #include "wxgChart/wxgAsciiExport.h"
 #include "wxgChart/wxgAxisLayer.h"
@@ -6,17 +7,23 @@
 #include "wxgChart/wxgLegendLayer.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 using namespace wxgChart;
 using charttest::PointsLayer;
+using charttest::ScriptedProgress;
 
 namespace {
 
@@ -30,9 +37,22 @@ public:
     wxDateTime Now() const override { return Clock; }
 };
 
+// Keeps the whole text, for charts small enough to read at once.
+class TextOut : public wxgTextOut {
+public:
+    bool Write(const char* piece, std::size_t size) override
+    {
+        text.append(piece, size);
+        return true;
+    }
+    std::string text;
+};
+
 std::string Text(wxgChartImage& image, const wxString& header = wxString())
 {
-    return AsciiExport(image, header, Clock).utf8_string();
+    TextOut out;
+    EXPECT_TRUE(AsciiExport(image, header, Clock, out));
+    return out.text;
 }
 
 // A curve that must not be asked again once it has said it is done.
@@ -59,6 +79,130 @@ public:
 
 const std::string Dated = "# DATE: 2026-12-14 09:05:07\n# COLUMNS: \n";
 
+// Curve i of a chart of many: n points (j + 0.25, 1000 i + j + 0.5), numbers that print
+// exactly with two and one decimals.
+std::vector<std::pair<double, double>> ManyPoints(int i, long n)
+{
+    std::vector<std::pair<double, double>> points;
+    for (long j = 0; j < n; ++j)
+        points.push_back({ j + 0.25, 1000.0 * i + j + 0.5 });
+    return points;
+}
+
+// The data rows of the curves of ManyPoints with those lengths, written independently.
+std::vector<std::string> ManyRows(const std::vector<long>& lengths)
+{
+    long rows = 0;
+    for (long n : lengths)
+        rows = std::max(rows, n);
+    std::vector<std::string> text;
+    for (long j = 0; j < rows; ++j) {
+        std::string row;
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            char cells[64];
+            if (j < lengths[i])
+                std::snprintf(cells, sizeof cells, "%.2f\t%.1f\t", j + 0.25, 1000.0 * i + j + 0.5);
+            else
+                std::snprintf(cells, sizeof cells, "?\t?\t");
+            row += cells;
+        }
+        row.back() = '\n';
+        text.push_back(row);
+    }
+    return text;
+}
+
+// The size of the temporary file an export writes in `folder`; -1 while there is none.
+long TemporarySize(const std::string& folder)
+{
+    for (const std::string& name : rtest::FolderEntries(folder)) {
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".saving") == 0) {
+            struct stat info { };
+            if (::stat((folder + "/" + name).c_str(), &info) == 0)
+                return static_cast<long>(info.st_size);
+        }
+    }
+    return -1;
+}
+
+// A curve that, every 200 points it hands out, notes how much of the export has reached the
+// disk: the points handed out since the last rewind and the size of the temporary file.
+class DiskWatchingLayer : public PointsLayer {
+public:
+    DiskWatchingLayer(
+        std::vector<std::pair<double, double>> points, const wxString& title, std::string folder)
+        : PointsLayer(std::move(points), title)
+        , m_folder(std::move(folder))
+    {
+    }
+    void RewindData() override
+    {
+        PointsLayer::RewindData();
+        passes.emplace_back();
+        m_handed = 0;
+    }
+    bool GetNextData(double& x, double& y) override
+    {
+        if (!PointsLayer::GetNextData(x, y))
+            return false;
+        if (++m_handed % 200 == 0)
+            passes.back().push_back({ m_handed, TemporarySize(m_folder) });
+        return true;
+    }
+    // Per pass over the points: (points handed out, bytes on disk then).
+    std::vector<std::vector<std::pair<long, long>>> passes;
+
+private:
+    std::string m_folder;
+    long m_handed = 0;
+};
+
+// A curve whose points run out of memory part-way, as they would in a huge export.
+class ExhaustingLayer : public PointsLayer {
+public:
+    ExhaustingLayer(std::vector<std::pair<double, double>> points, long failAt)
+        : PointsLayer(std::move(points), "exhausting")
+        , m_failAt(failAt)
+    {
+    }
+    bool GetNextData(double& x, double& y) override
+    {
+        if (++m_handed == m_failAt)
+            throw std::bad_alloc();
+        return PointsLayer::GetNextData(x, y);
+    }
+
+private:
+    long m_failAt;
+    long m_handed = 0;
+};
+
+// What the toolkit's log received while the object lived.
+class LogCatcher {
+public:
+    LogCatcher()
+        : m_previous(wxLog::SetActiveTarget(&m_buffer))
+    {
+    }
+    ~LogCatcher() { wxLog::SetActiveTarget(m_previous); }
+    LogCatcher(const LogCatcher&) = delete;
+    LogCatcher& operator=(const LogCatcher&) = delete;
+    // The messages, one per line.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(m_buffer.GetBuffer().utf8_string());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
+
+private:
+    wxLogBuffer m_buffer;
+    wxLog* m_previous;
+};
+
 class AsciiExportTest : public rtest::WxTest {
 protected:
     void SetUp() override
@@ -68,6 +212,23 @@ protected:
         window = new ClockedWindow(frame, wxID_ANY);
         dir = rtest::MakeTempDir("ascii");
     }
+    void TearDown() override
+    {
+        wxgChartWindow::SetExportProgress(nullptr, 0, 0);
+        rtest::WxTest::TearDown();
+    }
+    // Every update of the export's progress, shown at once, answered by `answer`; the
+    // requests it was shown for are kept.
+    void ScriptProgress(std::function<bool(long)> answer)
+    {
+        wxgChartWindow::SetExportProgress(
+            [this, answer](const wxgProgress::Request& request) {
+                requests.push_back(request);
+                return std::make_unique<ScriptedProgress>(answer);
+            },
+            0, 0);
+    }
+    std::vector<wxgProgress::Request> requests;
     std::string Export()
     {
         const std::string path = dir + "/data.txt";
@@ -191,14 +352,196 @@ TEST_F(AsciiExportTest, TheWindowWritesItsHeaderAndDataToTheFile)
 TEST_F(AsciiExportTest, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     window->DoAddLayer(new PointsLayer({ { 1, 1 } }, "beam"));
-    wxLogBuffer* buffer = new wxLogBuffer;
-    wxLog* previous = wxLog::SetActiveTarget(buffer);
+    LogCatcher log;
     EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/missing/folder/data.txt"), 0, 0));
-    const wxString logged = buffer->GetBuffer();
-    wxLog::SetActiveTarget(previous);
-    delete buffer;
-    EXPECT_NE(logged.find("missing/folder/data.txt"), wxNOT_FOUND) << logged;
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("missing/folder/data.txt"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("No such file or directory"), std::string::npos) << lines[0];
 }
+
+// Many long curves go to the file as they are read: whenever the longest curve hands out a
+// point, all rows before it are on the disk but for a buffer's worth, whatever the file's size.
+// So too over a file with a second name (a hard link), which gets its new content in place.
+TEST_F(AsciiExportTest, ManyLongCurvesAreWrittenAsTheyAreRead)
+{
+    std::vector<long> lengths;
+    for (int i = 0; i < 23; ++i) {
+        lengths.push_back(3000 + 100 * i);
+        window->DoAddLayer(new PointsLayer(ManyPoints(i, lengths.back()), wxString::Format("c%d", i)));
+    }
+    lengths.push_back(6000);
+    auto* watching = new DiskWatchingLayer(ManyPoints(23, 6000), "longest", dir);
+    window->DoAddLayer(watching);
+    std::string expected = Dated;
+    for (int i = 0; i < 23; ++i)
+        expected += "#  c" + std::to_string(i) + ": " + std::to_string(2 * i + 1) + ": ; "
+            + std::to_string(2 * i + 2) + ": ;\n";
+    expected += "#  longest: 47: ; 48: ;\n";
+    std::vector<long> rowStarts;
+    for (const std::string& row : ManyRows(lengths)) {
+        rowStarts.push_back(static_cast<long>(expected.size()));
+        expected += row;
+    }
+    const long bound = 128 * 1024;
+    ASSERT_GT(expected.size(), 10u * bound);
+
+    const std::string path = dir + "/many.txt";
+    for (const bool linked : { false, true }) {
+        SCOPED_TRACE(linked ? "a file with a second name" : "a new file");
+        if (linked) {
+            ASSERT_TRUE(rtest::WriteFile(path, "old"));
+            ASSERT_EQ(::link(path.c_str(), (dir + "/other.txt").c_str()), 0);
+        }
+        ASSERT_TRUE(window->ExportAscii(wxString::FromUTF8(path)));
+        const std::string written = rtest::ReadFile(path);
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+        if (linked) {
+            EXPECT_TRUE(rtest::ReadFile(dir + "/other.txt") == expected);
+        }
+
+        // The pass that made the rows is the last one over the points.
+        ASSERT_FALSE(watching->passes.empty());
+        const auto& samples = watching->passes.back();
+        ASSERT_EQ(samples.size(), 30u);
+        for (const auto& [handed, onDisk] : samples) {
+            // The rows before the one this point belongs to are complete.
+            const long complete = rowStarts[handed - 1];
+            EXPECT_GE(onDisk, complete - bound) << "at point " << handed << " of the longest curve";
+        }
+        const std::set<std::string> names = linked ? std::set<std::string> { "many.txt", "other.txt" }
+                                                   : std::set<std::string> { "many.txt" };
+        EXPECT_EQ(rtest::FolderEntries(dir), names);
+        ::unlink(path.c_str());
+        ::unlink((dir + "/other.txt").c_str());
+    }
+}
+
+// Cancel in the progress: no file under the name, and a file that was there stays as it was.
+TEST_F(AsciiExportTest, ACancelledExportLeavesNoFileAndTheOldOneAsItWas)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back({ i, i * i });
+    window->DoAddLayer(new PointsLayer(points, "beam"));
+    window->DoAddLayer(new PointsLayer({ { 1, 1 } }, "short"));
+    for (const bool existing : { false, true }) {
+        SCOPED_TRACE(existing ? "over an existing file" : "new file");
+        const std::string name = existing ? "old.txt" : "new.txt";
+        const std::string path = dir + "/" + name;
+        if (existing) {
+            ASSERT_TRUE(rtest::WriteFile(path, "old"));
+        }
+        requests.clear();
+        std::vector<long> shown;
+        ScriptProgress([&shown](long done) {
+            shown.push_back(done);
+            return done < 4;
+        });
+        LogCatcher log;
+        EXPECT_FALSE(window->ExportAscii(wxString::FromUTF8(path)));
+        EXPECT_EQ(shown, (std::vector<long> { 0, 1, 2, 3, 4 }));
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, "Exporting data ...");
+        EXPECT_EQ(requests[0].message, wxString::FromUTF8(path));
+        EXPECT_EQ(requests[0].maximum, 10);
+        EXPECT_EQ(requests[0].parent, frame);
+        EXPECT_TRUE(log.Lines().empty()) << "a cancel is no failure";
+        EXPECT_EQ(rtest::FolderEntries(dir),
+            existing ? std::set<std::string> { "old.txt" } : std::set<std::string> {});
+        if (existing) {
+            EXPECT_EQ(rtest::ReadFile(path), "old");
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+// An allocation failure part-way abandons the export with one message; the window goes on.
+TEST_F(AsciiExportTest, AnAllocationFailureAbandonsTheExportWithOneMessage)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back({ i, i });
+    auto* exhausting = new ExhaustingLayer(points, 16);
+    window->DoAddLayer(new PointsLayer(points, "beam"));
+    window->DoAddLayer(exhausting);
+    const std::string path = dir + "/data.txt";
+    ASSERT_TRUE(rtest::WriteFile(path, "old"));
+    {
+        LogCatcher log;
+        EXPECT_FALSE(window->Export(wxString::FromUTF8(path), 0, 0));
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("not enough memory"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(rtest::ReadFile(path), "old");
+    EXPECT_EQ(rtest::FolderEntries(dir), std::set<std::string> { "data.txt" });
+
+    window->RemoveLayer(exhausting);
+    EXPECT_EQ(
+        Export(), Dated + "#  beam: 1: ; 2: ;\n0\t0\n1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n8\t8\n9\t9\n");
+}
+
+// The progress lets paints through, and a paint walks the curves' points: while the export
+// runs the window paints none of its layers, and afterwards paints them again.
+TEST_F(AsciiExportTest, APaintWhileTheExportRunsLeavesTheCurvesToTheExport)
+{
+    frame->SetClientSize(400, 300);
+    window->SetSize(400, 300);
+    window->DoAddLayer(new wxgXAxisLayer("z"));
+    window->DoAddLayer(new wxgYAxisLayer("w"));
+    std::vector<std::pair<double, double>> points;
+    std::string rows;
+    for (int i = 0; i < 50; ++i) {
+        points.push_back({ i, 2 * i });
+        rows += std::to_string(i) + "\t" + std::to_string(2 * i) + "\n";
+    }
+    window->DoAddLayer(new charttest::Curve(points, "beam"));
+    auto* probe = new charttest::PaintProbe;
+    window->DoAddLayer(probe);
+    const auto paint = [this] {
+        charttest::Canvas canvas(400, 300);
+        window->Invalidate();
+        static_cast<wxCairoImage*>(window)->OnPaint(canvas.cr(), 400, 300);
+    };
+    int paintsWhileExporting = 0;
+    ScriptProgress([&](long) {
+        const int before = probe->paints;
+        paint();
+        paintsWhileExporting += probe->paints - before;
+        return true;
+    });
+    EXPECT_EQ(Export(), Dated + "#  beam: 1: z; 2: w;\n" + rows);
+    EXPECT_EQ(paintsWhileExporting, 0);
+    const int before = probe->paints;
+    paint();
+    EXPECT_EQ(probe->paints, before + 1);
+}
+
+// The data export saves as every save of the project does: atomically, keeping what it replaces.
+struct DataExportSaver {
+    static constexpr const char* FileName = "data.txt";
+    static bool Save(const std::string& path, std::size_t size, std::string& message)
+    {
+        // No native window: the saver also runs in a child process of the tests.
+        ClockedWindow window;
+        std::vector<std::pair<double, double>> points;
+        for (std::size_t i = 0; i * 4 < size; ++i)
+            points.push_back({ static_cast<double>(i), 1 });
+        window.DoAddLayer(new PointsLayer(points, "beam"));
+        LogCatcher log;
+        const bool saved = window.ExportAscii(wxString::FromUTF8(path));
+        const std::vector<std::string> lines = log.Lines();
+        message = lines.empty() ? std::string() : lines[0];
+        return saved;
+    }
+};
+
+namespace rtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(ChartData, AtomicSave, ::testing::Types<DataExportSaver>);
+} // namespace rtest
 
 TEST_F(AsciiExportTest, ChartWithTwoCurvesLegendAndTitleZoomedAndExported)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "rtest/ScriptedProgress.h"
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgDataLayer.h"
 #include "wxgChart/wxgPathSink.h"
+#include "wxgChart/wxgProgress.h"
 
 #include <cairo.h>
 #include <memory>
@@ -156,5 +158,8 @@ public:
     void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
     int paints = 0;
 };
+
+// A progress whose every update is answered by a test: true goes on, false stops.
+using ScriptedProgress = rtest::ScriptedProgress<wxgChart::wxgProgress>;
 
 } // namespace charttest

@@ -108,6 +108,42 @@ TEST(ExportNames, EndingsAreMatchedWithoutRegardToCase)
         EXPECT_EQ(ExportFormatFromName(c.name), c.format) << c.name;
 }
 
+// The name an export writes under: the type chosen in the dialog (its position among
+// jpg, bmp, tif, png, data, pdf, svg, ps and all of them) adds its extension to a name that
+// has none of the offered ones; an offered extension that was typed stays and decides.
+TEST(ExportNames, TheChosenTypeExtendsANameWithoutAKnownExtension)
+{
+    struct Case {
+        const char* typed;
+        int type;
+        const char* written;
+    } cases[] = {
+        { "/d/plot", 0, "/d/plot.jpg" },
+        { "/d/plot", 1, "/d/plot.bmp" },
+        { "/d/plot", 2, "/d/plot.tif" },
+        { "/d/plot", 3, "/d/plot.png" },
+        { "/d/plot", 4, "/d/plot.txt" },
+        { "/d/plot", 5, "/d/plot.pdf" },
+        { "/d/plot", 6, "/d/plot.svg" },
+        { "/d/plot", 7, "/d/plot.ps" },
+        { "/d/plot", 8, "/d/plot" },
+        { "/d/plot.", 3, "/d/plot.png" },
+        { "/d/w0_1.5mm", 3, "/d/w0_1.5mm.png" },
+        { "/d/beam.csv", 4, "/d/beam.csv.txt" },
+        { "/d/plot.png", 0, "/d/plot.png" },
+        { "/d/plot.JPEG", 3, "/d/plot.JPEG" },
+        { "/d/beam.dat", 5, "/d/beam.dat" },
+        { "/d/plot.pdf", 4, "/d/plot.pdf" },
+        { "/d.png/plot", 0, "/d.png/plot.jpg" },
+        { "/d/plot", -1, "/d/plot" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportFileName(c.typed, c.type), c.written) << c.typed << " as type " << c.type;
+    EXPECT_EQ(ExportTypeOfName("plot.png"), 3);
+    EXPECT_EQ(ExportTypeOfName("data.txt"), 4);
+    EXPECT_EQ(ExportTypeOfName("plot"), -1);
+}
+
 TEST(ExportSizes, DefaultsAndBounds)
 {
     double w = 0, h = 0;

@@ -423,3 +423,86 @@ TEST_F(ChartWindowTest, ExecuteCommandTable)
     ASSERT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 1u);
     EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs()[0].title, "Setup plot ...");
 }
+
+namespace {
+
+// The file dialog's answer: the type chosen (its position in the dialog's list) and the name
+// typed, as a user gives them.
+rtest::DialogScript::Answer ChooseTypeAndName(int type, const std::string& path)
+{
+    return [type, path](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        files.SetFilterIndex(type);
+        return rtest::ChooseFile(files, path);
+    };
+}
+
+// Whether a file begins with the bytes its format begins with.
+bool StartsWith(const std::string& path, const std::string& magic)
+{
+    return rtest::ReadFile(path).compare(0, magic.size(), magic) == 0;
+}
+
+} // namespace
+
+// "export ...", OK on the size, a type chosen and a name typed without an extension: the file
+// is of the chosen type, under the name with the type's extension.
+TEST_F(ChartWindowTest, TheTypeChosenForANameWithoutExtensionIsTheTypeWritten)
+{
+    const std::string dir = rtest::MakeTempDir("chosen");
+    const struct {
+        int type;
+        const char* extension;
+        std::string magic;
+    } cases[] = {
+        { 0, ".jpg", "\xFF\xD8\xFF" },
+        { 1, ".bmp", "BM" },
+        { 2, ".tif", std::string("II*\0", 4) },
+        { 3, ".png", "\x89PNG\r\n\x1A\n" },
+        { 4, ".txt", "# DATE: " },
+        { 5, ".pdf", "%PDF-" },
+        { 6, ".svg", "<?xml" },
+        { 7, ".ps", "%!PS-Adobe" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string typed = dir + "/plot" + std::to_string(c.type);
+        rtest::DialogScript::Get().Push(wxID_OK);
+        rtest::DialogScript::Get().Push(ChooseTypeAndName(c.type, typed));
+        ASSERT_TRUE(window->ExecuteCommand({ 1, nullptr, Type::Export, 0 }, false));
+        EXPECT_TRUE(StartsWith(typed + c.extension, c.magic))
+            << rtest::ReadFile(typed + c.extension).substr(0, 16);
+        EXPECT_TRUE(rtest::ReadFile(typed).empty()) << "nothing under the name as typed";
+    }
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+}
+
+// A typed extension of another type decides the type, under the name as typed; a name
+// extended with the chosen type's extension that names an existing file is written only when
+// the user agrees to replace it.
+TEST_F(ChartWindowTest, ATypedExtensionDecidesAndAnExtendedNameAsksBeforeReplacing)
+{
+    const std::string dir = rtest::MakeTempDir("typed");
+    rtest::DialogScript::Get().Push(wxID_OK);
+    rtest::DialogScript::Get().Push(ChooseTypeAndName(0, dir + "/plot.png"));
+    ASSERT_TRUE(window->ExecuteCommand({ 1, nullptr, Type::Export, 0 }, false));
+    EXPECT_TRUE(StartsWith(dir + "/plot.png", "\x89PNG"));
+    EXPECT_TRUE(rtest::ReadFile(dir + "/plot.png.jpg").empty());
+
+    for (const int answer : { wxID_NO, wxID_YES }) {
+        const std::string folder = rtest::MakeTempDir("replace");
+        rtest::DialogScript::Get().Clear();
+        rtest::DialogScript::Get().Push(wxID_OK);
+        rtest::DialogScript::Get().Push([folder](wxDialog& d) {
+            const int chosen = ChooseTypeAndName(5, folder + "/old")(d);
+            // Made once the name is typed: the chooser would complete the name to it.
+            return rtest::WriteFile(folder + "/old.pdf", "old") ? chosen : wxID_CANCEL;
+        });
+        rtest::DialogScript::Get().Push(answer);
+        ASSERT_TRUE(window->ExecuteCommand({ 1, nullptr, Type::Export, 0 }, false));
+        const auto& seen = rtest::DialogScript::Get().SeenDialogs();
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[2].message, "A file named '" + folder + "/old.pdf' already exists.\nReplace it?");
+        EXPECT_EQ(StartsWith(folder + "/old.pdf", "%PDF-"), answer == wxID_YES);
+    }
+}

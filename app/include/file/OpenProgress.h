@@ -20,6 +20,8 @@ public:
     // How often the dialog is updated while the document is read: often enough to move
     // and to take a click, seldom enough to cost nothing.
     static constexpr long UpdateEveryMs = 50;
+    // How long an open goes before it shows its progress.
+    static constexpr long DelayMs = 1000;
 
     // Replaces the dialog, for every open from now on, shown after `delayMs` and updated
     // every `everyMs`; tests script their own answers.

@@ -8,7 +8,7 @@ namespace {
 
 struct Settings {
     Progress::Factory factory = ShowProgressDialog;
-    long delayMs = 1000;
+    long delayMs = OpenProgress::DelayMs;
     long everyMs = OpenProgress::UpdateEveryMs;
 };
 

@@ -56,9 +56,11 @@ struct SaveResult {
 // never a part:
 // - a symbolic link is followed: the file it points to is replaced, the link stays;
 // - the replaced file keeps its permissions (and, where allowed, its owner);
-// - a file with further hard links is rewritten in place, so all its names keep
-//   sharing the new content (the space it needs is reserved first, so a full disk is
-//   found before the old content is touched);
+// - a file with further hard links is rewritten in place from the temporary file once
+//   that is complete, so all its names keep sharing the new content (the space it needs
+//   is reserved first, so a full disk is found before the old content is touched);
+// - what is written goes to the disk as it comes: the writer holds no more of it than
+//   its buffer, whatever the file's size;
 // - a file without write permission for its owner is refused, as editors refuse it,
 //   judged by its permission bits so the rule holds for every user;
 // - temporary files that writers which are gone left in that folder are removed.
@@ -101,7 +103,7 @@ public:
         RemoveStaleTemporaries(m_folder);
         if (m_exists && S_ISREG(m_old.st_mode) && m_old.st_nlink > 1)
             OpenInPlace();
-        else
+        if (m_result)
             OpenTemporary(name);
     }
 
@@ -109,6 +111,8 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_targetFd >= 0)
+            ::close(m_targetFd);
         if (!m_temp.empty())
             ::unlink(m_temp.c_str());
     }
@@ -127,14 +131,9 @@ public:
         if (!m_result)
             return false;
         const char* p = static_cast<const char*>(data);
-        if (m_inPlace) {
-            // The old content is overwritten only once all of the new one is known.
-            m_content.append(p, size);
-            return true;
-        }
         while (size > 0) {
             if (m_used == sizeof m_buffer) {
-                if (!WriteOut(m_buffer, m_used))
+                if (!WriteOut(m_fd, m_buffer, m_used))
                     return false;
                 m_used = 0;
             }
@@ -150,15 +149,18 @@ public:
     // Writes what is buffered, flushes it to disk and puts the new content in place.
     SaveResult Commit()
     {
+        if (m_result)
+            WriteOut(m_fd, m_buffer, m_used);
         if (m_result && m_inPlace)
             RewriteInPlace();
-        else if (m_result)
-            WriteOut(m_buffer, m_used);
-        if (m_result && ::fsync(m_fd) != 0)
+        else if (m_result && ::fsync(m_fd) != 0)
             Fail(SaveResult::WriteFailed, errno);
         if (m_fd >= 0 && ::close(m_fd) != 0)
             Fail(SaveResult::WriteFailed, errno);
         m_fd = -1;
+        if (m_targetFd >= 0 && ::close(m_targetFd) != 0)
+            Fail(SaveResult::WriteFailed, errno);
+        m_targetFd = -1;
         if (m_result && !m_inPlace) {
             int error = 0;
             if (m_mode == Mode::NewFile)
@@ -298,7 +300,7 @@ private:
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             const std::string temp
                 = m_folder + "/" + TemporaryName(name, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
-            m_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 m_temp = temp;
             else if (errno != EEXIST)
@@ -320,17 +322,17 @@ private:
     void OpenInPlace()
     {
         m_inPlace = true;
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (m_fd < 0)
+        m_targetFd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_targetFd < 0)
             Fail(SaveResult::OpenFailed, errno);
     }
 
-    // Writes the bytes at the current position; false (and the failure noted) when not
-    // all of them could be written.
-    bool WriteOut(const char* p, std::size_t size)
+    // Writes the bytes at the file's current position; false (and the failure noted) when
+    // not all of them could be written.
+    bool WriteOut(int fd, const char* p, std::size_t size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, p, size);
+            const ssize_t n = ::write(fd, p, size);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -343,20 +345,37 @@ private:
         return true;
     }
 
-    // A file with further hard links gets its new content in place. Growing it could
-    // fail half-way on a full disk, so the space is reserved before the old content is
-    // touched.
+    // A file with further hard links gets its new content in place, copied from the
+    // temporary file once all of it is there. Growing it could fail half-way on a full
+    // disk, so the space is reserved before the old content is touched.
     void RewriteInPlace()
     {
-        const off_t size = static_cast<off_t>(m_content.size());
+        const off_t size = ::lseek(m_fd, 0, SEEK_CUR);
+        if (size < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+            Fail(SaveResult::WriteFailed, errno);
+            return;
+        }
         if (size > m_old.st_size) {
-            const int error = ::posix_fallocate(m_fd, 0, size);
+            const int error = ::posix_fallocate(m_targetFd, 0, size);
             if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
                 Fail(SaveResult::WriteFailed, error);
                 return;
             }
         }
-        if (WriteOut(m_content.data(), m_content.size()) && ::ftruncate(m_fd, size) != 0)
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                Fail(SaveResult::WriteFailed, errno);
+                return;
+            }
+            if (n == 0 || !WriteOut(m_targetFd, m_buffer, static_cast<std::size_t>(n)))
+                break;
+        }
+        if (m_result && ::ftruncate(m_targetFd, size) != 0)
+            Fail(SaveResult::WriteFailed, errno);
+        if (m_result && ::fsync(m_targetFd) != 0)
             Fail(SaveResult::WriteFailed, errno);
     }
 
@@ -385,9 +404,9 @@ private:
     struct stat m_old { };
     bool m_exists = false;
     bool m_inPlace = false;
-    int m_fd = -1;
+    int m_fd = -1; // the temporary file
+    int m_targetFd = -1; // the file rewritten in place
     SaveResult m_result;
-    std::string m_content; // the new content of a file rewritten in place
     char m_buffer[65536];
     std::size_t m_used = 0;
 };

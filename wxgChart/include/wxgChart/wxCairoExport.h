@@ -11,8 +11,21 @@ namespace wxgChart {
 
 enum class ExportFormat { Unknown, Jpeg, Bmp, Tiff, Png, Pdf, Svg, PostScript };
 
-// The format a file name asks for by its ending, compared without regard to case.
+// The format a file name asks for by its ending, compared without regard to case; Unknown
+// also for the endings of data files.
 WXGCHART_API ExportFormat ExportFormatFromName(const wxString& name);
+
+// The file types the export dialog offers, as a file dialog's wildcard: the picture and vector
+// types, the data files and last all of them together.
+WXGCHART_API wxString ExportWildcard();
+// The position in ExportWildcard() of the type whose extension the name ends in, compared
+// without regard to case; -1 when it ends in none of them.
+WXGCHART_API int ExportTypeOfName(const wxString& name);
+// The file an export writes for the name chosen in the export dialog and the type chosen
+// there (its position in ExportWildcard()). A name that ends in the extension of one of the
+// types keeps it, whichever type was chosen: that extension decides the format. Any other
+// name gets the chosen type's first extension; the choice of all types adds none.
+WXGCHART_API wxString ExportFileName(const wxString& chosen, int typeIndex);
 
 // An exact 0 width becomes 1024, then an exact 0 height becomes three quarters of the width.
 WXGCHART_API void DefaultExportSize(double& width, double& height);

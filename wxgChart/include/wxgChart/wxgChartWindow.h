@@ -4,6 +4,7 @@
 #include "wxgChart/wxCairoWindow.h"
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgLayer.h"
+#include "wxgChart/wxgProgress.h"
 
 #include <vector>
 #include <wx/datetime.h>
@@ -68,11 +69,17 @@ public:
     void Replot();
 
     // Pictures by the name's image or vector ending; any other name gets the data as text.
-    // False when the file could not be written (also logged).
+    // False when the file was not written (the failure is logged).
     bool Export(const wxString& name, double width, double height) override;
-    // The data layers as tab-separated columns under comment lines; false when the file could not
-    // be written (the old file is then left as it was).
+    // The data layers as tab-separated columns under comment lines, written as they are read,
+    // with the progress of SetExportProgress while it runs long. False when the file was not
+    // written: cancelled, or failed (then logged, an allocation failure too); the old file is
+    // then left as it was.
     virtual bool ExportAscii(const wxString& name);
+    // The progress a long data export shows, for every chart from now on: made by `factory`
+    // once the export has taken longer than `delayMs`, then updated every `everyMs`. Until
+    // then exports show none.
+    static void SetExportProgress(wxgProgress::Factory factory, long delayMs, long everyMs);
     // False for a type it does not know and for LogScale without an axis.
     virtual bool ExecuteCommand(const Command& command, bool checked);
     // Appends the menu for the window point; false (nothing appended) when nothing lies there.
@@ -92,6 +99,7 @@ protected:
 
     // The clock of the data export's date line.
     virtual wxDateTime Now() const;
+    void OnPaint(cairo_t* cr, double width, double height) override;
 
     // Runs the axis setup dialog (checked and applied only on OK), then repaints.
     void RunSetup(wxgAxisLayer* axis);
@@ -104,6 +112,18 @@ protected:
     int m_commandsUsed;
 
 private:
+    // Holds the painting of the window's layers while its data are exported.
+    class ExportHold {
+    public:
+        explicit ExportHold(wxgChartWindow& window);
+        ~ExportHold();
+        ExportHold(const ExportHold&) = delete;
+        ExportHold& operator=(const ExportHold&) = delete;
+
+    private:
+        wxgChartWindow& m_window;
+    };
+
     bool IsLayer(const wxgLayer* layer) const;
     // Removes the rectangles of a gesture, zooming first when `zoom` and the pointer moved.
     bool EndSelection(bool zoom, int previousState);
@@ -115,6 +135,10 @@ private:
     void Append(wxMenu* menu, const wxString& label, int type, wxgLayer* layer, bool check = false,
         bool checked = false);
     int TakeCommandId(int type, wxgLayer* layer);
+
+    bool m_exporting = false;
+    // A paint came while the data were exported: the window is painted anew afterwards.
+    bool m_paintHeld = false;
 };
 
 } // namespace wxgChart
