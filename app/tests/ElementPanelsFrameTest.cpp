@@ -847,6 +847,21 @@ std::vector<std::string> OwnDeclaredParameters(const ABCD::ElementConstructor& t
     return own;
 }
 
+// The item of the dialog's variable of that name, depth first; none when there is none.
+wxTreeItemId VariableItem(const wxTreeCtrl& tree, const std::string& name, wxTreeItemId from = wxTreeItemId())
+{
+    if (!from.IsOk())
+        from = tree.GetRootItem();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk(); c = tree.GetNextChild(from, cookie)) {
+        if (tree.GetItemText(c) == wxString::FromUTF8(name))
+            return c;
+        if (const wxTreeItemId inner = VariableItem(tree, name, c); inner.IsOk())
+            return inner;
+    }
+    return wxTreeItemId();
+}
+
 // Runs the frame's group set-up on the shown group: the user selects the variable
 // `variable`, deletes it (an empty `newName`) or renames it, and confirms with OK.
 void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std::string& variable,
@@ -855,12 +870,7 @@ void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std
     rtest::DialogScript::Get().Push([&](wxDialog& shown) {
         auto& dialog = dynamic_cast<DlgSetupGroup&>(shown);
         wxTreeCtrl& tree = *dialog.GetTree();
-        wxTreeItemId item;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(tree.GetRootItem(), cookie); c.IsOk();
-             c = tree.GetNextChild(tree.GetRootItem(), cookie))
-            if (tree.GetItemText(c) == wxString::FromUTF8(variable))
-                item = c;
+        const wxTreeItemId item = VariableItem(tree, variable);
         EXPECT_TRUE(item.IsOk()) << variable;
         if (!item.IsOk())
             return wxID_CANCEL;
@@ -881,6 +891,27 @@ void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std
     wxCommandEvent event;
     main.OnSetupGroup(event);
     EXPECT_EQ(rtest::DialogScript::Get().Pending(), 0u);
+}
+
+// The shipped ring cavity whose layout declares `variables` beside its type, with those
+// `texts` on the cavity and Side 1's length `side1`.
+std::string RingWith(const std::string& variables, const std::string& texts, const std::string& side1)
+{
+    std::string ring = rtest::ReadFile(RESONARA_DATA_DIR "/examples/ring_cavity.abcd");
+    const auto put = [&ring](const std::string& after, const std::string& text) {
+        const std::size_t at = ring.find(after);
+        EXPECT_NE(at, std::string::npos) << after;
+        if (at != std::string::npos)
+            ring.insert(at + after.size(), text);
+    };
+    put("type=\"ring cavity\"", texts);
+    put("choices=\"standing wave (folded),standing wave (unfolded),ring cavity\" />", variables);
+    const std::string length = "name=\"Side 1\" condition=\"\" L=\"300\"";
+    const std::size_t at = ring.find(length);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        ring.replace(at, length.size(), "name=\"Side 1\" condition=\"\" L=\"" + side1 + "\"");
+    return ring;
 }
 
 } // namespace
@@ -957,6 +988,165 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpKeepsTheTextsOfTheElementsOwnParamet
             ASSERT_EQ(reopened.elements().size(), 1u);
             EXPECT_EQ(Parameter(reopened.elements().front(), parameter), text);
         }
+    }
+}
+
+// The user's ring cavity, whose layout holds a sub-group with a caption, a variable with
+// a default and a list mark, a text, an information row and a sweep default, as the
+// shipped components do. OK without a change and Ctrl-S write the file the program wrote
+// before, and so do undo and redo of that step; the information row and the summary's
+// column stay.
+TEST_F(ElementPanelsFrameTest, OkInTheSetUpWithoutAChangeLeavesTheFileAsItWas)
+{
+    const std::string path = Path("ring.abcd");
+    ASSERT_TRUE(rtest::WriteFile(path,
+        RingWith(
+            "<group caption=\"Arm lengths\"><double name=\"arm\" caption=\"Arm [mm]\" default=\"300\" "
+            "list=\"1\" /></group><string name=\"note\" default=\"built in lab 3\" /><!-- by hand -->"
+            "<info><double caption=\"Round trip [mm]\" formula=\"Bs*1000\" /></info><loop default=\"arm\" />",
+            "", "arm")));
+    wxString name = wxString::FromUTF8(path);
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(ring);
+    Actions().Call("FileSave");
+    const std::string saved = rtest::ReadFile(path);
+    ASSERT_NE(saved.find("<loop default=\"arm\" />"), std::string::npos) << saved;
+    Select(file, ring);
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    ASSERT_TRUE(properties->GetInfoControls().count("Bs*1000"));
+
+    rtest::DialogScript::Get().Push(wxID_OK);
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    ASSERT_EQ(rtest::DialogScript::Get().Pending(), 0u);
+    ASSERT_EQ(History(file).GetCommands().size(), 1u);
+    EXPECT_TRUE(properties->GetInfoControls().count("Bs*1000")) << "the information row is shown";
+    wxAuiNotebook* pages = properties->GetNotebook();
+    pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+    PnlElemPropList* list = properties->GetPropList();
+    ASSERT_TRUE(
+        rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }));
+    const std::vector<ABCDDoubleCtrl*> rows = list->GetShownRows();
+    const auto ringRow = std::find_if(
+        rows.begin(), rows.end(), [ring](const ABCDDoubleCtrl* row) { return row->GetElement() == ring; });
+    ASSERT_NE(ringRow, rows.end());
+    EXPECT_TRUE((*ringRow)->GetEditors().count("arm")) << "the summary lists the arm";
+
+    Actions().Call("FileSave");
+    EXPECT_EQ(rtest::ReadFile(path), saved);
+    for (const char* step : { "EditUndo", "EditRedo" }) {
+        SCOPED_TRACE(step);
+        Actions().Call(step);
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+    }
+}
+
+// A text variable of any kind that the set-up deletes is gone at once: the element that
+// uses it is marked, no later change writes its text back, and undo gives the file back
+// as it was.
+TEST_F(ElementPanelsFrameTest, ADeletedTextVariableIsForgottenAtOnce)
+{
+    const struct {
+        const char* kind;
+        const char* declaration;
+    } cases[] = {
+        { "string", "<string name=\"var1\" />" },
+        { "file", "<file name=\"var1\" />" },
+        { "choice", "<choice name=\"var1\" choices=\"400,500\" />" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string path = Path(std::string(c.kind) + ".abcd");
+        ASSERT_TRUE(rtest::WriteFile(path, RingWith(c.declaration, " var1=\"400\"", "%var1%")));
+        wxString name = wxString::FromUTF8(path);
+        ASSERT_TRUE(manager().Load(name, true));
+        ABCDFile* file = manager().GetFile(name);
+        auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ABCD::Element* side1 = file->FindElementById(5);
+        ASSERT_TRUE(ring && side1);
+        ASSERT_EQ(side1->GetEvaluatedParameter("L"), "400");
+        Actions().Call("FileSave");
+        const std::string saved = rtest::ReadFile(path);
+        ABCDTreeCtrl* tree = Tree(file);
+        ASSERT_TRUE(tree);
+        ASSERT_FALSE(Marked(*tree, side1));
+        Select(file, ring);
+
+        SetUpGroup(*main, *answers, "var1", "");
+        std::string text;
+        EXPECT_FALSE(ring->ResolveStringVar("var1", text));
+        EXPECT_NE(side1->GetErrors("L"), "");
+        EXPECT_TRUE(Marked(*tree, side1)) << "Side 1 is marked at once";
+        EXPECT_FALSE(ring->GetParameter()->Attribute("var1"));
+
+        // A later change of the cavity.
+        PnlElemProperties::ChangeParameters(file, ring, { { "name", "Ring cavity", "Ring" } });
+        EXPECT_EQ(ring->GetName(), "Ring");
+        EXPECT_FALSE(ring->GetParameter()->Attribute("var1"));
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path).find(" var1="), std::string::npos);
+
+        Actions().Call("EditUndo");
+        Actions().Call("EditUndo");
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+        EXPECT_EQ(side1->GetEvaluatedParameter("L"), "400");
+        EXPECT_FALSE(Marked(*tree, side1));
+        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
+// A renamed variable, a number or a text, keeps its value under the new name: Side 2
+// given the new name measures the 250 mm the arm held, while Side 1, which names the old
+// one, is marked. Undo brings back the old name with its value, and the file as it was.
+TEST_F(ElementPanelsFrameTest, ARenamedVariableKeepsItsValue)
+{
+    const struct {
+        const char* declaration;
+        const char* oldUse;
+        const char* newUse;
+    } cases[] = {
+        { "<double name=\"arm\" default=\"300\" />", "arm", "length" },
+        { "<string name=\"arm\" default=\"300\" />", "%arm%", "%length%" },
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const std::string path = Path("ring" + std::to_string(++number) + ".abcd");
+        ASSERT_TRUE(rtest::WriteFile(path, RingWith(c.declaration, " arm=\"250\"", c.oldUse)));
+        wxString name = wxString::FromUTF8(path);
+        ASSERT_TRUE(manager().Load(name, true));
+        ABCDFile* file = manager().GetFile(name);
+        auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ABCD::Element* side1 = file->FindElementById(5);
+        ABCD::Element* side2 = file->FindElementById(7);
+        ASSERT_TRUE(ring && side1 && side2);
+        ASSERT_EQ(side1->GetEvaluatedParameter("L"), "250");
+        Actions().Call("FileSave");
+        const std::string saved = rtest::ReadFile(path);
+        ABCDTreeCtrl* tree = Tree(file);
+        Select(file, ring);
+
+        SetUpGroup(*main, *answers, "arm", "length");
+        EXPECT_EQ(Parameter(ring, "length"), "250");
+        EXPECT_FALSE(ring->GetParameter()->Attribute("arm"));
+        EXPECT_TRUE(Marked(*tree, side1));
+        Select(file, side2);
+        Type(Editor("L"), c.newUse);
+        EXPECT_EQ(side2->GetEvaluatedParameter("L"), "250");
+        EXPECT_FALSE(Marked(*tree, side2));
+
+        Actions().Call("EditUndo");
+        Actions().Call("EditUndo");
+        EXPECT_EQ(Parameter(ring, "arm"), "250");
+        EXPECT_EQ(side1->GetEvaluatedParameter("L"), "250");
+        EXPECT_FALSE(Marked(*tree, side1));
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
     }
 }
 
