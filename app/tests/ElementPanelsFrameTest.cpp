@@ -1279,6 +1279,67 @@ TEST_F(ElementPanelsFrameTest, AGroupOfAsManyVariablesAsAFileHoldsAnswersAtOnce)
     EXPECT_EQ(read->ResolveComplexVar("v4092")->real(), 4092.5);
 }
 
+// Tab and Shift-Tab step one row at a time through a group of as many variables as a file
+// holds, however fast the keys come: with no turn of the toolkit's loop between them, and
+// with one. A look at another page and back shows the rows the user left, the field left
+// focused.
+TEST_F(ElementPanelsFrameTest, TabStepsOneRowAtAnyKeyRateAndAPageSwitchKeepsTheRows)
+{
+    ABCDFile* file = Load("wide.abcd", GroupOfVariables(4092));
+    auto* group = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(group);
+    Select(file, group);
+    PnlElemProperties* pane = main->GetPropertiesPanel();
+    wxScrolledWindow* page = pane->GetPropertiesPage();
+    const auto made = [pane](const std::string& name) {
+        const auto found = pane->GetControls().find(name);
+        return found == pane->GetControls().end() ? nullptr : found->second;
+    };
+    // The variable whose field has the focus, in sight; empty when none has.
+    const auto focused = [&]() -> std::string {
+        const wxWindow* focus = wxWindow::FindFocus();
+        for (const auto& [name, editor] : pane->GetControls())
+            if (focus && (focus == editor || focus->GetParent() == editor))
+                return page->GetScreenRect().Contains(editor->GetScreenRect())
+                    ? name.utf8_string()
+                    : name.utf8_string() + " out of sight";
+        return std::string();
+    };
+    const auto press = [&](int times, int modifiers, bool turn) {
+        for (int i = 0; i < times; ++i)
+            if (!rtest::PressKey(main, WXK_TAB, modifiers) || (turn && !rtest::PumpQueued()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Focus(made("v1")));
+
+    ASSERT_TRUE(press(150, 0, false));
+    EXPECT_EQ(focused(), "v151");
+    ASSERT_TRUE(press(100, wxMOD_SHIFT, false));
+    EXPECT_EQ(focused(), "v51");
+    ASSERT_TRUE(press(30, 0, true));
+    EXPECT_EQ(focused(), "v81");
+
+    wxAuiNotebook* pages = pane->GetNotebook();
+    int start = 0;
+    page->GetViewStart(nullptr, &start);
+    pages->SetSelection(1);
+    pages->SetSelection(0);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return focused() == "v81"; })) << focused();
+    int after = 0;
+    page->GetViewStart(nullptr, &after);
+    EXPECT_EQ(after, start);
+
+    // On to the last row.
+    int unit = 0;
+    page->GetScrollPixelsPerUnit(nullptr, &unit);
+    ASSERT_GT(unit, 0);
+    page->Scroll(0, page->GetVirtualSize().y / unit);
+    ASSERT_TRUE(Focus(made("v4080")));
+    ASSERT_TRUE(press(12, 0, false));
+    EXPECT_EQ(focused(), "v4092");
+}
+
 TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)
 {
     ABCDFile* a = Load("a.abcd", Spaces);
