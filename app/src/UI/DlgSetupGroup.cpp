@@ -45,6 +45,12 @@ bool HasItem(const TiXmlNode& node)
     return element && (IsContainer(element->ValueStr()) || element->Attribute("name"));
 }
 
+// Whether the user gave the variable of `item`, declared as `declared`, another name.
+bool Renamed(const wxTreeCtrl& tree, const wxTreeItemId& item, const TiXmlElement& declared)
+{
+    return tree.GetItemText(item) != wxString::FromUTF8(declared.Attribute("name"));
+}
+
 } // namespace
 
 DlgSetupGroup::DlgSetupGroup(wxWindow* parent, ABCD::Group* group)
@@ -347,7 +353,7 @@ void DlgSetupGroup::WriteItem(const wxTreeItemId& item, TiXmlElement& parent) co
         parent.LinkEndChild(variable);
         if (data->kind != wxString::FromUTF8(declared->ValueStr()))
             variable->SetValue(data->kind.utf8_string());
-        if (name != wxString::FromUTF8(declared->Attribute("name")))
+        if (Renamed(*m_tree, item, *declared))
             variable->SetAttribute("name", name.utf8_string());
         const char* caption = declared->Attribute("caption");
         if (data->caption == (caption ? wxString::FromUTF8(caption) : wxString()))
@@ -377,12 +383,8 @@ void DlgSetupGroup::CollectRenames(
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie)) {
         const GroupVariableData* variable = GetVariable(child);
-        if (variable && variable->declared) {
-            const std::string old = variable->declared->Attribute("name");
-            const std::string name = m_tree->GetItemText(child).utf8_string();
-            if (wxString::FromUTF8(old) != m_tree->GetItemText(child))
-                renamed[old] = name;
-        }
+        if (variable && variable->declared && Renamed(*m_tree, child, *variable->declared))
+            renamed[variable->declared->Attribute("name")] = m_tree->GetItemText(child).utf8_string();
         CollectRenames(child, renamed);
     }
 }

@@ -497,18 +497,15 @@ bool PnlElemProperties::FocusBack()
 {
     // Back to the field the user left, or to the first row in view: the page shows the
     // rows it showed.
-    const auto [top, bottom] = PartInView();
-    const auto inView
-        = [&](const PropertyRow& row) { return row.top >= top && row.top + row.extent <= bottom; };
+    const wxRect shown(m_properties->GetScreenPosition(), m_properties->GetClientSize());
     wxWindow* last = m_lastFocus.get();
-    for (const PropertyRow& row : m_rows) {
-        if (!row.windows.empty() && last && Holds(row, last) && inView(row) && TakesKeys(last)) {
-            last->SetFocus();
-            return true;
-        }
+    if (last && TakesKeys(last) && shown.Contains(last->GetScreenRect())) {
+        last->SetFocus();
+        return true;
     }
+    const auto [top, bottom] = PartInView();
     for (const PropertyRow& row : m_rows) {
-        if (row.windows.empty() || !inView(row))
+        if (row.windows.empty() || row.top < top || row.top + row.extent > bottom)
             continue;
         const std::vector<wxWindow*> targets = KeyTargets(row);
         if (!targets.empty()) {
