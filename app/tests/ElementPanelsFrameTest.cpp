@@ -121,6 +121,32 @@ protected:
             ItemsBelow(tree, child, items);
         }
     }
+
+    // Opens as the active document `file` the shipped ring cavity whose layout declares
+    // `variables` beside its type, with those `texts` on the cavity and Side 1's length
+    // `side1`; null when it does not open.
+    ABCDFile* OpenRing(
+        const std::string& file, const std::string& variables, const std::string& texts, const std::string& side1)
+    {
+        std::string ring = rtest::ReadFile(RESONARA_DATA_DIR "/examples/ring_cavity.abcd");
+        const auto put = [&ring](const std::string& after, const std::string& text) {
+            const std::size_t at = ring.find(after);
+            EXPECT_NE(at, std::string::npos) << after;
+            if (at != std::string::npos)
+                ring.insert(at + after.size(), text);
+        };
+        put("type=\"ring cavity\"", texts);
+        put("choices=\"standing wave (folded),standing wave (unfolded),ring cavity\" />", variables);
+        const std::string length = "name=\"Side 1\" condition=\"\" L=\"300\"";
+        const std::size_t at = ring.find(length);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            ring.replace(at, length.size(), "name=\"Side 1\" condition=\"\" L=\"" + side1 + "\"");
+        if (!rtest::WriteFile(Path(file), ring))
+            return nullptr;
+        wxString name = wxString::FromUTF8(Path(file));
+        return manager().Load(name, true) ? manager().GetFile(name) : nullptr;
+    }
 };
 
 namespace {
@@ -847,21 +873,6 @@ std::vector<std::string> OwnDeclaredParameters(const ABCD::ElementConstructor& t
     return own;
 }
 
-// The item of the dialog's variable of that name, depth first; none when there is none.
-wxTreeItemId VariableItem(const wxTreeCtrl& tree, const std::string& name, wxTreeItemId from = wxTreeItemId())
-{
-    if (!from.IsOk())
-        from = tree.GetRootItem();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk(); c = tree.GetNextChild(from, cookie)) {
-        if (tree.GetItemText(c) == wxString::FromUTF8(name))
-            return c;
-        if (const wxTreeItemId inner = VariableItem(tree, name, c); inner.IsOk())
-            return inner;
-    }
-    return wxTreeItemId();
-}
-
 // Runs the frame's group set-up on the shown group: the user selects the variable
 // `variable`, deletes it (an empty `newName`) or renames it, and confirms with OK.
 void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std::string& variable,
@@ -870,7 +881,12 @@ void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std
     rtest::DialogScript::Get().Push([&](wxDialog& shown) {
         auto& dialog = dynamic_cast<DlgSetupGroup&>(shown);
         wxTreeCtrl& tree = *dialog.GetTree();
-        const wxTreeItemId item = VariableItem(tree, variable);
+        wxTreeItemId item;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(tree.GetRootItem(), cookie); c.IsOk();
+             c = tree.GetNextChild(tree.GetRootItem(), cookie))
+            if (tree.GetItemText(c) == wxString::FromUTF8(variable))
+                item = c;
         EXPECT_TRUE(item.IsOk()) << variable;
         if (!item.IsOk())
             return wxID_CANCEL;
@@ -891,27 +907,6 @@ void SetUpGroup(wxABCDFrame& main, filetest::ScriptedAnswers& answers, const std
     wxCommandEvent event;
     main.OnSetupGroup(event);
     EXPECT_EQ(rtest::DialogScript::Get().Pending(), 0u);
-}
-
-// The shipped ring cavity whose layout declares `variables` beside its type, with those
-// `texts` on the cavity and Side 1's length `side1`.
-std::string RingWith(const std::string& variables, const std::string& texts, const std::string& side1)
-{
-    std::string ring = rtest::ReadFile(RESONARA_DATA_DIR "/examples/ring_cavity.abcd");
-    const auto put = [&ring](const std::string& after, const std::string& text) {
-        const std::size_t at = ring.find(after);
-        EXPECT_NE(at, std::string::npos) << after;
-        if (at != std::string::npos)
-            ring.insert(at + after.size(), text);
-    };
-    put("type=\"ring cavity\"", texts);
-    put("choices=\"standing wave (folded),standing wave (unfolded),ring cavity\" />", variables);
-    const std::string length = "name=\"Side 1\" condition=\"\" L=\"300\"";
-    const std::size_t at = ring.find(length);
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos)
-        ring.replace(at, length.size(), "name=\"Side 1\" condition=\"\" L=\"" + side1 + "\"");
-    return ring;
 }
 
 } // namespace
@@ -998,16 +993,13 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpKeepsTheTextsOfTheElementsOwnParamet
 // column stay.
 TEST_F(ElementPanelsFrameTest, OkInTheSetUpWithoutAChangeLeavesTheFileAsItWas)
 {
+    ABCDFile* file = OpenRing("ring.abcd",
+        "<group caption=\"Arm lengths\"><double name=\"arm\" caption=\"Arm [mm]\" default=\"300\" "
+        "list=\"1\" /></group><string name=\"note\" default=\"built in lab 3\" /><!-- by hand -->"
+        "<info><double caption=\"Round trip [mm]\" formula=\"Bs*1000\" /></info><loop default=\"arm\" />",
+        "", "arm");
+    ASSERT_TRUE(file);
     const std::string path = Path("ring.abcd");
-    ASSERT_TRUE(rtest::WriteFile(path,
-        RingWith(
-            "<group caption=\"Arm lengths\"><double name=\"arm\" caption=\"Arm [mm]\" default=\"300\" "
-            "list=\"1\" /></group><string name=\"note\" default=\"built in lab 3\" /><!-- by hand -->"
-            "<info><double caption=\"Round trip [mm]\" formula=\"Bs*1000\" /></info><loop default=\"arm\" />",
-            "", "arm")));
-    wxString name = wxString::FromUTF8(path);
-    ASSERT_TRUE(manager().Load(name, true));
-    ABCDFile* file = manager().GetFile(name);
     auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
     ASSERT_TRUE(ring);
     Actions().Call("FileSave");
@@ -1060,10 +1052,8 @@ TEST_F(ElementPanelsFrameTest, ADeletedTextVariableIsForgottenAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const std::string path = Path(std::string(c.kind) + ".abcd");
-        ASSERT_TRUE(rtest::WriteFile(path, RingWith(c.declaration, " var1=\"400\"", "%var1%")));
-        wxString name = wxString::FromUTF8(path);
-        ASSERT_TRUE(manager().Load(name, true));
-        ABCDFile* file = manager().GetFile(name);
+        ABCDFile* file = OpenRing(std::string(c.kind) + ".abcd", c.declaration, " var1=\"400\"", "%var1%");
+        ASSERT_TRUE(file);
         auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
         ABCD::Element* side1 = file->FindElementById(5);
         ASSERT_TRUE(ring && side1);
@@ -1095,7 +1085,7 @@ TEST_F(ElementPanelsFrameTest, ADeletedTextVariableIsForgottenAtOnce)
         EXPECT_EQ(rtest::ReadFile(path), saved);
         EXPECT_EQ(side1->GetEvaluatedParameter("L"), "400");
         EXPECT_FALSE(Marked(*tree, side1));
-        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(path), ABCDFileManager::CLOSE_FORCE));
     }
 }
 
@@ -1115,11 +1105,10 @@ TEST_F(ElementPanelsFrameTest, ARenamedVariableKeepsItsValue)
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);
-        const std::string path = Path("ring" + std::to_string(++number) + ".abcd");
-        ASSERT_TRUE(rtest::WriteFile(path, RingWith(c.declaration, " arm=\"250\"", c.oldUse)));
-        wxString name = wxString::FromUTF8(path);
-        ASSERT_TRUE(manager().Load(name, true));
-        ABCDFile* file = manager().GetFile(name);
+        const std::string document = "ring" + std::to_string(++number) + ".abcd";
+        const std::string path = Path(document);
+        ABCDFile* file = OpenRing(document, c.declaration, " arm=\"250\"", c.oldUse);
+        ASSERT_TRUE(file);
         auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
         ABCD::Element* side1 = file->FindElementById(5);
         ABCD::Element* side2 = file->FindElementById(7);
@@ -1146,7 +1135,7 @@ TEST_F(ElementPanelsFrameTest, ARenamedVariableKeepsItsValue)
         EXPECT_FALSE(Marked(*tree, side1));
         Actions().Call("FileSave");
         EXPECT_EQ(rtest::ReadFile(path), saved);
-        ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(path), ABCDFileManager::CLOSE_FORCE));
     }
 }
 
