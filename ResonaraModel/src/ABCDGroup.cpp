@@ -385,11 +385,15 @@ void Group::ForgetVariables()
 
 void Group::UpdateLayout()
 {
+    // A variable no longer declared is forgotten, a text as a number: kept, it went on
+    // answering the elements that name it, and its next read wrote it back into the
+    // group's node. A node without layout declares none.
+    std::map<std::string, Impl::Var> previous;
+    previous.swap(m_impl->numbers);
+    m_impl->texts.clear();
     const TiXmlElement* layout = GetLayout();
     if (!layout)
         return;
-    std::map<std::string, Impl::Var> previous;
-    previous.swap(m_impl->numbers);
     const TiXmlElement* node = GetParameter();
     std::unordered_set<std::string> present
         = node ? AttributeNames(*node) : std::unordered_set<std::string>();

@@ -338,7 +338,8 @@ TEST(Group, LayoutDefaultsAndUpdates)
     EXPECT_EQ(AttributeOf(*group, "a"), "2");
     EXPECT_DOUBLE_EQ(Variable(*group, "a"), 2.0);
 
-    // A new layout: "a" keeps its old default, "none" goes, "b" arrives, the text stays.
+    // A new layout: "a" keeps its old default, "none" goes, "b" arrives, and so does the
+    // text "s", whose next read no longer writes it back.
     TiXmlElement* vars = group->GetParameter()->FirstChildElement("vars");
     vars->Clear();
     const TiXmlElement a = ParseNode("<double name=\"a\" default=\"9\"/>");
@@ -352,13 +353,15 @@ TEST(Group, LayoutDefaultsAndUpdates)
     EXPECT_DOUBLE_EQ(Variable(*group, "b"), 5.0);
     EXPECT_EQ(group->ResolveComplexVar("none"), nullptr);
     std::string text;
-    EXPECT_TRUE(group->ResolveStringVar("s", text));
-    EXPECT_EQ(text, "one");
+    EXPECT_FALSE(group->ResolveStringVar("s", text));
+    group->ClearParameter("s");
+    group->UpdateParameter();
+    EXPECT_EQ(AttributeOf(*group, "s"), "<missing>");
 
-    // Without a layout nothing changes.
+    // Without a layout the group declares nothing.
     group->GetParameter()->RemoveChild(vars);
     group->UpdateLayout();
-    EXPECT_DOUBLE_EQ(Variable(*group, "b"), 5.0);
+    EXPECT_EQ(group->ResolveComplexVar("b"), nullptr);
 }
 
 TEST(Group, ReloadingForgetsTheVariablesOfTheReplacedNode)

@@ -89,12 +89,10 @@ private:
     const bool m_open;
 };
 
-
-std::unique_ptr<TiXmlElement> CopyOfVars(ABCD::Group& group)
+std::unique_ptr<TiXmlElement> CopyOfNode(ABCD::Group& group)
 {
     const TiXmlElement* node = group.GetParameter();
-    const TiXmlElement* vars = node ? node->FirstChildElement(ABCD::LAYOUT_VARS) : nullptr;
-    return vars ? std::make_unique<TiXmlElement>(*vars) : nullptr;
+    return node ? std::make_unique<TiXmlElement>(*node) : nullptr;
 }
 
 } // namespace
@@ -164,10 +162,10 @@ void wxABCDFrame::OnSetupGroup(wxCommandEvent&)
     ABCDFile* file = group->GetOwner();
     // The step belongs to the group's own document, whichever one is active.
     ScopedBlockCommand block("setup group", ABCDFileManager::Get().GetName(file));
-    const std::unique_ptr<TiXmlElement> before = CopyOfVars(*group);
+    const std::unique_ptr<TiXmlElement> before = CopyOfNode(*group);
     dialog.Apply();
-    const std::unique_ptr<TiXmlElement> after = CopyOfVars(*group);
-    if (before || after)
+    const std::unique_ptr<TiXmlElement> after = CopyOfNode(*group);
+    if (before && after)
         ABCDFileManager::Get().PushCommand(
             new CMD_SetupGroup(file, group->GetId(), before.get(), after.get()), block.GetName());
     m_pnlProperties->Freeze();

@@ -5,6 +5,7 @@
 #include "UI/PnlGroupVariable.h"
 #include "UI/ShownName.h"
 #include "edit/CMD_SetupGroup.h"
+#include "edit/ParameterChange.h"
 
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
@@ -68,6 +69,17 @@ protected:
     }
 
     std::string Vars() const { return Print(group->GetParameter()->FirstChildElement("vars")); }
+
+    // What the set-up action does after OK: the dialog applies, and the group's node as it
+    // was before and after is recorded as one step of the document.
+    bool ApplyAsOneStep()
+    {
+        const auto before = std::make_unique<TiXmlElement>(*group->GetParameter());
+        if (!dialog->Apply())
+            return false;
+        return manager().PushCommand(
+            new CMD_SetupGroup(file, group->GetId(), before.get(), group->GetParameter()));
+    }
 
     // The item of that label, depth-first from the root.
     wxTreeItemId Item(const wxString& label, wxTreeItemId from = wxTreeItemId()) const
@@ -219,8 +231,8 @@ TEST_F(DlgSetupGroupTest, WhatIsChosenForAVariableStaysWithIt)
 
     ASSERT_TRUE(dialog->Apply());
     EXPECT_EQ(Vars(),
-        "<vars><double name=\"d\" /><group><string name=\"a\" caption=\"A\" /><string name=\"b\" "
-        "caption=\"B\" /></group><bool name=\"flag\" /></vars>");
+        "<vars><double name=\"d\" default=\"3\" /><group><string name=\"a\" caption=\"A\" /><string "
+        "name=\"b\" caption=\"B\" /></group><bool name=\"flag\" /></vars>");
 }
 
 TEST_F(DlgSetupGroupTest, AddTakesTheFirstFreeNameInTheSelectedSubGroup)
@@ -264,25 +276,111 @@ TEST_F(DlgSetupGroupTest, OkRewritesTheTreeAndCancelLeavesTheGroupAlone)
 
     ASSERT_TRUE(dialog->Apply());
     EXPECT_EQ(Vars(),
-        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
-        "caption=\"B\" />"
+        "<vars><double name=\"d\" caption=\"Länge µ\" default=\"3\" /><group><int name=\"a\" /><string "
+        "name=\"b\" caption=\"B\" />"
         "</group><bool name=\"flag\" /><double name=\"var1\" /></vars>")
-        << "the empty sub-group is dropped, the default is gone, the odd kind stays";
+        << "the empty sub-group is dropped, the rest is as it was";
     EXPECT_TRUE(group->ResolveComplexVar("var1")) << "the group reads its new variable";
 }
 
-TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsTheOrderAndCancelKeepsEveryByte)
+TEST_F(DlgSetupGroupTest, OkWithoutChangesKeepsEveryByteAndSoDoesCancel)
 {
-    const std::string before = Vars();
+    const std::string before = Print(group->GetParameter());
     ASSERT_TRUE(Rename(Item("d"), "e"));
     OpenDialog(group);
-    EXPECT_EQ(Vars(), before) << "a dialog closed without OK changes nothing";
+    EXPECT_EQ(Print(group->GetParameter()), before) << "a dialog closed without OK changes nothing";
 
     ASSERT_TRUE(dialog->Apply());
-    EXPECT_EQ(Vars(),
-        "<vars><double name=\"d\" caption=\"Länge µ\" /><group><int name=\"a\" /><string name=\"b\" "
-        "caption=\"B\" />"
-        "</group><bool name=\"flag\" /></vars>");
+    EXPECT_EQ(Print(group->GetParameter()), before);
+}
+
+// A layout of every kind of node the layout reader takes: what the tree does not show
+// (information rows, the sweep's default, comments, nodes of no kind known) and what the
+// user does not change (captions of sub-groups, defaults, list marks, choices) comes back
+// as it was, in place. A renamed variable takes its text along; a deleted one's text goes.
+TEST_F(DlgSetupGroupTest, WhatTheUserDidNotChangeIsWrittenAsItWas)
+{
+    const std::string layout
+        = "<vars>"
+          "<group caption=\"Arm lengths\">"
+          "<double name=\"arm\" caption=\"Arm [mm]\" default=\"300\" list=\"1\" />"
+          "</group>"
+          "<string name=\"note\" default=\"built in lab 3\" />"
+          "<!-- kept by hand -->"
+          "<choice name=\"kind\" choices=\"a;b\" choicesSep=\";\" sorted=\"true\" default=\"b\" />"
+          "<file name=\"data\" default=\"x.txt\" readonly=\"false\" />"
+          "<info><double caption=\"Twice the arm [mm]\" formula=\"2*arm\" /></info>"
+          "<loop default=\"arm\" />"
+          "<element><int name=\"n\" default=\"2\" /></element>"
+          "<future version=\"3\" />"
+          "</vars>";
+    WriteSetup("every.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"R\" condition=\"\" arm=\"250\" note=\"built in lab 3\" "
+        "kind=\"b\" "
+        "data=\"x.txt\" n=\"2\">"
+            + layout + "</elem>\n");
+    ABCD::Group* g = OpenDialog(Path("every.abcd"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(Outline(), "variables(Group(arm) note kind data Group(n))");
+    const std::string before = Print(g->GetParameter());
+    ASSERT_EQ(before,
+        "<elem typeid=\"Group\" id=\"2\" name=\"R\" condition=\"\" arm=\"250\" note=\"built in lab 3\" "
+        "kind=\"b\" data=\"x.txt\" n=\"2\">"
+            + layout + "</elem>");
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Print(g->GetParameter()), before);
+
+    OpenDialog(g);
+    ASSERT_TRUE(Rename(Item("arm"), "length"));
+    tree->SelectItem(Item("note"));
+    dialog->GetEditor()->m_caption->SetValue("Note");
+    tree->SelectItem(Item("length"));
+    Press("add");
+    tree->Delete(Item("data"));
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Print(g->GetParameter()),
+        "<elem typeid=\"Group\" id=\"2\" name=\"R\" condition=\"\" length=\"250\" note=\"built in lab 3\" "
+        "kind=\"b\" n=\"2\" var1=\"0\"><vars>"
+        "<group caption=\"Arm lengths\">"
+        "<double name=\"length\" caption=\"Arm [mm]\" default=\"300\" list=\"1\" />"
+        "<double name=\"var1\" />"
+        "</group>"
+        "<string name=\"note\" default=\"built in lab 3\" caption=\"Note\" />"
+        "<!-- kept by hand -->"
+        "<choice name=\"kind\" choices=\"a;b\" choicesSep=\";\" sorted=\"true\" default=\"b\" />"
+        "<info><double caption=\"Twice the arm [mm]\" formula=\"2*arm\" /></info>"
+        "<loop default=\"arm\" />"
+        "<element><int name=\"n\" default=\"2\" /></element>"
+        "<future version=\"3\" />"
+        "</vars></elem>");
+    ASSERT_TRUE(g->ResolveComplexVar("length"));
+    EXPECT_EQ(g->ResolveComplexVar("length")->real(), 250.0);
+    std::string text;
+    EXPECT_FALSE(g->ResolveStringVar("data", text));
+}
+
+// A variable called like one of the element's own parameters would have the element read
+// the variable's text: a cavity named "typeid" turns into a plain group. Such names are
+// refused as a name in use is.
+TEST_F(DlgSetupGroupTest, TheNamesOfTheElementsOwnParametersAreRefused)
+{
+    for (const char* own : { "typeid", "id", "name", "condition" })
+        EXPECT_FALSE(Rename(Item("d"), own)) << own;
+    EXPECT_TRUE(Rename(Item("d"), "identity"));
+
+    const std::string path = Path("ring.abcd");
+    std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/ring_cavity.abcd", path);
+    ABCD::Group* cavity = OpenDialog(path);
+    ASSERT_TRUE(cavity);
+    // Its type, taken out of its variables, is still the cavity's own.
+    tree->Delete(Item("type"));
+    tree->SelectItem(tree->GetRootItem());
+    Press("add");
+    for (const char* own : { "type", "typeid", "condition" })
+        EXPECT_FALSE(Rename(Item("var1"), own)) << own;
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(std::string(cavity->GetParameter()->Attribute("typeid")), "Cavity");
+    EXPECT_EQ(std::string(cavity->GetParameter()->Attribute("type")), "ring cavity");
 }
 
 // A group named by a careless script with a megabyte of text is set up under a title
@@ -316,8 +414,8 @@ TEST_F(DlgSetupGroupTest, AKindTheDialogCannotEditKeepsItsWholeDeclaration)
 
     ASSERT_TRUE(dialog->Apply());
     EXPECT_EQ(Print(cavity->GetParameter()->FirstChildElement("vars")),
-        "<vars><choice name=\"type\" caption=\"kind\" choices=\"ring,folded\" /><double name=\"L\" /></vars>")
-        << "the choices stay; an editable kind is written from its fields alone";
+        "<vars><choice name=\"type\" caption=\"kind\" choices=\"ring,folded\" /><double name=\"L\" "
+        "default=\"800\" /></vars>");
 }
 
 // The caption field holds 65534 bytes and silently drops the rest: a longer caption is
@@ -373,27 +471,23 @@ TEST_F(DlgSetupGroupTest, DeletingAsksFirst)
 
 TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStepAndTheGroupsElementsReadTheirFormulasAgain)
 {
-    const auto copy = [](const TiXmlElement* vars) { return std::make_unique<TiXmlElement>(*vars); };
     // The space's length "d*2" reads the group's variable d.
     const ABCD::Element* space = file->FindElementById(3);
     ASSERT_TRUE(space);
     ASSERT_EQ(space->GetErrors("L"), "");
-    const std::string before = Vars();
-    const auto varsBefore = copy(group->GetParameter()->FirstChildElement("vars"));
+    const std::string before = Print(group->GetParameter());
     ASSERT_TRUE(Rename(Item("d"), "e"));
-    ASSERT_TRUE(dialog->Apply());
-    const std::string after = Vars();
+    ASSERT_TRUE(ApplyAsOneStep());
+    const std::string after = Print(group->GetParameter());
     ASSERT_NE(after, before);
     EXPECT_NE(space->GetErrors("L"), "");
-    ASSERT_TRUE(manager().PushCommand(new CMD_SetupGroup(
-        file, group->GetId(), varsBefore.get(), group->GetParameter()->FirstChildElement("vars"))));
     wxCommandProcessor* history = manager().GetCommandProcessor("");
     ASSERT_TRUE(history->Undo());
-    EXPECT_EQ(Vars(), before);
+    EXPECT_EQ(Print(group->GetParameter()), before);
     EXPECT_TRUE(group->ResolveComplexVar("d"));
     EXPECT_EQ(space->GetErrors("L"), "");
     ASSERT_TRUE(history->Redo());
-    EXPECT_EQ(Vars(), after);
+    EXPECT_EQ(Print(group->GetParameter()), after);
     EXPECT_FALSE(group->ResolveComplexVar("d"));
     EXPECT_NE(space->GetErrors("L"), "");
 }
@@ -405,26 +499,28 @@ TEST_F(DlgSetupGroupTest, TheSetUpIsOneUndoStepAndTheGroupsElementsReadTheirForm
 TEST_F(DlgSetupGroupTest, AGroupOfThousandsOfRenamedVariablesIsReadBackWhole)
 {
     constexpr int count = 3000;
-    // What the set-up action does after OK, the dialog's tree written as `layout`.
+    // Every variable of the dialog's tree deleted and `count` new ones added, as OK sets
+    // them up.
     const auto setUp = [&](const char* prefix) {
-        const auto before = std::make_unique<TiXmlElement>(*group->GetParameter()->FirstChildElement("vars"));
-        TiXmlElement layout("vars");
-        for (int i = 0; i < count; ++i) {
-            TiXmlElement variable("double");
-            variable.SetAttribute("name", prefix + std::to_string(i));
-            layout.InsertEndChild(variable);
-        }
-        TiXmlElement* node = group->GetParameter();
-        node->ReplaceChild(node->FirstChildElement("vars"), layout);
-        group->UpdateLayout();
-        group->UpdateParameter();
-        return manager().PushCommand(new CMD_SetupGroup(
-            file, group->GetId(), before.get(), group->GetParameter()->FirstChildElement("vars")));
-    };
-    const auto giveTexts = [&](const char* prefix, const char* tail) {
+        OpenDialog(group);
+        tree->DeleteChildren(tree->GetRootItem());
         for (int i = 0; i < count; ++i)
-            group->SetParameter(prefix + std::to_string(i), std::to_string(i) + tail);
-        group->UpdateParameter();
+            tree->AppendItem(
+                tree->GetRootItem(), prefix + std::to_string(i), -1, -1, new GroupVariableData(nullptr));
+        return ApplyAsOneStep();
+    };
+    // The user types the texts into the group's fields, one undo step.
+    const auto giveTexts = [&](const char* prefix, const char* tail) {
+        std::vector<ParameterChange> changes;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = prefix + std::to_string(i);
+            std::string old;
+            group->GetParameter(name, old, false);
+            changes.push_back({ name, wxString::FromUTF8(old), std::to_string(i) + tail });
+        }
+        ASSERT_TRUE(
+            ParameterChangeCommand::Submit(new ParameterChangeCommand(file, group->GetId(), changes)));
+        ParameterChangeCommand::Write(*group, changes, true);
     };
     // Every variable of the group holds i + `offset`, read from the text given to it.
     const auto expectValues = [&](ABCD::Group& g, const char* prefix, double offset) {
@@ -469,10 +565,13 @@ TEST_F(DlgSetupGroupTest, AGroupOfThousandsOfRenamedVariablesIsReadBackWhole)
     ASSERT_TRUE(pastedGroup);
     expectValues(*pastedGroup, "w", 0.25);
 
+    // The texts given and the set-up undone, and done again.
     wxCommandProcessor* history = manager().GetCommandProcessor("");
+    ASSERT_TRUE(history->Undo());
     ASSERT_TRUE(history->Undo());
     expectValues(*group, "v", 0.5);
     EXPECT_FALSE(group->GetParameter()->Attribute("w7"));
+    ASSERT_TRUE(history->Redo());
     ASSERT_TRUE(history->Redo());
     expectValues(*group, "w", 0.25);
     EXPECT_FALSE(group->GetParameter()->Attribute("v7"));

@@ -335,27 +335,35 @@ std::string VarsOf(ABCD::Group& group)
 TEST_F(ElementCommandsTest, AGroupSetUpIsAStepOnlyWithAVariableLayout)
 {
     auto& group = dynamic_cast<ABCD::Group&>(*At(4));
-    EXPECT_FALSE(Push(new CMD_SetupGroup(file, 4, nullptr, nullptr)));
+    // The group's node as the set-up action copies it before and after the dialog.
+    const auto node = [&group] { return std::make_unique<TiXmlElement>(*group.GetParameter()); };
+    const auto bare = node();
+    EXPECT_FALSE(Push(new CMD_SetupGroup(file, 4, bare.get(), bare.get())));
     EXPECT_FALSE(history->CanUndo());
 
     // The dialog applied the layout before the command is pushed.
-    const auto after = Vars("x");
-    group.GetParameter()->InsertEndChild(*after);
+    group.GetParameter()->InsertEndChild(*Vars("x"));
     group.UpdateLayout();
-    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, nullptr, after.get())));
+    const auto withX = node();
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, bare.get(), withX.get())));
     EXPECT_EQ(history->GetCurrentCommand()->GetName(), "setup group");
     EXPECT_EQ(VarsOf(group), "x");
     events->Take();
     ASSERT_TRUE(history->Undo());
     EXPECT_EQ(VarsOf(group), "none");
+    EXPECT_FALSE(group.ResolveComplexVar("x")) << "a group without layout declares nothing";
     EXPECT_EQ(events->Take(), (Lines { "MODIFIED 2 a.abcd" }));
     ASSERT_TRUE(history->Redo());
     EXPECT_EQ(VarsOf(group), "x");
+    EXPECT_TRUE(group.ResolveComplexVar("x"));
 
     // A layout that the dialog left as it was is still a step.
-    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, after.get(), after.get())));
-    const auto replaced = Vars("y");
-    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, after.get(), replaced.get())));
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, withX.get(), withX.get())));
+    TiXmlElement* vars = group.GetParameter()->FirstChildElement(ABCD::LAYOUT_VARS);
+    group.GetParameter()->ReplaceChild(vars, *Vars("y"));
+    group.UpdateLayout();
+    const auto withY = node();
+    ASSERT_TRUE(Push(new CMD_SetupGroup(file, 4, withX.get(), withY.get())));
     ASSERT_TRUE(history->Undo());
     EXPECT_EQ(VarsOf(group), "x");
     ASSERT_TRUE(history->Redo());

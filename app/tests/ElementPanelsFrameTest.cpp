@@ -121,6 +121,32 @@ protected:
             ItemsBelow(tree, child, items);
         }
     }
+
+    // Opens as the active document `file` the shipped ring cavity whose layout declares
+    // `variables` beside its type, with those `texts` on the cavity and Side 1's length
+    // `side1`; null when it does not open.
+    ABCDFile* OpenRing(
+        const std::string& file, const std::string& variables, const std::string& texts, const std::string& side1)
+    {
+        std::string ring = rtest::ReadFile(RESONARA_DATA_DIR "/examples/ring_cavity.abcd");
+        const auto put = [&ring](const std::string& after, const std::string& text) {
+            const std::size_t at = ring.find(after);
+            EXPECT_NE(at, std::string::npos) << after;
+            if (at != std::string::npos)
+                ring.insert(at + after.size(), text);
+        };
+        put("type=\"ring cavity\"", texts);
+        put("choices=\"standing wave (folded),standing wave (unfolded),ring cavity\" />", variables);
+        const std::string length = "name=\"Side 1\" condition=\"\" L=\"300\"";
+        const std::size_t at = ring.find(length);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            ring.replace(at, length.size(), "name=\"Side 1\" condition=\"\" L=\"" + side1 + "\"");
+        if (!rtest::WriteFile(Path(file), ring))
+            return nullptr;
+        wxString name = wxString::FromUTF8(Path(file));
+        return manager().Load(name, true) ? manager().GetFile(name) : nullptr;
+    }
 };
 
 namespace {
@@ -960,6 +986,159 @@ TEST_F(ElementPanelsFrameTest, TheGroupSetUpKeepsTheTextsOfTheElementsOwnParamet
     }
 }
 
+// The user's ring cavity, whose layout holds a sub-group with a caption, a variable with
+// a default and a list mark, a text, an information row and a sweep default, as the
+// shipped components do. OK without a change and Ctrl-S write the file the program wrote
+// before, and so do undo and redo of that step; the information row and the summary's
+// column stay.
+TEST_F(ElementPanelsFrameTest, OkInTheSetUpWithoutAChangeLeavesTheFileAsItWas)
+{
+    ABCDFile* file = OpenRing("ring.abcd",
+        "<group caption=\"Arm lengths\"><double name=\"arm\" caption=\"Arm [mm]\" default=\"300\" "
+        "list=\"1\" /></group><string name=\"note\" default=\"built in lab 3\" /><!-- by hand -->"
+        "<info><double caption=\"Round trip [mm]\" formula=\"Bs*1000\" /></info><loop default=\"arm\" />",
+        "", "arm");
+    ASSERT_TRUE(file);
+    const std::string path = Path("ring.abcd");
+    auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(ring);
+    Actions().Call("FileSave");
+    const std::string saved = rtest::ReadFile(path);
+    ASSERT_NE(saved.find("<loop default=\"arm\" />"), std::string::npos) << saved;
+    Select(file, ring);
+    PnlElemProperties* properties = main->GetPropertiesPanel();
+    ASSERT_TRUE(properties->GetInfoControls().count("Bs*1000"));
+
+    rtest::DialogScript::Get().Push(wxID_OK);
+    wxCommandEvent event;
+    main->OnSetupGroup(event);
+    ASSERT_EQ(rtest::DialogScript::Get().Pending(), 0u);
+    ASSERT_EQ(History(file).GetCommands().size(), 1u);
+    EXPECT_TRUE(properties->GetInfoControls().count("Bs*1000")) << "the information row is shown";
+    wxAuiNotebook* pages = properties->GetNotebook();
+    pages->SetSelection(static_cast<size_t>(pages->GetPageIndex(properties->GetPropList())));
+    PnlElemPropList* list = properties->GetPropList();
+    ASSERT_TRUE(
+        rtest::PumpUntil([list] { return list->IsShownOnScreen() && !list->GetShownRows().empty(); }));
+    const std::vector<ABCDDoubleCtrl*> rows = list->GetShownRows();
+    const auto ringRow = std::find_if(
+        rows.begin(), rows.end(), [ring](const ABCDDoubleCtrl* row) { return row->GetElement() == ring; });
+    ASSERT_NE(ringRow, rows.end());
+    EXPECT_TRUE((*ringRow)->GetEditors().count("arm")) << "the summary lists the arm";
+
+    Actions().Call("FileSave");
+    EXPECT_EQ(rtest::ReadFile(path), saved);
+    for (const char* step : { "EditUndo", "EditRedo" }) {
+        SCOPED_TRACE(step);
+        Actions().Call(step);
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+    }
+}
+
+// A text variable of any kind that the set-up deletes is gone at once: the element that
+// uses it is marked, no later change writes its text back, and undo gives the file back
+// as it was.
+TEST_F(ElementPanelsFrameTest, ADeletedTextVariableIsForgottenAtOnce)
+{
+    const struct {
+        const char* kind;
+        const char* declaration;
+    } cases[] = {
+        { "string", "<string name=\"var1\" />" },
+        { "file", "<file name=\"var1\" />" },
+        { "choice", "<choice name=\"var1\" choices=\"400,500\" />" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string path = Path(std::string(c.kind) + ".abcd");
+        ABCDFile* file = OpenRing(std::string(c.kind) + ".abcd", c.declaration, " var1=\"400\"", "%var1%");
+        ASSERT_TRUE(file);
+        auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ABCD::Element* side1 = file->FindElementById(5);
+        ASSERT_TRUE(ring && side1);
+        ASSERT_EQ(side1->GetEvaluatedParameter("L"), "400");
+        Actions().Call("FileSave");
+        const std::string saved = rtest::ReadFile(path);
+        ABCDTreeCtrl* tree = Tree(file);
+        ASSERT_TRUE(tree);
+        ASSERT_FALSE(Marked(*tree, side1));
+        Select(file, ring);
+
+        SetUpGroup(*main, *answers, "var1", "");
+        std::string text;
+        EXPECT_FALSE(ring->ResolveStringVar("var1", text));
+        EXPECT_NE(side1->GetErrors("L"), "");
+        EXPECT_TRUE(Marked(*tree, side1)) << "Side 1 is marked at once";
+        EXPECT_FALSE(ring->GetParameter()->Attribute("var1"));
+
+        // A later change of the cavity.
+        PnlElemProperties::ChangeParameters(file, ring, { { "name", "Ring cavity", "Ring" } });
+        EXPECT_EQ(ring->GetName(), "Ring");
+        EXPECT_FALSE(ring->GetParameter()->Attribute("var1"));
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path).find(" var1="), std::string::npos);
+
+        Actions().Call("EditUndo");
+        Actions().Call("EditUndo");
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+        EXPECT_EQ(side1->GetEvaluatedParameter("L"), "400");
+        EXPECT_FALSE(Marked(*tree, side1));
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(path), ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
+// A renamed variable, a number or a text, keeps its value under the new name: Side 2
+// given the new name measures the 250 mm the arm held, while Side 1, which names the old
+// one, is marked. Undo brings back the old name with its value, and the file as it was.
+TEST_F(ElementPanelsFrameTest, ARenamedVariableKeepsItsValue)
+{
+    const struct {
+        const char* declaration;
+        const char* oldUse;
+        const char* newUse;
+    } cases[] = {
+        { "<double name=\"arm\" default=\"300\" />", "arm", "length" },
+        { "<string name=\"arm\" default=\"300\" />", "%arm%", "%length%" },
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const std::string document = "ring" + std::to_string(++number) + ".abcd";
+        const std::string path = Path(document);
+        ABCDFile* file = OpenRing(document, c.declaration, " arm=\"250\"", c.oldUse);
+        ASSERT_TRUE(file);
+        auto* ring = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+        ABCD::Element* side1 = file->FindElementById(5);
+        ABCD::Element* side2 = file->FindElementById(7);
+        ASSERT_TRUE(ring && side1 && side2);
+        ASSERT_EQ(side1->GetEvaluatedParameter("L"), "250");
+        Actions().Call("FileSave");
+        const std::string saved = rtest::ReadFile(path);
+        ABCDTreeCtrl* tree = Tree(file);
+        Select(file, ring);
+
+        SetUpGroup(*main, *answers, "arm", "length");
+        EXPECT_EQ(Parameter(ring, "length"), "250");
+        EXPECT_FALSE(ring->GetParameter()->Attribute("arm"));
+        EXPECT_TRUE(Marked(*tree, side1));
+        Select(file, side2);
+        Type(Editor("L"), c.newUse);
+        EXPECT_EQ(side2->GetEvaluatedParameter("L"), "250");
+        EXPECT_FALSE(Marked(*tree, side2));
+
+        Actions().Call("EditUndo");
+        Actions().Call("EditUndo");
+        EXPECT_EQ(Parameter(ring, "arm"), "250");
+        EXPECT_EQ(side1->GetEvaluatedParameter("L"), "250");
+        EXPECT_FALSE(Marked(*tree, side1));
+        Actions().Call("FileSave");
+        EXPECT_EQ(rtest::ReadFile(path), saved);
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(path), ABCDFileManager::CLOSE_FORCE));
+    }
+}
+
 namespace {
 
 // A beam and a group of `count` variables v1, v2, ... holding 1, 2, ..., with a space
@@ -1087,6 +1266,67 @@ TEST_F(ElementPanelsFrameTest, AGroupOfAsManyVariablesAsAFileHoldsAnswersAtOnce)
     EXPECT_FALSE(read->ResolveComplexVar("v2"));
     ASSERT_TRUE(read->ResolveComplexVar("v4092"));
     EXPECT_EQ(read->ResolveComplexVar("v4092")->real(), 4092.5);
+}
+
+// Tab and Shift-Tab step one row at a time through a group of as many variables as a file
+// holds, however fast the keys come: with no turn of the toolkit's loop between them, and
+// with one. A look at another page and back shows the rows the user left, the field left
+// focused.
+TEST_F(ElementPanelsFrameTest, TabStepsOneRowAtAnyKeyRateAndAPageSwitchKeepsTheRows)
+{
+    ABCDFile* file = Load("wide.abcd", GroupOfVariables(4092));
+    auto* group = dynamic_cast<ABCD::Group*>(file->FindElementById(2));
+    ASSERT_TRUE(group);
+    Select(file, group);
+    PnlElemProperties* pane = main->GetPropertiesPanel();
+    wxScrolledWindow* page = pane->GetPropertiesPage();
+    const auto made = [pane](const std::string& name) {
+        const auto found = pane->GetControls().find(name);
+        return found == pane->GetControls().end() ? nullptr : found->second;
+    };
+    // The variable whose field has the focus, in sight; empty when none has.
+    const auto focused = [&]() -> std::string {
+        const wxWindow* focus = wxWindow::FindFocus();
+        for (const auto& [name, editor] : pane->GetControls())
+            if (focus && (focus == editor || focus->GetParent() == editor))
+                return page->GetScreenRect().Contains(editor->GetScreenRect())
+                    ? name.utf8_string()
+                    : name.utf8_string() + " out of sight";
+        return std::string();
+    };
+    const auto press = [&](int times, int modifiers, bool turn) {
+        for (int i = 0; i < times; ++i)
+            if (!rtest::PressKey(main, WXK_TAB, modifiers) || (turn && !rtest::PumpQueued()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Focus(made("v1")));
+
+    ASSERT_TRUE(press(150, 0, false));
+    EXPECT_EQ(focused(), "v151");
+    ASSERT_TRUE(press(100, wxMOD_SHIFT, false));
+    EXPECT_EQ(focused(), "v51");
+    ASSERT_TRUE(press(30, 0, true));
+    EXPECT_EQ(focused(), "v81");
+
+    wxAuiNotebook* pages = pane->GetNotebook();
+    int start = 0;
+    page->GetViewStart(nullptr, &start);
+    pages->SetSelection(1);
+    pages->SetSelection(0);
+    ASSERT_TRUE(rtest::PumpUntil([&] { return focused() == "v81"; })) << focused();
+    int after = 0;
+    page->GetViewStart(nullptr, &after);
+    EXPECT_EQ(after, start);
+
+    // On to the last row.
+    int unit = 0;
+    page->GetScrollPixelsPerUnit(nullptr, &unit);
+    ASSERT_GT(unit, 0);
+    page->Scroll(0, page->GetVirtualSize().y / unit);
+    ASSERT_TRUE(Focus(made("v4080")));
+    ASSERT_TRUE(press(12, 0, false));
+    EXPECT_EQ(focused(), "v4092");
 }
 
 TEST_F(ElementPanelsFrameTest, PaletteEntriesDropOnAnyTreeAndTreeElementsDroppedOnThePaletteGo)

@@ -75,7 +75,10 @@ bool PressKey(wxWindow* window, int key, int modifiers)
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
         event->key.send_event = FALSE;
-        event->key.time = GDK_CURRENT_TIME;
+        // The toolkit drops a key event of the time of the one before it as the same
+        // event come twice: keys pressed one right after the other get times of their own.
+        static guint32 time = GDK_CURRENT_TIME;
+        event->key.time = ++time;
         event->key.state = StateOf(modifiers);
         event->key.keyval = keyval;
         event->key.hardware_keycode = hardware;

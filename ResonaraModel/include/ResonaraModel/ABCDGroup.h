@@ -64,9 +64,9 @@ public:
     // what its type's layout lists (a cavity's "type"). The text of such a parameter is
     // the element's own, never only a variable's.
     std::unordered_set<std::string> OwnParameters() const;
-    // Rebuilds the variable tables from GetLayout(); nothing changes without layout.
-    // A number that keeps its name keeps its value, default and state; numbers no longer
-    // declared are dropped, texts no longer declared stay.
+    // Rebuilds the variable tables from GetLayout(). A number that keeps its name keeps
+    // its value, default and state; variables no longer declared, numbers and texts
+    // alike, are dropped, and without layout there are none.
     void UpdateLayout();
 
     // This group's number `name`, evaluated when stale, else the enclosing groups' one;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -21,9 +23,12 @@ class Group;
 class DlgSetupGroup : public wxDialog {
 public:
     DlgSetupGroup(wxWindow* parent, ABCD::Group* group);
+    ~DlgSetupGroup() override;
 
     // Rewrites the group's "vars" node from the tree and lets the group re-read it;
-    // false, with nothing changed, when the group has no parameter node.
+    // false, with nothing changed, when the group has no parameter node. What the tree
+    // does not show or the user did not change is written as the group had it; the text
+    // of a renamed variable goes with it, that of a removed one leaves the group's node.
     bool Apply();
 
     // Whether a variable or an empty sub-group below `item` is labelled `name`.
@@ -43,7 +48,18 @@ public:
 
 private:
     void AddLayoutNode(const TiXmlElement* node, const wxTreeItemId& parent);
-    void WriteLayout(const wxTreeItemId& item, TiXmlElement* node) const;
+    // The declaration an item was made from, in m_layout; null for the root and for
+    // what the user added.
+    const TiXmlElement* Declared(const wxTreeItemId& item) const;
+    // Writes the entries below `item` into `node`, among the nodes of `declared`, the
+    // item's declaration, that the tree does not show.
+    void WriteEntries(const wxTreeItemId& item, const TiXmlElement* declared, TiXmlElement& node) const;
+    void WriteItem(const wxTreeItemId& item, TiXmlElement& parent) const;
+    // The variables below `item` the user renamed, old name to new.
+    void CollectRenames(const wxTreeItemId& item, std::map<std::string, std::string>& renamed) const;
+    // Moves the texts of renamed variables in the group's node to their new names and
+    // takes out those of variables `vars` no longer declares, but the group's own.
+    void CarryTexts(TiXmlElement& node, const TiXmlElement& vars) const;
     // The item new entries go under: the selection, or a selected variable's sub-group.
     wxTreeItemId InsertionParent() const;
     // The variables below `item` that take room of their own on the group's node.
@@ -54,6 +70,10 @@ private:
     void ShowPanel(wxWindow* panel);
 
     ABCD::Group* m_group;
+    // The group's "vars" node as the dialog found it; the tree's items point into it.
+    std::unique_ptr<TiXmlElement> m_layout;
+    // The parameters the group reads itself: no variable may take their names.
+    std::unordered_set<std::string> m_own;
     wxSplitterWindow* m_splitter;
     wxTreeCtrl* m_tree;
     wxPanel* m_empty;

@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 class ABCDElementEvent;
 class ABCDFile;
 class PnlElemPropList;
 class wxAuiNotebook;
 class wxComboBox;
+class wxKeyEvent;
 class wxScrolledWindow;
 class wxStaticText;
 namespace ABCD {
@@ -129,6 +131,20 @@ private:
     // Puts the made row's windows between those of the made rows above and below it.
     void PlaceInTabOrder(std::size_t index);
     static bool HoldsFocus(const PropertyRow& row);
+    // Whether `inner` is one of the row's windows or inside one.
+    static bool Holds(const PropertyRow& row, wxWindow* inner);
+    // The row's windows the keys can give the focus, in order.
+    static std::vector<wxWindow*> KeyTargets(const PropertyRow& row);
+    // Tab and Shift-Tab on the "Properties" page.
+    void OnPageKey(wxKeyEvent& event);
+    // Gives the focus to the window after (before) `from` in the rows' order, making and
+    // scrolling to its row; false when `from` is in no row or there is none.
+    bool StepFocus(wxWindow* from, bool forward);
+    // Scrolls the "Properties" page as little as shows the whole row.
+    void ScrollToRow(std::size_t index);
+    // Gives the focus the page gets back to the field last focused in it while that is in
+    // view, else to the first row in view; false when no row in view takes it.
+    bool FocusBack();
 
     wxAuiNotebook* m_notebook = nullptr;
     ABCDFile* m_file = nullptr;
@@ -152,4 +168,6 @@ private:
     std::map<const wxComboBox*, unsigned> m_listedChoices;
     wxString m_wavelength = "800";
     BoundReport m_bounds;
+    // The window of the "Properties" page that last had the focus.
+    wxWeakRef<wxWindow> m_lastFocus;
 };

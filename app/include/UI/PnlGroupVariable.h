@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <wx/panel.h>
 #include <wx/string.h>
 #include <wx/treebase.h>
@@ -15,15 +14,17 @@ class wxTextCtrl;
 // back on OK. The variable's name is the item's label.
 class GroupVariableData : public wxTreeItemData {
 public:
-    // From a declaration; null for a variable being added: kind "double", no caption.
+    // From a declaration, which must outlive the item; null for a variable being added:
+    // kind "double", no caption.
     explicit GroupVariableData(const TiXmlElement* node);
     ~GroupVariableData() override;
 
     wxString kind;
     wxString caption;
-    // The declaration as the group had it, for a kind the dialog offers no editor for:
-    // written back with only name and caption changed.
-    std::unique_ptr<TiXmlElement> kept;
+    // The declaration as the group had it, written back with only what the user changed:
+    // its default, its list mark and its choices are the variable's as much as its name.
+    // Null for a variable added.
+    const TiXmlElement* declared;
 };
 
 // The editor of the variable selected in the group set-up dialog: its name (bold, set by

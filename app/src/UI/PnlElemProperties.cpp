@@ -13,6 +13,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <resonara/Numbers.h>
 #include <tinyxml.h>
@@ -43,13 +44,23 @@ constexpr int LeastCaptionWidth = 200;
 constexpr int LeastNearRows = 1000;
 
 // The "Properties" page; tells the pane whenever the part of it in view moves, whatever
-// moved it: a scroll bar, the wheel, the keys, a field that takes the focus.
+// moved it: a scroll bar, the wheel, the keys, a field that takes the focus. The focus
+// it is given goes where the pane says.
 class PropertiesPage : public wxScrolledWindow {
 public:
-    PropertiesPage(wxWindow* parent, std::function<void()> moved)
+    PropertiesPage(wxWindow* parent, std::function<void()> moved, std::function<bool()> focusBack)
         : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
         , m_moved(std::move(moved))
+        , m_focusBack(std::move(focusBack))
     {
+    }
+
+    // The notebook gives the focus to the page it shows, which the toolkit hands to the
+    // first field the page holds: the first row made, far from what was in view.
+    void SetFocus() override
+    {
+        if (!m_focusBack())
+            wxScrolledWindow::SetFocus();
     }
 
     // The scroll bars and the wheel move the page with the new position already set.
@@ -70,7 +81,14 @@ protected:
 
 private:
     std::function<void()> m_moved;
+    std::function<bool()> m_focusBack;
 };
+
+// Whether the keys can give `window` the focus.
+bool TakesKeys(const wxWindow* window)
+{
+    return window->IsShown() && window->IsEnabled() && window->CanAcceptFocusFromKeyboard();
+}
 
 // The texts of an element's parameters by name, as its node holds them.
 std::map<wxString, wxString> StoredTexts(const ABCD::Element& element)
@@ -110,8 +128,16 @@ PnlElemProperties::PnlElemProperties(wxWindow* parent, wxWindowID id, const wxPo
     sizer->Fit(this);
     sizer->SetSizeHints(this);
 
-    m_properties = new PropertiesPage(m_notebook, [this] { ShowRowsNearView(); });
+    m_properties = new PropertiesPage(
+        m_notebook, [this] { ShowRowsNearView(); }, [this] { return FocusBack(); });
     m_notebook->AddPage(m_properties, _("Properties"), true);
+    m_properties->Bind(wxEVT_CHAR_HOOK, &PnlElemProperties::OnPageKey, this);
+    m_properties->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus && m_properties->IsDescendant(focus))
+            m_lastFocus = focus;
+    });
     m_properties->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         LayoutBuilder::stretchValues(*m_properties, PropertiesLayoutBuilder::bottomOf(m_rows));
@@ -386,10 +412,109 @@ void PnlElemProperties::DropRows(const std::vector<std::size_t>& rows)
 
 bool PnlElemProperties::HoldsFocus(const PropertyRow& row)
 {
-    wxWindow* focus = wxWindow::FindFocus();
-    return focus && std::any_of(row.windows.begin(), row.windows.end(), [focus](const wxWindow* window) {
-        return window == focus || window->IsDescendant(focus);
+    return Holds(row, wxWindow::FindFocus());
+}
+
+bool PnlElemProperties::Holds(const PropertyRow& row, wxWindow* inner)
+{
+    return inner && std::any_of(row.windows.begin(), row.windows.end(), [inner](const wxWindow* window) {
+        return window == inner || window->IsDescendant(inner);
     });
+}
+
+std::vector<wxWindow*> PnlElemProperties::KeyTargets(const PropertyRow& row)
+{
+    std::vector<wxWindow*> targets;
+    std::copy_if(row.windows.begin(), row.windows.end(), std::back_inserter(targets), TakesKeys);
+    return targets;
+}
+
+void PnlElemProperties::OnPageKey(wxKeyEvent& event)
+{
+    const bool tab = event.GetKeyCode() == WXK_TAB && (event.GetModifiers() & ~wxMOD_SHIFT) == 0;
+    if (!tab || !StepFocus(dynamic_cast<wxWindow*>(event.GetEventObject()), !event.ShiftDown()))
+        event.Skip();
+}
+
+bool PnlElemProperties::StepFocus(wxWindow* from, bool forward)
+{
+    // The toolkit takes Tab and Shift-Tab along the windows it knows when it has time to
+    // learn the order of those made meanwhile: a held key outran it to the last row made
+    // and on to the first. The rows know their order: the next one is made if need be.
+    const auto holding = std::find_if(
+        m_rows.begin(), m_rows.end(), [from](const PropertyRow& row) { return Holds(row, from); });
+    if (holding == m_rows.end())
+        return false;
+    const std::ptrdiff_t step = forward ? 1 : -1;
+    std::ptrdiff_t index = holding - m_rows.begin();
+    std::vector<wxWindow*> targets = KeyTargets(*holding);
+    auto at = std::find_if(targets.begin(), targets.end(),
+        [from](const wxWindow* window) { return window == from || window->IsDescendant(from); });
+    if (at != targets.end() && (forward ? at + 1 != targets.end() : at != targets.begin())) {
+        (*(at + step))->SetFocusFromKbd();
+        return true;
+    }
+    for (index += step; index >= 0 && index < static_cast<std::ptrdiff_t>(m_rows.size()); index += step) {
+        const std::size_t row = static_cast<std::size_t>(index);
+        ScrollToRow(row);
+        if (m_rows[row].windows.empty()) {
+            m_properties->Freeze();
+            MakeRows({ row });
+            LayoutBuilder::stretchValues(*m_properties, PropertiesLayoutBuilder::bottomOf(m_rows));
+            m_properties->Thaw();
+        }
+        targets = KeyTargets(m_rows[row]);
+        if (!targets.empty()) {
+            (forward ? targets.front() : targets.back())->SetFocusFromKbd();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PnlElemProperties::ScrollToRow(std::size_t index)
+{
+    const PropertyRow& row = m_rows[index];
+    const auto [top, bottom] = PartInView();
+    int unit = 0;
+    m_properties->GetScrollPixelsPerUnit(nullptr, &unit);
+    if (unit <= 0)
+        return;
+    const int end = row.top + std::max(row.advance, row.extent);
+    int target = top;
+    if (row.top < top)
+        target = row.top;
+    else if (end > bottom)
+        target = end - (bottom - top);
+    if (target == top)
+        return;
+    int x = 0;
+    m_properties->GetViewStart(&x, nullptr);
+    // Whole units, rounded so that the row is in view.
+    m_properties->Scroll(x, target < top ? target / unit : (target + unit - 1) / unit);
+}
+
+bool PnlElemProperties::FocusBack()
+{
+    // Back to the field the user left, or to the first row in view: the page shows the
+    // rows it showed.
+    const wxRect shown(m_properties->GetScreenPosition(), m_properties->GetClientSize());
+    wxWindow* last = m_lastFocus.get();
+    if (last && TakesKeys(last) && shown.Contains(last->GetScreenRect())) {
+        last->SetFocus();
+        return true;
+    }
+    const auto [top, bottom] = PartInView();
+    for (const PropertyRow& row : m_rows) {
+        if (row.windows.empty() || row.top < top || row.top + row.extent > bottom)
+            continue;
+        const std::vector<wxWindow*> targets = KeyTargets(row);
+        if (!targets.empty()) {
+            targets.front()->SetFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 int PnlElemProperties::FittingCaptionWidth() const

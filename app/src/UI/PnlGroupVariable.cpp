@@ -27,13 +27,10 @@ wxArrayString EditableKinds()
 
 GroupVariableData::GroupVariableData(const TiXmlElement* node)
     : kind(node ? wxString::FromUTF8(node->ValueStr()) : wxString::FromUTF8(ABCD::LAYOUT_DOUBLE))
+    , declared(node)
 {
-    if (!node)
-        return;
-    if (const char* text = node->Attribute("caption"))
+    if (const char* text = node ? node->Attribute("caption") : nullptr)
         caption = wxString::FromUTF8(text);
-    if (EditableKinds().Index(kind) == wxNOT_FOUND)
-        kept.reset(node->Clone()->ToElement());
 }
 
 GroupVariableData::~GroupVariableData() = default;

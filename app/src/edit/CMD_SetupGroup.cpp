@@ -5,9 +5,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
 #include <ResonaraModel/ABCDNames.h>
-#include <string>
 #include <tinyxml.h>
-#include <unordered_set>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 
@@ -18,15 +16,20 @@ std::unique_ptr<TiXmlElement> Copy(const TiXmlElement* node)
     return node ? std::make_unique<TiXmlElement>(*node) : nullptr;
 }
 
+bool HasLayout(const TiXmlElement* node)
+{
+    return node && node->FirstChildElement(ABCD::LAYOUT_VARS);
+}
+
 } // namespace
 
 CMD_SetupGroup::CMD_SetupGroup(
-    ABCDFile* file, std::uint32_t group, const TiXmlElement* varsBefore, const TiXmlElement* varsAfter)
+    ABCDFile* file, std::uint32_t group, const TiXmlElement* before, const TiXmlElement* after)
     : wxCommand(true, _("setup group"))
     , file(file)
     , group(group)
-    , varsBefore(Copy(varsBefore))
-    , varsAfter(Copy(varsAfter))
+    , before(Copy(before))
+    , after(Copy(after))
 {
 }
 
@@ -35,65 +38,32 @@ CMD_SetupGroup::~CMD_SetupGroup() = default;
 bool CMD_SetupGroup::Do()
 {
     if (!init) {
-        init = varsBefore || varsAfter;
-        ABCD::Group* target = init ? FindGroup(*file, group) : nullptr;
-        if (TiXmlElement* node = target ? target->GetParameter() : nullptr)
-            Exchange(*target, *node, varsBefore.get(), varsAfter.get());
+        init = HasLayout(before.get()) || HasLayout(after.get());
         return init;
     }
-    Apply(varsAfter.get());
+    Apply(after.get());
     return true;
 }
 
 bool CMD_SetupGroup::Undo()
 {
     WXQZ_ASSERT(init, "init");
-    Apply(varsBefore.get());
+    Apply(before.get());
     return true;
 }
 
-void CMD_SetupGroup::Apply(const TiXmlElement* vars)
+void CMD_SetupGroup::Apply(const TiXmlElement* node)
 {
     WXQZ_ASSERT(file, "file");
     ABCD::Group* target = FindGroup(*file, group);
-    TiXmlElement* node = target ? target->GetParameter() : nullptr;
-    if (!node)
+    TiXmlElement* own = target ? target->GetParameter() : nullptr;
+    if (!own || !node)
         return;
     const ABCDFile::ScopedLock lock(*file);
-    TiXmlElement* current = node->FirstChildElement(ABCD::LAYOUT_VARS);
-    Exchange(*target, *node, current, vars);
-    if (vars && current)
-        node->ReplaceChild(current, *vars);
-    else if (vars)
-        node->InsertEndChild(*vars);
-    else if (current)
-        node->RemoveChild(current);
+    *own = *node;
     target->UpdateLayout();
     // As the dialog does: the group's elements read their formulas with the variables now
     // declared.
     target->UpdateParameter();
     target->Modify(2);
-}
-
-void CMD_SetupGroup::Exchange(
-    const ABCD::Group& group, TiXmlElement& node, const TiXmlElement* from, const TiXmlElement* to)
-{
-    const std::unordered_set<std::string> before = ABCD::DeclaredVariables(from);
-    const std::unordered_set<std::string> after = ABCD::DeclaredVariables(to);
-    // What the group reads besides its variables stays: a cavity goes on reading its
-    // type when the layout no longer offers it.
-    const std::unordered_set<std::string> own = group.OwnParameters();
-    for (const std::string& name : before) {
-        if (after.count(name) || own.count(name))
-            continue;
-        if (const std::string* text = node.Attribute(name)) {
-            dropped[name] = *text;
-            node.RemoveAttribute(name);
-        }
-    }
-    for (const std::string& name : after) {
-        const auto kept = dropped.find(name);
-        if (kept != dropped.end() && !node.Attribute(name))
-            node.SetAttribute(name, kept->second);
-    }
 }
