@@ -44,7 +44,9 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
             wxQZ::Log::STYLE_BY_SEVERITY);
         return;
     }
-    for (unsigned index = beam.GetCount(); index-- > 0;) {
+    const std::vector<unsigned> walked = beam.Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;) {
+        const unsigned index = walked[w];
         const Beam::Params& subBeam = beam.Get(index);
         if (!subBeam.selected || subBeam.blocked)
             continue;

@@ -234,6 +234,41 @@ TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
     EXPECT_FALSE(beam.Get(0).selected);
 }
 
+// What the operations walk: the sub-beams not blocked, by index, whichever way they were
+// blocked, created or removed.
+TEST(Beam, TheUnblockedSubBeamsAreThoseLeftToWalk)
+{
+    using List = std::vector<unsigned>;
+    RecordingBeam beam;
+    for (int i = 0; i < 5; ++i)
+        beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 1, 2, 3, 4 }));
+    beam.Block(1);
+    beam.Refract(3, 1.0, Inf, Inf, 1.2); // 1.2 rad from index 1 into 1: no total reflection
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 3, 4 }));
+    beam.SetIndex(3, 3.0);
+    beam.Refract(3, 1.0, Inf, Inf, 1.2); // from 3 into 1 under 1.2 rad: totally reflected
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 4 }));
+
+    Beam::Params stopped = Source();
+    stopped.blocked = true;
+    beam.Create(stopped);
+    beam.Create(Beam::Params(0.0, 1.0, 1e-3, 1.0)); // no wavelength: blocked as it starts
+    beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 4, 7 }));
+
+    beam.Remove(2);
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 3, 6 })) << "the later ones move down";
+    beam.Remove(1);
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 5 }));
+
+    beam.Stop();
+    EXPECT_EQ(beam.Unblocked(), List());
+    beam.Reset();
+    beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0 }));
+}
+
 TEST(BeamSelection, BracketsNestAndRestoreEachLevel)
 {
     Beam beam;
@@ -314,7 +349,9 @@ TEST(BeamIndices, SetIndicesFromAListStopsAtTheShorterCount)
     EXPECT_EQ(beam.GetIndex(2), 2.2);
 }
 
-TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
+// A blocked sub-beam is done with: no operation changes it again, its index included, so
+// that a run need not walk the thousands a beam block or cavities in a row leave behind.
+TEST(BeamIndices, SetIndicesToOneValueLeavesBlockedSubBeamsAndZeroKeepsThem)
 {
     Beam beam;
     beam.Create(Source());
@@ -322,7 +359,7 @@ TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
     beam.Block(1);
     beam.SetIndices(1.45);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
-    EXPECT_EQ(beam.GetIndex(1), 1.45);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
     beam.SetIndices(0.0);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
     EXPECT_FALSE(beam.Get(0).blocked);
@@ -339,7 +376,10 @@ TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)
     beam.Block(1);
     beam.SetIndices(&silica);
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
-    EXPECT_NEAR(beam.GetIndex(1), 1.44963, 1e-5);
+    EXPECT_EQ(beam.GetIndex(1), 1.0) << "blocked";
+    beam.Create(Source(1064e-9));
+    beam.SetIndices(&silica);
+    EXPECT_NEAR(beam.GetIndex(2), 1.44963, 1e-5);
 
     beam.SetIndices(static_cast<const Material*>(nullptr));
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);

@@ -290,11 +290,13 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
     const bool folded = m_type == StandingWaveFolded;
     // A folded resonator draws its return path back over the forward one and leaves the
     // beam as it was at the end of the forward pass.
+    std::vector<unsigned> walked;
     std::vector<std::pair<std::complex<double>, std::complex<double>>> forward;
     if (folded) {
         beam.StorePosition();
         beam.Mirror();
-        for (unsigned i = 0; i < beam.GetCount(); ++i)
+        walked = beam.Unblocked();
+        for (unsigned i : walked)
             forward.emplace_back(beam.Get(i).q_s, beam.Get(i).q_t);
     }
     beam.skipToNextPropagation(true);
@@ -303,8 +305,8 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
     if (folded) {
         beam.Mirror();
         beam.RestorePosition();
-        for (std::size_t i = forward.size(); i-- > 0;)
-            beam.Set(static_cast<unsigned>(i), forward[i].first, forward[i].second);
+        for (std::size_t w = walked.size(); w-- > 0;)
+            beam.Set(walked[w], forward[w].first, forward[w].second);
     }
 }
 

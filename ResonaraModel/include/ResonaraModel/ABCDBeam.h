@@ -74,6 +74,12 @@ public:
     unsigned GetCount() const;
     // The record stays valid until the sub-beam list changes.
     Params const& Get(unsigned index) const;
+    // The sub-beams that are not blocked, in index order: what the operations and the
+    // elements walk. A run keeps its blocked sub-beams to the end, thousands of them where
+    // sources stand behind a beam block or cavities in a row leave their eigenmodes
+    // behind, and no number of theirs changes again: walking them at every step and
+    // element cost more than all the rest.
+    std::vector<unsigned> Unblocked() const;
 
     virtual void Create(Params const& params);
     virtual void Clear();
@@ -92,6 +98,9 @@ public:
     // sub-beam as above.
     virtual void Refract(
         Material const* material, double radiusS, double radiusT, double angle, std::vector<double>* angles);
+    // The same for one sub-beam: what the form above does for each.
+    double RefractInto(
+        unsigned index, Material const* material, double radiusS, double radiusT, double angle);
     virtual void StorePosition();
     virtual void RestorePosition();
     virtual void Mirror();
@@ -110,6 +119,9 @@ public:
     void PushIndices();
     void PopIndices();
     void PopIndices(std::vector<double>& out);
+    // The index stacked for one sub-beam, taken off its stack, or its index when nothing is
+    // stacked; the sub-beam's index stays as it is.
+    double PopIndex(unsigned index);
     void skipToNextPropagation(bool skip);
     double GetZ() const;
     int SetHidden(int flags);
@@ -177,6 +189,10 @@ protected:
     std::size_t m_points = 0;
     bool m_stopped = false;
     Bound m_bound = Bound::None;
+    // Every sub-beam that is not blocked, in index order, and some that are: blocking only
+    // marks the list, which sheds them the next time it is read.
+    mutable std::vector<unsigned> m_unblocked;
+    mutable bool m_shed = false;
 
     // The points of a propagation in `steps` steps: a step of every selected sub-beam (one
     // while the merged flag is set), and the break in the trace of every other sub-beam
