@@ -204,9 +204,9 @@ TEST(Beam, APropagationBeyondThePointsIsRefusedWholeAndTheRunStopped)
     EXPECT_EQ(beam.Count("DoApply"), 2000u) << "nothing acts on a stopped run";
 }
 
-// A sub-beam's record, trace and curves take about the memory of PointsPerSubBeam points
-// (bench/plot_memory): output couplers of cavities in a row double the sub-beams at every
-// cavity, and twenty of them reached gigabytes while each sub-beam counted one point.
+// A sub-beam's record, ray and curves cost as much as PointsPerSubBeam points
+// (bench/view_costs): output couplers of cavities in a row double the sub-beams at every
+// cavity, and seventeen of them kept the plot busy for half a minute at every switch.
 // The sub-beam that would go beyond the bound is refused, and so is the run.
 TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
 {
@@ -222,7 +222,7 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
     EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
     ASSERT_EQ(beam.GetCount(), 3u);
     EXPECT_TRUE(beam.Get(2).blocked);
-    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("16 for each sub-beam started"));
+    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("64 for each sub-beam started"));
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)

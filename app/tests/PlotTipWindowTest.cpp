@@ -11,29 +11,33 @@ using plottest::PumpUntil;
 
 TEST(PlotTipWindowText, NextLineSplitsLinesAndCodes)
 {
-    wxString text = "i|first\nb|second\nthird\nx|fourth";
+    const wxString text = "i|first\nb|second\nthird\nx|fourth";
+    size_t from = 0;
     wxString line, codes;
     const std::pair<const char*, const char*> expected[]
         = { { "first", "i" }, { "second", "b" }, { "third", "" }, { "fourth", "x" } };
     for (const auto& [l, c] : expected) {
-        ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+        ASSERT_TRUE(PlotTipWindow::NextLine(text, from, line, codes));
         EXPECT_EQ(line, l);
         EXPECT_EQ(codes, c);
     }
-    EXPECT_TRUE(text.empty());
-    EXPECT_FALSE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_EQ(from, text.size());
+    EXPECT_FALSE(PlotTipWindow::NextLine(text, from, line, codes));
     EXPECT_TRUE(line.empty());
     EXPECT_TRUE(codes.empty());
 
-    // Only the first "|" ends the codes; an empty line between two is a line.
-    text = "<b|a|b\n\nend";
-    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    // Only the first "|" ends the codes; an empty line between two is a line, a line end
+    // at the end of the text starts none.
+    const wxString more = "<b|a|b\n\nend\n";
+    from = 0;
+    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
     EXPECT_EQ(codes, "<b");
     EXPECT_EQ(line, "a|b");
-    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
     EXPECT_TRUE(line.empty());
-    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
     EXPECT_EQ(line, "end");
+    EXPECT_FALSE(PlotTipWindow::NextLine(more, from, line, codes));
 }
 
 TEST(PlotTipWindowText, WidthsRoundUpToSteps)

@@ -133,14 +133,19 @@ public:
     // A run applies at most MaxElements elements, and computes at most MaxPoints points.
     // An element counts each time it acts: one of an embedded document every time that
     // document is applied, one of a standing-wave cavity on both passes. A point is what
-    // an evaluator records of one sub-beam: one per step of a propagation, one per
-    // element acting on it and one where its trace breaks; a sub-beam started counts
-    // PointsPerSubBeam, as its record, its trace and its curves take about that much
-    // memory beside its points: output couplers of cavities in a row double the sub-beams
-    // at every cavity. Both bounds lie far above what a set-up written out needs (10^5
-    // elements of 100 steps each), and the beam plot of the largest run stays within
-    // 2 GB: it keeps about 130 bytes a point and 2 kB a sub-beam, some 1.5 GB at the bound
-    // (bench/plot_memory).
+    // an evaluator records of one sub-beam that is not blocked: one per step of a
+    // propagation, one per element acting on it and one where its trace breaks; the
+    // blocked ones are neither walked nor counted.
+    //
+    // What the views keep and draw beside the points counts in points that cost as much:
+    // a sub-beam started counts PointsPerSubBeam, for its record, its ray in the set-up
+    // drawing and its two curves in the beam plot, which take time to draw across the
+    // plot whatever their points; a visible group acting (a cavity is one) counts
+    // PointsPerGroup, for its bracket and a cavity's stabilities in the plot's strip. The
+    // largest plain chain, 10^5 spaces of 100 steps, computes 10^7 points; MaxPoints
+    // leaves room for as many points more as it has elements, and no set-up within the
+    // bounds keeps a view busier or larger than that chain's open (bench/view_costs: the
+    // largest set-up of each kind beside it).
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
@@ -148,8 +153,9 @@ public:
     // creates start stopped, and it comes to its end at once.
     enum class Bound { None, Elements, Points };
     static constexpr std::size_t MaxElements = 1000000;
-    static constexpr std::size_t MaxPoints = 12000000;
-    static constexpr std::size_t PointsPerSubBeam = 16;
+    static constexpr std::size_t MaxPoints = 10100000;
+    static constexpr std::size_t PointsPerSubBeam = 64;
+    static constexpr std::size_t PointsPerGroup = 200;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.
     bool Spend(std::size_t elements, std::size_t points);

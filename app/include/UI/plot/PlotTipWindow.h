@@ -53,9 +53,10 @@ public:
     void ApplyFont(wxDC& dc, const wxString& codes) const;
     wxFont LineFont(const wxString& codes) const;
 
-    // Takes the first line off `text` into `line`, with its codes (before the first "|")
-    // in `codes`; false when `text` is empty.
-    static bool NextLine(wxString& text, wxString& line, wxString& codes);
+    // Reads the line of `text` that starts at `from` into `line`, with its codes (before
+    // the first "|") in `codes`, and moves `from` to the next line; false at the end. A tip
+    // of thousands of lines is read in time linear in it.
+    static bool NextLine(const wxString& text, size_t& from, wxString& line, wxString& codes);
     // Widths grow in steps of 25 pixels, so the tip does not twitch while values change.
     static int RoundedWidth(int width);
     // The text with every line wider than `width` broken after its ", " separators, as
