@@ -157,6 +157,12 @@ const Kind Kinds[] = {
             return Write("sources.abcd", body);
         },
         1000 },
+    { "sources side by side",
+        [](long n) {
+            std::uint32_t id = 1;
+            return Write("side.abcd", Repeat(n, [&] { return Source(id); }) + SpaceXml(id, 10, 10));
+        },
+        1000 },
     { "couplers in a row",
         [](long n) {
             std::uint32_t id = 1;

@@ -222,7 +222,7 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
     EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
     ASSERT_EQ(beam.GetCount(), 3u);
     EXPECT_TRUE(beam.Get(2).blocked);
-    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("64 for each sub-beam started"));
+    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("128 for each sub-beam started"));
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)

@@ -11,11 +11,40 @@ using plottest::PumpUntil;
 
 TEST(PlotTipWindowText, NextLineSplitsLinesAndCodes)
 {
-    const wxString text = "i|first\nb|second\nthird\nx|fourth";
-    size_t from = 0;
+    wxString text = "i|first\nb|second\nthird\nx|fourth";
     wxString line, codes;
     const std::pair<const char*, const char*> expected[]
         = { { "first", "i" }, { "second", "b" }, { "third", "" }, { "fourth", "x" } };
+    for (const auto& [l, c] : expected) {
+        ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+        EXPECT_EQ(line, l);
+        EXPECT_EQ(codes, c);
+    }
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(codes.empty());
+
+    // Only the first "|" ends the codes; an empty line between two is a line.
+    text = "<b|a|b\n\nend";
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_EQ(codes, "<b");
+    EXPECT_EQ(line, "a|b");
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_TRUE(line.empty());
+    ASSERT_TRUE(PlotTipWindow::NextLine(text, line, codes));
+    EXPECT_EQ(line, "end");
+}
+
+// Read from a place in the text, which moves on, the lines are the same; a line end at
+// the end of the text starts none.
+TEST(PlotTipWindowText, NextLineReadsOnFromAPlace)
+{
+    const wxString text = "i|first\n<b|a|b\n\nend\n";
+    size_t from = 0;
+    wxString line, codes;
+    const std::pair<const char*, const char*> expected[]
+        = { { "first", "i" }, { "a|b", "<b" }, { "", "" }, { "end", "" } };
     for (const auto& [l, c] : expected) {
         ASSERT_TRUE(PlotTipWindow::NextLine(text, from, line, codes));
         EXPECT_EQ(line, l);
@@ -25,19 +54,6 @@ TEST(PlotTipWindowText, NextLineSplitsLinesAndCodes)
     EXPECT_FALSE(PlotTipWindow::NextLine(text, from, line, codes));
     EXPECT_TRUE(line.empty());
     EXPECT_TRUE(codes.empty());
-
-    // Only the first "|" ends the codes; an empty line between two is a line, a line end
-    // at the end of the text starts none.
-    const wxString more = "<b|a|b\n\nend\n";
-    from = 0;
-    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
-    EXPECT_EQ(codes, "<b");
-    EXPECT_EQ(line, "a|b");
-    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
-    EXPECT_TRUE(line.empty());
-    ASSERT_TRUE(PlotTipWindow::NextLine(more, from, line, codes));
-    EXPECT_EQ(line, "end");
-    EXPECT_FALSE(PlotTipWindow::NextLine(more, from, line, codes));
 }
 
 TEST(PlotTipWindowText, WidthsRoundUpToSteps)

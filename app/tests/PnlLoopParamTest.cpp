@@ -901,7 +901,7 @@ TEST_F(PnlLoopParamTest, AStepBeyondTheBoundComputesNothingAndTheSweepSaysSo)
     const std::string why
         = " shows nothing: the set-up would compute more than 10100000 points of the beam in one "
           "evaluation (one per step of a space and one per element, for each sub-beam that is not "
-          "blocked, 64 for each sub-beam started and 200 for each group drawn with its members)";
+          "blocked, 128 for each sub-beam started and 200 for each group drawn with its members)";
 
     filetest::ApplicationLog log;
     Range("100", "100000", "2");

@@ -139,8 +139,9 @@ public:
     //
     // What the views keep and draw beside the points counts in points that cost as much:
     // a sub-beam started counts PointsPerSubBeam, for its record, its ray in the set-up
-    // drawing and its two curves in the beam plot, which take time to draw across the
-    // plot whatever their points; a visible group acting (a cavity is one) counts
+    // drawing, its two curves in the beam plot, which take time to draw across the plot
+    // whatever their points, and their lines in the plot's tip; a visible group acting (a
+    // cavity is one) counts
     // PointsPerGroup, for its bracket and a cavity's stabilities in the plot's strip. The
     // largest plain chain, 10^5 spaces of 100 steps, computes 10^7 points; MaxPoints
     // leaves room for as many points more as it has elements, and no set-up within the
@@ -154,7 +155,7 @@ public:
     enum class Bound { None, Elements, Points };
     static constexpr std::size_t MaxElements = 1000000;
     static constexpr std::size_t MaxPoints = 10100000;
-    static constexpr std::size_t PointsPerSubBeam = 64;
+    static constexpr std::size_t PointsPerSubBeam = 128;
     static constexpr std::size_t PointsPerGroup = 200;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.

@@ -100,6 +100,8 @@ void PlotTipWindow::OnOwnerDestroyed(wxWindowDestroyEvent& event)
 
 wxFont PlotTipWindow::LineFont(const wxString& codes) const
 {
+    if (const auto made = m_fonts.find(codes); made != m_fonts.end())
+        return made->second;
     wxFont font = GetFont();
     for (wxUniChar code : codes) {
         if (code == '<')
@@ -112,12 +114,21 @@ wxFont PlotTipWindow::LineFont(const wxString& codes) const
             font.SetStyle(wxFONTSTYLE_ITALIC);
         // Anything else is no code and leaves the font as it is.
     }
+    m_fonts[codes] = font;
     return font;
 }
 
 void PlotTipWindow::ApplyFont(wxDC& dc, const wxString& codes) const
 {
     dc.SetFont(LineFont(codes));
+}
+
+bool PlotTipWindow::NextLine(wxString& text, wxString& line, wxString& codes)
+{
+    size_t from = 0;
+    const bool read = NextLine(text, from, line, codes);
+    text.erase(0, from);
+    return read;
 }
 
 bool PlotTipWindow::NextLine(const wxString& text, size_t& from, wxString& line, wxString& codes)
@@ -246,7 +257,9 @@ void PlotTipWindow::OnPaint(wxPaintEvent&)
     size_t from = 0;
     wxString line, codes;
     int y = 0;
-    while (NextLine(m_shown, from, line, codes)) {
+    // Lines below the window are not seen: a tip taller than the screen shows its top.
+    const int bottom = GetClientSize().y;
+    while (y < bottom && NextLine(m_shown, from, line, codes)) {
         ApplyFont(dc, codes);
         wxCoord w = 0, h = 0, descent = 0;
         dc.GetTextExtent(line, &w, &h, &descent);
