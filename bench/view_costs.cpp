@@ -22,6 +22,7 @@
 // (--benchmark_filter picks rows; the first row of a run also pays for the program's start).
 #include "Documents.h"
 #include "GuiMain.h"
+#include "Memory.h"
 #include "ProgramFrame.h"
 #include "TempFolder.h"
 #include "UI/PnlElemProperties.h"
@@ -54,22 +55,6 @@ using bench::SpaceXml;
 
 // Milliseconds the program is given for one view: a plot at the bound takes its time.
 constexpr int Patience = 900000;
-
-double StatusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atof(line.c_str() + std::strlen(key));
-    return 0;
-}
-
-// The peak of the resident memory starts again at what is resident now.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 double ThreadSeconds()
 {
@@ -278,15 +263,15 @@ Cost Measure(const std::function<bool()>& show, const long* paints)
     // What earlier views freed goes back to the system, so that it is not taken for room
     // this one needs no more of.
     malloc_trim(0);
-    const double resident = StatusKilobytes("VmRSS:");
+    const double resident = bench::StatusKilobytes("VmRSS:");
     const long before = paints ? *paints : 0;
-    ResetPeak();
+    bench::ResetPeak();
     const double t0 = ThreadSeconds();
     bool shown = show();
     if (paints)
         shown = rtest::PumpUntil([&] { return *paints > before; }, Patience) && shown;
     rtest::PumpQueued(Patience);
-    Cost cost { ThreadSeconds() - t0, (StatusKilobytes("VmHWM:") - resident) / 1024 };
+    Cost cost { ThreadSeconds() - t0, (bench::StatusKilobytes("VmHWM:") - resident) / 1024 };
     if (!shown)
         cost.seconds = -1;
     return cost;
@@ -298,26 +283,23 @@ std::map<std::string, Cost> ShowEveryView(const std::string& path, bool refused)
     Program& program = TheProgram();
     std::map<std::string, Cost> costs;
     malloc_trim(0);
-    ResetPeak();
+    bench::ResetPeak();
     wxString name = wxString::FromUTF8(path);
     program.plot->UpdateView(PnlPlot::WAIST);
     costs["open"] = Measure([&] { return ABCDFileManager::Get().Load(name, true); }, &program.chartPaints);
     // What the plot shows: its curves, none for a set-up it refuses.
     costs["curves"] = Cost { 0,
         static_cast<double>(dynamic_cast<wxgChart::wxgChartWindow&>(*program.chart).GetDataCount()) };
-    costs["intensity"] = Measure(
-        [&] {
-            program.plot->UpdateView(PnlPlot::INTENSITY);
+    // Shows a page of the plot pane as its tab does.
+    const auto page = [&program](int view) {
+        return [&program, view] {
+            program.plot->UpdateView(view);
             return true;
-        },
-        &program.chartPaints);
+        };
+    };
+    costs["intensity"] = Measure(page(PnlPlot::INTENSITY), &program.chartPaints);
     if (!refused) {
-        costs["waist"] = Measure(
-            [&] {
-                program.plot->UpdateView(PnlPlot::WAIST);
-                return true;
-            },
-            &program.chartPaints);
+        costs["waist"] = Measure(page(PnlPlot::WAIST), &program.chartPaints);
         costs["tip"] = Measure(
             [&] {
                 wxMouseEvent motion(wxEVT_MOTION);
@@ -328,12 +310,7 @@ std::map<std::string, Cost> ShowEveryView(const std::string& path, bool refused)
                 return true;
             },
             nullptr);
-        costs["setup"] = Measure(
-            [&] {
-                program.plot->UpdateView(PnlPlot::SETUP);
-                return true;
-            },
-            &program.drawingPaints);
+        costs["setup"] = Measure(page(PnlPlot::SETUP), &program.drawingPaints);
         costs["info"] = Measure(
             [&] {
                 ABCDFile* file = ABCDFileManager::Get().GetFile(name);
@@ -347,7 +324,7 @@ std::map<std::string, Cost> ShowEveryView(const std::string& path, bool refused)
             },
             nullptr);
     }
-    costs["peak"] = Cost { 0, StatusKilobytes("VmHWM:") / 1024 };
+    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024 };
     ABCDFileManager::Get().Close(name, ABCDFileManager::CLOSE_FORCE);
     rtest::PumpQueued(Patience);
     program.plot->UpdateView(PnlPlot::WAIST);
