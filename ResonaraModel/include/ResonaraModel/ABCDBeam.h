@@ -141,12 +141,11 @@ public:
     // a sub-beam started counts PointsPerSubBeam, for its record, its ray in the set-up
     // drawing, its two curves in the beam plot, which take time to draw across the plot
     // whatever their points, and their lines in the plot's tip; a visible group acting (a
-    // cavity is one) counts
-    // PointsPerGroup, for its bracket and a cavity's stabilities in the plot's strip. The
-    // largest plain chain, 10^5 spaces of 100 steps, computes 10^7 points; MaxPoints
-    // leaves room for as many points more as it has elements, and no set-up within the
-    // bounds keeps a view busier or larger than that chain's open (bench/view_costs: the
-    // largest set-up of each kind beside it).
+    // cavity is one) counts PointsPerGroup, for its bracket and a cavity's stabilities in
+    // the plot's strip. The largest plain chain, 10^5 spaces of 100 steps, computes 10^7
+    // points; MaxPoints leaves room for as many points more as it has elements, and no
+    // set-up within the bounds keeps a view busier or larger than that chain's open, some
+    // 1.5 GB (bench/view_costs: the largest set-up of each kind beside it).
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
