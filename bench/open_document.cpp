@@ -28,9 +28,10 @@
 // benchmark arguments: --benchmark_filter='Open/elements:1000/' runs one.
 #include "Documents.h"
 #include "GuiMain.h"
+#include "MainFrame.h"
+#include "Memory.h"
 #include "ProgramFrame.h"
 #include "TempFolder.h"
-#include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
@@ -117,23 +118,6 @@ wxString DocumentFile(int elements)
     return wxString::FromUTF8(found->second);
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-double StatusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atof(line.c_str() + std::strlen(key));
-    return 0;
-}
-
-// Starts a new peak of the resident memory at what is resident now.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The program's frame, shown, with counters of the beam plot's paints and of the
 // selections announced to the program.
 struct Program {
@@ -198,15 +182,15 @@ void Open(benchmark::State& state)
     Program& program = *TheProgram();
     std::vector<double> opens, anchors, peaks;
     for (auto _ : state) {
-        const double resident = StatusKilobytes("VmRSS:");
-        ResetPeakMemory();
+        const double resident = bench::StatusKilobytes("VmRSS:");
+        bench::ResetPeak();
         const auto t0 = Clock::now();
         if (!program.Open(file)) {
             state.SkipWithError("the document did not open and paint");
             break;
         }
         const auto t1 = Clock::now();
-        peaks.push_back((StatusKilobytes("VmHWM:") - resident) * 1024);
+        peaks.push_back((bench::StatusKilobytes("VmHWM:") - resident) * 1024);
         program.Close();
         const auto t2 = Clock::now();
         {

@@ -141,8 +141,8 @@ BENCHMARK(PointsIntoThePlot)
     ->ArgName("kpoints")
     ->Arg(1000)
     ->Arg(4000)
-    ->Arg(11900)
-    ->Arg(12100)
+    ->Arg(10000)
+    ->Arg(10100)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -166,7 +166,7 @@ BENCHMARK(SubBeamsIntoThePlot)
     ->ArgName("ksub-beams")
     ->Arg(10)
     ->Arg(100)
-    ->Arg(400)
+    ->Arg(150)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

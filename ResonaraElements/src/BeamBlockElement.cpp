@@ -16,7 +16,7 @@ bool BeamBlockElement::Apply(Beam& beam)
 {
     BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0.0);
-    for (unsigned i = 0; i < beam.GetCount(); ++i)
+    for (unsigned i : beam.Unblocked())
         if (beam.Get(i).selected)
             beam.Block(i);
     beam.DoneWith(this);

@@ -4,18 +4,20 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ABCD {
 
 void RefractLeavingUnder(
-    Beam& beam, const std::vector<double>& targets, double alpha, double radiusS, double radiusT)
+    Beam& beam, const std::function<double(unsigned)>& target, double alpha, double radiusS, double radiusT)
 {
-    for (unsigned i = beam.GetCount(); i-- > 0;) {
-        if (beam.Get(i).blocked || i >= targets.size())
-            continue;
-        const double x = std::sin(alpha) * targets[i] / beam.GetIndex(i);
+    const std::vector<unsigned> walked = beam.Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;) {
+        const unsigned i = walked[w];
+        const double n = target(i);
+        const double x = std::sin(alpha) * n / beam.GetIndex(i);
         if (std::fabs(x) < 1.0)
-            beam.Refract(i, targets[i], radiusS, radiusT, std::asin(x));
+            beam.Refract(i, n, radiusS, radiusT, std::asin(x));
         else
             beam.Block(i);
     }
@@ -23,17 +25,24 @@ void RefractLeavingUnder(
 
 void RefractIntoStackedMedium(Beam& beam, double alpha, double radiusS, double radiusT)
 {
-    std::vector<double> stacked;
-    beam.PopIndices(stacked);
-    RefractLeavingUnder(beam, stacked, alpha, radiusS, radiusT);
+    RefractLeavingUnder(
+        beam, [&beam](unsigned i) { return beam.PopIndex(i); }, alpha, radiusS, radiusT);
 }
 
-void RefractOutOfPlate(Beam& beam, const std::vector<double>& indices, const std::vector<double>& angles)
+void CrossPlate(Beam& beam, double length, const std::function<double(unsigned)>& refractIn)
 {
+    const std::vector<unsigned> walked = beam.Unblocked();
+    std::vector<double> indices;
+    indices.reserve(walked.size());
+    for (unsigned i : walked)
+        indices.push_back(beam.GetIndex(i));
+    std::vector<double> angles(walked.size());
+    for (std::size_t w = walked.size(); w-- > 0;)
+        angles[w] = refractIn(walked[w]);
+    beam.Propagate(length, 100);
     const double flat = std::numeric_limits<double>::infinity();
-    for (unsigned i = beam.GetCount(); i-- > 0;)
-        if (i < indices.size() && i < angles.size())
-            beam.Refract(i, indices[i], flat, flat, angles[i]);
+    for (std::size_t w = walked.size(); w-- > 0;)
+        beam.Refract(walked[w], indices[w], flat, flat, angles[w]);
 }
 
 } // namespace ABCD

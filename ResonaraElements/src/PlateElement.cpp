@@ -71,13 +71,7 @@ bool PlateElement::Apply(Beam& beam)
 {
     BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, m_alpha + PlotTilt);
-    std::vector<double> saved;
-    beam.GetIndices(saved);
-    std::vector<double> angles(beam.GetCount(), 0.0);
-    for (unsigned i = beam.GetCount(); i-- > 0;)
-        angles[i] = beam.Refract(i, m_index, Flat, Flat, m_alpha);
-    beam.Propagate(m_length, 100);
-    RefractOutOfPlate(beam, saved, angles);
+    CrossPlate(beam, m_length, [&](unsigned i) { return beam.Refract(i, m_index, Flat, Flat, m_alpha); });
     beam.DoneWith(this);
     return true;
 }
@@ -139,12 +133,8 @@ bool MaterialPlateElement::Apply(Beam& beam)
 {
     BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, m_alpha + PlotTilt);
-    std::vector<double> saved;
-    beam.GetIndices(saved);
-    std::vector<double> angles;
-    beam.Refract(m_material, Flat, Flat, m_alpha, &angles);
-    beam.Propagate(m_length, 100);
-    RefractOutOfPlate(beam, saved, angles);
+    CrossPlate(
+        beam, m_length, [&](unsigned i) { return beam.RefractInto(i, m_material, Flat, Flat, m_alpha); });
     beam.DoneWith(this);
     return true;
 }

@@ -40,8 +40,9 @@ double IndexOf(const Material* material, const Beam::Params& p)
 
 void RefractInto(Beam& beam, double index, double radiusS, double radiusT, double alpha)
 {
-    for (unsigned i = beam.GetCount(); i-- > 0;)
-        beam.Refract(i, index, radiusS, radiusT, alpha);
+    const std::vector<unsigned> walked = beam.Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;)
+        beam.Refract(walked[w], index, radiusS, radiusT, alpha);
 }
 
 void RefractInto(Beam& beam, const Material* material, double radiusS, double radiusT, double alpha)
@@ -74,10 +75,8 @@ bool CrossSurface(
         RefractIntoStackedMedium(beam, alpha, radiusS, radiusT);
     } else if (back == IsSet(second)) {
         // The beam leaves under the given angle into the medium it enters.
-        std::vector<double> targets;
-        for (unsigned i = 0; i < beam.GetCount(); ++i)
-            targets.push_back(IndexOf(into, beam.Get(i)));
-        RefractLeavingUnder(beam, targets, alpha, radiusS, radiusT);
+        RefractLeavingUnder(
+            beam, [&beam, into](unsigned i) { return IndexOf(into, beam.Get(i)); }, alpha, radiusS, radiusT);
     } else {
         RefractInto(beam, into, radiusS, radiusT, alpha);
     }

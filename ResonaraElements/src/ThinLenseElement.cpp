@@ -54,7 +54,7 @@ bool ThinLenseElement::Apply(Beam& beam)
         return false;
     BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0.0);
-    for (unsigned i = 0; i < beam.GetCount(); ++i) {
+    for (unsigned i : beam.Unblocked()) {
         const double n = MaterialIndex(*m_material, beam, i);
         if (!IsUsableIndex(n) && beam.Get(i).selected) {
             BlockForIndex(beam, i, *m_material, n);

@@ -29,7 +29,9 @@ void FileEvaluator::Impl::AddGaps(Wanted wanted)
         return;
     BeamInfo gap;
     m_calculator.assignZ(gap, GetZ());
-    for (unsigned i = GetCount(); i-- > 0;) {
+    const std::vector<unsigned> walked = Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;) {
+        const unsigned i = walked[w];
         if (!wanted(Get(i)) || i >= m_traces.size())
             continue;
         AddToBeamTrace(m_traces[i].sagittal, gap);
@@ -72,16 +74,15 @@ void FileEvaluator::Impl::Propagate(double length, int steps)
         return;
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
-    AddGaps([](Params const& p) { return !p.selected && !p.blocked; });
+    AddGaps([](Params const& p) { return !p.selected; });
 }
 
 void FileEvaluator::Impl::Reserve(size_t added)
 {
     // Room for a whole propagation at once spares a long one its repeated reallocations;
     // growing at least twofold keeps many short ones from copying the traces each time.
-    const size_t count = std::min<size_t>(GetCount(), m_traces.size());
-    for (size_t i = 0; i < count; ++i) {
-        if (Get(static_cast<unsigned>(i)).blocked)
+    for (unsigned i : Unblocked()) {
+        if (i >= m_traces.size())
             continue;
         for (std::vector<BeamInfo>* records : { &m_traces[i].sagittal, &m_traces[i].tangential })
             if (records->size() + added > records->capacity()
@@ -114,7 +115,7 @@ void FileEvaluator::Impl::RestorePosition()
 {
     Beam::RestorePosition();
     // The path jumps back here; the curves must not join across the jump.
-    AddGaps([](Params const& p) { return !p.blocked; });
+    AddGaps([](Params const&) { return true; });
 }
 
 bool FileEvaluator::Impl::GoOn()

@@ -38,8 +38,8 @@ private:
     // False once the run is stopped, by the question above or by the bound on what it
     // unfolds.
     bool GoOn();
-    // A gap at the current position in both planes of every sub-beam that `wanted`
-    // accepts, from the last sub-beam to the first.
+    // A gap at the current position in both planes of every unblocked sub-beam that
+    // `wanted` accepts, from the last sub-beam to the first.
     template<class Wanted>
     void AddGaps(Wanted wanted);
     // Makes room for `added` more records in both planes of every unblocked sub-beam;

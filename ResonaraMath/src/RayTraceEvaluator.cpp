@@ -8,6 +8,7 @@
 #include <resonara/Numbers.h>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace ABCD {
 
@@ -64,8 +65,8 @@ void RayTraceEvaluator::Impl::Propagate(double length, int steps)
     if (GetHidden() & Merged)
         return;
     bool first = true;
-    for (unsigned i = 0; i < m_active.size() && i < GetCount(); ++i) {
-        if (!Get(i).selected)
+    for (unsigned i : Unblocked()) {
+        if (i >= m_active.size() || !Get(i).selected)
             continue;
         const OrientedPoint p = LastPoint(m_active[i]);
         const OrientedPoint next { p.x + length * std::cos(p.angle), p.y + length * std::sin(p.angle),
@@ -86,7 +87,7 @@ void RayTraceEvaluator::Impl::Reflect(double angle, double radiusS, double radiu
     // turns; the way the beam runs along z, back over a folded resonator's path or on
     // behind an unfolded one's, has no say in that.
     if (!transmit && !skipped)
-        for (unsigned i = 0; i < m_active.size(); ++i)
+        for (unsigned i : Unblocked())
             rotateRayBy(i, Pi - 2.0 * angle);
     rotateLastComponentBy(angle);
 }
@@ -104,8 +105,9 @@ double RayTraceEvaluator::Impl::Refract(
 void RayTraceEvaluator::Impl::StorePosition()
 {
     Beam::StorePosition();
-    for (ActiveRay& active : m_active)
-        active.stack.push_back(LastPoint(active));
+    for (unsigned i : Unblocked())
+        if (i < m_active.size())
+            m_active[i].stack.push_back(LastPoint(m_active[i]));
     m_positions.push_back(m_current);
 }
 
@@ -117,8 +119,13 @@ void RayTraceEvaluator::Impl::RestorePosition()
         m_current = m_positions.back();
         m_positions.pop_back();
     }
+    // A blocked ray ends where it was blocked: it takes no break and no point it would
+    // never go on from.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (ActiveRay& active : m_active) {
+    for (unsigned i : Unblocked()) {
+        if (i >= m_active.size())
+            continue;
+        ActiveRay& active = m_active[i];
         std::vector<OrientedPoint>& points = m_rays[active.rayIndex].points;
         points.push_back(OrientedPoint { nan, nan, nan });
         if (active.stack.empty()) {
@@ -191,6 +198,11 @@ std::vector<RayTraceEvaluator::Component> const& RayTraceEvaluator::getComponent
 std::vector<RayTraceEvaluator::Ray> const& RayTraceEvaluator::getRays() const
 {
     return m_impl->m_rays;
+}
+
+std::vector<RayTraceEvaluator::Ray> RayTraceEvaluator::takeRays()
+{
+    return std::exchange(m_impl->m_rays, {});
 }
 
 } // namespace ABCD

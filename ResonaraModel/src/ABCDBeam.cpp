@@ -119,14 +119,28 @@ Beam::Params const& Beam::Get(unsigned index) const
     return none;
 }
 
+std::vector<unsigned> Beam::Unblocked() const
+{
+    if (m_shed) {
+        m_unblocked.erase(std::remove_if(m_unblocked.begin(), m_unblocked.end(),
+                              [this](unsigned i) { return m_beams[i].blocked; }),
+            m_unblocked.end());
+        m_shed = false;
+    }
+    return m_unblocked;
+}
+
 void Beam::Create(Params const& params)
 {
     m_beams.push_back(params);
     unsigned index = GetCount() - 1;
+    if (!params.blocked)
+        m_unblocked.push_back(index);
     // A stopped run still numbers what it creates, as its elements expect.
     if (!Spend(0, PointsPerSubBeam)) {
         m_beams[index].blocked = true;
         m_beams[index].selected = false;
+        m_shed = true;
         return;
     }
     // Light of no wavelength has no frequency for a material and no beam to speak of.
@@ -143,12 +157,18 @@ void Beam::Create(Params const& params)
 void Beam::Clear()
 {
     m_beams.clear();
+    m_unblocked.clear();
+    m_shed = false;
 }
 
 void Beam::Remove(unsigned index)
 {
-    if (CheckIndex(index, "Remove"))
-        m_beams.erase(m_beams.begin() + index);
+    if (!CheckIndex(index, "Remove"))
+        return;
+    m_beams.erase(m_beams.begin() + index);
+    m_unblocked.erase(std::remove(m_unblocked.begin(), m_unblocked.end(), index), m_unblocked.end());
+    for (unsigned& i : m_unblocked)
+        i -= i > index ? 1 : 0;
 }
 
 void Beam::Block(unsigned index)
@@ -157,6 +177,7 @@ void Beam::Block(unsigned index)
         return;
     m_beams[index].blocked = true;
     m_beams[index].selected = false;
+    m_shed = true;
 }
 
 void Beam::BlockFor(unsigned index, wxString const& reason)
@@ -172,18 +193,19 @@ void Beam::BlockFor(unsigned index, wxString const& reason)
 
 void Beam::StoreSelection()
 {
-    for (Params& p : m_beams)
-        p.selectionStack.push_back(p.selected);
+    for (unsigned i : Unblocked())
+        m_beams[i].selectionStack.push_back(m_beams[i].selected);
 }
 
 void Beam::RestoreSelection()
 {
-    for (Params& p : m_beams) {
+    // A sub-beam blocked meanwhile stays unselected: what it stored is of no more use.
+    for (unsigned i : Unblocked()) {
+        Params& p = m_beams[i];
         if (p.selectionStack.empty())
             continue;
-        bool selected = p.selectionStack.back();
+        p.selected = p.selectionStack.back();
         p.selectionStack.pop_back();
-        p.selected = !p.blocked && selected;
     }
 }
 
@@ -198,9 +220,8 @@ std::size_t Beam::PropagationPoints(double length, int steps) const
     const bool merged = (m_hidden & Merged) != 0;
     const std::size_t count = merged ? 1 : static_cast<std::size_t>(std::max(steps, 0));
     std::size_t points = 0;
-    for (Params const& p : m_beams) {
-        if (p.blocked)
-            continue;
+    for (unsigned i : Unblocked()) {
+        Params const& p = m_beams[i];
         if (!p.selected || !std::isfinite(length))
             points += 1;
         else if (count > MaxPoints - points)
@@ -219,7 +240,8 @@ void Beam::Propagate(double length, int steps)
     const double z0 = m_z;
     const bool merged = (m_hidden & Merged) != 0;
 
-    for (unsigned i = 0; i < GetCount(); ++i) {
+    const std::vector<unsigned> walked = Unblocked();
+    for (unsigned i : walked) {
         Params& p = m_beams[i];
         if (!p.selected)
             continue;
@@ -245,22 +267,23 @@ void Beam::Propagate(double length, int steps)
     // Every step starts from the parameters at the start, so that rounding does not add
     // up over many steps.
     std::vector<std::pair<std::complex<double>, std::complex<double>>> start;
-    start.reserve(m_beams.size());
-    for (Params const& p : m_beams)
-        start.emplace_back(p.q_s, p.q_t);
+    start.reserve(walked.size());
+    for (unsigned i : walked)
+        start.emplace_back(m_beams[i].q_s, m_beams[i].q_t);
 
     const int count = merged ? 1 : steps;
     const double step = count > 0 ? length / count : 0.0;
     for (int k = 1; k <= count; ++k) {
         if (!merged)
             m_z = z0 + m_direction * k * step;
-        for (unsigned i = GetCount(); i-- > 0;) {
+        for (std::size_t w = walked.size(); w-- > 0;) {
+            const unsigned i = walked[w];
             Params& p = m_beams[i];
-            if (!p.selected || i >= start.size())
+            if (!p.selected)
                 continue;
             const double advance = k * step / p.index;
-            p.q_s = start[i].first + advance;
-            p.q_t = start[i].second + advance;
+            p.q_s = start[w].first + advance;
+            p.q_t = start[w].second + advance;
             DoApply(i);
         }
     }
@@ -272,7 +295,7 @@ void Beam::Reflect(double angle, double radiusS, double radiusT, bool transmit)
     // pass before; a mirror used in transmission is a lens, which acts on both passes.
     if (m_stopped || (m_skip && !transmit))
         return;
-    for (unsigned i = 0; i < GetCount(); ++i) {
+    for (unsigned i : Unblocked()) {
         Params const& p = m_beams[i];
         if (p.blocked)
             continue;
@@ -330,21 +353,30 @@ void Beam::Refract(
 {
     if (angles)
         angles->resize(m_beams.size(), 0.0);
-    for (unsigned i = GetCount(); i-- > 0;) {
-        if (m_beams[i].blocked)
-            continue;
-        double n = 0.0;
-        if (material) {
-            n = material->GetIndex(m_beams[i].GetAngularFrequency());
-            // A material without a usable index at this wavelength stops what would enter it;
-            // an index of 0 must not be taken for "keep the medium".
-            if (!IsUsableIndex(n) && m_beams[i].selected)
-                BlockFor(i, IndexReason(n, material));
-        }
-        const double r = Refract(i, n, radiusS, radiusT, angle);
+    const std::vector<unsigned> walked = Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;) {
+        const unsigned i = walked[w];
+        const double r = RefractInto(i, material, radiusS, radiusT, angle);
         if (angles && i < angles->size())
-            (*angles)[i] = i < m_beams.size() && m_beams[i].blocked ? NaN : r;
+            (*angles)[i] = r;
     }
+}
+
+double Beam::RefractInto(
+    unsigned index, Material const* material, double radiusS, double radiusT, double angle)
+{
+    if (!CheckIndex(index, "RefractInto") || m_beams[index].blocked)
+        return angle;
+    double n = 0.0;
+    if (material) {
+        n = material->GetIndex(m_beams[index].GetAngularFrequency());
+        // A material without a usable index at this wavelength stops what would enter it;
+        // an index of 0 must not be taken for "keep the medium".
+        if (!IsUsableIndex(n) && m_beams[index].selected)
+            BlockFor(index, IndexReason(n, material));
+    }
+    const double r = Refract(index, n, radiusS, radiusT, angle);
+    return index < m_beams.size() && m_beams[index].blocked ? NaN : r;
 }
 
 void Beam::Apply(unsigned index, Matrix const& sagittal, Matrix const& tangential)
@@ -384,10 +416,7 @@ void Beam::RestorePosition()
     if (m_positions.empty())
         return;
     // Where the path jumps back, the trace of every sub-beam that goes on breaks.
-    std::size_t breaks = 0;
-    for (Params const& p : m_beams)
-        breaks += p.blocked ? 0 : 1;
-    Spend(0, breaks);
+    Spend(0, Unblocked().size());
     m_z = m_positions.back();
     m_positions.pop_back();
 }
@@ -449,10 +478,11 @@ void Beam::Stop()
     m_stopped = true;
     // Nothing more is done with a sub-beam of a stopped run: no element selects,
     // captures or changes it again.
-    for (Params& p : m_beams) {
-        p.blocked = true;
-        p.selected = false;
+    for (unsigned i : Unblocked()) {
+        m_beams[i].blocked = true;
+        m_beams[i].selected = false;
     }
+    m_unblocked.clear();
 }
 
 void Beam::Stop(Bound bound)
@@ -483,9 +513,11 @@ wxString Beam::BoundText(Bound bound)
     case Bound::Points:
         return wxString::Format(
             _("the set-up would compute more than %lu points of the beam in one evaluation "
-              "(one per step of a space and one per element, for each sub-beam, and %lu "
-              "for each sub-beam started)"),
-            static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerSubBeam));
+              "(one per step of a space and one per element, for each sub-beam that is not "
+              "blocked, %lu for each sub-beam started and %lu for each group drawn with its "
+              "members)"),
+            static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerSubBeam),
+            static_cast<unsigned long>(PointsPerGroup));
     case Bound::None:
         break;
     }
@@ -534,18 +566,20 @@ void Beam::GetIndices(std::vector<double>& out) const
         out[i] = m_beams[i].index;
 }
 
+// The index of a blocked sub-beam is read by nothing: the operations below leave it as it
+// is, as every operation does once a sub-beam is blocked.
 void Beam::SetIndices(std::vector<double> const& n)
 {
-    const unsigned count = static_cast<unsigned>(std::min(n.size(), m_beams.size()));
-    for (unsigned i = 0; i < count; ++i)
-        StoreIndex(i, n[i]);
+    for (unsigned i : Unblocked())
+        if (i < n.size())
+            StoreIndex(i, n[i]);
 }
 
 void Beam::SetIndices(double n)
 {
     if (n == 0.0)
         return;
-    for (unsigned i = 0; i < GetCount(); ++i)
+    for (unsigned i : Unblocked())
         StoreIndex(i, n);
 }
 
@@ -553,37 +587,39 @@ void Beam::SetIndices(Material const* material)
 {
     if (!material)
         return;
-    for (unsigned i = 0; i < GetCount(); ++i)
+    for (unsigned i : Unblocked())
         StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
 }
 
 void Beam::PushIndices()
 {
-    for (Params& p : m_beams)
-        p.indexStack.push_back(p.index);
+    for (unsigned i : Unblocked())
+        m_beams[i].indexStack.push_back(m_beams[i].index);
 }
 
 void Beam::PopIndices()
 {
-    for (Params& p : m_beams) {
-        if (p.indexStack.empty())
-            continue;
-        p.index = p.indexStack.back();
-        p.indexStack.pop_back();
-    }
+    for (unsigned i : Unblocked())
+        m_beams[i].index = PopIndex(i);
 }
 
 void Beam::PopIndices(std::vector<double>& out)
 {
     out.reserve(out.size() + m_beams.size());
-    for (Params& p : m_beams) {
-        if (p.indexStack.empty()) {
-            out.push_back(p.index);
-            continue;
-        }
-        out.push_back(p.indexStack.back());
-        p.indexStack.pop_back();
-    }
+    for (unsigned i = 0; i < GetCount(); ++i)
+        out.push_back(m_beams[i].blocked ? m_beams[i].index : PopIndex(i));
+}
+
+double Beam::PopIndex(unsigned index)
+{
+    if (!CheckIndex(index, "PopIndex"))
+        return NaN;
+    Params& p = m_beams[index];
+    if (p.indexStack.empty())
+        return p.index;
+    const double stacked = p.indexStack.back();
+    p.indexStack.pop_back();
+    return stacked;
 }
 
 void Beam::SetMedium(unsigned index, Params const& record)
@@ -611,7 +647,7 @@ int Beam::SetHidden(int flags)
         return previous;
     m_hidden = flags;
     if (flags == 0)
-        for (unsigned i = 0; i < GetCount(); ++i)
+        for (unsigned i : Unblocked())
             if (!m_beams[i].blocked && Spend(0, 1))
                 DoApply(i);
     return previous;

@@ -2,6 +2,7 @@
 
 #include "ModelText.h"
 #include "ResonaraModel/ABCDBeam.h"
+#include "ResonaraModel/ABCDGroup.h"
 #include "ResonaraModel/VariableResolverCallback.h"
 #include "utilsQZ/Eval/Calculator.h"
 #include "utilsQZ/Eval/DefaultCallback.h"
@@ -17,8 +18,10 @@ namespace ABCD {
 
 BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& condition)
 {
-    // Every element sets its condition up as it starts to act: the run counts it here.
-    beam.Spend(1, 0);
+    // Every element sets its condition up as it starts to act: the run counts it here,
+    // and a group with what the plot draws for it.
+    const auto* group = dynamic_cast<const Group*>(element);
+    beam.Spend(1, group && !group->IsHidden() ? Beam::PointsPerGroup : 0);
     if (condition.empty())
         return;
     m_beam = &beam;
@@ -44,7 +47,9 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
             wxQZ::Log::STYLE_BY_SEVERITY);
         return;
     }
-    for (unsigned index = beam.GetCount(); index-- > 0;) {
+    const std::vector<unsigned> walked = beam.Unblocked();
+    for (std::size_t w = walked.size(); w-- > 0;) {
+        const unsigned index = walked[w];
         const Beam::Params& subBeam = beam.Get(index);
         if (!subBeam.selected || subBeam.blocked)
             continue;

@@ -204,9 +204,9 @@ TEST(Beam, APropagationBeyondThePointsIsRefusedWholeAndTheRunStopped)
     EXPECT_EQ(beam.Count("DoApply"), 2000u) << "nothing acts on a stopped run";
 }
 
-// A sub-beam's record, trace and curves take about the memory of PointsPerSubBeam points
-// (bench/plot_memory): output couplers of cavities in a row double the sub-beams at every
-// cavity, and twenty of them reached gigabytes while each sub-beam counted one point.
+// A sub-beam's record, ray and curves cost as much as PointsPerSubBeam points
+// (bench/view_costs): output couplers of cavities in a row double the sub-beams at every
+// cavity, and seventeen of them kept the plot busy for half a minute at every switch.
 // The sub-beam that would go beyond the bound is refused, and so is the run.
 TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
 {
@@ -222,7 +222,7 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
     EXPECT_EQ(beam.GetBound(), Beam::Bound::Points);
     ASSERT_EQ(beam.GetCount(), 3u);
     EXPECT_TRUE(beam.Get(2).blocked);
-    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("16 for each sub-beam started"));
+    EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("128 for each sub-beam started"));
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
@@ -232,6 +232,41 @@ TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
     beam.Block(0);
     EXPECT_TRUE(beam.Get(0).blocked);
     EXPECT_FALSE(beam.Get(0).selected);
+}
+
+// What the operations walk: the sub-beams not blocked, by index, whichever way they were
+// blocked, created or removed.
+TEST(Beam, TheUnblockedSubBeamsAreThoseLeftToWalk)
+{
+    using List = std::vector<unsigned>;
+    RecordingBeam beam;
+    for (int i = 0; i < 5; ++i)
+        beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 1, 2, 3, 4 }));
+    beam.Block(1);
+    beam.Refract(3, 1.0, Inf, Inf, 1.2); // 1.2 rad from index 1 into 1: no total reflection
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 3, 4 }));
+    beam.SetIndex(3, 3.0);
+    beam.Refract(3, 1.0, Inf, Inf, 1.2); // from 3 into 1 under 1.2 rad: totally reflected
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 4 }));
+
+    Beam::Params stopped = Source();
+    stopped.blocked = true;
+    beam.Create(stopped);
+    beam.Create(Beam::Params(0.0, 1.0, 1e-3, 1.0)); // no wavelength: blocked as it starts
+    beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 4, 7 }));
+
+    beam.Remove(2);
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 3, 6 })) << "the later ones move down";
+    beam.Remove(1);
+    EXPECT_EQ(beam.Unblocked(), List({ 0, 2, 5 }));
+
+    beam.Stop();
+    EXPECT_EQ(beam.Unblocked(), List());
+    beam.Reset();
+    beam.Create(Source());
+    EXPECT_EQ(beam.Unblocked(), List({ 0 }));
 }
 
 TEST(BeamSelection, BracketsNestAndRestoreEachLevel)
@@ -314,7 +349,9 @@ TEST(BeamIndices, SetIndicesFromAListStopsAtTheShorterCount)
     EXPECT_EQ(beam.GetIndex(2), 2.2);
 }
 
-TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
+// A blocked sub-beam is done with: no operation changes it again, its index included, so
+// that a run need not walk the thousands a beam block or cavities in a row leave behind.
+TEST(BeamIndices, SetIndicesToOneValueLeavesBlockedSubBeamsAndZeroKeepsThem)
 {
     Beam beam;
     beam.Create(Source());
@@ -322,7 +359,7 @@ TEST(BeamIndices, SetIndicesToOneValueIncludesBlockedSubBeamsAndZeroKeepsThem)
     beam.Block(1);
     beam.SetIndices(1.45);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
-    EXPECT_EQ(beam.GetIndex(1), 1.45);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
     beam.SetIndices(0.0);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
     EXPECT_FALSE(beam.Get(0).blocked);
@@ -339,7 +376,10 @@ TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)
     beam.Block(1);
     beam.SetIndices(&silica);
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);
-    EXPECT_NEAR(beam.GetIndex(1), 1.44963, 1e-5);
+    EXPECT_EQ(beam.GetIndex(1), 1.0) << "blocked";
+    beam.Create(Source(1064e-9));
+    beam.SetIndices(&silica);
+    EXPECT_NEAR(beam.GetIndex(2), 1.44963, 1e-5);
 
     beam.SetIndices(static_cast<const Material*>(nullptr));
     EXPECT_NEAR(beam.GetIndex(0), 1.45332, 1e-5);

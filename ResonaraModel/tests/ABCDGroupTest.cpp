@@ -481,4 +481,23 @@ TEST(Group, RunsEveryChildForthAndBackBetweenItsHooks)
     EXPECT_EQ(quiet.Count("DoneWith"), 1u);
 }
 
+// A visible group counts, each time it acts, the points its bracket in the plot's strip
+// costs; a hidden one is drawn as one image, and counts as the one element it is.
+TEST(Group, AVisibleGroupCountsWhatThePlotDrawsForIt)
+{
+    for (bool hidden : { false, true }) {
+        SCOPED_TRACE(hidden ? "hidden" : "visible");
+        ABCD::Group group(GroupType());
+        group.Load(nullptr);
+        group.SetHidden(hidden);
+        ABCD::Beam beam;
+        ASSERT_TRUE(beam.Spend(0, ABCD::Beam::MaxPoints - ABCD::Beam::PointsPerGroup));
+        group.Apply(beam);
+        EXPECT_FALSE(beam.IsStopped()) << "room for one group";
+        group.Apply(beam);
+        EXPECT_EQ(beam.IsStopped(), !hidden);
+        EXPECT_EQ(beam.GetBound(), hidden ? ABCD::Beam::Bound::None : ABCD::Beam::Bound::Points);
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <ResonaraModel/ABCDFile.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <resonara/Numbers.h>
 #include <string>
 #include <vector>
 #include <wx/stattext.h>
@@ -75,6 +76,21 @@ protected:
     {
         return "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\" wavelength=\"1064\" waist_s=\"0.5\" "
                "R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    }
+    // A folded cavity of a flat and a curved mirror (R = 500 mm) 250 mm apart, its arm in
+    // 10 steps, with ids from `id` on.
+    static std::string Cavity(int& id)
+    {
+        const auto node = [&id](const std::string& type, const std::string& attributes) {
+            return "<elem typeid=\"" + type + "\" id=\"" + std::to_string(id++) + "\" " + attributes + "/>\n";
+        };
+        std::string cavity = "<elem typeid=\"Cavity\" id=\"" + std::to_string(id++)
+            + "\" type=\"standing wave (folded)\">\n";
+        cavity += node("CavityBeam", "wavelength=\"1064\"");
+        cavity += node("Elem_Toroid", "R_s=\"INF\" R_t=\"INF\" alpha=\"0\"");
+        cavity += node("Elem_Space", "L=\"250\" steps=\"10\"");
+        cavity += node("Elem_Toroid", "R_s=\"500\" R_t=\"500\" alpha=\"0\"");
+        return cavity + "</elem>\n";
     }
     static std::string Mirror(int id)
     {
@@ -321,6 +337,65 @@ TEST_F(EvaluationBoundTest, ADocumentBeyondTheBoundClosedAndOpenedAgainIsToldAga
         EXPECT_EQ(Chart()->GetDataCount(), 0);
         ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
     }
+}
+
+// Sources behind a beam block leave sub-beams the run never walks again, however many
+// steps and elements follow. 2000 of them, a beam of 10^5 steps and cavities behind them
+// compute whole: each stopped source keeps the one record and the one point where it
+// started, however many cavities the beam passes; the beam behind them is the textbook's
+// (w = w0·sqrt(1 + (z/zR)^2), zR = π·w0²/λ: Siegman, "Lasers", ch. 17). The same behind a
+// link beyond the bound shows nothing at all, in either view, and says so once each.
+TEST_F(EvaluationBoundTest, ManyBlockedSourcesComputeWholeOrAreRefusedAsAWhole)
+{
+    constexpr int Blocked = 2000;
+    constexpr int Cavities = 5;
+    std::string body;
+    int id = 2;
+    const auto source = [&id] {
+        return "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(id++)
+            + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    };
+    for (int i = 0; i < Blocked; ++i)
+        body += source();
+    body += "<elem typeid=\"Elem_BeamBlock\" id=\"" + std::to_string(id++) + "\"/>\n" + source();
+    body += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(id++) + "\" L=\"1000\" steps=\"100000\"/>\n";
+    for (int c = 0; c < Cavities; ++c)
+        body += Cavity(id);
+    const std::string chain = WriteChain();
+    const std::string link
+        = "<elem typeid=\"File\" id=\"" + std::to_string(id) + "\" file=\"" + chain + "\"/>\n";
+
+    filetest::ApplicationLog log;
+    ASSERT_NE(Load("blocked.abcd", body), nullptr);
+    std::vector<const ABCDPlotCurve*> curves;
+    for (long i = 0; i < Chart()->GetDataCount(); ++i)
+        if (auto* curve = dynamic_cast<const ABCDPlotCurve*>(Chart()->GetData(i)))
+            curves.push_back(curve);
+    ASSERT_EQ(curves.size(), 2u * (Blocked + 1 + Cavities)) << "both planes of every source and eigenmode";
+    for (size_t k = 0; k < 2 * Blocked; ++k)
+        ASSERT_EQ(curves[k]->GetData().size(), 1u) << "curve " << k;
+    const std::vector<ABCD::BeamInfo>& beam = curves[2 * Blocked]->GetData();
+    ASSERT_GT(beam.size(), 100000u);
+    const double w0 = 0.5e-3, lambda = 1064e-9, z = 1.0;
+    const double zR = Numbers::Pi * w0 * w0 / lambda;
+    EXPECT_NEAR(beam[100000].z, 1000.0, 1e-9);
+    EXPECT_NEAR(beam[100000].radius, w0 * std::sqrt(1 + (z / zR) * (z / zR)) * 1e6, 1e-6);
+
+    PnlPlot* plot = main->GetPlotPanel();
+    plot->UpdateView(2);
+    const std::vector<RayDrawing>& rays = plot->GetRayTrace()->GetRays();
+    ASSERT_EQ(rays.size(), static_cast<size_t>(Blocked + 1 + Cavities));
+    for (size_t k = 0; k < Blocked; ++k)
+        ASSERT_EQ(rays[k].points.size(), 1u) << "ray " << k << " ends where its source stands";
+    EXPECT_EQ(log.lines, Lines());
+
+    ASSERT_NE(Load("blocked-beyond.abcd", body + link), nullptr);
+    EXPECT_TRUE(plot->GetRayTrace()->GetRays().empty());
+    plot->UpdateView(0);
+    EXPECT_EQ(Chart()->GetDataCount(), 0);
+    EXPECT_EQ(log.lines,
+        Lines({ "WARNING The set-up drawing of 'blocked-beyond.abcd' shows nothing: " + BeyondElements,
+            "WARNING The beam plot of 'blocked-beyond.abcd' shows nothing: " + BeyondElements }));
 }
 
 // A component of the user's own components file whose one element links the chain: its

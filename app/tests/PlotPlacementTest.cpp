@@ -60,30 +60,60 @@ TEST(SpreadApart, OverlappingPicturesMoveApartAroundWhereTheyWantToBe)
         ExpectCentres(SpreadApart(c.wanted, c.lo, c.hi), c.centres, c.what);
 }
 
-TEST(FreeSpot, TextGoesNextToTakenSpansNearestWhereItWantsToBe)
+TEST(TakenSpans, TextGoesNextToTakenSpansNearestWhereItWantsToBe)
 {
-    const std::vector<std::pair<double, double>> icons = { { 100, 132 }, { 250, 282 }, { 380, 412 } };
+    TakenSpans icons;
+    for (const auto& [left, right] : { std::pair(100.0, 132.0), { 250.0, 282.0 }, { 380.0, 412.0 } })
+        icons.Add(left, right);
     struct Case {
         const char* what;
-        double width, preferred;
+        double width, lo, preferred;
         double right;
     } cases[] = {
-        { "free where wanted", 60, 240, 240 },
-        { "pushed left of an icon", 60, 390, 380 },
-        { "pushed right of an icon", 60, 300, 342 },
-        { "nearest gap that is wide enough", 100, 380, 250 },
-        { "gap at the end", 30, 460, 450 },
-        { "nowhere wide enough", 200, 380, NaN },
+        { "free where wanted", 60, 90, 240, 240 },
+        { "pushed left of an icon", 60, 90, 390, 380 },
+        { "pushed right of an icon", 60, 90, 300, 342 },
+        { "nearest gap that is wide enough", 100, 90, 380, 250 },
+        { "gap at the end", 30, 90, 460, 450 },
+        { "nowhere wide enough", 200, 90, 380, NaN },
+        { "a window starting inside an icon", 60, 120, 150, 192 },
+        { "a window that starts in a gap", 20, 290, 300, 310 },
     };
     for (const Case& c : cases) {
-        const double right = FreeSpot(icons, c.width, 90, 450, c.preferred);
+        const double right = icons.FreeSpot(c.width, c.lo, 450, c.preferred);
         if (std::isnan(c.right)) {
             EXPECT_TRUE(std::isnan(right)) << c.what << ": " << right;
         } else {
             EXPECT_DOUBLE_EQ(right, c.right) << c.what;
         }
     }
-    EXPECT_DOUBLE_EQ(FreeSpot({ { 100, 200 }, { 150, 250 } }, 40, 0, 400, 240), 290) << "overlapping spans";
+}
+
+// Spans that overlap or touch join into one, whatever order they come in; the room between
+// them is what it was.
+TEST(TakenSpans, OverlappingSpansJoin)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> spans;
+        std::size_t count;
+        double right; // for a text 40 wide wanted at 240, within 0 to 400
+    } cases[] = {
+        { "overlapping", { { 100, 200 }, { 150, 250 } }, 1, 290 },
+        { "overlapping, the later first", { { 150, 250 }, { 100, 200 } }, 1, 290 },
+        { "one inside another", { { 100, 250 }, { 150, 200 } }, 1, 290 },
+        { "touching", { { 100, 150 }, { 150, 250 } }, 1, 290 },
+        { "bridged", { { 100, 150 }, { 200, 250 }, { 140, 210 } }, 1, 290 },
+        { "apart", { { 100, 150 }, { 200, 250 } }, 2, 200 },
+        { "not a number", { { NaN, 150 }, { 200, NaN } }, 0, 240 },
+    };
+    for (const Case& c : cases) {
+        TakenSpans taken;
+        for (const auto& [left, right] : c.spans)
+            taken.Add(left, right);
+        EXPECT_EQ(taken.Count(), c.count) << c.what;
+        EXPECT_DOUBLE_EQ(taken.FreeSpot(40, 0, 400, 240), c.right) << c.what;
+    }
 }
 
 TEST(CoveredStretches, CountsSegmentsAndLonePointsThroughTheBox)

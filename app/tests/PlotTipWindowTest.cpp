@@ -36,6 +36,26 @@ TEST(PlotTipWindowText, NextLineSplitsLinesAndCodes)
     EXPECT_EQ(line, "end");
 }
 
+// Read from a place in the text, which moves on, the lines are the same; a line end at
+// the end of the text starts none.
+TEST(PlotTipWindowText, NextLineReadsOnFromAPlace)
+{
+    const wxString text = "i|first\n<b|a|b\n\nend\n";
+    size_t from = 0;
+    wxString line, codes;
+    const std::pair<const char*, const char*> expected[]
+        = { { "first", "i" }, { "a|b", "<b" }, { "", "" }, { "end", "" } };
+    for (const auto& [l, c] : expected) {
+        ASSERT_TRUE(PlotTipWindow::NextLine(text, from, line, codes));
+        EXPECT_EQ(line, l);
+        EXPECT_EQ(codes, c);
+    }
+    EXPECT_EQ(from, text.size());
+    EXPECT_FALSE(PlotTipWindow::NextLine(text, from, line, codes));
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(codes.empty());
+}
+
 TEST(PlotTipWindowText, WidthsRoundUpToSteps)
 {
     EXPECT_EQ(PlotTipWindow::RoundedWidth(101), 125);

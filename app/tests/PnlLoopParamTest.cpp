@@ -880,7 +880,7 @@ TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
 }
 
 // 300 spaces of "n" steps each: n = 100 is 30 000 points of the beam, n = 50 050 is 15
-// million and n = 100 000 30 million, beyond the 12 million one evaluation may compute.
+// million and n = 100 000 30 million, beyond the 10.1 million one evaluation may compute.
 // Each step is computed on its own: a step beyond the bound computes nothing and is a
 // gap, the steps within it are drawn, before the gap and after it; a sweep of which no
 // step comes through shows nothing at all. Each run names its gaps in one line, by the
@@ -901,9 +901,9 @@ TEST_F(PnlLoopParamTest, EachStepIsComputedOnItsOwnAndAStepBeyondTheBoundIsAGap)
     panel->SetTarget(group, "n");
     Choose(5);
     const std::string why
-        = " shows nothing: the set-up would compute more than 12000000 points of the beam in one "
-          "evaluation (one per step of a space and one per element, for each sub-beam, and 16 for each "
-          "sub-beam started)";
+        = " shows nothing: the set-up would compute more than 10100000 points of the beam in one "
+          "evaluation (one per step of a space and one per element, for each sub-beam that is not "
+          "blocked, 128 for each sub-beam started and 200 for each group drawn with its members)";
     // 1 W in a round beam of w(L) at L = 300 mm: I = 2P/(pi w^2), in W/cm^2.
     const double w = RadiusAfter(0.3);
     const double intensity = 2 / (Pi * w * w) * 1e-4;

@@ -341,3 +341,46 @@ TEST_F(SetUpTabTest, TheWayBackTurnsAtEveryMirrorByTheLawOfReflection)
         ASSERT_TRUE(manager().Close(manager().GetName(file), ABCDFileManager::CLOSE_FORCE));
     }
 }
+
+// Cavities in a row, each a space of 10 steps and a folded cavity of a flat and a curved
+// mirror: the drawing keeps a point for each propagation of a ray that goes on and two
+// where a cavity's way back ends (a break and the point its way forth ended at), and
+// nothing for a ray stopped before. Counted by hand: the beam's first point, then for each
+// cavity the beam's space, arm forth and back and end (1 + 1 + 1 + 2 points) and the
+// eigenmode's start, arm forth and back and end (1 + 1 + 1 + 2): 1 + 10·N points, of which
+// 5 for each eigenmode, whose ray stops with its cavity. Drawing the way back onto every
+// ray ever started made it 1 + 10·N + N·(N − 1).
+TEST_F(SetUpTabTest, ADrawingOfCavitiesInARowKeepsPointsLinearInThem)
+{
+    ASSERT_TRUE(wxQZ::ActionManager::Get().Call("ViewSetup"));
+    for (int cavities : { 20, 40 }) {
+        SCOPED_TRACE(cavities);
+        int id = 2;
+        const auto node = [&id](const std::string& type, const std::string& attributes) {
+            return "<elem typeid=\"" + type + "\" id=\"" + std::to_string(id++) + "\" " + attributes + "/>\n";
+        };
+        std::string body = node(
+            "Beam_Basic", "wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"");
+        for (int c = 0; c < cavities; ++c) {
+            body += node("Elem_Space", "L=\"100\" steps=\"10\"");
+            body += "<elem typeid=\"Cavity\" id=\"" + std::to_string(id++)
+                + "\" type=\"standing wave (folded)\">\n";
+            body += node("CavityBeam", "wavelength=\"1064\"");
+            body += node("Elem_Toroid", "R_s=\"INF\" R_t=\"INF\" alpha=\"0\"");
+            body += node("Elem_Space", "L=\"250\" steps=\"10\"");
+            body += node("Elem_Toroid", "R_s=\"500\" R_t=\"500\" alpha=\"0\"");
+            body += "</elem>\n";
+        }
+        ABCDFile* file = Load("cavities" + std::to_string(cavities) + ".abcd", body);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(main->GetPlotPanel()->GetDocument(), file);
+        const std::vector<RayDrawing>& rays = main->GetPlotPanel()->GetRayTrace()->GetRays();
+        ASSERT_EQ(rays.size(), static_cast<size_t>(1 + cavities));
+        size_t points = 0;
+        for (const RayDrawing& ray : rays)
+            points += ray.points.size();
+        EXPECT_EQ(points, static_cast<size_t>(1 + 10 * cavities));
+        for (size_t k = 1; k < rays.size(); ++k)
+            EXPECT_EQ(rays[k].points.size(), 5u) << "eigenmode " << k;
+    }
+}

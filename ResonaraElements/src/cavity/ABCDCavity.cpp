@@ -290,11 +290,13 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
     const bool folded = m_type == StandingWaveFolded;
     // A folded resonator draws its return path back over the forward one and leaves the
     // beam as it was at the end of the forward pass, in the medium it was in there.
+    std::vector<unsigned> walked;
     std::vector<Beam::Params> forward;
     if (folded) {
         beam.StorePosition();
         beam.Mirror();
-        for (unsigned i = 0; i < beam.GetCount(); ++i)
+        walked = beam.Unblocked();
+        for (unsigned i : walked)
             forward.push_back(beam.Get(i));
     }
     beam.skipToNextPropagation(true);
@@ -306,10 +308,9 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
     if (folded) {
         beam.Mirror();
         beam.RestorePosition();
-        for (std::size_t i = forward.size(); i-- > 0;) {
-            const auto index = static_cast<unsigned>(i);
-            beam.SetMedium(index, forward[i]);
-            beam.Set(index, forward[i].q_s, forward[i].q_t);
+        for (std::size_t w = walked.size(); w-- > 0;) {
+            beam.SetMedium(walked[w], forward[w]);
+            beam.Set(walked[w], forward[w].q_s, forward[w].q_t);
         }
     }
 }

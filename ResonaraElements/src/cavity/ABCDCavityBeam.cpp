@@ -90,8 +90,8 @@ bool CavityOutputCoupler::Apply(Beam& beam)
     const BeamCondition condition(beam, this, m_condition);
     beam.Plot(this, 0.0);
     m_captures.clear();
-    for (unsigned i = 0; i < beam.GetCount(); ++i)
-        if (beam.Get(i).selected && !beam.Get(i).blocked)
+    for (unsigned i : beam.Unblocked())
+        if (beam.Get(i).selected)
             m_captures.push_back(beam.Get(i));
     beam.DoneWith(this);
     return true;

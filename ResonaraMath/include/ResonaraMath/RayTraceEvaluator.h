@@ -53,6 +53,8 @@ public:
     std::vector<Component> const& getComponents() const;
     // One per sub-beam ever created, in order of creation.
     std::vector<Ray> const& getRays() const;
+    // Hands the rays over without copying them; the evaluator keeps none afterwards.
+    std::vector<Ray> takeRays();
 
 private:
     Impl* m_impl;

@@ -74,6 +74,12 @@ public:
     unsigned GetCount() const;
     // The record stays valid until the sub-beam list changes.
     Params const& Get(unsigned index) const;
+    // The sub-beams that are not blocked, in index order: what the operations and the
+    // elements walk. A run keeps its blocked sub-beams to the end, thousands of them where
+    // sources stand behind a beam block or cavities in a row leave their eigenmodes
+    // behind, and no number of theirs changes again: walking them at every step and
+    // element cost more than all the rest.
+    std::vector<unsigned> Unblocked() const;
 
     virtual void Create(Params const& params);
     virtual void Clear();
@@ -92,6 +98,9 @@ public:
     // sub-beam as above.
     virtual void Refract(
         Material const* material, double radiusS, double radiusT, double angle, std::vector<double>* angles);
+    // The same for one sub-beam: what the form above does for each.
+    double RefractInto(
+        unsigned index, Material const* material, double radiusS, double radiusT, double angle);
     virtual void StorePosition();
     virtual void RestorePosition();
     virtual void Mirror();
@@ -113,6 +122,9 @@ public:
     // Puts a sub-beam back into the medium a record of it was in: its index and the
     // indices stacked under it. A blocked sub-beam is left alone.
     void SetMedium(unsigned index, Params const& record);
+    // The index stacked for one sub-beam, taken off its stack, or its index when nothing is
+    // stacked; the sub-beam's index stays as it is.
+    double PopIndex(unsigned index);
     // With true, a standing wave's pass starts on its end mirror, which turned the beam at
     // the end of the pass before: reflections leave the beam alone until a propagation, or
     // a matrix, refraction or mirror used in transmission acting on a selected sub-beam,
@@ -129,14 +141,19 @@ public:
     // A run applies at most MaxElements elements, and computes at most MaxPoints points.
     // An element counts each time it acts: one of an embedded document every time that
     // document is applied, one of a standing-wave cavity on both passes. A point is what
-    // an evaluator records of one sub-beam: one per step of a propagation, one per
-    // element acting on it and one where its trace breaks; a sub-beam started counts
-    // PointsPerSubBeam, as its record, its trace and its curves take about that much
-    // memory beside its points: output couplers of cavities in a row double the sub-beams
-    // at every cavity. Both bounds lie far above what a set-up written out needs (10^5
-    // elements of 100 steps each), and the beam plot of the largest run stays within
-    // 2 GB: it keeps about 130 bytes a point and 2 kB a sub-beam, some 1.5 GB at the bound
-    // (bench/plot_memory).
+    // an evaluator records of one sub-beam that is not blocked: one per step of a
+    // propagation, one per element acting on it and one where its trace breaks; the
+    // blocked ones are neither walked nor counted.
+    //
+    // What the views keep and draw beside the points counts in points that cost as much:
+    // a sub-beam started counts PointsPerSubBeam, for its record, its ray in the set-up
+    // drawing, its two curves in the beam plot, which take time to draw across the plot
+    // whatever their points, and their lines in the plot's tip; a visible group acting (a
+    // cavity is one) counts PointsPerGroup, for its bracket and a cavity's stabilities in
+    // the plot's strip. The largest plain chain, 10^5 spaces of 100 steps, computes 10^7
+    // points; MaxPoints leaves room for as many points more as it has elements, and no
+    // set-up within the bounds keeps a view busier or larger than that chain's open, some
+    // 1.5 GB (bench/view_costs: the largest set-up of each kind beside it).
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
@@ -144,8 +161,9 @@ public:
     // creates start stopped, and it comes to its end at once.
     enum class Bound { None, Elements, Points };
     static constexpr std::size_t MaxElements = 1000000;
-    static constexpr std::size_t MaxPoints = 12000000;
-    static constexpr std::size_t PointsPerSubBeam = 16;
+    static constexpr std::size_t MaxPoints = 10100000;
+    static constexpr std::size_t PointsPerSubBeam = 128;
+    static constexpr std::size_t PointsPerGroup = 200;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.
     bool Spend(std::size_t elements, std::size_t points);
@@ -185,6 +203,10 @@ protected:
     std::size_t m_points = 0;
     bool m_stopped = false;
     Bound m_bound = Bound::None;
+    // Every sub-beam that is not blocked, in index order, and some that are: blocking only
+    // marks the list, which sheds them the next time it is read.
+    mutable std::vector<unsigned> m_unblocked;
+    mutable bool m_shed = false;
 
     // The points of a propagation in `steps` steps: a step of every selected sub-beam (one
     // while the merged flag is set), and the break in the trace of every other sub-beam

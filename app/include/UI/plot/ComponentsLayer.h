@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResonaraModel/ABCDElementManager.h"
+#include "UI/plot/PlotPlacement.h"
 
 #include <functional>
 #include <limits>
@@ -87,11 +88,11 @@ private:
     // The horizontal centre of every entry's image (NaN for entries without one), moved
     // apart where images would overlap.
     std::vector<double> ImageCentres(const StripFrame& frame) const;
-    // `taken` holds the spans already covered in the strip; the texts add theirs. Texts
-    // that find no room beside the images are left in `late`, to be drawn over them.
+    // `taken` holds the spans already covered in the strip, each widened by the room a
+    // text keeps beside it; the texts add theirs. Texts that find no room beside the
+    // images are left in `late`, to be drawn over them.
     void TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left,
-        double right, std::vector<std::pair<double, double>>& taken,
-        std::vector<std::function<void()>>& late) const;
+        double right, TakenSpans& taken, std::vector<std::function<void()>>& late) const;
 
     std::vector<Component> m_comps;
 };

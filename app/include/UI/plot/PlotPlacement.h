@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,10 +14,22 @@
 // stay where they want to be.
 std::vector<double> SpreadApart(const std::vector<std::pair<double, double>>& wanted, double lo, double hi);
 
-// The right edge for a text `width` wide within `lo` to `hi` that overlaps none of the `taken`
-// spans (left, right), as near `preferredRight` as there is room; NaN when there is none.
-double FreeSpot(const std::vector<std::pair<double, double>>& taken, double width, double lo, double hi,
-    double preferredRight);
+// The spans (left, right) of a strip that pictures and texts already cover, joined where
+// they overlap or touch. A strip of thousands of cavities places a text beside each: a
+// text looks for room among the spans of its window, never among every text before it.
+class TakenSpans {
+public:
+    // A span that is not a number, or whose right lies left of its left, covers nothing.
+    void Add(double left, double right);
+    // The right edge for a text `width` wide within `lo` to `hi` that overlaps no span, as
+    // near `preferredRight` as there is room; NaN when there is none.
+    double FreeSpot(double width, double lo, double hi, double preferredRight) const;
+    // How many separate spans there are.
+    std::size_t Count() const { return m_spans.size(); }
+
+private:
+    std::map<double, double> m_spans; // left to right, apart from each other
+};
 
 struct PlotBox {
     double x = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <wx/brush.h>
 #include <wx/event.h>
 #include <wx/eventfilter.h>
@@ -56,6 +57,9 @@ public:
     // Takes the first line off `text` into `line`, with its codes (before the first "|")
     // in `codes`; false when `text` is empty.
     static bool NextLine(wxString& text, wxString& line, wxString& codes);
+    // The same for the line that starts at `from`, which moves to the next line: a tip of
+    // thousands of lines is read in time linear in it.
+    static bool NextLine(const wxString& text, size_t& from, wxString& line, wxString& codes);
     // Widths grow in steps of 25 pixels, so the tip does not twitch while values change.
     static int RoundedWidth(int width);
     // The text with every line wider than `width` broken after its ", " separators, as
@@ -95,6 +99,8 @@ private:
     Placer m_placer;
     Room m_room;
     wxBrush m_brush;
+    // The fonts of the codes met so far: a tip of thousands of lines makes each once.
+    mutable std::map<wxString, wxFont> m_fonts;
     bool m_destroying = false;
     Watch m_watch;
     bool m_watching = false;

@@ -170,10 +170,11 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
 {
     const auto column = [&frame](double metres) { return frame.toColumn(metres * 1000); };
     const std::vector<double> centres = ImageCentres(frame);
-    std::vector<std::pair<double, double>> taken;
+    TakenSpans taken;
     for (size_t i = 0; i < centres.size(); ++i)
         if (!std::isnan(centres[i]))
-            taken.emplace_back(centres[i] - m_comps[i].img.width / 2, centres[i] + m_comps[i].img.width / 2);
+            taken.Add(centres[i] - m_comps[i].img.width / 2 - TextGap,
+                centres[i] + m_comps[i].img.width / 2 + TextGap);
     ColumnMarks lines, images;
     std::vector<std::function<void()>> late;
     const auto image = [&sink, &images](const Component& c, double centre) {
@@ -305,8 +306,7 @@ bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double&
 }
 
 void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group,
-    double left, double right, std::vector<std::pair<double, double>>& taken,
-    std::vector<std::function<void()>>& late) const
+    double left, double right, TakenSpans& taken, std::vector<std::function<void()>>& late) const
 {
     wxgChart::wxgLineStyle bracket(wxgChart::wxgLineStyle::Dashed, 2, 5);
     bracket.SetColor(*wxBLACK);
@@ -334,13 +334,10 @@ void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABC
         // Beside the images and other texts inside the bracket, as near its right end as
         // there is room; else beside them elsewhere along the strip; where there is no room
         // at all, at the bracket's right end all the same.
-        std::vector<std::pair<double, double>> kept;
-        for (const auto& [from, to] : taken)
-            kept.emplace_back(from - TextGap, to + TextGap);
         const double preferred = right - StripHeight;
-        double x = FreeSpot(kept, width, left + TextGap, right - TextGap, preferred);
+        double x = taken.FreeSpot(width, left + TextGap, right - TextGap, preferred);
         if (std::isnan(x))
-            x = FreeSpot(kept, width, frame.plotX, frame.plotX + frame.plotWidth, preferred);
+            x = taken.FreeSpot(width, frame.plotX, frame.plotX + frame.plotWidth, preferred);
         const bool crowded = std::isnan(x);
         if (crowded)
             x = preferred;
@@ -362,7 +359,7 @@ void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABC
             late.push_back(texts);
         else
             texts();
-        taken.emplace_back(x - width, x);
+        taken.Add(x - width - TextGap, x + TextGap);
     }
     sink.SetStyle(bracket);
     sink.Rectangle(left, frame.stripY, right - left, StripHeight);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -90,11 +91,23 @@ std::vector<double> SpreadApart(const std::vector<std::pair<double, double>>& wa
     return centres;
 }
 
-double FreeSpot(const std::vector<std::pair<double, double>>& taken, double width, double lo, double hi,
-    double preferredRight)
+void TakenSpans::Add(double left, double right)
 {
-    std::vector<std::pair<double, double>> spans = taken;
-    std::sort(spans.begin(), spans.end());
+    if (!(left <= right))
+        return;
+    auto at = m_spans.upper_bound(left);
+    if (at != m_spans.begin() && std::prev(at)->second >= left)
+        --at;
+    while (at != m_spans.end() && at->first <= right) {
+        left = std::min(left, at->first);
+        right = std::max(right, at->second);
+        at = m_spans.erase(at);
+    }
+    m_spans.emplace(left, right);
+}
+
+double TakenSpans::FreeSpot(double width, double lo, double hi, double preferredRight) const
+{
     double best = NaN;
     const auto consider = [&](double from, double to) {
         if (!(to - from >= width))
@@ -103,11 +116,16 @@ double FreeSpot(const std::vector<std::pair<double, double>>& taken, double widt
         if (std::isnan(best) || std::fabs(right - preferredRight) < std::fabs(best - preferredRight))
             best = right;
     };
+    // The spans apart from each other, only the one that may cover lo and those up to hi
+    // bound the room.
+    auto at = m_spans.upper_bound(lo);
+    if (at != m_spans.begin())
+        --at;
     double start = lo;
-    for (const auto& [left, right] : spans) {
-        if (left > start)
-            consider(start, std::min(left, hi));
-        start = std::max(start, right);
+    for (; at != m_spans.end() && at->first < hi; ++at) {
+        if (at->first > start)
+            consider(start, at->first);
+        start = std::max(start, at->second);
     }
     consider(start, hi);
     return best;

@@ -100,6 +100,8 @@ void PlotTipWindow::OnOwnerDestroyed(wxWindowDestroyEvent& event)
 
 wxFont PlotTipWindow::LineFont(const wxString& codes) const
 {
+    if (const auto made = m_fonts.find(codes); made != m_fonts.end())
+        return made->second;
     wxFont font = GetFont();
     for (wxUniChar code : codes) {
         if (code == '<')
@@ -112,6 +114,7 @@ wxFont PlotTipWindow::LineFont(const wxString& codes) const
             font.SetStyle(wxFONTSTYLE_ITALIC);
         // Anything else is no code and leaves the font as it is.
     }
+    m_fonts[codes] = font;
     return font;
 }
 
@@ -122,17 +125,25 @@ void PlotTipWindow::ApplyFont(wxDC& dc, const wxString& codes) const
 
 bool PlotTipWindow::NextLine(wxString& text, wxString& line, wxString& codes)
 {
+    size_t from = 0;
+    const bool read = NextLine(text, from, line, codes);
+    text.erase(0, from);
+    return read;
+}
+
+bool PlotTipWindow::NextLine(const wxString& text, size_t& from, wxString& line, wxString& codes)
+{
     line.clear();
     codes.clear();
-    if (text.empty())
+    if (from >= text.size())
         return false;
-    const size_t end = text.find('\n');
+    const size_t end = text.find('\n', from);
     if (end == wxString::npos) {
-        line = text;
-        text.clear();
+        line = text.substr(from);
+        from = text.size();
     } else {
-        line = text.substr(0, end);
-        text = text.substr(end + 1);
+        line = text.substr(from, end - from);
+        from = end + 1;
     }
     const size_t bar = line.find('|');
     if (bar != wxString::npos) {
@@ -151,7 +162,7 @@ wxString PlotTipWindow::Wrap(const wxString& text, int width, const Measure& mea
 {
     static const wxString Separator = ", ";
     wxString wrapped;
-    wxString rest = text;
+    size_t from = 0;
     wxString line, codes;
     bool first = true;
     const auto add = [&](const wxString& piece, const wxString& pieceCodes) {
@@ -161,7 +172,7 @@ wxString PlotTipWindow::Wrap(const wxString& text, int width, const Measure& mea
         // A "|" in the text keeps the bar before it that says it is no code.
         wrapped += pieceCodes.empty() && piece.find('|') == wxString::npos ? piece : pieceCodes + "|" + piece;
     };
-    while (NextLine(rest, line, codes)) {
+    while (NextLine(text, from, line, codes)) {
         if (measure(line, codes) <= width || line.find(Separator) == wxString::npos) {
             add(line, codes);
             continue;
@@ -173,12 +184,12 @@ wxString PlotTipWindow::Wrap(const wxString& text, int width, const Measure& mea
             indent = colon + 2;
         const wxString blanks(' ', indent == wxString::npos ? 0 : indent);
         wxString piece;
-        size_t from = 0;
-        while (from < line.size()) {
-            const size_t at = line.find(Separator, from);
+        size_t start = 0;
+        while (start < line.size()) {
+            const size_t at = line.find(Separator, start);
             const size_t end = at == wxString::npos ? line.size() : at + 1;
-            const wxString part = line.substr(from, end - from);
-            from = at == wxString::npos ? line.size() : at + Separator.size();
+            const wxString part = line.substr(start, end - start);
+            start = at == wxString::npos ? line.size() : at + Separator.size();
             if (piece.empty()) {
                 piece = part;
             } else if (measure(piece + " " + part, codes) <= width) {
@@ -216,9 +227,9 @@ void PlotTipWindow::SetText(const wxString& text)
     m_shown = m_room ? Wrap(m_text, room, measure) : m_text;
     int widest = 0;
     int total = 0;
-    wxString rest = m_shown;
+    size_t from = 0;
     wxString line, codes;
-    while (NextLine(rest, line, codes)) {
+    while (NextLine(m_shown, from, line, codes)) {
         const wxFont font = LineFont(codes);
         int w = 0, h = 0, descent = 0;
         GetTextExtent(line, &w, &h, &descent, nullptr, &font);
@@ -243,10 +254,12 @@ void PlotTipWindow::OnPaint(wxPaintEvent&)
     dc.SetFont(GetFont());
     dc.SetBackground(m_brush);
     dc.Clear();
-    wxString rest = m_shown;
+    size_t from = 0;
     wxString line, codes;
     int y = 0;
-    while (NextLine(rest, line, codes)) {
+    // Lines below the window are not seen: a tip taller than the screen shows its top.
+    const int bottom = GetClientSize().y;
+    while (y < bottom && NextLine(m_shown, from, line, codes)) {
         ApplyFont(dc, codes);
         wxCoord w = 0, h = 0, descent = 0;
         dc.GetTextExtent(line, &w, &h, &descent);

@@ -6,6 +6,7 @@
 #include "UI/Abandon.h"
 #include "UI/Wavelength2Colour.h"
 
+#include <utility>
 #include <wx/intl.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/Prompt.h>
@@ -123,8 +124,9 @@ void PnlRayTrace::SetFile(ABCDFile* file)
                     if (component.element)
                         m_components.push_back(
                             { component.point, types.GetCairoImage(component.element->GetConstructor()) });
-                for (const auto& ray : evaluator.getRays())
-                    m_rays.push_back({ Wavelength2Colour(ray.wavelength), ray.points });
+                // A ray holds a point per propagation it takes: the drawing takes them over.
+                for (auto& ray : evaluator.takeRays())
+                    m_rays.push_back({ Wavelength2Colour(ray.wavelength), std::move(ray.points) });
                 m_extent = ExtentOf(m_rays);
             },
             [this] { Clear(); });

@@ -14,7 +14,6 @@ void LoopBeam::DoneWith(ABCD::Element* element)
             return;
         m_zBehind = GetZ();
     }
-    for (unsigned i = 0; i < GetCount(); ++i)
-        if (!Get(i).blocked)
-            Block(i);
+    for (unsigned i : Unblocked())
+        Block(i);
 }
