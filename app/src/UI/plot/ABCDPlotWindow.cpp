@@ -12,7 +12,9 @@
 #include "UI/plot/PlotTipWindow.h"
 #include "file/OpenProgress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 #include <wx/intl.h>
@@ -69,6 +71,10 @@ public:
     // The pointer of the last motion over the plot, in chart pixels.
     wxPoint m_pointer;
     BoundReport m_bounds;
+    // The records of a run that showed nothing, for the next run to fill: a set-up beyond
+    // the bound is computed up to it at every switch to the plot, and growing the records
+    // anew each time took ten times as long as filling them.
+    std::vector<std::vector<ABCD::BeamInfo>> m_spare;
 
 private:
     std::string YKey() const { return m_intensityMode ? "y:int" : "y:waist"; }
@@ -161,6 +167,8 @@ void ABCDPlotWindow::Impl::Rebuild()
     for (long i = 0; i < m_chart->GetDataCount(); ++i)
         if (auto* curve = dynamic_cast<ABCDPlotCurve*>(m_chart->GetData(i)))
             storage.push_back(curve->TakeData());
+    std::move(m_spare.begin(), m_spare.end(), std::back_inserter(storage));
+    m_spare.clear();
     m_chart->ClearDataLayers();
     m_components->Clear();
     if (m_file) {
@@ -175,12 +183,17 @@ void ABCDPlotWindow::Impl::Rebuild()
                 if (evaluator.evaluate([this] { return OpenProgress::GoOnWithOpen(*m_file); })) {
                     AddCurves(evaluator);
                     AddComponents(evaluator);
+                } else {
+                    for (auto& trace : evaluator.takeBeamTraces())
+                        for (auto* records : { &trace.sagittal, &trace.tangential })
+                            m_spare.push_back(std::move(*records));
                 }
                 bound = evaluator.getBound();
             },
             [this] {
                 m_chart->ClearDataLayers();
                 m_components->Clear();
+                m_spare.clear();
             });
         m_bounds.Tell(m_file, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
             wxString::Format(_("The beam plot of '%s'"), BoundReport::NameOf(*m_file)));
