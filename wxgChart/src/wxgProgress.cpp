@@ -17,12 +17,12 @@ wxgDelayedProgress::wxgDelayedProgress(
 
 wxgDelayedProgress::~wxgDelayedProgress() = default;
 
-bool wxgDelayedProgress::GoOn(long done, long maximum)
+bool wxgDelayedProgress::GoOn(long done, long maximum, bool now)
 {
     if (m_cancelled)
         return false;
     const long elapsed = m_watch.Time();
-    if (elapsed < m_delayMs || (m_progress && elapsed - m_updatedMs < m_everyMs))
+    if (elapsed < m_delayMs || (m_progress && !now && elapsed - m_updatedMs < m_everyMs))
         return true;
     if (!m_progress) {
         // The factory is asked once: work that gets no progress goes on without.

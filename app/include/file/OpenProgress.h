@@ -2,9 +2,8 @@
 
 #include "Progress.h"
 
-#include <memory>
-#include <wx/stopwatch.h>
 #include <wx/string.h>
+#include <wxgChart/wxgProgress.h>
 
 class ABCDFile;
 
@@ -57,10 +56,7 @@ private:
     OpenProgress* m_outer;
     // Compared only: the open may drop it before it ends.
     const ABCDFile* m_document;
-    wxString m_fileName;
-    wxStopWatch m_watch;
-    std::unique_ptr<Progress> m_progress;
+    wxgChart::wxgDelayedProgress m_progress;
     long m_steps = 0;
-    long m_updatedMs = 0;
     bool m_cancelled = false;
 };

@@ -39,7 +39,10 @@ OpenProgress*& OpenProgress::InCourse()
 OpenProgress::OpenProgress(const ABCDFile& document, const wxString& fileName)
     : m_outer(InCourse())
     , m_document(&document)
-    , m_fileName(fileName)
+    // No count of steps: the dialog shows that the open goes on, not how far.
+    , m_progress(Current().factory,
+          { wxTheApp ? wxTheApp->GetTopWindow() : nullptr, _("Opening ABCD file ..."), fileName, 0 },
+          Current().delayMs, Current().everyMs)
 {
     InCourse() = this;
 }
@@ -73,28 +76,11 @@ bool OpenProgress::GoOn(bool now)
 {
     if (m_cancelled)
         return false;
-    ++m_steps;
-    const Settings& settings = Current();
-    const long elapsed = m_watch.Time();
-    if (elapsed < settings.delayMs || (m_progress && !now && elapsed - m_updatedMs < settings.everyMs))
-        return true;
-    if (!m_progress) {
-        if (!settings.factory)
-            return true;
-        // No count of steps: the dialog shows that the open goes on, not how far.
-        m_progress = settings.factory({ wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
-            _("Opening ABCD file ..."), m_fileName, 0 });
-        if (!m_progress)
-            return true;
-    }
-    m_updatedMs = elapsed;
-    m_cancelled = !m_progress->Update(m_steps);
+    m_cancelled = !m_progress.GoOn(++m_steps, 0, now);
     // The dialog goes from the screen at once (its window is taken down with the next
     // turn of the toolkit's loop); undoing what the open did may take a moment more.
-    if (m_cancelled) {
-        m_progress.reset();
+    if (m_cancelled)
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
             loop->YieldFor(wxEVT_CATEGORY_UI);
-    }
     return !m_cancelled;
 }

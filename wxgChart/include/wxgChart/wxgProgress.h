@@ -45,8 +45,9 @@ public:
     wxgDelayedProgress& operator=(const wxgDelayedProgress&) = delete;
 
     // `done` of `maximum` steps are done (a maximum of 0: not known); false once the user
-    // asked to stop, and from then on.
-    bool GoOn(long done, long maximum);
+    // asked to stop, and from then on. Once shown, the progress is updated every so often,
+    // or at once with `now` (between the work's larger steps).
+    bool GoOn(long done, long maximum, bool now = false);
 
 private:
     wxgProgress::Factory m_factory;
