@@ -782,13 +782,88 @@ TEST_F(StandingWave, AMirrorInGlassReflectsWithItsOwnRadius)
             SCOPED_TRACE(c.what + ", " + type);
             const auto traces = ExpectMode(c, type);
             if (c.elements.size() == 3 && !traces.empty()) {
+                // The mode starts on the flat mirror in the glass, where its divergence is
+                // atan(λ/(π·n·w0)) = 1.50262262 mrad, not n times that as in air.
+                const auto& trace = traces[0].sagittal;
+                EXPECT_NEAR(trace.front().z, 0.0, 1e-12);
+                EXPECT_NEAR(trace.front().divergence, 1.50262262, 1e-8);
+                EXPECT_NEAR(trace.front().focusDistance, 0.0, 1e-9);
                 // The 10 steps through the glass end on the curved mirror: its radius there,
                 // sent back reversed.
-                const auto& trace = traces[0].sagittal;
                 EXPECT_NEAR(trace.at(10).z, 100.0, 1e-9);
                 EXPECT_NEAR(trace.at(10).curvature, 0.2, 1e-9);
                 EXPECT_NEAR(trace.at(11).curvature, -0.2, 1e-9);
             }
+        }
+    }
+}
+
+// A mode starts in the medium its round trip closes in, whatever acts first. The rod of a
+// diode-pumped laser: its HR face R 200 mm coated on a rod of n 1.82, 5 mm of rod, a thermal
+// lens of f 300 mm, 5 mm of rod, a flat face into air, 50 mm of air and an output coupler
+// R 500 mm. On the HR face the first record is the beam inside the rod: its focus 97.652 mm
+// ahead, the face's own radius as its wavefront and the far-field angle of the rod.
+TEST_F(StandingWave, AModeStartsInTheMediumOfItsFirstMirror)
+{
+    const struct {
+        const char* what;
+        const char* face;
+        double stability, radius, focus, curvature, divergence;
+    } cases[] = {
+        { "curved HR face", R"(typeid="Elem_Toroid" name="HR" R_s="200" R_t="200" alpha="0")", 0.429983922,
+            190.667387, 97.6523629, -0.2, 1.36433107 },
+        { "flat HR face", R"(typeid="Elem_Toroid" name="HR" R_s="INF" R_t="INF" alpha="0")", 0.451900352,
+            191.814704, 0.0, std::numeric_limits<double>::infinity(), 0.970148762 },
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> rod = { c.face,
+            R"(typeid="Elem_Space" name="Rod 1" L="5" index="1.82" steps="10")",
+            R"(typeid="Elem_Toroid" name="Thermal lens" R_s="600" R_t="600" alpha="0" transmit="1")",
+            R"(typeid="Elem_Space" name="Rod 2" L="5" index="1.82" steps="10")",
+            R"(typeid="Elem_SphericalInterface" name="Face" R_s="INF" R_t="INF" alpha="0" index1="1.82" index2="1")",
+            R"(typeid="Elem_Space" name="Air" L="50" index="1" steps="10")", CurvedEnd };
+        for (const char* type : Types) {
+            SCOPED_TRACE(std::string(c.what) + ", " + type);
+            const auto traces
+                = ExpectMode({ c.what, rod, { c.stability, c.stability }, { c.radius, c.radius } }, type);
+            ASSERT_EQ(traces.size(), 1u);
+            for (const auto* plane : { &traces[0].sagittal, &traces[0].tangential }) {
+                const BeamInfo& first = plane->front();
+                EXPECT_NEAR(first.z, 0.0, 1e-12);
+                EXPECT_NEAR(first.focusDistance, c.focus, 1e-6);
+                if (std::isinf(c.curvature))
+                    EXPECT_GT(std::fabs(first.curvature), 1e6);
+                else
+                    EXPECT_NEAR(first.curvature, c.curvature, 1e-9);
+                EXPECT_NEAR(first.divergence, c.divergence, 1e-8);
+            }
+        }
+    }
+}
+
+// The shipped triangular ring with its sides of n 1.5, a monolithic ring, started on its
+// curved mirror, on a flat mirror and on a side: its g-factors are those in air, as a
+// mirror's focal length is R/2 in any medium, and the radius at the start is the one in air
+// divided by sqrt(1.5).
+TEST_F(StandingWave, ARingInGlassActsInItsMediumWhateverComesFirst)
+{
+    const std::string curved = R"(typeid="Elem_Toroid" name="Curved" R_s="1000" R_t="1000" alpha="30")";
+    const std::string flat = R"(typeid="Elem_Toroid" name="Flat" R_s="INF" R_t="INF" alpha="30")";
+    for (const char* n : { "1", "1.5" }) {
+        const std::string side = std::string(R"(typeid="Elem_Space" name="Side" L="300" steps="20" index=")") + n
+            + "\"";
+        const bool glass = std::string(n) == "1.5";
+        const Placed cases[] = {
+            { "from the curved mirror", { curved, side, flat, side, flat, side }, { 0.220577137, 0.0392304845 },
+                { glass ? 456.443377 : 559.026685, glass ? 450.960735 : 552.311847 } },
+            { "from a flat mirror", { flat, side, flat, side, curved, side }, { 0.220577137, 0.0392304845 },
+                { glass ? 369.011207 : 451.944583, glass ? 330.80968 : 405.157459 } },
+            { "from a side", { side, flat, side, flat, side, curved }, { 0.220577137, 0.0392304845 },
+                { glass ? 456.443377 : 559.026685, glass ? 450.960735 : 552.311847 } },
+        };
+        for (const Placed& c : cases) {
+            SCOPED_TRACE(c.what + ", n " + n);
+            ExpectMode(c, "ring cavity");
         }
     }
 }

@@ -73,13 +73,19 @@ private:
         bool own = true;
         CavityMode mode;
         bool reported = false; // "no eigenmode" told for this mode
+        // The index of the medium the mode starts in: the one its round trip ends in.
+        double index = 1.0;
     };
     // The sub-beams one forward run started, by position in m_modes; -1 for none.
     struct Run;
 
     bool RunForward(Beam& beam, Run& run);
     void StartEigenmodes(Beam& beam, Run& run);
-    void ReturnPath(Beam& beam, bool& ok);
+    void ReturnPath(Beam& beam, bool& ok, Run& run);
+    static void NoteMedia(const Beam& beam, Run& run);
+    // Takes the media the round trip of `run` closed in as those its modes start in;
+    // whether any changed.
+    bool StartMedia(const Run& run);
     void ReEmit(Beam& beam);
     void ReportNoEigenmode(Mode& mode);
 

@@ -28,6 +28,8 @@ struct Cavity::Run {
     bool roundTrip;
     std::vector<int> index;
     std::vector<std::pair<Matrix, Matrix>> matrices;
+    // Of a round trip: the index each sub-beam ends it in, by position in m_modes.
+    std::vector<double> media;
 };
 
 namespace {
@@ -138,6 +140,7 @@ bool Cavity::UpdateCavityBeams()
         if (const auto old = seen.find(beam); old != seen.end()) {
             mode.mode = old->second->mode;
             mode.reported = old->second->reported;
+            mode.index = old->second->index;
         }
         modes.push_back(mode);
     });
@@ -146,7 +149,15 @@ bool Cavity::UpdateCavityBeams()
     RoundTripBeam beam;
     Run run(true);
     m_bound = Beam::Bound::None;
-    const bool ok = RunForward(beam, run);
+    bool ok = RunForward(beam, run);
+    // A mode starts in the medium its round trip closes in, which only the round trip
+    // tells: a curved mirror acting first in glass reflects with n times its power, so a
+    // round trip started in another medium is made again from the one it closed in.
+    if (beam.GetBound() == Beam::Bound::None && StartMedia(run)) {
+        beam = RoundTripBeam();
+        run = Run(true);
+        ok = RunForward(beam, run);
+    }
     // A round trip beyond the bound on the work of a run yields no eigenmode at all: one
     // from a part of the resonator would be another resonator's.
     if (beam.GetBound() != Beam::Bound::None) {
@@ -175,6 +186,18 @@ bool Cavity::UpdateCavityBeams()
         mode.mode = fresh;
     }
     return true;
+}
+
+bool Cavity::StartMedia(const Run& run)
+{
+    bool changed = false;
+    for (std::size_t k = 0; k < m_modes.size() && k < run.media.size(); ++k) {
+        if (m_modes[k].index != run.media[k]) {
+            m_modes[k].index = run.media[k];
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool Cavity::GetStability(std::vector<double>& sagittal, std::vector<double>& tangential)
@@ -213,7 +236,9 @@ bool Cavity::RunForward(Beam& beam, Run& run)
     for (Element* child : elements())
         ok = child->Apply(beam) && ok;
     if (m_type != Ring)
-        ReturnPath(beam, ok);
+        ReturnPath(beam, ok, run);
+    else
+        NoteMedia(beam, run);
 
     // Each cavity stops the sub-beams it started itself: a nested cavity has started and
     // stopped its own ones meanwhile.
@@ -281,11 +306,14 @@ void Cavity::StartEigenmodes(Beam& beam, Run& run)
         const int index = static_cast<int>(beam.GetCount());
         mode.beam->beam_index = index;
         run.index.push_back(index);
-        beam.Create(Beam::Params(mode.beam->wavelength, mode.beam->power, q_s, q_t, 1.0, 1.0));
+        Beam::Params params(mode.beam->wavelength, mode.beam->power, q_s, q_t, 1.0, 1.0);
+        // The mode's records show the values of the medium its first mirror stands in.
+        params.index = mode.index;
+        beam.Create(params);
     }
 }
 
-void Cavity::ReturnPath(Beam& beam, bool& ok)
+void Cavity::ReturnPath(Beam& beam, bool& ok, Run& run)
 {
     const bool folded = m_type == StandingWaveFolded;
     // A folded resonator draws its return path back over the forward one and leaves the
@@ -305,6 +333,7 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
     // A pass on which nothing acted would leave its start open: no element after the
     // cavity is an end mirror of it.
     beam.skipToNextPropagation(false);
+    NoteMedia(beam, run);
     if (folded) {
         beam.Mirror();
         beam.RestorePosition();
@@ -312,6 +341,16 @@ void Cavity::ReturnPath(Beam& beam, bool& ok)
             beam.SetMedium(walked[w], forward[w]);
             beam.Set(walked[w], forward[w].q_s, forward[w].q_t);
         }
+    }
+}
+
+void Cavity::NoteMedia(const Beam& beam, Run& run)
+{
+    if (!run.roundTrip)
+        return;
+    for (int index : run.index) {
+        const double n = index >= 0 ? beam.GetIndex(static_cast<unsigned>(index)) : 1.0;
+        run.media.push_back(IsUsableIndex(n) ? n : 1.0);
     }
 }
 

@@ -166,6 +166,11 @@ stability, q = eigen(round_trip(glass, "s"))
 q_end = propagate(q, space(0.1, 1.5))
 print("  by Kogelnik and Li: radius %.9g um; wavefront at the curved mirror %.9g mm"
       % (math.sqrt(LAM / 1.5 / math.pi * math.sqrt(0.1 * 0.1)) * 1e6, 1.5 / (1 / q_end).real * 1e3))
+# The mode starts on the flat mirror in the glass: its far-field half-angle there is
+# atan(lambda / (pi n w0)) (Siegman, "Lasers", ch. 17), as everywhere inside the glass.
+w0 = math.sqrt(LAM / 1.5 / math.pi * math.sqrt(0.1 * 0.1))
+print("  divergence on the flat mirror, in the glass: %.9g mrad"
+      % (math.atan(LAM / (math.pi * 1.5 * w0)) * 1e3))
 # Folded in glass: a mirror of R 300 mm under 10 degrees between flat ends 100 and 50 mm off.
 report("glass-filled, folded under 10 deg",
        [FLAT, space(0.1, 1.5), mirror(0.3, 10.0, n=1.5), space(0.05, 1.5), FLAT])
@@ -183,3 +188,49 @@ stability, q = eigen(round_trip(last, "s"))
 q_end = propagate(q, *last[1:])
 print("  at the far mirror, reflected, in air: focus %.9g mm ahead, wavefront %.9g m"
       % (-q_end.real * 1e3, 1 / (1 / q_end).real))
+
+# The rod of a diode-pumped laser: its HR face R 200 mm coated on a rod of n 1.82, 5 mm of
+# rod, a thermal lens of f 300 mm, 5 mm of rod, a flat face from 1.82 into air, 50 mm of air
+# and an output coupler R 500 mm. The mode starts on the HR face, inside the rod: there the
+# focus lies -n Re(q) ahead, the wavefront radius is n / Re(1/q) and the far-field
+# half-angle atan(lambda / (pi n w0)), w0 = sqrt(lambda |Im q| / pi) (Siegman, ch. 17).
+ROD = 1.82
+rod = [mirror(0.2, n=ROD), space(0.005, ROD), lens(0.3), space(0.005, ROD), surface(ROD, 1.0, INF, INF),
+       space(0.05), END]
+report("rod with a curved HR face", rod)
+stability, q = eigen(round_trip(rod, "s"))
+print("  on the HR face, in the rod: focus %.9g mm ahead, wavefront %.9g m, divergence %.9g mrad"
+      % (-ROD * q.real * 1e3, ROD / (1 / q).real,
+         math.atan(LAM / (math.pi * ROD * math.sqrt(LAM * abs(q.imag) / math.pi))) * 1e3))
+rod[0] = FLAT
+report("rod with a flat HR face", rod)
+stability, q = eigen(round_trip(rod, "s"))
+print("  on the HR face, in the rod: divergence %.9g mrad"
+      % (math.atan(LAM / (math.pi * ROD * math.sqrt(LAM * abs(q.imag) / math.pi))) * 1e3))
+
+
+def ring(elements, plane):
+    """A ring's round trip from its start, before its first element: e_k ... e_2 . e_1."""
+    return mul(*[e[plane] for e in reversed(elements)])
+
+
+# The shipped triangular ring (a mirror R 1000 mm and two flat ones, all under 30 deg, sides
+# of 300 mm) with its sides of n 1.5: a monolithic ring. Its g-factors are those in air, as a
+# mirror's focal length is R/2 in any medium; the radius at any point is the one in air
+# divided by sqrt(1.5). Started on the curved mirror, on a flat mirror and on a side.
+def side(n):
+    return space(0.3, n)
+
+
+for n in (1.0, 1.5):
+    curved, flat = mirror(1.0, 30.0, n=n), mirror(INF, 30.0, n=n)
+    starts = {"curved mirror": [curved, side(n), flat, side(n), flat, side(n)],
+              "flat mirror": [flat, side(n), flat, side(n), curved, side(n)],
+              "side": [side(n), flat, side(n), flat, side(n), curved]}
+    for name, elements in starts.items():
+        out = []
+        for plane in ("s", "t"):
+            stability, q = eigen(ring(elements, plane))
+            out.append((stability, radius_um(q)))
+        print("ring, n %.1f, from its %-13s stability %.9g %.9g  radius at the start %.9g %.9g um"
+              % (n, name, out[0][0], out[1][0], out[0][1], out[1][1]))
