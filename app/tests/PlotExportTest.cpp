@@ -14,8 +14,10 @@
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
+#include <wx/textctrl.h>
 #include <wxQZ/UI/TextCtrl.h>
 #include <wxgChart/wxgChartWindow.h>
 #include <wxgChart/wxgDataLayer.h>
@@ -172,4 +174,37 @@ TEST_F(PlotExportTest, AnAllocationFailureInTheExportKeepsTheProgramAndTheEdited
     chart->RemoveLayer(exhausting);
     RunExport(chart, CommandType::ExportAscii, 4, folder + "/beam");
     EXPECT_EQ(rtest::ReadFile(folder + "/beam.txt").substr(0, 8), "# DATE: ");
+}
+
+// A picture that cannot be written is named in the log once, with the reason: a folder that
+// is not there, and a picture beyond the bound with the largest of its shape.
+TEST_F(PlotExportTest, AFailedPictureExportTellsWhy)
+{
+    Load("beam.abcd", Beam);
+    wxgChart::wxgChartWindow* chart = Chart();
+    ASSERT_TRUE(chart);
+    filetest::ApplicationLog log;
+    RunExport(chart, CommandType::Export, 0, folder + "/missing/plot");
+    rtest::DialogScript::Get().Push([](wxDialog& d) {
+        for (const char* field : { "width", "height" })
+            dynamic_cast<wxTextCtrl&>(*d.FindWindow(field)).SetValue("32767");
+        return wxID_OK;
+    });
+    rtest::DialogScript::Get().Push([this](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        files.SetFilterIndex(2);
+        return rtest::ChooseFile(files, folder + "/large.tiff");
+    });
+    ASSERT_TRUE(chart->ExecuteCommand(Command { 1, nullptr, CommandType::Export, 0 }, false));
+    EXPECT_EQ(log.lines,
+        (std::vector<std::string> {
+            "ERROR [wxLog] The picture could not be written to '" + folder
+                + "/missing/plot.jpg': No such file or directory.",
+            "ERROR [wxLog] The picture could not be written to '" + folder
+                + "/large.tiff': a picture of 32767 x 32767 pixels is larger than the 375000000 pixels a "
+                  "picture "
+                  "may have; the largest of its shape is 19364 x 19364.",
+        }));
+    EXPECT_TRUE(FilesIn(folder).empty());
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }

@@ -1,6 +1,7 @@
 #include "wxgChart/wxgChartWindow.h"
 
 #include "ChartTestSupport.h"
+#include "rtest/AtomicSaveCases.h"
 #include "rtest/WxTest.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgLegendLayer.h"
@@ -202,7 +203,8 @@ std::pair<double, int> TipValue(const std::string& tip, const std::string& key)
     const size_t at = tip.find(key);
     if (at == std::string::npos)
         return { NaN, 0 };
-    const std::string number = tip.substr(at + key.size(), tip.find_first_of(" \n", at + key.size()) - at - key.size());
+    const std::string number
+        = tip.substr(at + key.size(), tip.find_first_of(" \n", at + key.size()) - at - key.size());
     int digits = 0;
     bool leading = true;
     for (char c : number) {
@@ -226,8 +228,8 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     // Five digits tell the pixels of the 0 to 10 and 0 to 5 axes apart; the top axis spans
     // 100 to 200 and tells them apart with its own count, reading back within a pixel.
     const std::string tip = window->GetToolTipText().utf8_string();
-    EXPECT_EQ(tip.rfind("X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: ", 0),
-        0u)
+    EXPECT_EQ(
+        tip.rfind("X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: ", 0), 0u)
         << tip;
     const double pixel = 100 / pw;
     EXPECT_NEAR(TipValue(tip, "X2: ").first, x2->ToValue(mx), pixel / 2) << tip;
@@ -505,4 +507,27 @@ TEST_F(ChartWindowTest, ATypedExtensionDecidesAndAnExtendedNameAsksBeforeReplaci
         EXPECT_EQ(seen[2].message, "A file named '" + folder + "/old.pdf' already exists.\nReplace it?");
         EXPECT_EQ(StartsWith(folder + "/old.pdf", "%PDF-"), answer == wxID_YES);
     }
+}
+
+// A picture that cannot be written is logged once with its reason: a missing folder, and a
+// picture beyond the bound with the largest of its shape.
+TEST_F(ChartWindowTest, AFailedPictureExportIsLoggedWithItsReason)
+{
+    const std::string dir = rtest::MakeTempDir("failed");
+    charttest::LogCatcher log;
+    EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/missing/plot.png"), 200, 100));
+    EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/plot.tiff"), 32767, 32767));
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("The picture could not be written to '" + dir
+                  + "/missing/plot.png': No such file or directory."),
+        std::string::npos)
+        << lines[0];
+    EXPECT_NE(
+        lines[1].find("The picture could not be written to '" + dir
+            + "/plot.tiff': a picture of 32767 x 32767 pixels is larger than the 375000000 pixels a picture "
+              "may have; the largest of its shape is 19364 x 19364."),
+        std::string::npos)
+        << lines[1];
+    EXPECT_TRUE(rtest::FolderEntries(dir).empty());
 }

@@ -146,6 +146,36 @@ public:
         return true;
     }
 
+    // Writes over bytes written before, `offset` bytes from the start, for formats that
+    // complete their header once the rest is written. A range beyond what was written
+    // fails the save: the file would not hold what its writer meant.
+    bool WriteAt(std::size_t offset, const void* data, std::size_t size)
+    {
+        if (!m_result || !WriteOut(m_fd, m_buffer, m_used))
+            return false;
+        m_used = 0;
+        const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+        if (end < 0 || offset > static_cast<std::size_t>(end)
+            || size > static_cast<std::size_t>(end) - offset) {
+            Fail(SaveResult::WriteFailed, end < 0 ? errno : EINVAL);
+            return false;
+        }
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pwrite(m_fd, p, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                Fail(SaveResult::WriteFailed, n < 0 ? errno : ENOSPC);
+                return false;
+            }
+            p += n;
+            offset += static_cast<std::size_t>(n);
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
     // Writes what is buffered, flushes it to disk and puts the new content in place.
     SaveResult Commit()
     {

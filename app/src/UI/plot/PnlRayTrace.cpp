@@ -158,20 +158,20 @@ void PnlRayTrace::OnPaint(cairo_t* cr, double width, double height)
         cairo_set_matrix(cr, &fitted);
         cairo_translate(cr, component.position.x * t.fit, component.position.y * t.fit);
         cairo_rotate(cr, component.position.angle);
-        cairo_set_source_surface(cr, component.icon.surface, -component.icon.width / 2, -component.icon.height / 2);
+        cairo_set_source_surface(
+            cr, component.icon.surface, -component.icon.width / 2, -component.icon.height / 2);
         cairo_paint(cr);
     }
 }
 
 bool PnlRayTrace::Export(const wxString& name, double width, double height)
 {
-    bool written = false;
-    const wxString abandoned = RunOrAbandon([&] { written = wxCairoWindow::Export(name, width, height); });
-    if (written)
+    wxgChart::ExportResult result;
+    const wxString abandoned = RunOrAbandon([&] { result = ExportPicture(name, width, height); });
+    if (result)
         return true;
-    wxQZ::Prompt(abandoned.empty()
-            ? wxString::Format(_("The picture could not be written to \"%s\"."), name)
-            : wxString::Format(_("The picture could not be written to \"%s\": %s."), name, abandoned),
+    wxQZ::Prompt(wxString::Format(_("The picture could not be written to \"%s\": %s."), name,
+                     abandoned.empty() ? result.reason : abandoned),
         _("Export"), wxOK | wxICON_ERROR);
     return false;
 }
