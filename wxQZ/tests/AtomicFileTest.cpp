@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,9 +44,13 @@ TEST(AtomicFile, FailuresNameTheFileAndTheReason)
         std::string path;
         std::string message;
     };
+    // A named pipe stands for the devices too, which the superuser's save would replace.
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const Case cases[] = {
         { folder + "/missing/file", "unable to open file 'F' for writing: No such file or directory" },
         { folder, "unable to open file 'F' for writing: Is a directory" },
+        { pipe, "unable to open file 'F' for writing: Not a regular file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -53,6 +58,7 @@ TEST(AtomicFile, FailuresNameTheFileAndTheReason)
         EXPECT_EQ(saved.status, resonara::SaveResult::OpenFailed);
         EXPECT_EQ(saved.Describe("'F'"), c.message);
     }
+    EXPECT_TRUE(S_ISFIFO(rtest::StatOf(pipe).st_mode));
     ASSERT_TRUE(rtest::WriteFile(folder + "/locked", "old"));
     ASSERT_EQ(::chmod((folder + "/locked").c_str(), 0400), 0);
     EXPECT_EQ(wxQZ::WriteFileAtomically(wxString::FromUTF8(folder + "/locked"), "x").Describe("'F'"),
