@@ -134,23 +134,27 @@ bool ParseExportSize(const wxString& text, double& value)
 
 namespace {
 
-// The pixels of a picture in cairo's four-byte formats; owned here, so that what cannot be had
-// is a value, not an exception in the toolkit, and so that it goes back with the export.
+// The pixels of a picture in cairo's four-byte formats, taken for one picture and given back
+// with it. Memory that cannot be had is a value here, not an exception inside the toolkit.
 class Pixels {
 public:
     Pixels(int width, int height)
         : m_stride(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
     {
         if (width > 0 && height > 0 && m_stride / width == 4)
-            m_data.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(m_stride) * height]);
+            m_data.reset(static_cast<unsigned char*>(::operator new(
+                static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(height), std::nothrow)));
     }
     explicit operator bool() const { return m_data != nullptr; }
     unsigned char* Data() const { return m_data.get(); }
     int Stride() const { return m_stride; }
 
 private:
+    struct GiveBack {
+        void operator()(unsigned char* data) const { ::operator delete(data); }
+    };
     int m_stride;
-    std::unique_ptr<unsigned char[]> m_data;
+    std::unique_ptr<unsigned char, GiveBack> m_data;
 };
 
 bool WithinBound(int width, int height)
@@ -341,7 +345,9 @@ wxString TooLarge(int width, int height)
                                   "have; the largest of its shape is %d x %d"),
             width, height, static_cast<unsigned long>(MaxPicturePixels), largest.x, largest.y);
     }
-    const wxSize largest = LargestPictureOfShape(width, height, MemoryFor);
+    // Smaller than the picture that did not fit, whatever the memory has become since.
+    const wxSize largest = LargestPictureOfShape(width, height,
+        [width, height](int w, int h) { return (w < width || h < height) && MemoryFor(w, h); });
     if (largest.x <= 0)
         return wxString::Format(
             _("there was not enough memory for a picture of %d x %d pixels"), width, height);

@@ -4,6 +4,7 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -239,22 +240,24 @@ TEST_F(CairoWindowTest, AReplacementIsAskedOnceAboutTheFileWritten)
     const std::string folder = rtest::MakeTempDir("replace");
     ASSERT_TRUE(rtest::WriteFile(folder + "/plot", "a plain file"));
     long style = 0;
-    auto choose = [&](int type, const std::string& path) {
-        rtest::DialogScript::Get().Push([&style, type, path](wxDialog& d) {
+    // The type png chosen and the name typed; then the file to be written is there when
+    // `old` says so, made only now as the chooser would complete a name to it.
+    auto choose = [&](const std::string& typed, bool old) {
+        rtest::DialogScript::Get().Push([&style, folder, typed, old](wxDialog& d) {
             auto& files = dynamic_cast<wxFileDialog&>(d);
             style = files.GetWindowStyle();
-            files.SetFilterIndex(type);
-            return rtest::ChooseFile(files, path);
+            files.SetFilterIndex(3);
+            const int chosen = rtest::ChooseFile(files, folder + typed);
+            return !old || rtest::WriteFile(folder + "/plot.png", "old") ? chosen : wxID_CANCEL;
         });
     };
-    choose(3, folder + "/plot");
+    choose("/plot", false);
     EXPECT_TRUE(window->ExportDlg("x.png", 100, 80, false));
     EXPECT_FALSE(style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 1u) << "no question: plot.png is new";
     ASSERT_EQ(window->exported.size(), 1u);
     EXPECT_EQ(window->exported[0].name, wxString::FromUTF8(folder + "/plot.png"));
 
-    ASSERT_TRUE(rtest::WriteFile(folder + "/plot.png", "old"));
     const struct {
         const char* typed;
         int answer;
@@ -264,13 +267,14 @@ TEST_F(CairoWindowTest, AReplacementIsAskedOnceAboutTheFileWritten)
         SCOPED_TRACE(c.typed);
         rtest::DialogScript::Get().Clear();
         window->exported.clear();
-        choose(3, folder + c.typed);
+        choose(c.typed, true);
         rtest::DialogScript::Get().Push(c.answer);
         EXPECT_EQ(window->ExportDlg("x.png", 100, 80, false), c.exported);
         const auto& seen = rtest::DialogScript::Get().SeenDialogs();
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[1].message, "A file named '" + folder + "/plot.png' already exists.\nReplace it?");
         EXPECT_EQ(window->exported.size(), c.exported ? 1u : 0u);
+        ::unlink((folder + "/plot.png").c_str());
     }
 }
 
