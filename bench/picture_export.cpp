@@ -2,7 +2,8 @@
 // shape within the bound on a picture's pixels (wxgChart::MaxPicturePixels), then one beyond
 // it, which is refused. The counters: "pixels", "ns per pixel", "peak MB" (of the resident
 // memory above what the process held before) and "kept MB" (what it holds afterwards above
-// that), for each type of raster file.
+// that), for each type of raster file; the time is the thread's CPU time, which a busy
+// machine stretches less than the clock.
 #include "GuiMain.h"
 #include "Memory.h"
 #include "TempFolder.h"
@@ -12,8 +13,8 @@
 #include "wxgChart/wxgDataLayer.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ private:
     long m_next = 0;
 };
 
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // Width x height of the 4:3 pictures, by the benchmark's argument: the width.
 void ExportPicture(benchmark::State& state, const char* extension)
 {
@@ -58,9 +66,9 @@ void ExportPicture(benchmark::State& state, const char* extension)
     double seconds = 0;
     bool written = false;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         written = wxgChart::RenderToFile(&chart, *wxWHITE, name, width, height).written;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     const double pixels = static_cast<double>(width) * height;
     state.counters["pixels"] = pixels;
@@ -76,7 +84,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 {
     for (long width : { 2000L, 8000L, 20000L, 22360L, 22400L })
         b->Arg(width);
-    b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
