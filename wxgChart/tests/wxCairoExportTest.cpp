@@ -238,7 +238,7 @@ TEST(ExportNames, EndingsAreMatchedWithoutRegardToCase)
 // types offered, then all of them) adds its extension to a name that has none of the offered
 // ones; an offered extension that was typed stays and decides. The chart offers jpg, bmp, tif,
 // png, data, pdf, svg and ps; a window that writes no data files offers them without data.
-TEST(ExportNames, TheChosenTypeExtendsANameWithoutAnOfferedExtension)
+TEST(ExportNames, TheChosenTypeExtendsANameWithoutAKnownExtension)
 {
     const ExportOffer all = ExportOffer::PicturesAndData;
     const ExportOffer pictures = ExportOffer::Pictures;

@@ -126,8 +126,7 @@ TEST_F(CairoWindowTest, OnlyARefreshRendersTheImageAgain)
     window->SetBackgroundColour(*wxBLUE);
     window->Update();
     frame->Refresh();
-    EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > refreshed; }))
-        << "a new background renders anew";
+    EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > refreshed; })) << "a new background renders anew";
 }
 
 TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)

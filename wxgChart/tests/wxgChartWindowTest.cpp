@@ -203,8 +203,7 @@ std::pair<double, int> TipValue(const std::string& tip, const std::string& key)
     const size_t at = tip.find(key);
     if (at == std::string::npos)
         return { NaN, 0 };
-    const std::string number
-        = tip.substr(at + key.size(), tip.find_first_of(" \n", at + key.size()) - at - key.size());
+    const std::string number = tip.substr(at + key.size(), tip.find_first_of(" \n", at + key.size()) - at - key.size());
     int digits = 0;
     bool leading = true;
     for (char c : number) {
@@ -228,8 +227,8 @@ TEST_F(ChartWindowTest, ToolTipShowsEveryAxisValue)
     // Five digits tell the pixels of the 0 to 10 and 0 to 5 axes apart; the top axis spans
     // 100 to 200 and tells them apart with its own count, reading back within a pixel.
     const std::string tip = window->GetToolTipText().utf8_string();
-    EXPECT_EQ(
-        tip.rfind("X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: ", 0), 0u)
+    EXPECT_EQ(tip.rfind("X1: " + Format5g(x->ToValue(mx)) + " / Y1: " + Format5g(y->ToValue(my)) + "\nX2: ", 0),
+        0u)
         << tip;
     const double pixel = 100 / pw;
     EXPECT_NEAR(TipValue(tip, "X2: ").first, x2->ToValue(mx), pixel / 2) << tip;

@@ -204,8 +204,7 @@ TEST(DataLayerPolyline, DenseCurveIsThinnedToColumnExtremes)
     EXPECT_EQ(chart.Polyline(), stroked);
     // A run no taller than two line widths is stroked as well.
     MappedChart low({ { 1, 1 }, { 5, 5 }, { 5.01, 5.15 }, { 5.02, 4.85 }, { 8, 5 } });
-    EXPECT_EQ(
-        low.Polyline(), (Calls { "M 10 90", "L 50 50", "L 50 48.5", "L 50 51.5", "L 80 50", "stroke" }));
+    EXPECT_EQ(low.Polyline(), (Calls { "M 10 90", "L 50 50", "L 50 48.5", "L 50 51.5", "L 80 50", "stroke" }));
 }
 
 TEST(DataLayerPolyline, BarsPaintWhatTheStrokedRunsPaint)

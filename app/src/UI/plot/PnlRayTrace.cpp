@@ -158,8 +158,7 @@ void PnlRayTrace::OnPaint(cairo_t* cr, double width, double height)
         cairo_set_matrix(cr, &fitted);
         cairo_translate(cr, component.position.x * t.fit, component.position.y * t.fit);
         cairo_rotate(cr, component.position.angle);
-        cairo_set_source_surface(
-            cr, component.icon.surface, -component.icon.width / 2, -component.icon.height / 2);
+        cairo_set_source_surface(cr, component.icon.surface, -component.icon.width / 2, -component.icon.height / 2);
         cairo_paint(cr);
     }
 }
