@@ -14,8 +14,11 @@
 #include <new>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
+#include <wx/textctrl.h>
 #include <wxQZ/UI/TextCtrl.h>
 #include <wxgChart/wxgChartWindow.h>
 #include <wxgChart/wxgDataLayer.h>
@@ -83,8 +86,9 @@ protected:
     }
     // The context menu's command of that type, answered by the dialogs a user fills in:
     // the size (for pictures) kept, the type chosen at that position of the file dialog and
-    // the name typed.
-    void RunExport(wxgChart::wxgChartWindow* chart, int command, int type, const std::string& typed)
+    // the name typed, and `replace` to the question whether to replace a file there.
+    void RunExport(
+        wxgChart::wxgChartWindow* chart, int command, int type, const std::string& typed, int replace = 0)
     {
         if (command != CommandType::ExportAscii)
             rtest::DialogScript::Get().Push(wxID_OK);
@@ -93,6 +97,8 @@ protected:
             files.SetFilterIndex(type);
             return rtest::ChooseFile(files, typed);
         });
+        if (replace)
+            rtest::DialogScript::Get().Push(replace);
         ASSERT_TRUE(chart->ExecuteCommand(Command { 1, nullptr, command, 0 }, false));
     }
 
@@ -136,7 +142,7 @@ TEST_F(PlotExportTest, ACancelledDataExportLeavesNoFile)
         0, 0);
     ASSERT_TRUE(rtest::WriteFile(folder + "/old.txt", "old"));
     RunExport(chart, CommandType::ExportAscii, 4, folder + "/beam");
-    RunExport(chart, CommandType::ExportAscii, 4, folder + "/old.txt");
+    RunExport(chart, CommandType::ExportAscii, 4, folder + "/old.txt", wxID_YES);
     EXPECT_EQ(asked, 22);
     EXPECT_EQ(FilesIn(folder), std::set<std::string> { "old.txt" });
     EXPECT_EQ(rtest::ReadFile(folder + "/old.txt"), "old");
@@ -172,4 +178,47 @@ TEST_F(PlotExportTest, AnAllocationFailureInTheExportKeepsTheProgramAndTheEdited
     chart->RemoveLayer(exhausting);
     RunExport(chart, CommandType::ExportAscii, 4, folder + "/beam");
     EXPECT_EQ(rtest::ReadFile(folder + "/beam.txt").substr(0, 8), "# DATE: ");
+}
+
+// A picture that cannot be written is named in the log once, with the reason: a read-only
+// file the user agreed to replace, and a picture beyond the bound with the largest of its shape.
+TEST_F(PlotExportTest, AFailedPictureExportTellsWhy)
+{
+    Load("beam.abcd", Beam);
+    wxgChart::wxgChartWindow* chart = Chart();
+    ASSERT_TRUE(chart);
+    filetest::ApplicationLog log;
+    const std::string locked = folder + "/plot.jpg";
+    rtest::DialogScript::Get().Push(wxID_OK);
+    rtest::DialogScript::Get().Push([this, locked](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        const int chosen = rtest::ChooseFile(files, folder + "/plot");
+        // Made once the name is typed: the chooser would complete the name to it.
+        return rtest::WriteFile(locked, "old") && ::chmod(locked.c_str(), 0444) == 0 ? chosen : wxID_CANCEL;
+    });
+    rtest::DialogScript::Get().Push(wxID_YES);
+    ASSERT_TRUE(chart->ExecuteCommand(Command { 1, nullptr, CommandType::Export, 0 }, false));
+    rtest::DialogScript::Get().Push([](wxDialog& d) {
+        for (const char* field : { "width", "height" })
+            dynamic_cast<wxTextCtrl&>(*d.FindWindow(field)).SetValue("32767");
+        return wxID_OK;
+    });
+    rtest::DialogScript::Get().Push([this](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        files.SetFilterIndex(2);
+        return rtest::ChooseFile(files, folder + "/large.tiff");
+    });
+    ASSERT_TRUE(chart->ExecuteCommand(Command { 1, nullptr, CommandType::Export, 0 }, false));
+    EXPECT_EQ(log.lines,
+        (std::vector<std::string> {
+            "ERROR [wxLog] The picture could not be written to '" + locked
+                + "': the file is read-only and was left as it was.",
+            "ERROR [wxLog] The picture could not be written to '" + folder
+                + "/large.tiff': a picture of 32767 x 32767 pixels is larger than the 375000000 pixels a "
+                  "picture "
+                  "may have; the largest of its shape is 19364 x 19364.",
+        }));
+    EXPECT_EQ(FilesIn(folder), std::set<std::string> { "plot.jpg" });
+    EXPECT_EQ(rtest::ReadFile(locked), "old");
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }

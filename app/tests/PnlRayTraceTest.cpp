@@ -168,6 +168,7 @@ TEST_F(PnlRayTraceTest, ExportsEveryFormatAndReportsAFailure)
         { "setup.png", "\x89PNG" },
         { "setup.jpg", "\xff\xd8\xff" },
         { "setup.tif", "II*" },
+        { "setup.tiff", "II*" },
         { "setup.bmp", "BM" },
     };
     for (const auto& [name, start] : formats) {
@@ -188,15 +189,52 @@ TEST_F(PnlRayTraceTest, ExportsEveryFormatAndReportsAFailure)
     ASSERT_TRUE(wxQZ::ActionManager::Get().Call("RTExportPNG"));
     EXPECT_EQ(Head(chosen, 4), "\x89PNG");
 
-    // A cancelled dialog is no failure; an unwritable folder is told once.
+    // A cancelled dialog is no failure; a folder that is not there is told once, with the
+    // reason, and so is a picture beyond the bound, with the largest of its shape.
     rtest::DialogScript::Get().Push(wxID_CANCEL);
     ASSERT_TRUE(wxQZ::ActionManager::Get().Call("RTExportPDF"));
-    const size_t seen = rtest::DialogScript::Get().SeenDialogs().size();
+    const struct {
+        std::string name;
+        double width, height;
+        std::string reason;
+    } failures[] = {
+        { "missing/setup.png", 300, 200, "No such file or directory" },
+        { "large.jpg", 32767, 20000,
+            "a picture of 32767 x 20000 pixels is larger than the 375000000 pixels a picture may have; the "
+            "largest of its shape is 24786 x 15128" },
+    };
+    for (const auto& failure : failures) {
+        const size_t seen = rtest::DialogScript::Get().SeenDialogs().size();
+        rtest::DialogScript::Get().Push(wxID_OK);
+        EXPECT_FALSE(
+            view->Export(wxString::FromUTF8(dir + "/" + failure.name), failure.width, failure.height));
+        ASSERT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), seen + 1);
+        EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().back().message,
+            "The picture could not be written to \"" + dir + "/" + failure.name + "\": " + failure.reason
+                + ".");
+    }
+    EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+}
+
+// The drawing writes pictures only, and its export dialog offers nothing else: the types in
+// its list are the picture types, and a name typed with the ending of a data file gets the
+// chosen type's extension.
+TEST_F(PnlRayTraceTest, TheExportDialogOffersOnlyThePicturesTheDrawingWrites)
+{
+    const std::string dir = rtest::MakeTempDir("offered");
+    wxString wildcard;
     rtest::DialogScript::Get().Push(wxID_OK);
-    EXPECT_FALSE(view->Export(wxString::FromUTF8(dir + "/missing/setup.png"), 300, 200));
-    ASSERT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), seen + 1);
-    EXPECT_NE(
-        rtest::DialogScript::Get().SeenDialogs().back().message.find("missing/setup.png"), std::string::npos);
+    rtest::DialogScript::Get().Push([&](wxDialog& d) {
+        auto& files = dynamic_cast<wxFileDialog&>(d);
+        wildcard = files.GetWildcard();
+        files.SetFilterIndex(3);
+        return rtest::ChooseFile(files, dir + "/rays.txt");
+    });
+    ASSERT_TRUE(wxQZ::ActionManager::Get().Call("RTExportDlg"));
+    EXPECT_EQ(wildcard.Find("data-files"), wxNOT_FOUND) << wildcard;
+    EXPECT_EQ(wildcard.Find("*.txt"), wxNOT_FOUND) << wildcard;
+    EXPECT_EQ(Head(dir + "/rays.txt.png", 4), "\x89PNG");
+    EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 2u) << "no message: the picture was written";
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
 }
 

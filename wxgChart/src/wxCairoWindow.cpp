@@ -191,7 +191,17 @@ bool wxCairoWindow::CopyToClipboard(double width, double height)
 
 bool wxCairoWindow::Export(const wxString& name, double width, double height)
 {
+    return ExportPicture(name, width, height).written;
+}
+
+wxgChart::ExportResult wxCairoWindow::ExportPicture(const wxString& name, double width, double height)
+{
     return wxgChart::RenderToFile(m_image, GetBackgroundColour(), name, width, height);
+}
+
+wxgChart::ExportOffer wxCairoWindow::ExportOffered() const
+{
+    return wxgChart::ExportOffer::Pictures;
 }
 
 bool wxCairoWindow::AskSize(double& width, double& height)
@@ -233,19 +243,22 @@ bool wxCairoWindow::ExportDlg(const wxString& name, double width, double height,
 {
     if (askSize && !AskSize(width, height))
         return false;
-    wxFileDialog files(nullptr, _("Export to ..."), wxString(), name, wxgChart::ExportWildcard(),
-        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxgChart::ExportOffer offer = ExportOffered();
+    // The dialog does not ask before it names an existing file: it would ask about the name
+    // as typed, to which the chosen type may add its extension.
+    wxFileDialog files(
+        nullptr, _("Export to ..."), wxString(), name, wxgChart::ExportWildcard(offer), wxFD_SAVE);
     // The suggested name's type is the one offered first.
-    const int suggested = wxgChart::ExportTypeOfName(name);
+    const int suggested = wxgChart::ExportTypeOfName(name, offer);
     files.SetFilterIndex(suggested < 0 ? 0 : suggested);
     if (files.ShowModal() != wxID_OK)
         return false;
     const wxString typed = files.GetPath();
     if (typed.empty())
         return false;
-    const wxString chosen = wxgChart::ExportFileName(typed, files.GetFilterIndex());
-    // The dialog asked before it named an existing file, but only under the name as typed.
-    if (chosen != typed && wxFileName::Exists(chosen)
+    const wxString chosen = wxgChart::ExportFileName(typed, files.GetFilterIndex(), offer);
+    // A folder under that name is no file to replace: the export says why it cannot write.
+    if (wxFileName::Exists(chosen) && !wxFileName::DirExists(chosen)
         && wxMessageBox(wxString::Format(_("A file named '%s' already exists.\nReplace it?"), chosen),
                _("Export to ..."), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION)
             != wxYES)

@@ -519,16 +519,21 @@ bool wxgChartWindow::Export(const wxString& name, double width, double height)
 {
     if (ExportFormatFromName(name) == ExportFormat::Unknown)
         return ExportAscii(name);
-    bool written = false;
+    ExportResult result;
     try {
-        written = wxCairoWindow::Export(name, width, height);
+        result = ExportPicture(name, width, height);
     } catch (const std::exception& error) {
         ReportAbandoned(name, error);
         return false;
     }
-    if (!written)
-        wxLogError(_("Could not write the file '%s'."), name);
-    return written;
+    if (!result)
+        wxLogError(_("The picture could not be written to '%s': %s."), name, result.reason);
+    return result.written;
+}
+
+ExportOffer wxgChartWindow::ExportOffered() const
+{
+    return ExportOffer::PicturesAndData;
 }
 
 wxDateTime wxgChartWindow::Now() const

@@ -22,6 +22,7 @@
 #include <wx/log.h>
 
 using namespace wxgChart;
+using charttest::LogCatcher;
 using charttest::PointsLayer;
 using charttest::ScriptedProgress;
 
@@ -175,32 +176,6 @@ public:
 private:
     long m_failAt;
     long m_handed = 0;
-};
-
-// What the toolkit's log received while the object lived.
-class LogCatcher {
-public:
-    LogCatcher()
-        : m_previous(wxLog::SetActiveTarget(&m_buffer))
-    {
-    }
-    ~LogCatcher() { wxLog::SetActiveTarget(m_previous); }
-    LogCatcher(const LogCatcher&) = delete;
-    LogCatcher& operator=(const LogCatcher&) = delete;
-    // The messages, one per line.
-    std::vector<std::string> Lines()
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(m_buffer.GetBuffer().utf8_string());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
-                lines.push_back(line);
-        return lines;
-    }
-
-private:
-    wxLogBuffer m_buffer;
-    wxLog* m_previous;
 };
 
 class AsciiExportTest : public rtest::WxTest {

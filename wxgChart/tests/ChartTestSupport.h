@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/log.h>
 
 namespace charttest {
 
@@ -157,6 +158,32 @@ class PaintProbe : public wxgChart::wxgLayer {
 public:
     void Paint(cairo_t*, wxgChart::wxgChartImage*) override { ++paints; }
     int paints = 0;
+};
+
+// What the toolkit's log received while the object lived.
+class LogCatcher {
+public:
+    LogCatcher()
+        : m_previous(wxLog::SetActiveTarget(&m_buffer))
+    {
+    }
+    ~LogCatcher() { wxLog::SetActiveTarget(m_previous); }
+    LogCatcher(const LogCatcher&) = delete;
+    LogCatcher& operator=(const LogCatcher&) = delete;
+    // The messages, one per line.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(m_buffer.GetBuffer().utf8_string());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
+
+private:
+    wxLogBuffer m_buffer;
+    wxLog* m_previous;
 };
 
 // A progress whose every update is answered by a test: true goes on, false stops.

@@ -4,6 +4,7 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -218,15 +219,62 @@ TEST_F(CairoWindowTest, SizeDialogOffersDefaultsAndPassesTheChoiceOn)
     EXPECT_EQ(defaultName, "plot.png");
     EXPECT_EQ(filter, 3); // "png-file (*.png)", chosen by the suggested name's extension
     EXPECT_TRUE(wildcard.StartsWith("jpg-file (*.jpg;*.jpeg)|*.jpg;*.jpeg|bmp-file (*.bmp)|*.bmp|"));
-    EXPECT_TRUE(
-        wildcard.EndsWith("|All supported files (*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;"
-                          "*.ps)|*.jpg;*.jpeg;*.bmp;*.tif;*.png;*.txt;*.dat;*.pdf;*.svg;*.ps"))
+    // A plain window writes pictures only: no data files are offered.
+    EXPECT_TRUE(wildcard.EndsWith("|All supported files (*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.png;*.pdf;*.svg;"
+                                  "*.ps)|*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.png;*.pdf;*.svg;*.ps"))
         << wildcard;
+    EXPECT_EQ(wildcard.Find("data-files"), wxNOT_FOUND) << wildcard;
     ASSERT_EQ(window->exported.size(), 1u);
     EXPECT_EQ(window->exported[0].name, wxString::FromUTF8(target));
     EXPECT_EQ(window->exported[0].width, 640);
     EXPECT_EQ(window->exported[0].height, 480);
     EXPECT_EQ(rtest::DialogScript::Get().Unexpected(), 0);
+}
+
+// One question, about the file written. The file dialog is not asked to confirm a
+// replacement: it would ask about the name as typed, to which the chosen type adds its
+// extension. The window asks where the file to be written exists, whatever was typed.
+TEST_F(CairoWindowTest, AReplacementIsAskedOnceAboutTheFileWritten)
+{
+    const std::string folder = rtest::MakeTempDir("replace");
+    ASSERT_TRUE(rtest::WriteFile(folder + "/plot", "a plain file"));
+    long style = 0;
+    // The type png chosen and the name typed; then the file to be written is there when
+    // `old` says so, made only now as the chooser would complete a name to it.
+    auto choose = [&](const std::string& typed, bool old) {
+        rtest::DialogScript::Get().Push([&style, folder, typed, old](wxDialog& d) {
+            auto& files = dynamic_cast<wxFileDialog&>(d);
+            style = files.GetWindowStyle();
+            files.SetFilterIndex(3);
+            const int chosen = rtest::ChooseFile(files, folder + typed);
+            return !old || rtest::WriteFile(folder + "/plot.png", "old") ? chosen : wxID_CANCEL;
+        });
+    };
+    choose("/plot", false);
+    EXPECT_TRUE(window->ExportDlg("x.png", 100, 80, false));
+    EXPECT_FALSE(style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(rtest::DialogScript::Get().SeenDialogs().size(), 1u) << "no question: plot.png is new";
+    ASSERT_EQ(window->exported.size(), 1u);
+    EXPECT_EQ(window->exported[0].name, wxString::FromUTF8(folder + "/plot.png"));
+
+    const struct {
+        const char* typed;
+        int answer;
+        bool exported;
+    } cases[] = { { "/plot", wxID_NO, false }, { "/plot", wxID_YES, true }, { "/plot.png", wxID_YES, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rtest::DialogScript::Get().Clear();
+        window->exported.clear();
+        choose(c.typed, true);
+        rtest::DialogScript::Get().Push(c.answer);
+        EXPECT_EQ(window->ExportDlg("x.png", 100, 80, false), c.exported);
+        const auto& seen = rtest::DialogScript::Get().SeenDialogs();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].message, "A file named '" + folder + "/plot.png' already exists.\nReplace it?");
+        EXPECT_EQ(window->exported.size(), c.exported ? 1u : 0u);
+        ::unlink((folder + "/plot.png").c_str());
+    }
 }
 
 TEST_F(CairoWindowTest, CancellingEitherDialogExportsNothing)

@@ -1,6 +1,7 @@
 #include "wxgChart/wxgChartWindow.h"
 
 #include "ChartTestSupport.h"
+#include "rtest/AtomicSaveCases.h"
 #include "rtest/WxTest.h"
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgLegendLayer.h"
@@ -505,4 +506,27 @@ TEST_F(ChartWindowTest, ATypedExtensionDecidesAndAnExtendedNameAsksBeforeReplaci
         EXPECT_EQ(seen[2].message, "A file named '" + folder + "/old.pdf' already exists.\nReplace it?");
         EXPECT_EQ(StartsWith(folder + "/old.pdf", "%PDF-"), answer == wxID_YES);
     }
+}
+
+// A picture that cannot be written is logged once with its reason: a missing folder, and a
+// picture beyond the bound with the largest of its shape.
+TEST_F(ChartWindowTest, AFailedPictureExportIsLoggedWithItsReason)
+{
+    const std::string dir = rtest::MakeTempDir("failed");
+    charttest::LogCatcher log;
+    EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/missing/plot.png"), 200, 100));
+    EXPECT_FALSE(window->Export(wxString::FromUTF8(dir + "/plot.tiff"), 32767, 32767));
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("The picture could not be written to '" + dir
+                  + "/missing/plot.png': No such file or directory."),
+        std::string::npos)
+        << lines[0];
+    EXPECT_NE(
+        lines[1].find("The picture could not be written to '" + dir
+            + "/plot.tiff': a picture of 32767 x 32767 pixels is larger than the 375000000 pixels a picture "
+              "may have; the largest of its shape is 19364 x 19364."),
+        std::string::npos)
+        << lines[1];
+    EXPECT_TRUE(rtest::FolderEntries(dir).empty());
 }

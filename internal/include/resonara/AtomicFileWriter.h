@@ -63,6 +63,8 @@ struct SaveResult {
 //   its buffer, whatever the file's size;
 // - a file without write permission for its owner is refused, as editors refuse it,
 //   judged by its permission bits so the rule holds for every user;
+// - a device, a pipe or a socket under the name is refused: renaming over it would replace
+//   it with a file (the system's own devices, for the superuser);
 // - temporary files that writers which are gone left in that folder are removed.
 // Nothing is replaced unless Commit succeeds; a writer destroyed without it removes its
 // temporary file. A writer of a new file replaces nothing: it puts its file in place only
@@ -92,6 +94,11 @@ public:
         if (m_exists) {
             if (S_ISDIR(old.st_mode)) {
                 Fail(SaveResult::OpenFailed, EISDIR);
+                return;
+            }
+            // A device, a pipe or a socket is no file to replace: a file would take its place.
+            if (!S_ISREG(old.st_mode)) {
+                Fail(SaveResult::OpenFailed, "Not a regular file");
                 return;
             }
             if (!(old.st_mode & S_IWUSR)) {
@@ -142,6 +149,36 @@ public:
             m_used += n;
             p += n;
             size -= n;
+        }
+        return true;
+    }
+
+    // Writes over bytes written before, `offset` bytes from the start, for formats that
+    // complete their header once the rest is written. A range beyond what was written
+    // fails the save: the file would not hold what its writer meant.
+    bool WriteAt(std::size_t offset, const void* data, std::size_t size)
+    {
+        if (!m_result || !WriteOut(m_fd, m_buffer, m_used))
+            return false;
+        m_used = 0;
+        const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+        if (end < 0 || offset > static_cast<std::size_t>(end)
+            || size > static_cast<std::size_t>(end) - offset) {
+            Fail(SaveResult::WriteFailed, end < 0 ? errno : EINVAL);
+            return false;
+        }
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pwrite(m_fd, p, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                Fail(SaveResult::WriteFailed, n < 0 ? errno : ENOSPC);
+                return false;
+            }
+            p += n;
+            offset += static_cast<std::size_t>(n);
+            size -= static_cast<std::size_t>(n);
         }
         return true;
     }
@@ -389,12 +426,14 @@ private:
         }
     }
 
-    void Fail(SaveResult::Status status, int error)
+    void Fail(SaveResult::Status status, int error) { Fail(status, std::strerror(error)); }
+
+    void Fail(SaveResult::Status status, const char* reason)
     {
         if (!m_result)
             return;
         m_result.status = status;
-        m_result.reason = std::strerror(error);
+        m_result.reason = reason;
     }
 
     Mode m_mode;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wxgChart/Export.h"
+#include "wxgChart/wxCairoExport.h"
 #include "wxgChart/wxCairoImage.h"
 
 #include <memory>
@@ -35,12 +36,18 @@ public:
     bool PaintToDC(wxDC& dc, int x, int y, int width, int height);
     // Renders width x height pixels (0 = the window's full size) and puts the bitmap on the clipboard.
     bool CopyToClipboard(double width, double height);
-    // Optionally asks for the size, then for a file name, then calls Export.
+    // Optionally asks for the size, then for a file name among the types the window offers,
+    // then, where that file exists, whether to replace it; then calls Export.
     bool ExportDlg(const wxString& name, double width, double height, bool askSize);
     // Writes the rendering to a file chosen by the name's ending (see wxgChart::RenderToFile).
     virtual bool Export(const wxString& name, double width, double height);
 
 protected:
+    // The picture export itself, with the reason of a failure, which each view tells its way.
+    wxgChart::ExportResult ExportPicture(const wxString& name, double width, double height);
+    // What the export dialog offers: the window writes pictures only.
+    virtual wxgChart::ExportOffer ExportOffered() const;
+
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
 

@@ -69,7 +69,7 @@ public:
     void Replot();
 
     // Pictures by the name's image or vector ending; any other name gets the data as text.
-    // False when the file was not written (the failure is logged).
+    // False when the file was not written (the failure is logged with its reason).
     bool Export(const wxString& name, double width, double height) override;
     // The data layers as tab-separated columns under comment lines, written as they are read,
     // with the progress of SetExportProgress while it runs long. False when the file was not
@@ -97,6 +97,8 @@ protected:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
 
+    // Pictures and the data files.
+    ExportOffer ExportOffered() const override;
     // The clock of the data export's date line.
     virtual wxDateTime Now() const;
     void OnPaint(cairo_t* cr, double width, double height) override;

@@ -165,13 +165,12 @@ void PnlRayTrace::OnPaint(cairo_t* cr, double width, double height)
 
 bool PnlRayTrace::Export(const wxString& name, double width, double height)
 {
-    bool written = false;
-    const wxString abandoned = RunOrAbandon([&] { written = wxCairoWindow::Export(name, width, height); });
-    if (written)
+    wxgChart::ExportResult result;
+    const wxString abandoned = RunOrAbandon([&] { result = ExportPicture(name, width, height); });
+    if (result)
         return true;
-    wxQZ::Prompt(abandoned.empty()
-            ? wxString::Format(_("The picture could not be written to \"%s\"."), name)
-            : wxString::Format(_("The picture could not be written to \"%s\": %s."), name, abandoned),
+    wxQZ::Prompt(wxString::Format(_("The picture could not be written to \"%s\": %s."), name,
+                     abandoned.empty() ? result.reason : abandoned),
         _("Export"), wxOK | wxICON_ERROR);
     return false;
 }
