@@ -18,6 +18,7 @@
 
 #include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "ResonaraMath/FileEvaluator.h"
 #include "ScriptedProgress.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/PlotWindow.h"
@@ -26,6 +27,7 @@
 #include "file/FM_ABCDFile.h"
 #include "rtest/ScreenGrab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -318,6 +320,64 @@ TEST_F(PnlLoopParamTest, BehindAnElementTakesTheQuantityThereAndItsPosition)
     Run();
     EXPECT_GT(std::fabs(Curves()[0]->GetValue(0) - RadiusAfter(0.1) * 1e6), 1.0);
     EXPECT_EQ(Parameter(Element(file, "Before"), "L"), "100");
+}
+
+// sweep_rod.abcd: a standing wave of a flat HR mirror on a rod of n = 1.82 (5 mm, a
+// thermal lens of focal length fth, 5 mm), its flat face, 100 mm of air and an output
+// coupler of R = 500 mm. A flat end mirror has a plane wavefront: the mode's waist lies on
+// it, at z = 0 whatever fth is (Siegman, "Lasers", ch. 19). Behind "Rod1", 5 mm further in
+// the glass, the focus therefore lies 5 mm behind, at 0. The divergence and the radius
+// of curvature there are those of the beam plot's record at that place, both computed in
+// the glass.
+TEST_F(PnlLoopParamTest, QuantitiesInGlassAreThoseThePlotShowsThere)
+{
+    FM_ABCDFile* file = Load("sweep_rod.abcd");
+    ABCD::Element* laser = Element(file, "Laser");
+    panel->SetTarget(laser, "fth");
+    Range("1000", "100", "4");
+    const auto behindRod = [&](int row) {
+        Choose(row);
+        panel->GetBehindList()->Select(Element(file, "Rod1"), wxString());
+        Run();
+        const std::vector<LoopPlotCurve*> curves = Curves();
+        EXPECT_EQ(curves.size(), 2u);
+        return curves;
+    };
+    for (const auto& [row, expected] : { std::pair(9, 0.0), std::pair(10, -5.0) }) {
+        SCOPED_TRACE(row);
+        for (LoopPlotCurve* curve : behindRod(row))
+            for (long i = 0; i < 4; ++i)
+                EXPECT_NEAR(curve->GetValue(i), expected, 1e-9) << i;
+    }
+    const std::vector<LoopPlotCurve*> divergence = behindRod(2);
+    const std::vector<LoopPlotCurve*> radius = behindRod(3);
+    ASSERT_EQ(divergence.size(), 2u);
+    ASSERT_EQ(radius.size(), 2u);
+    const double divergences[2] = { divergence[0]->GetValue(3), divergence[1]->GetValue(3) };
+    const double radii[2] = { radius[0]->GetValue(3), radius[1]->GetValue(3) };
+    EXPECT_EQ(Parameter(laser, "fth"), "1000");
+
+    // The plot of the last step, fth = 100 mm: its first record at z = 5 mm is the one just
+    // behind Rod1.
+    laser->SetParameter("fth", "100");
+    laser->UpdateParameter();
+    ABCD::FileEvaluator plot(*file);
+    ASSERT_TRUE(plot.evaluate());
+    ASSERT_EQ(plot.getBeamTraces().size(), 1u);
+    const ABCD::FileEvaluator::BeamTrace& trace = plot.getBeamTraces()[0];
+    int plane = 0;
+    for (const std::vector<ABCD::BeamInfo>* records : { &trace.sagittal, &trace.tangential }) {
+        SCOPED_TRACE(plane);
+        const auto at = std::find_if(
+            records->begin(), records->end(), [](const ABCD::BeamInfo& record) { return record.z == 5.0; });
+        ASSERT_NE(at, records->end());
+        EXPECT_NEAR(at->z + at->focusDistance, 0.0, 1e-9);
+        EXPECT_NEAR(divergences[plane], at->divergence, 1e-12 * at->divergence);
+        EXPECT_NEAR(radii[plane], at->curvature, 1e-12 * std::fabs(at->curvature));
+        ++plane;
+    }
+    laser->SetParameter("fth", "1000");
+    laser->UpdateParameter();
 }
 
 TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
@@ -958,6 +1018,33 @@ TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
     EXPECT_EQ(log.lines,
         std::vector<std::string> { "WARNING Sweep of 'steps' of 'Arm': 2 of 2 steps had no eigenmode, the "
                                    "first at 1, the last at 3" });
+}
+
+// A group's variables are numbers whatever their kind, also an <int> that a captioned
+// sub-group of its "vars" declares: the half-built cavity's arm of 100.4 and 100.6 mm has
+// no eigenmode at either step, and the steps are named unrounded.
+TEST_F(PnlLoopParamTest, AStepOfAGroupsIntegerVariableIsNamedUnrounded)
+{
+    WriteSetup("arms.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G\" arm=\"250\">\n"
+        "<vars><group caption=\"Arms\"><int name=\"arm\" default=\"1\"/></group></vars>\n"
+        "<elem typeid=\"Cavity\" id=\"3\" name=\"Resonator\" type=\"standing wave (folded)\">\n"
+        "<elem typeid=\"CavityBeam\" id=\"4\" name=\"Mode\" wavelength=\"1064\" power=\"1\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"5\" name=\"Flat end\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"6\" name=\"Arm\" L=\"arm\" index=\"1\" steps=\"5\"/>\n"
+        "</elem>\n</elem>\n");
+    const wxString name = wxString::FromUTF8(Path("arms.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    panel->SetTarget(Element(file, "G"), "arm");
+    Choose(0);
+    filetest::ApplicationLog log;
+    answers->Answer(wxOK);
+    Range("100.4", "100.6", "2");
+    Run();
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "WARNING Sweep of 'arm' of 'G': 2 of 2 steps had no eigenmode, the "
+                                   "first at 100.4, the last at 100.6" });
 }
 
 TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)

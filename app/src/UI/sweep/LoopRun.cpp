@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "ResonaraModel/ABCDNames.h"
 #include "ResonaraElements/ABCDCavity.h"
 #include "UI/Abandon.h"
 #include "UI/ComboBoxABCDFile.h"
@@ -89,6 +90,16 @@ bool CanHold(long count, std::size_t curves)
     } catch (const std::length_error&) {
         return false;
     }
+}
+
+// Whether a parameter's layout entry declares a variable of a group: one in its "vars",
+// also where a captioned sub-group there holds it.
+bool IsGroupVariable(const TiXmlElement& layout)
+{
+    for (const TiXmlNode* node = layout.Parent(); node; node = node->Parent())
+        if (node->ValueStr() == ABCD::LAYOUT_VARS)
+            return true;
+    return false;
 }
 
 // Whether an element the run uses is still part of its document (events may have run).
@@ -323,8 +334,7 @@ void PnlLoopParam::Sweep(Start start)
 
     // A step is named by the value the parameter takes: an element reads an integer
     // parameter rounded, while a group's variables are numbers whatever their kind.
-    const bool integer
-        = layout && layout->ValueStr() == "int" && layout->Parent() && layout->Parent()->ValueStr() != "vars";
+    const bool integer = layout && layout->ValueStr() == ABCD::LAYOUT_INT && !IsGroupVariable(*layout);
     const auto name = [integer](double value) { return wxString::FromUTF8(StepName(value, integer)); };
     long computed = 0;
     bool anyBeam = false;
@@ -384,7 +394,8 @@ void PnlLoopParam::Sweep(Start start)
                 for (unsigned k = 0; k < beam.GetCount(); ++k) {
                     const ABCD::Beam::Params& subBeam = beam.Get(k);
                     values.clear();
-                    const bool ok = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values);
+                    const bool ok
+                        = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values, beam.GetQuantityDirection());
                     for (size_t pass = 0; pass < values.size(); ++pass)
                         if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
                             curve->SetValue(i, values[pass]);
