@@ -1020,6 +1020,50 @@ TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
                                    "first at 1, the last at 3" });
 }
 
+// A sweep's curves count against the bound on what a view keeps before any is made: 100
+// sources swept in 60 000 steps would make 200 curves (a sagittal and a tangential one
+// each) of 1.2·10^7 values, beyond the 10 100 000 the beam plot may keep. The sweep is
+// refused whole, in one line, and draws nothing; so is one of 20 000 000 steps, where
+// even one curve per plane is too long. 50 500 steps of 200 curves fit.
+TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLine)
+{
+    std::string sources;
+    for (int i = 0; i < 100; ++i)
+        sources += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"633\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    WriteSetup("sources.abcd",
+        sources + "<elem typeid=\"Elem_Space\" id=\"200\" name=\"Drift\" L=\"100\" steps=\"1\"/>\n");
+    const wxString name = wxString::FromUTF8(Path("sources.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    Choose(4);
+    const struct Case {
+        const char* steps;
+        const char* told;
+    } cases[] = {
+        { "60000", "60000 steps for each of 200 curves" },
+        { "20000000", "20000000 steps for each of 2 curves" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        filetest::ApplicationLog log;
+        Range("100", "200", c.steps);
+        Run();
+        EXPECT_TRUE(Curves().empty());
+        EXPECT_EQ(log.lines,
+            std::vector<std::string> { std::string("WARNING The sweep of 'L' of 'Drift' shows nothing: its curves "
+                                                   "would hold more than 10100000 values (")
+                + c.told
+                + ", one for each sub-beam and plane), more than the beam plot of any set-up within the "
+                  "bounds keeps" });
+    }
+    EXPECT_TRUE(answers->shown.empty());
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+    EXPECT_FALSE(file->IsModified());
+}
+
 // A group's variables are numbers whatever their kind, also an <int> that a captioned
 // sub-group of its "vars" declares: the half-built cavity's arm of 100.4 and 100.6 mm has
 // no eigenmode at either step, and the steps are named unrounded.
