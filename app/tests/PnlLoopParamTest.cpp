@@ -25,6 +25,8 @@
 #include "UI/sweep/LoopFunctions.h"
 #include "UI/sweep/LoopPlotCurve.h"
 #include "file/FM_ABCDFile.h"
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDElementManager.h"
 #include "rtest/ScreenGrab.h"
 
 #include <algorithm>
@@ -34,6 +36,8 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <new>
+#include <tinyxml.h>
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -1020,11 +1024,63 @@ TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
                                    "first at 1, the last at 3" });
 }
 
+// An element whose layout cannot be read for want of memory, while armed.
+class ListedHungrily : public ABCD::Element {
+public:
+    explicit ListedHungrily(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    const TiXmlElement* GetLayout() const override
+    {
+        if (armed)
+            throw std::bad_alloc();
+        return Element::GetLayout();
+    }
+    static bool armed;
+};
+bool ListedHungrily::armed = false;
+
+// Memory that runs out while the element lists are filled ends no program: the lists stay
+// empty, the log says why in one line, and the next filling lists the document again.
+TEST_F(PnlLoopParamTest, ListsThatRunOutOfMemoryStayEmptyAndSayWhy)
+{
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    types.Register(
+        std::make_unique<ABCD::EzElementConstructor<ListedHungrily>>("TestListedHungrily", "", "", "", ""));
+    WriteSetup("hungry.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Drift\" L=\"100\"/>\n"
+        "<elem typeid=\"TestListedHungrily\" id=\"3\" name=\"H\"/>\n");
+    const wxString name = wxString::FromUTF8(Path("hungry.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    {
+        filetest::ApplicationLog log;
+        ListedHungrily::armed = true;
+        panel->Update(file, nullptr);
+        ListedHungrily::armed = false;
+        EXPECT_EQ(panel->GetParameterList()->GetCount(), 0u);
+        EXPECT_EQ(panel->GetBehindList()->GetCount(), 0u);
+        EXPECT_EQ(log.lines,
+            std::vector<std::string> { "ERROR The sweep's lists of the elements of 'hungry.abcd' show nothing: "
+                                       "there was not enough memory" });
+    }
+    panel->Update(file, nullptr);
+    EXPECT_EQ(panel->GetBehindList()->GetCount(), 3u) << "the empty entry and both elements";
+    panel->SetTarget(Element(file, "Drift"), "L");
+    EXPECT_EQ(panel->GetParameterList()->GetSelectedParameter(), "L");
+    EXPECT_FALSE(file->IsModified());
+    // The type goes after the document that holds an element of it.
+    panel->ForgetFile();
+    manager().CloseAll(true);
+    types.UnRegister("TestListedHungrily");
+}
+
 // A sweep's curves count against the bound on what a view keeps before any is made: 100
 // sources swept in 60 000 steps would make 200 curves (a sagittal and a tangential one
 // each) of 1.2·10^7 values, beyond the 10 100 000 the beam plot may keep. The sweep is
 // refused whole, in one line, and draws nothing; so is one of 20 000 000 steps, where
-// even one curve per plane is too long. 50 500 steps of 200 curves fit.
+// even one curve per plane is too long.
 TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLine)
 {
     std::string sources;

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
+#include "UI/Abandon.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/ShownName.h"
 #include "UI/plot/PlotWindow.h"
@@ -322,15 +323,30 @@ void PnlLoopParam::RestoreState()
 
 void PnlLoopParam::FillElementLists()
 {
-    for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
-        if (!list)
-            continue;
-        wxWindowUpdateLocker frozen(list);
-        list->SetFile(m_file);
-        if (m_useSelection && m_useSelection->GetValue())
-            list->RetainElements(m_selection);
-        FitToEntries(*list);
-    }
+    // A long document's lists take memory: where there is not enough, they stay empty, the
+    // log says why, and the program and the document go on as they were.
+    const wxString abandoned = RunOrAbandon(
+        [this] {
+            for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
+                if (!list)
+                    continue;
+                wxWindowUpdateLocker frozen(list);
+                list->SetFile(m_file);
+                if (m_useSelection && m_useSelection->GetValue())
+                    list->RetainElements(m_selection);
+                FitToEntries(*list);
+            }
+        },
+        [this] {
+            for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo })
+                if (list)
+                    list->SetFile(nullptr);
+        });
+    if (!abandoned.empty() && m_file)
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+            wxString::Format(_("The sweep's lists of the elements of '%s' show nothing: %s"),
+                BoundReport::NameOf(*m_file), abandoned),
+            0, wxQZ::Log::STYLE_BY_SEVERITY);
     Layout();
 }
 
@@ -367,10 +383,7 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
     // A long document's lists take a while to build. Narrowed to the selected elements
     // they follow the selection, and an element new in the document may be selected before
     // its document's change is announced.
-    const auto listed = [this](const ABCD::Element* e) {
-        const std::vector<ComboBoxABCDFile::Item>& items = m_paramCombo->GetItems();
-        return std::any_of(items.begin(), items.end(), [e](const auto& item) { return item.element == e; });
-    };
+    const auto listed = [this](const ABCD::Element* e) { return m_paramCombo->Lists(e); };
     if (file != m_file) {
         SetFile(file);
     } else if (documentChanged || (m_useSelection && m_useSelection->GetValue())
