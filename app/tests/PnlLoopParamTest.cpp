@@ -34,6 +34,7 @@
 #include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <new>
@@ -747,6 +748,48 @@ TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAP
     automatic->GetPlot()->ClearDataLayers();
     Choose(9, automatic);
     EXPECT_EQ(Curves(automatic).size(), 2u) << "a new function row runs it again";
+    EXPECT_FALSE(file->IsModified());
+}
+
+// The shipped beamline: the loop tab offers the parameters of the element selected in the
+// tree, also when the user picked another element's parameter in the list meanwhile and
+// then selects the element again: after selecting one without a sweep parameter of its
+// own (the source), or while the tab was not shown. A change of view or of the document
+// keeps what the user picked.
+TEST_F(PnlLoopParamTest, AutoSelectFollowsEverySelectionOfTheTree)
+{
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    const std::string path = Path("beamline.abcd");
+    std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/beamline.abcd", path);
+    const wxString name = wxString::FromUTF8(path);
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ComboBoxABCDFile* list = automatic->GetParameterList();
+    ABCD::Element* lens = Element(file, "Lens");
+    const auto offered = [&] {
+        return list->GetSelectedElement() == lens && list->GetSelectedParameter() == "R1"
+            && automatic->GetStartCtrl()->GetValue() == "112.40775";
+    };
+    automatic->Update(file, lens);
+    ASSERT_TRUE(offered()) << automatic->GetStartCtrl()->GetValue();
+    const auto pickSpace = [&] {
+        Pick(Element(file, "Space 1"), "L", automatic);
+        automatic->GetStartCtrl()->ChangeValue("250");
+    };
+    pickSpace();
+    automatic->Update(file, lens);
+    EXPECT_EQ(list->GetSelectedElement(), Element(file, "Space 1")) << "a change of view keeps the pick";
+
+    automatic->Update(file, Element(file, "Source"), false);
+    automatic->Update(file, lens, false);
+    EXPECT_TRUE(offered()) << "selected again after the source";
+
+    pickSpace();
+    automatic->SelectedMeanwhile();
+    automatic->Update(file, lens);
+    EXPECT_TRUE(offered()) << "selected while the tab was not shown";
+    ASSERT_TRUE(rtest::PumpQueued());
     EXPECT_FALSE(file->IsModified());
 }
 

@@ -400,16 +400,18 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
     if (!m_file)
         return;
     if (element && m_autoSelect && m_autoSelect->GetValue()) {
+        // Hosts call this again for the same element after every change of view or of the
+        // document: only an element newly selected gets its parameter and a range of its
+        // own, so a range the user typed, or a parameter the user picked, stays. An element
+        // without a sweep parameter of its own is a selection too: the one selected before
+        // it is new again after it.
+        const bool newlySelected = element->GetId() != m_autoSelected;
+        m_autoSelected = element->GetId();
         const wxString parameter = DefaultLoopParameter(*element);
         if (parameter.empty())
             return;
-        // Hosts call this again for the same element after every change of view or of the
-        // document: only an element newly selected gets its parameter and a range of its
-        // own, so a range the user typed, or a parameter the user picked, stays.
         const bool chosen
             = m_paramCombo->GetSelectedElement() == element && !m_paramCombo->GetSelectedParameter().empty();
-        const bool newlySelected = element->GetId() != m_autoSelected;
-        m_autoSelected = element->GetId();
         if (newlySelected && !chosen) {
             m_startCtrl->ChangeValue(wxString());
             m_stopCtrl->ChangeValue(wxString());
@@ -419,6 +421,11 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
         }
     }
     RunIfAutoUpdate();
+}
+
+void PnlLoopParam::SelectedMeanwhile()
+{
+    m_autoSelected = 0;
 }
 
 void PnlLoopParam::Trace(const char* method)
