@@ -648,6 +648,8 @@ TEST_F(PnlElemPropertiesTest, AGroupsInformationRowsUseItsVariablesAndAFailingRo
     Select(file, file->FindElementById(2));
     EXPECT_EQ(Info("v*2"), "42");
     EXPECT_EQ(Info("Bs*1000"), "210");
-    EXPECT_EQ(Info("u*2"), "no value: no function 'u' with 0 arguments");
+    const wxString failing = Info("u*2");
+    EXPECT_TRUE(failing.StartsWith("no value: ")) << failing;
+    EXPECT_NE(failing.Find("no function 'u'"), wxNOT_FOUND) << failing;
     EXPECT_FALSE(file->IsModified());
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 #include <wx/combo.h>
+#include <wx/dc.h>
 #include <wx/icon.h>
 
 class ABCDFile;
@@ -119,7 +120,6 @@ private:
     std::vector<Item> m_items;
     int m_selection = wxNOT_FOUND;
     int m_widest = 0;
-    Popup* m_popup = nullptr;
     // Elements of one type share their layout, read once per filling; entries point into it.
     std::unordered_map<const TiXmlElement*, std::vector<LayoutParameter>> m_layouts;
     // Elements of one type share their icon.

@@ -9,6 +9,7 @@
 #include "UI/TextWidths.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <tinyxml.h>
 #include <utility>
 #include <wx/bitmap.h>
@@ -171,8 +172,7 @@ ComboBoxABCDFile::ComboBoxABCDFile(
     : m_options(options)
 {
     Create(parent, id, wxString(), pos, size, wxCB_READONLY);
-    m_popup = new Popup(*this);
-    SetPopupControl(m_popup);
+    SetPopupControl(new Popup(*this));
 }
 
 ComboBoxABCDFile::~ComboBoxABCDFile() = default;
