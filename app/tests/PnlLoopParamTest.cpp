@@ -762,7 +762,7 @@ TEST_F(PnlLoopParamTest, AutoSelectFollowsEverySelectionOfTheTree)
         PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
     const std::string path = Path("beamline.abcd");
     std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/beamline.abcd", path);
-    const wxString name = wxString::FromUTF8(path);
+    wxString name = wxString::FromUTF8(path);
     ASSERT_TRUE(manager().Load(name, true));
     ABCDFile* file = manager().GetFile(name);
     ComboBoxABCDFile* list = automatic->GetParameterList();
@@ -1080,6 +1080,7 @@ public:
             throw std::bad_alloc();
         return Element::GetLayout();
     }
+    bool Apply(ABCD::Beam&) override { return true; }
     static bool armed;
 };
 bool ListedHungrily::armed = false;
@@ -1094,7 +1095,7 @@ TEST_F(PnlLoopParamTest, ListsThatRunOutOfMemoryStayEmptyAndSayWhy)
     WriteSetup("hungry.abcd",
         "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Drift\" L=\"100\"/>\n"
         "<elem typeid=\"TestListedHungrily\" id=\"3\" name=\"H\"/>\n");
-    const wxString name = wxString::FromUTF8(Path("hungry.abcd"));
+    wxString name = wxString::FromUTF8(Path("hungry.abcd"));
     ASSERT_TRUE(manager().Load(name, true));
     ABCDFile* file = manager().GetFile(name);
     {
@@ -1132,7 +1133,7 @@ TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLin
             + "\" wavelength=\"633\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
     WriteSetup("sources.abcd",
         sources + "<elem typeid=\"Elem_Space\" id=\"200\" name=\"Drift\" L=\"100\" steps=\"1\"/>\n");
-    const wxString name = wxString::FromUTF8(Path("sources.abcd"));
+    wxString name = wxString::FromUTF8(Path("sources.abcd"));
     ASSERT_TRUE(manager().Load(name, true));
     ABCDFile* file = manager().GetFile(name);
     ABCD::Element* drift = Element(file, "Drift");
@@ -1176,7 +1177,7 @@ TEST_F(PnlLoopParamTest, AStepOfAGroupsIntegerVariableIsNamedUnrounded)
         "<elem typeid=\"Elem_Toroid\" id=\"5\" name=\"Flat end\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
         "<elem typeid=\"Elem_Space\" id=\"6\" name=\"Arm\" L=\"arm\" index=\"1\" steps=\"5\"/>\n"
         "</elem>\n</elem>\n");
-    const wxString name = wxString::FromUTF8(Path("arms.abcd"));
+    wxString name = wxString::FromUTF8(Path("arms.abcd"));
     ASSERT_TRUE(manager().Load(name, true));
     ABCDFile* file = manager().GetFile(name);
     panel->SetTarget(Element(file, "G"), "arm");

@@ -409,9 +409,7 @@ wxCoord ComboBoxABCDFile::OnMeasureItemWidth(size_t item) const
 
 wxSize ComboBoxABCDFile::DoGetBestSize() const
 {
-    wxSize best = wxComboCtrl::DoGetBestSize();
-    // The whole of the widest entry beside the button, with the margin the control keeps
-    // around its text.
-    best.x = std::max(best.x, m_widest + GetButtonSize().x + 2 * GetMargins().x + 8);
-    return best;
+    // The whole of the widest entry beside the button. The toolkit finds the button's size
+    // through the best size: asking it for that here would never end.
+    return m_items.empty() ? wxComboCtrl::DoGetBestSize() : GetSizeFromTextSize(m_widest);
 }
