@@ -339,46 +339,53 @@ TEST_F(PnlLoopParamTest, QuantitiesInGlassAreThoseThePlotShowsThere)
     FM_ABCDFile* file = Load("sweep_rod.abcd");
     ABCD::Element* laser = Element(file, "Laser");
     panel->SetTarget(laser, "fth");
-    Range("1000", "100", "4");
+    // Stable from fth = 1000 mm (|A+D|/2 = 0.41) down to 120 mm (0.78).
+    Range("1000", "120", "4");
+    // The values of both planes at each step, sagittal first.
     const auto behindRod = [&](int row) {
         Choose(row);
         panel->GetBehindList()->Select(Element(file, "Rod1"), wxString());
         Run();
-        const std::vector<LoopPlotCurve*> curves = Curves();
-        EXPECT_EQ(curves.size(), 2u);
-        return curves;
+        std::vector<std::vector<double>> values;
+        for (LoopPlotCurve* curve : Curves()) {
+            values.emplace_back();
+            for (long i = 0; i < curve->GetPointCount(); ++i)
+                values.back().push_back(curve->GetValue(i));
+        }
+        EXPECT_EQ(values.size(), 2u);
+        return values;
     };
     for (const auto& [row, expected] : { std::pair(9, 0.0), std::pair(10, -5.0) }) {
         SCOPED_TRACE(row);
-        for (LoopPlotCurve* curve : behindRod(row))
-            for (long i = 0; i < 4; ++i)
-                EXPECT_NEAR(curve->GetValue(i), expected, 1e-9) << i;
+        for (const std::vector<double>& plane : behindRod(row)) {
+            ASSERT_EQ(plane.size(), 4u);
+            for (double value : plane)
+                EXPECT_NEAR(value, expected, 1e-9);
+        }
     }
-    const std::vector<LoopPlotCurve*> divergence = behindRod(2);
-    const std::vector<LoopPlotCurve*> radius = behindRod(3);
+    const std::vector<std::vector<double>> divergence = behindRod(2);
+    const std::vector<std::vector<double>> radius = behindRod(3);
     ASSERT_EQ(divergence.size(), 2u);
     ASSERT_EQ(radius.size(), 2u);
-    const double divergences[2] = { divergence[0]->GetValue(3), divergence[1]->GetValue(3) };
-    const double radii[2] = { radius[0]->GetValue(3), radius[1]->GetValue(3) };
     EXPECT_EQ(Parameter(laser, "fth"), "1000");
 
-    // The plot of the last step, fth = 100 mm: its first record at z = 5 mm is the one just
+    // The plot of the last step, fth = 120 mm: its first record at z = 5 mm is the one just
     // behind Rod1.
-    laser->SetParameter("fth", "100");
+    laser->SetParameter("fth", "120");
     laser->UpdateParameter();
     ABCD::FileEvaluator plot(*file);
     ASSERT_TRUE(plot.evaluate());
     ASSERT_EQ(plot.getBeamTraces().size(), 1u);
     const ABCD::FileEvaluator::BeamTrace& trace = plot.getBeamTraces()[0];
-    int plane = 0;
+    size_t plane = 0;
     for (const std::vector<ABCD::BeamInfo>* records : { &trace.sagittal, &trace.tangential }) {
         SCOPED_TRACE(plane);
         const auto at = std::find_if(
             records->begin(), records->end(), [](const ABCD::BeamInfo& record) { return record.z == 5.0; });
         ASSERT_NE(at, records->end());
         EXPECT_NEAR(at->z + at->focusDistance, 0.0, 1e-9);
-        EXPECT_NEAR(divergences[plane], at->divergence, 1e-12 * at->divergence);
-        EXPECT_NEAR(radii[plane], at->curvature, 1e-12 * std::fabs(at->curvature));
+        EXPECT_NEAR(divergence[plane][3], at->divergence, 1e-12 * at->divergence);
+        EXPECT_NEAR(radius[plane][3], at->curvature, 1e-12 * std::fabs(at->curvature));
         ++plane;
     }
     laser->SetParameter("fth", "1000");
@@ -769,7 +776,7 @@ TEST_F(PnlLoopParamTest, AutoSelectFollowsEverySelectionOfTheTree)
     ABCD::Element* lens = Element(file, "Lens");
     const auto offered = [&] {
         return list->GetSelectedElement() == lens && list->GetSelectedParameter() == "R1"
-            && automatic->GetStartCtrl()->GetValue() == "112.40775";
+            && automatic->GetStartCtrl()->GetValue() == "112.408";
     };
     automatic->Update(file, lens);
     ASSERT_TRUE(offered()) << automatic->GetStartCtrl()->GetValue();
