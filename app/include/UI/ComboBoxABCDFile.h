@@ -108,6 +108,8 @@ private:
     };
 
     void AddElement(ABCD::Element* element, unsigned depth);
+    // The entries of the element and of what is listed under it.
+    std::size_t Count(ABCD::Element* element);
     const std::vector<LayoutParameter>& ParametersOf(const TiXmlElement* layout);
     // Whether the entry's element is still one of the listed document's.
     bool Present(const Item& item) const;

@@ -198,6 +198,11 @@ void ComboBoxABCDFile::SetFile(ABCDFile* file)
     if (!file)
         return;
     m_file = file;
+    // Counted first: a long chain's list is not moved as it grows.
+    std::size_t count = (m_options & EMPTY_ENTRY) ? 1 : 0;
+    for (ABCD::Element* child : file->elements())
+        count += Count(child);
+    m_items.reserve(count);
     if (m_options & EMPTY_ENTRY)
         m_items.push_back(Item());
     for (ABCD::Element* child : file->elements())
@@ -216,6 +221,18 @@ void ComboBoxABCDFile::AddElement(ABCD::Element* element, unsigned depth)
     if (group && !group->IsHidden())
         for (ABCD::Element* child : group->elements())
             AddElement(child, depth + 1);
+}
+
+std::size_t ComboBoxABCDFile::Count(ABCD::Element* element)
+{
+    std::size_t count = 1;
+    if (!(m_options & ELEMENTS_ONLY))
+        count += ParametersOf(element->GetLayout()).size();
+    auto* group = dynamic_cast<ABCD::Group*>(element);
+    if (group && !group->IsHidden())
+        for (ABCD::Element* child : group->elements())
+            count += Count(child);
+    return count;
 }
 
 const std::vector<ComboBoxABCDFile::LayoutParameter>& ComboBoxABCDFile::ParametersOf(const TiXmlElement* layout)
@@ -244,35 +261,45 @@ const std::vector<ComboBoxABCDFile::LayoutParameter>& ComboBoxABCDFile::Paramete
 void ComboBoxABCDFile::MeasureWidest()
 {
     // A long chain's hundred thousand labels, each measured as a whole, took seconds:
-    // estimates from the widths of the characters do for all but the widest few. The
-    // parameters' texts are few, shared by every element of a type.
+    // estimates from the widths of the characters do for all but the widest few, which
+    // are kept as they come. The parameters' texts are few, shared by every element of a
+    // type, and the type's caption is measured once for all its elements.
     TextWidths widths(*this);
     const int space = widths.Estimate(" ");
-    std::unordered_map<const LayoutParameter*, int> parameterWidths;
-    std::vector<std::pair<int, unsigned>> estimates;
-    estimates.reserve(m_items.size());
+    std::unordered_map<const void*, int> shared;
+    const auto sharedWidth = [&](const void* key, const wxString& text) {
+        const auto [known, added] = shared.try_emplace(key, 0);
+        if (added)
+            known->second = widths.Estimate(text);
+        return known->second;
+    };
+    // The widest estimates so far, narrowest first.
+    std::vector<std::pair<int, unsigned>> widest;
+    const auto narrower = [](const auto& a, const auto& b) { return a.first > b.first; };
     for (unsigned i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
         if (!item.element)
             continue;
-        int width = 0;
+        int width = space * 2 * static_cast<int>(item.depth);
         if (item.parameter) {
-            const auto [known, added] = parameterWidths.try_emplace(item.parameter, 0);
-            if (added)
-                known->second = widths.Estimate(item.parameter->text);
-            width = known->second;
+            width += sharedWidth(item.parameter, item.parameter->text);
         } else {
-            width = widths.Estimate(ElementLabel(*item.element));
+            const ABCD::ElementConstructor* type = item.element->GetConstructor();
+            width += widths.Estimate(ShownName(item.element->GetName()))
+                + sharedWidth(type, " (" + (type ? Utf8(type->GetCaption()) : wxString()) + ")");
         }
-        estimates.emplace_back(width + space * 2 * static_cast<int>(item.depth), i);
+        if (widest.size() == TextWidths::MeasuredWhole && width <= widest.front().first)
+            continue;
+        widest.emplace_back(width, i);
+        std::push_heap(widest.begin(), widest.end(), narrower);
+        if (widest.size() > TextWidths::MeasuredWhole) {
+            std::pop_heap(widest.begin(), widest.end(), narrower);
+            widest.pop_back();
+        }
     }
-    // Of each width one entry is enough to measure.
-    const std::size_t whole = std::min(TextWidths::MeasuredWhole, estimates.size());
-    std::partial_sort(estimates.begin(), estimates.begin() + static_cast<std::ptrdiff_t>(whole), estimates.end(),
-        [](const auto& a, const auto& b) { return a.first > b.first; });
     m_widest = 0;
-    for (std::size_t i = 0; i < whole; ++i)
-        m_widest = std::max(m_widest, OnMeasureItemWidth(estimates[i].second));
+    for (const auto& [estimate, item] : widest)
+        m_widest = std::max(m_widest, OnMeasureItemWidth(item));
 }
 
 void ComboBoxABCDFile::RetainElements(const std::list<ABCD::Element*>& elements)
