@@ -127,7 +127,35 @@ void PlainLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Steps);
 }
 
+// The loop view's first show on the plain chain of 10^5 spaces: its element lists, one
+// with every element and its three parameters, one with every element. Their cost is to
+// stay below what the element tree pays for the same chain.
+void ListsOfTheLongChain(benchmark::State& state)
+{
+    constexpr int Spaces = 100000;
+    std::string body;
+    for (int i = 0; i < Spaces; ++i)
+        body += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(i + 2) + "\" name=\"Space " + std::to_string(i + 1)
+            + "\" L=\"10\" steps=\"100\" />\n";
+    ABCDFile file;
+    Load(file);
+    TiXmlDocument xml;
+    const std::string text = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\">\n" + body + "</ABCDFile>\n";
+    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ABCDFile chain;
+    chain.Load(xml.RootElement());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "lists");
+    auto* panel = new PnlLoopParam(frame, PnlLoopParam::WITH_BEHIND, "Bench");
+    for (auto _ : state) {
+        panel->Update(&chain, nullptr);
+        panel->ForgetFile();
+    }
+    frame->Destroy();
+    state.SetItemsProcessed(state.iterations() * Spaces);
+}
+
 BENCHMARK(PanelSweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListsOfTheLongChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

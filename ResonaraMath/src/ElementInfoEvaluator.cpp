@@ -7,8 +7,13 @@
 #include "utilsQZ/Eval/Formula.h"
 #include "utilsQZ/Eval/Function.h"
 
+#include <cmath>
 #include <complex>
+#include <cstddef>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ABCD {
 
@@ -28,6 +33,43 @@ public:
     }
     bool Apply(Beam&) override { return true; }
     void Modify(int) override { }
+};
+
+// The names of the variables around the element: for a group, its own variables and
+// those of the groups around it, as the group's members see them; for any other element,
+// those of the groups around it. The nine names of the matrices and the wavelength stay
+// theirs, whatever a group declares.
+class Variables : public Eval::Callback {
+public:
+    explicit Variables(Element* element)
+        : m_element(element)
+    {
+    }
+
+    int GetFunctionID(const std::string& name, int) override
+    {
+        for (const char* own : Names)
+            if (name == own)
+                return -1;
+        const std::complex<double>* value = m_element ? m_element->ResolveComplexVar(name) : nullptr;
+        if (!value)
+            return -1;
+        m_values.push_back(value);
+        return static_cast<int>(m_values.size() - 1);
+    }
+
+    bool GetFunctionResult(
+        int id, int, std::complex<double>*, std::complex<double>& result, const Eval::CallbackData*) override
+    {
+        if (id < 0 || static_cast<std::size_t>(id) >= m_values.size())
+            return false;
+        result = *m_values[static_cast<std::size_t>(id)];
+        return true;
+    }
+
+private:
+    Element* m_element;
+    std::vector<const std::complex<double>*> m_values;
 };
 
 } // namespace
@@ -60,6 +102,11 @@ public:
     }
 
     Element& m_element;
+    // The copy the test sub-beam went through, in its stand-in surroundings: formulas read
+    // the variables there, so that reading one the original has not read yet changes
+    // nothing of it. The copy goes before its surroundings.
+    std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<Element> m_copy;
     Eval::DefaultCallback m_callback;
     Eval::Calculator m_calculator;
     std::complex<double> m_values[Count] = { 0.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1.0 };
@@ -86,12 +133,14 @@ bool ElementInfoEvaluator::computeVariables(double wavelength)
     // The test beam therefore goes through a copy that only reads the original's
     // surroundings; an element without a type cannot be copied and leaves the identity.
     Element& original = m_impl->m_element;
+    m_impl->m_copy.reset();
+    m_impl->m_sandbox.reset();
     if (original.GetConstructor()) {
-        Sandbox sandbox(original.GetParent());
-        std::unique_ptr<Element> copy(original.Clone());
-        copy->SetParent(&sandbox);
-        copy->UpdateParameter();
-        copy->Apply(beam);
+        m_impl->m_sandbox = std::make_unique<Sandbox>(original.GetParent());
+        m_impl->m_copy.reset(original.Clone());
+        m_impl->m_copy->SetParent(m_impl->m_sandbox.get());
+        m_impl->m_copy->UpdateParameter();
+        m_impl->m_copy->Apply(beam);
     }
     // Matrices of a part of the element would describe another element.
     m_impl->m_bound = beam.GetBound();
@@ -104,12 +153,18 @@ Beam::Bound ElementInfoEvaluator::getBound() const
     return m_impl->m_bound;
 }
 
-double ElementInfoEvaluator::evaluateFormula(std::string const& formula) const
+double ElementInfoEvaluator::evaluateFormula(std::string const& formula, std::string* error) const
 {
-    Eval::Formula f(&m_impl->m_calculator, formula);
+    Variables variables(m_impl->m_copy.get());
+    Eval::Formula f(&m_impl->m_calculator, formula, &variables);
+    std::string why;
     if (!f.Prepare() || !f.Evaluate(nullptr))
-        return 0.0;
-    return f.GetResult().real();
+        why = f.GetError().GetText();
+    else if (std::isnan(f.GetResult().real()))
+        why = "the value is not a number";
+    if (error)
+        *error = why;
+    return why.empty() ? f.GetResult().real() : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace ABCD

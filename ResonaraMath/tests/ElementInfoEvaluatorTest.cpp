@@ -4,8 +4,16 @@
 
 #include "EvaluatorTestSupport.h"
 
+#include "ResonaraElements/StandardElements.h"
+#include "ResonaraModel/ABCDElementManager.h"
+#include "ResonaraModel/ABCDFile.h"
+#include "ResonaraModel/ABCDGroup.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <string>
 #include <tinyxml.h>
 
 namespace {
@@ -21,6 +29,19 @@ std::unique_ptr<ABCD::Element> Lens(
     lens->SetParameter("condition", condition);
     lens->UpdateParameter();
     return lens;
+}
+
+// The element of that name, searched depth-first through the groups.
+ABCD::Element* Find(const ABCD::Group& group, const std::string& name)
+{
+    for (ABCD::Element* e : group.elements()) {
+        if (e->GetName() == name)
+            return e;
+        if (auto* inner = dynamic_cast<const ABCD::Group*>(e))
+            if (ABCD::Element* found = Find(*inner, name))
+                return found;
+    }
+    return nullptr;
 }
 
 TEST(ElementInfoEvaluator, StartsWithIdentityAndNoWavelength)
@@ -58,16 +79,80 @@ TEST(ElementInfoEvaluator, ExcludedWavelengthLeavesTheIdentity)
     EXPECT_NEAR(info.evaluateFormula("Cs"), -4.0, 1e-12);
 }
 
-TEST(ElementInfoEvaluator, BadFormulasGiveZeroAndImaginaryPartsAreDropped)
+// A formula that cannot be computed has no value, never 0, and says why.
+TEST(ElementInfoEvaluator, BadFormulasHaveNoValueAndSayWhyImaginaryPartsAreDropped)
 {
     IdealLensConstructor type("TestLens", "", "", "", "");
     auto lens = Lens(type, "250");
     ElementInfoEvaluator info(*lens);
     info.computeVariables(1e-6);
-    for (const char* text : { "1+", "unknownName", "Cs(2)", "" })
-        EXPECT_EQ(info.evaluateFormula(text), 0.0) << text;
-    EXPECT_EQ(info.evaluateFormula("2+3*i"), 2.0);
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        { "1+", "" },
+        { "unknownName", "unknownName" },
+        { "Cs(2)", "Cs" },
+        { "", "" },
+        { "0/0", "not a number" },
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_TRUE(std::isnan(info.evaluateFormula(c.text, &error)));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_TRUE(std::isnan(info.evaluateFormula(c.text)));
+    }
+    std::string error = "stale";
+    EXPECT_EQ(info.evaluateFormula("2+3*i", &error), 2.0);
+    EXPECT_EQ(error, "");
     EXPECT_NEAR(info.evaluateFormula("sin(pi/2)"), 1.0, 1e-15);
+}
+
+// group_info.abcd: the group "Laser" (v = 21, w = 3, and a variable called "lambda" = 7)
+// inside "Bench" (v = 5), holding the space "Arm" of L = v·10 = 210 mm; "Outside" is a
+// space of 100 mm at the top. The rows of an element see what the members of its group
+// see: a group its own variables first, then those around it; any other element those of
+// the groups around it. The wavelength and the matrices keep their names.
+TEST(ElementInfoEvaluator, RowsSeeTheVariablesTheGroupsMembersSee)
+{
+    ABCD::ElementManager& registry = ABCD::ElementManager::Get();
+    if (!registry.FindConstructor("Elem_Space"))
+        ABCD::StandardElements::registerAllElements(nullptr);
+    ABCDFile file;
+    ASSERT_TRUE(file.LoadFromFile(std::string(RESONARA_TEST_DATA) + "/group_info.abcd")) << file.GetError();
+    const struct {
+        const char* element;
+        const char* formula;
+        double expected; // NaN: no value
+    } cases[] = {
+        { "Laser", "v*2", 42 },
+        { "Laser", "v + w", 24 },
+        { "Laser", "Bs*1000", 210 },
+        { "Laser", "lambda*1e9", 1064 },
+        { "Arm", "v*2", 42 },
+        { "Bench", "v", 5 },
+        { "Outside", "v*2", std::numeric_limits<double>::quiet_NaN() },
+        { "Bench", "w", std::numeric_limits<double>::quiet_NaN() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + ": " + c.formula);
+        ABCD::Element* element = Find(file, c.element);
+        ASSERT_NE(element, nullptr);
+        ElementInfoEvaluator info(*element);
+        ASSERT_TRUE(info.computeVariables(1064e-9));
+        std::string error;
+        const double value = info.evaluateFormula(c.formula, &error);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(value)) << value;
+            EXPECT_NE(error.find("no function"), std::string::npos) << error;
+        } else {
+            EXPECT_NEAR(value, c.expected, 1e-9 * c.expected);
+            EXPECT_EQ(error, "");
+        }
+    }
+    EXPECT_FALSE(file.IsModified());
 }
 
 TEST(ElementInfoEvaluator, SeesTheVariablesAroundTheElement)

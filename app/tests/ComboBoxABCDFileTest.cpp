@@ -7,7 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <set>
+#include <algorithm>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -15,23 +15,17 @@ using plottest::Find;
 
 namespace {
 
-std::vector<std::string> Texts(const std::vector<ComboBoxABCDFile::Entry>& entries)
-{
-    std::vector<std::string> texts;
-    for (const auto& e : entries)
-        texts.push_back(e.text.utf8_string());
-    return texts;
-}
-
+// Entries of the same element name and type read alike: the list tells them apart by
+// their place.
 const std::vector<std::string> AllEntries = {
     "A (Space)",
     "    L",
     "    index",
     "    steps",
-    "A (Space) ", // the same name and type again
-    "    L ",
-    "    index ",
-    "    steps ",
+    "A (Space)", // the same name and type again
+    "    L",
+    "    index",
+    "    steps",
     "G (Group)",
     "    d", // the group's own numbers: its "vars" node is its layout
     "      n",
@@ -45,52 +39,10 @@ const std::vector<std::string> AllEntries = {
     "          index",
     "          steps",
     "Strahlengang µ (Space)",
-    "    L  ",
-    "    index  ",
-    "    steps  ",
+    "    L",
+    "    index",
+    "    steps",
 };
-
-class ComboBoxEntries : public ::testing::Test {
-protected:
-    void SetUp() override { file = plottest::Open("combo.abcd"); }
-    std::unique_ptr<ABCDFile> file;
-};
-
-} // namespace
-
-TEST_F(ComboBoxEntries, ElementsAndTheirNumericParametersAsAnIndentedTree)
-{
-    const auto entries = ComboBoxABCDFile::BuildEntries(*file, 0);
-    EXPECT_EQ(Texts(entries), AllEntries);
-    ASSERT_EQ(entries.size(), AllEntries.size());
-    EXPECT_EQ(entries[0].element, Find(*file, "A"));
-    EXPECT_TRUE(entries[0].parameter.empty());
-    EXPECT_EQ(entries[5].element, file->FindElementById(3));
-    EXPECT_EQ(entries[5].parameter, "L");
-    EXPECT_EQ(entries[10].element, Find(*file, "G"));
-    EXPECT_EQ(entries[10].parameter, "n");
-}
-
-TEST_F(ComboBoxEntries, ElementsOnlyWithAnEmptyFirstEntry)
-{
-    const auto entries = ComboBoxABCDFile::BuildEntries(
-        *file, ComboBoxABCDFile::ELEMENTS_ONLY | ComboBoxABCDFile::EMPTY_ENTRY);
-    const std::vector<std::string> expected = { "", "A (Space)", "A (Space) ", "G (Group)", "  B (Thin Lens)",
-        "  H (Group)", "    K (Group)", "      Deep (Space)", "Strahlengang µ (Space)" };
-    EXPECT_EQ(Texts(entries), expected);
-    EXPECT_EQ(entries[0].element, nullptr);
-}
-
-TEST_F(ComboBoxEntries, HiddenGroupKeepsItsOwnEntriesButNotItsChildren)
-{
-    dynamic_cast<ABCD::Group*>(Find(*file, "G"))->SetHidden(true);
-    const auto entries = ComboBoxABCDFile::BuildEntries(*file, ComboBoxABCDFile::ELEMENTS_ONLY);
-    const std::vector<std::string> expected
-        = { "A (Space)", "A (Space) ", "G (Group)", "Strahlengang µ (Space)" };
-    EXPECT_EQ(Texts(entries), expected);
-}
-
-namespace {
 
 class ComboBoxABCDFileTest : public rtest::WxTest {
 protected:
@@ -114,14 +66,46 @@ protected:
 
 } // namespace
 
+TEST_F(ComboBoxABCDFileTest, ElementsAndTheirNumericParametersAsAnIndentedTree)
+{
+    ComboBoxABCDFile* box = Make(0);
+    box->SetFile(file.get());
+    EXPECT_EQ(Strings(box), AllEntries);
+    ASSERT_EQ(box->GetCount(), AllEntries.size());
+    EXPECT_EQ(box->GetElement(0), Find(*file, "A"));
+    EXPECT_TRUE(box->GetParameter(0).empty());
+    EXPECT_EQ(box->GetElement(5), file->FindElementById(3));
+    EXPECT_EQ(box->GetParameter(5), "L");
+    EXPECT_EQ(box->GetElement(10), Find(*file, "G"));
+    EXPECT_EQ(box->GetParameter(10), "n");
+}
+
+TEST_F(ComboBoxABCDFileTest, ElementsOnlyWithAnEmptyFirstEntry)
+{
+    ComboBoxABCDFile* box = Make(ComboBoxABCDFile::ELEMENTS_ONLY | ComboBoxABCDFile::EMPTY_ENTRY);
+    box->SetFile(file.get());
+    const std::vector<std::string> expected = { "", "A (Space)", "A (Space)", "G (Group)", "  B (Thin Lens)",
+        "  H (Group)", "    K (Group)", "      Deep (Space)", "Strahlengang µ (Space)" };
+    EXPECT_EQ(Strings(box), expected);
+    EXPECT_EQ(box->GetElement(0), nullptr);
+}
+
+TEST_F(ComboBoxABCDFileTest, HiddenGroupKeepsItsOwnEntriesButNotItsChildren)
+{
+    dynamic_cast<ABCD::Group*>(Find(*file, "G"))->SetHidden(true);
+    ComboBoxABCDFile* box = Make(ComboBoxABCDFile::ELEMENTS_ONLY);
+    box->SetFile(file.get());
+    const std::vector<std::string> expected = { "A (Space)", "A (Space)", "G (Group)", "Strahlengang µ (Space)" };
+    EXPECT_EQ(Strings(box), expected);
+}
+
 TEST_F(ComboBoxABCDFileTest, ChoiceSurvivesARefillWhileItsEntryExists)
 {
     ComboBoxABCDFile* box = Make(0);
     box->SetFile(file.get());
     EXPECT_EQ(Strings(box), AllEntries);
-    ASSERT_EQ(box->GetItems().size(), AllEntries.size());
-    EXPECT_TRUE(box->GetItems()[0].icon.IsOk());
-    EXPECT_FALSE(box->GetItems()[1].icon.IsOk());
+    EXPECT_TRUE(box->GetIcon(0).IsOk());
+    EXPECT_FALSE(box->GetIcon(1).IsOk());
     EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(box->GetSelectedElement(), nullptr);
 
@@ -148,7 +132,6 @@ TEST_F(ComboBoxABCDFileTest, ChoiceSurvivesARefillWhileItsEntryExists)
 
     box->SetFile(nullptr);
     EXPECT_EQ(box->GetCount(), 0u);
-    EXPECT_TRUE(box->GetItems().empty());
     EXPECT_EQ(box->GetSelectedElement(), nullptr);
     EXPECT_TRUE(box->GetSelectedParameter().empty());
 }
@@ -160,7 +143,7 @@ TEST_F(ComboBoxABCDFileTest, EmptyEntryIsTheFallback)
     EXPECT_EQ(box->GetSelection(), 0);
     EXPECT_EQ(box->GetSelectedElement(), nullptr);
     EXPECT_TRUE(box->GetSelectedParameter().empty());
-    EXPECT_FALSE(box->GetItems()[0].icon.IsOk());
+    EXPECT_FALSE(box->GetIcon(0).IsOk());
 
     ABCD::Element* deep = Find(*file, "Deep");
     box->Select(deep, wxString());
@@ -187,7 +170,6 @@ TEST_F(ComboBoxABCDFileTest, RetainElementsKeepsTheListedOnesAndTheEmptyEntry)
     parameters->RetainElements({ group });
     const std::vector<std::string> kept = { "G (Group)", "    d", "      n" };
     EXPECT_EQ(Strings(parameters), kept);
-    EXPECT_EQ(parameters->GetItems().size(), 3u);
     EXPECT_EQ(parameters->GetSelectedElement(), group);
     EXPECT_EQ(parameters->GetSelectedParameter(), "n");
     parameters->RetainElements({});
@@ -206,9 +188,10 @@ TEST_F(ComboBoxABCDFileTest, DeepEntryDrawsItsIconAfterItsIndentAndItsTextAColum
 {
     ComboBoxABCDFile* box = Make(ComboBoxABCDFile::ELEMENTS_ONLY);
     box->SetFile(file.get());
-    const int deep = box->FindString("      Deep (Space)", true);
-    ASSERT_GE(deep, 0);
-    ASSERT_TRUE(box->GetItems()[deep].icon.IsOk());
+    const std::vector<std::string> texts = Strings(box);
+    const int deep = static_cast<int>(std::find(texts.begin(), texts.end(), "      Deep (Space)") - texts.begin());
+    ASSERT_LT(deep, static_cast<int>(texts.size()));
+    ASSERT_TRUE(box->GetIcon(deep).IsOk());
     EXPECT_GE(box->OnMeasureItem(deep), 32);
     EXPECT_GT(box->OnMeasureItemWidth(deep), 37);
     // Out of range, nothing to measure or draw.
@@ -223,11 +206,11 @@ TEST_F(ComboBoxABCDFileTest, DeepEntryDrawsItsIconAfterItsIndentAndItsTextAColum
     const int sixSpaces = dc.GetTextExtent("      ").x;
     ASSERT_GT(sixSpaces, 0);
     const auto placement
-        = ComboBoxABCDFile::PlaceItem(dc, box->GetString(deep), row, box->GetItems()[deep].icon);
+        = ComboBoxABCDFile::PlaceItem(dc, box->GetString(deep), row, box->GetIcon(deep));
     EXPECT_EQ(placement.label, "Deep (Space)");
     EXPECT_EQ(placement.icon.x, 10 + sixSpaces);
     EXPECT_EQ(placement.text.x, 10 + sixSpaces + 37);
-    EXPECT_EQ(placement.icon.y, (40 - box->GetItems()[deep].icon.GetHeight()) / 2);
+    EXPECT_EQ(placement.icon.y, (40 - box->GetIcon(deep).GetHeight()) / 2);
 
     box->OnDrawItem(dc, row, 99, 0);
     dc.SelectObject(wxNullBitmap);
@@ -254,11 +237,10 @@ TEST_F(ComboBoxABCDFileTest, DeepEntryDrawsItsIconAfterItsIndentAndItsTextAColum
     EXPECT_GT(textInk, 20);
 }
 
-// A long chain of elements of one type and name lists each text once per element. The
-// entries stay unique, so that the toolkit, which finds a choice by its text, picks the
-// one the user clicked; the first seventeen of a text keep their trailing spaces, the
-// later ones a short code that is drawn as nothing, and no text grows with the chain.
-TEST_F(ComboBoxABCDFileTest, ALongChainsEntriesStayUniqueAndShort)
+// A long chain of elements of one type and name lists the same texts once per element:
+// the entry the user picks is the one chosen, whatever its text, and no text grows with
+// the chain.
+TEST_F(ComboBoxABCDFileTest, ALongChainsEntriesAreToldApartByTheirPlace)
 {
     const int count = 300;
     std::string xml = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" creator=\"test\">\n";
@@ -270,32 +252,22 @@ TEST_F(ComboBoxABCDFileTest, ALongChainsEntriesStayUniqueAndShort)
     ABCDFile chain;
     ASSERT_TRUE(chain.LoadFromFile(path)) << chain.GetError();
 
-    const auto entries = ComboBoxABCDFile::BuildEntries(chain, 0);
-    const std::vector<std::string> labels = { "S (Space)", "    L", "    index", "    steps" };
-    ASSERT_EQ(entries.size(), count * labels.size());
-    std::set<wxString> texts;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t repeat = i / labels.size();
-        const std::string& label = labels[i % labels.size()];
-        const wxString& text = entries[i].text;
-        EXPECT_TRUE(texts.insert(text).second) << "entry " << i << " is listed twice";
-        EXPECT_EQ(wxString(text).Trim(true).utf8_string(), label) << "entry " << i;
-        if (repeat <= 16) {
-            EXPECT_EQ(text.utf8_string(), label + std::string(repeat, ' ')) << "entry " << i;
-        }
-        EXPECT_LE(text.length(), label.size() + 16) << "entry " << i;
-    }
-
     ComboBoxABCDFile* box = Make(0);
     box->SetFile(&chain);
+    const std::vector<std::string> labels = { "S (Space)", "    L", "    index", "    steps" };
+    ASSERT_EQ(box->GetCount(), count * labels.size());
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        ASSERT_EQ(box->GetString(i).utf8_string(), labels[i % labels.size()]) << "entry " << i;
+
     const std::vector<ABCD::Element*> elements(chain.elements().begin(), chain.elements().end());
+    std::vector<int> told;
+    box->Bind(wxEVT_COMBOBOX, [&told](wxCommandEvent& event) { told.push_back(event.GetInt()); });
     for (const int entry : { 4 * 5 + 1, 4 * 250 + 1, 4 * 299 + 2 }) {
-        box->SetStringSelection(box->GetString(static_cast<unsigned>(entry)));
+        box->Choose(entry);
         EXPECT_EQ(box->GetSelection(), entry);
         EXPECT_EQ(box->GetSelectedElement(), elements[static_cast<std::size_t>(entry / 4)]);
+        EXPECT_EQ(box->GetSelectedParameter(), entry % 4 == 1 ? "L" : "index");
     }
-    wxMemoryDC dc;
-    const ComboBoxABCDFile::ItemPlacement placement
-        = ComboBoxABCDFile::PlaceItem(dc, box->GetString(4 * 250 + 1), wxRect(0, 0, 300, 40), wxIcon());
-    EXPECT_EQ(placement.label, "L");
+    EXPECT_EQ(told, (std::vector<int> { 4 * 5 + 1, 4 * 250 + 1, 4 * 299 + 2 }));
+    box->SetFile(nullptr);
 }

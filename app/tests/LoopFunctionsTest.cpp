@@ -78,6 +78,56 @@ TEST(LoopFunctions, EveryRowGivesItsQuantityInTheUnitOfItsCaption)
     }
 }
 
+// The same beam inside glass of n = 1.82, worked in the medium's own lengths: there the
+// wavelength is λ/n, so the Rayleigh range is zR = π·w0²·n/λ = 5.373777 m and the far field
+// opens with atan(λ/(π·w0·n)) = 0.1860889 mrad; one zR past the waist the wavefront's
+// radius is 2·zR and the focus lies zR behind (Siegman, "Lasers", ch. 17, with λ/n for λ).
+// The model carries the reduced parameter q/n = (zR − i·zR)/n, 1/q̂ = n/R + i·λ/(π·w²)
+// (Siegman, ch. 20: the reduced ray slope and distance). Behind a mirror that turned the
+// beam to run against z, what lies ahead lies towards smaller z: the focus, zR ahead,
+// lies zR further along z there.
+TEST(LoopFunctions, QuantitiesInAMediumAreThoseOfTheMedium)
+{
+    const double n = 1.82;
+    const double zR = Pi * W0 * W0 * n / Lambda;
+    const double z = 0.010; // metres along the set-up
+    ABCD::Beam::Params beam;
+    beam.wavelength = Lambda;
+    beam.power = 2;
+    beam.M2_s = beam.M2_t = 1;
+    beam.index = n;
+    beam.q_s = beam.q_t = std::complex<double>(zR, -zR) / n;
+    const struct Case {
+        const char* what;
+        size_t row;
+        double direction;
+        double expected;
+    } cases[] = {
+        { "divergence", 2, 1, std::atan(Lambda / (Pi * W0 * n)) * 1e3 },
+        { "radius of curvature", 3, 1, 2 * zR },
+        { "waist", 4, 1, std::sqrt(2.0) * W0 * 1e6 },
+        { "focused waist", 6, 1, W0 * 1e6 },
+        { "focus position", 9, 1, (z - zR) * 1e3 },
+        { "focus distance", 10, 1, -zR * 1e3 },
+        { "focus position behind a mirror", 9, -1, (z + zR) * 1e3 },
+        { "focus distance behind a mirror", 10, -1, zR * 1e3 },
+        { "divergence behind a mirror", 2, -1, std::atan(Lambda / (Pi * W0 * n)) * 1e3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopRowEvaluator evaluator(LoopFunctions[c.row]);
+        ASSERT_TRUE(evaluator.IsCompiled());
+        std::vector<double> values;
+        ASSERT_TRUE(evaluator.Evaluate(beam, z, values, c.direction));
+        ASSERT_EQ(values.size(), 2u);
+        for (double value : values)
+            EXPECT_NEAR(value, c.expected, 1e-9 * std::fabs(c.expected));
+    }
+    // The intensities: 2·P/(π·w²) one zR on, and 2·P/(π·w0²) at the focus, in W/cm².
+    EXPECT_NEAR(Values(5, beam, z)[0], 2 * 2 / (Pi * 2 * W0 * W0) * 1e-4, 1e-9);
+    EXPECT_NEAR(Values(7, beam, z)[0], 2 * 2 / (Pi * W0 * W0) * 1e-4, 1e-9);
+}
+
 TEST(LoopRowEvaluator, QuantitiesOfARoundBeamAtItsWaistAndOneRayleighRangeOn)
 {
     const double zR = Rayleigh(W0, 1);

@@ -633,3 +633,23 @@ TEST_F(PnlElemPropertiesTest, SelectingAnotherElementKeepsTheSummaryWhereItWas)
     EXPECT_EQ(list->GetShownRows().front()->GetElement(), list->GetRowElement(200));
     EXPECT_EQ(list->GetShownRows().front()->GetEditors().at("L")->GetValue(), "201") << "the 201st space";
 }
+
+// A group's information rows see the group's variables, as its members do: v = 21 gives
+// v·2 = 42 and, through its member of length 10·v, an optical length of 210 mm. A row
+// that cannot be computed shows no number, and why.
+TEST_F(PnlElemPropertiesTest, AGroupsInformationRowsUseItsVariablesAndAFailingRowShowsWhy)
+{
+    ABCDFile* file = Load("g.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G\" v=\"21\"><vars><double name=\"v\" default=\"1\"/>"
+        "<info><double caption=\"Twice v\" formula=\"v*2\"/>"
+        "<double caption=\"Optical length [mm]\" formula=\"Bs*1000\"/>"
+        "<double caption=\"Unknown\" formula=\"u*2\"/></info></vars>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S\" L=\"v*10\" index=\"1\"/>\n</elem>\n");
+    Select(file, file->FindElementById(2));
+    EXPECT_EQ(Info("v*2"), "42");
+    EXPECT_EQ(Info("Bs*1000"), "210");
+    const wxString failing = Info("u*2");
+    EXPECT_TRUE(failing.StartsWith("no value: ")) << failing;
+    EXPECT_NE(failing.Find("no function 'u'"), wxNOT_FOUND) << failing;
+    EXPECT_FALSE(file->IsModified());
+}

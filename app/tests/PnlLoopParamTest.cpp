@@ -18,20 +18,27 @@
 
 #include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "ResonaraMath/FileEvaluator.h"
 #include "ScriptedProgress.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopFunctions.h"
 #include "UI/sweep/LoopPlotCurve.h"
 #include "file/FM_ABCDFile.h"
+#include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDElementManager.h"
 #include "rtest/ScreenGrab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <new>
+#include <tinyxml.h>
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -318,6 +325,71 @@ TEST_F(PnlLoopParamTest, BehindAnElementTakesTheQuantityThereAndItsPosition)
     Run();
     EXPECT_GT(std::fabs(Curves()[0]->GetValue(0) - RadiusAfter(0.1) * 1e6), 1.0);
     EXPECT_EQ(Parameter(Element(file, "Before"), "L"), "100");
+}
+
+// sweep_rod.abcd: a standing wave of a flat HR mirror on a rod of n = 1.82 (5 mm, a
+// thermal lens of focal length fth, 5 mm), its flat face, 100 mm of air and an output
+// coupler of R = 500 mm. A flat end mirror has a plane wavefront: the mode's waist lies on
+// it, at z = 0 whatever fth is (Siegman, "Lasers", ch. 19). Behind "Rod1", 5 mm further in
+// the glass, the focus therefore lies 5 mm behind, at 0. The divergence and the radius
+// of curvature there are those of the beam plot's record at that place, both computed in
+// the glass.
+TEST_F(PnlLoopParamTest, QuantitiesInGlassAreThoseThePlotShowsThere)
+{
+    FM_ABCDFile* file = Load("sweep_rod.abcd");
+    ABCD::Element* laser = Element(file, "Laser");
+    panel->SetTarget(laser, "fth");
+    // Stable from fth = 1000 mm (|A+D|/2 = 0.41) down to 120 mm (0.78).
+    Range("1000", "120", "4");
+    // The values of both planes at each step, sagittal first.
+    const auto behindRod = [&](int row) {
+        Choose(row);
+        panel->GetBehindList()->Select(Element(file, "Rod1"), wxString());
+        Run();
+        std::vector<std::vector<double>> values;
+        for (LoopPlotCurve* curve : Curves()) {
+            values.emplace_back();
+            for (long i = 0; i < curve->GetPointCount(); ++i)
+                values.back().push_back(curve->GetValue(i));
+        }
+        EXPECT_EQ(values.size(), 2u);
+        return values;
+    };
+    for (const auto& [row, expected] : { std::pair(9, 0.0), std::pair(10, -5.0) }) {
+        SCOPED_TRACE(row);
+        for (const std::vector<double>& plane : behindRod(row)) {
+            ASSERT_EQ(plane.size(), 4u);
+            for (double value : plane)
+                EXPECT_NEAR(value, expected, 1e-9);
+        }
+    }
+    const std::vector<std::vector<double>> divergence = behindRod(2);
+    const std::vector<std::vector<double>> radius = behindRod(3);
+    ASSERT_EQ(divergence.size(), 2u);
+    ASSERT_EQ(radius.size(), 2u);
+    EXPECT_EQ(Parameter(laser, "fth"), "1000");
+
+    // The plot of the last step, fth = 120 mm: its first record at z = 5 mm is the one just
+    // behind Rod1.
+    laser->SetParameter("fth", "120");
+    laser->UpdateParameter();
+    ABCD::FileEvaluator plot(*file);
+    ASSERT_TRUE(plot.evaluate());
+    ASSERT_EQ(plot.getBeamTraces().size(), 1u);
+    const ABCD::FileEvaluator::BeamTrace& trace = plot.getBeamTraces()[0];
+    size_t plane = 0;
+    for (const std::vector<ABCD::BeamInfo>* records : { &trace.sagittal, &trace.tangential }) {
+        SCOPED_TRACE(plane);
+        const auto at = std::find_if(
+            records->begin(), records->end(), [](const ABCD::BeamInfo& record) { return record.z == 5.0; });
+        ASSERT_NE(at, records->end());
+        EXPECT_NEAR(at->z + at->focusDistance, 0.0, 1e-9);
+        EXPECT_NEAR(divergence[plane][3], at->divergence, 1e-12 * at->divergence);
+        EXPECT_NEAR(radius[plane][3], at->curvature, 1e-12 * std::fabs(at->curvature));
+        ++plane;
+    }
+    laser->SetParameter("fth", "1000");
+    laser->UpdateParameter();
 }
 
 TEST_F(PnlLoopParamTest, RangesStepsAndChartFurniture)
@@ -686,6 +758,48 @@ TEST_F(PnlLoopParamTest, AutoSelectProposesTheDefaultAndAutoUpdateRunsOnlyWithAP
     EXPECT_FALSE(file->IsModified());
 }
 
+// The shipped beamline: the loop tab offers the parameters of the element selected in the
+// tree, also when the user picked another element's parameter in the list meanwhile and
+// then selects the element again: after selecting one without a sweep parameter of its
+// own (the source), or while the tab was not shown. A change of view or of the document
+// keeps what the user picked.
+TEST_F(PnlLoopParamTest, AutoSelectFollowsEverySelectionOfTheTree)
+{
+    PnlLoopParam* automatic = Add(
+        PnlLoopParam::WITH_BEHIND | PnlLoopParam::WITH_AUTO_SELECT | PnlLoopParam::WITH_AUTO_UPDATE, "Pnl");
+    const std::string path = Path("beamline.abcd");
+    std::filesystem::copy_file(RESONARA_DATA_DIR "/examples/beamline.abcd", path);
+    wxString name = wxString::FromUTF8(path);
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ComboBoxABCDFile* list = automatic->GetParameterList();
+    ABCD::Element* lens = Element(file, "Lens");
+    const auto offered = [&] {
+        return list->GetSelectedElement() == lens && list->GetSelectedParameter() == "R1"
+            && automatic->GetStartCtrl()->GetValue() == "112.408";
+    };
+    automatic->Update(file, lens);
+    ASSERT_TRUE(offered()) << automatic->GetStartCtrl()->GetValue();
+    const auto pickSpace = [&] {
+        Pick(Element(file, "Space 1"), "L", automatic);
+        automatic->GetStartCtrl()->ChangeValue("250");
+    };
+    pickSpace();
+    automatic->Update(file, lens);
+    EXPECT_EQ(list->GetSelectedElement(), Element(file, "Space 1")) << "a change of view keeps the pick";
+
+    automatic->Update(file, Element(file, "Source"), false);
+    automatic->Update(file, lens, false);
+    EXPECT_TRUE(offered()) << "selected again after the source";
+
+    pickSpace();
+    automatic->SelectedMeanwhile();
+    automatic->Update(file, lens);
+    EXPECT_TRUE(offered()) << "selected while the tab was not shown";
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_FALSE(file->IsModified());
+}
+
 // The swept element leaves the document: its sweep goes from the chart with it.
 TEST_F(PnlLoopParamTest, TheSweepOfAnElementThatLeftTheDocumentIsNoLongerShown)
 {
@@ -958,6 +1072,130 @@ TEST_F(PnlLoopParamTest, AStepOfAnIntegerParameterIsNamedAsItsElementReadsIt)
     EXPECT_EQ(log.lines,
         std::vector<std::string> { "WARNING Sweep of 'steps' of 'Arm': 2 of 2 steps had no eigenmode, the "
                                    "first at 1, the last at 3" });
+}
+
+// An element whose layout cannot be read for want of memory, while armed.
+class ListedHungrily : public ABCD::Element {
+public:
+    explicit ListedHungrily(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    const TiXmlElement* GetLayout() const override
+    {
+        if (armed)
+            throw std::bad_alloc();
+        return Element::GetLayout();
+    }
+    bool Apply(ABCD::Beam&) override { return true; }
+    static bool armed;
+};
+bool ListedHungrily::armed = false;
+
+// Memory that runs out while the element lists are filled ends no program: the lists stay
+// empty, the log says why in one line, and the next filling lists the document again.
+TEST_F(PnlLoopParamTest, ListsThatRunOutOfMemoryStayEmptyAndSayWhy)
+{
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    types.Register(
+        std::make_unique<ABCD::EzElementConstructor<ListedHungrily>>("TestListedHungrily", "", "", "", ""));
+    WriteSetup("hungry.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Drift\" L=\"100\"/>\n"
+        "<elem typeid=\"TestListedHungrily\" id=\"3\" name=\"H\"/>\n");
+    wxString name = wxString::FromUTF8(Path("hungry.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    {
+        filetest::ApplicationLog log;
+        ListedHungrily::armed = true;
+        panel->Update(file, nullptr);
+        ListedHungrily::armed = false;
+        EXPECT_EQ(panel->GetParameterList()->GetCount(), 0u);
+        EXPECT_EQ(panel->GetBehindList()->GetCount(), 0u);
+        EXPECT_EQ(log.lines,
+            std::vector<std::string> { "ERROR The sweep's lists of the elements of 'hungry.abcd' show nothing: "
+                                       "there was not enough memory" });
+    }
+    panel->Update(file, nullptr);
+    EXPECT_EQ(panel->GetBehindList()->GetCount(), 3u) << "the empty entry and both elements";
+    panel->SetTarget(Element(file, "Drift"), "L");
+    EXPECT_EQ(panel->GetParameterList()->GetSelectedParameter(), "L");
+    EXPECT_FALSE(file->IsModified());
+    // The type goes after the document that holds an element of it.
+    panel->ForgetFile();
+    manager().CloseAll(true);
+    types.UnRegister("TestListedHungrily");
+}
+
+// A sweep's curves count against the bound on what a view keeps before any is made: 100
+// sources swept in 60 000 steps would make 200 curves (a sagittal and a tangential one
+// each) of 1.2·10^7 values, beyond the 10 100 000 the beam plot may keep. The sweep is
+// refused whole, in one line, and draws nothing; so is one of 20 000 000 steps, where
+// even one curve per plane is too long.
+TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLine)
+{
+    std::string sources;
+    for (int i = 0; i < 100; ++i)
+        sources += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"633\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    WriteSetup("sources.abcd",
+        sources + "<elem typeid=\"Elem_Space\" id=\"200\" name=\"Drift\" L=\"100\" steps=\"1\"/>\n");
+    wxString name = wxString::FromUTF8(Path("sources.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    ABCD::Element* drift = Element(file, "Drift");
+    panel->SetTarget(drift, "L");
+    Choose(4);
+    const struct Case {
+        const char* steps;
+        const char* told;
+    } cases[] = {
+        { "60000", "60000 steps for each of 200 curves" },
+        { "20000000", "20000000 steps for each of 2 curves" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        filetest::ApplicationLog log;
+        Range("100", "200", c.steps);
+        Run();
+        EXPECT_TRUE(Curves().empty());
+        EXPECT_EQ(log.lines,
+            std::vector<std::string> { std::string("WARNING The sweep of 'L' of 'Drift' shows nothing: its curves "
+                                                   "would hold more than 10100000 values (")
+                + c.told
+                + ", one for each sub-beam and plane), more than the beam plot of any set-up within the "
+                  "bounds keeps" });
+    }
+    EXPECT_TRUE(answers->shown.empty());
+    EXPECT_EQ(Parameter(drift, "L"), "100");
+    EXPECT_FALSE(file->IsModified());
+}
+
+// A group's variables are numbers whatever their kind, also an <int> that a captioned
+// sub-group of its "vars" declares: the half-built cavity's arm of 100.4 and 100.6 mm has
+// no eigenmode at either step, and the steps are named unrounded.
+TEST_F(PnlLoopParamTest, AStepOfAGroupsIntegerVariableIsNamedUnrounded)
+{
+    WriteSetup("arms.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"G\" arm=\"250\">\n"
+        "<vars><group caption=\"Arms\"><int name=\"arm\" default=\"1\"/></group></vars>\n"
+        "<elem typeid=\"Cavity\" id=\"3\" name=\"Resonator\" type=\"standing wave (folded)\">\n"
+        "<elem typeid=\"CavityBeam\" id=\"4\" name=\"Mode\" wavelength=\"1064\" power=\"1\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"5\" name=\"Flat end\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"6\" name=\"Arm\" L=\"arm\" index=\"1\" steps=\"5\"/>\n"
+        "</elem>\n</elem>\n");
+    wxString name = wxString::FromUTF8(Path("arms.abcd"));
+    ASSERT_TRUE(manager().Load(name, true));
+    ABCDFile* file = manager().GetFile(name);
+    panel->SetTarget(Element(file, "G"), "arm");
+    Choose(0);
+    filetest::ApplicationLog log;
+    answers->Answer(wxOK);
+    Range("100.4", "100.6", "2");
+    Run();
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "WARNING Sweep of 'arm' of 'G': 2 of 2 steps had no eigenmode, the "
+                                   "first at 100.4, the last at 100.6" });
 }
 
 TEST_F(PnlLoopParamTest, TheChartKeepsHalfThePageTheFieldsScrollAndRunStaysInView)

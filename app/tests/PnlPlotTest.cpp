@@ -190,6 +190,30 @@ TEST_F(PnlPlotTest, SelectedElementsReachTheSweepWhenTheLoopIsShown)
     EXPECT_FALSE(file->IsModified()) << "the automatic sweeps leave the document alone";
 }
 
+// The user picked another element's parameter in the loop view, then selected elements
+// while another view was shown: the element selected last is offered when the loop view
+// comes back, also the one whose parameter the view had proposed before.
+TEST_F(PnlPlotTest, ASelectionMadeOnAnotherViewIsOfferedByTheLoopView)
+{
+    ABCDFile* file = Load("sweep_behind.abcd", "behind.abcd");
+    PnlLoopParam* loop = plot->GetLoopPanel();
+    ABCD::Element* before = plottest::Find(*file, "Before");
+    ABCD::Element* after = plottest::Find(*file, "After");
+    Call("ViewLoop");
+    Select(file, before);
+    ASSERT_EQ(loop->GetParameterList()->GetSelectedElement(), before);
+    ComboBoxABCDFile* list = loop->GetParameterList();
+    list->Select(after, "L");
+    list->Choose(list->GetSelection());
+    ASSERT_EQ(list->GetSelectedElement(), after);
+    Call("ViewWaist");
+    Select(file, after);
+    Select(file, before);
+    Call("ViewLoop");
+    EXPECT_EQ(list->GetSelectedElement(), before);
+    EXPECT_EQ(list->GetSelectedParameter(), "L");
+}
+
 } // namespace
 
 namespace {

@@ -7,7 +7,8 @@
 class TiXmlElement;
 namespace ABCD {
 class Element;
-}
+class ElementInfoEvaluator;
+} // namespace ABCD
 
 // Makes the information section below an element's editors: a separator, the wavelength
 // box ("wavelength" in the map) and one caption with an empty value text per formula of
@@ -29,6 +30,10 @@ public:
 
     // The captions layout() shows for the element.
     static std::vector<wxString> captions(const ABCD::Element* element);
+
+    // What the value text of a row shows: the formula's value, or, where it has none,
+    // no number but why.
+    static wxString valueText(const ABCD::ElementInfoEvaluator& evaluator, const wxString& formula);
 
 private:
     LayoutBuilder m_builder;

@@ -9,13 +9,14 @@
 #include "UI/TextWidths.h"
 
 #include <algorithm>
-#include <map>
-#include <string_view>
+#include <cstddef>
 #include <tinyxml.h>
-#include <unordered_map>
+#include <utility>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/wupdlock.h>
+#include <wx/odcombo.h>
+#include <wx/settings.h>
+#include <wx/vlbox.h>
 
 namespace {
 
@@ -30,149 +31,124 @@ wxString Utf8(const std::string& text)
     return wxString::FromUTF8(text);
 }
 
-class EntryBuilder {
-public:
-    EntryBuilder(unsigned char options, std::vector<ComboBoxABCDFile::Entry>& entries)
-        : m_options(options)
-        , m_entries(entries)
-    {
-    }
+wxString Indent(unsigned depth)
+{
+    return wxString(' ', 2 * static_cast<std::size_t>(depth));
+}
 
-    void AddElement(ABCD::Element* element, wxString indent)
-    {
-        const ABCD::ElementConstructor* type = element->GetConstructor();
-        const wxString caption = type ? Utf8(type->GetCaption()) : wxString();
-        Add(element, wxString(), indent + ShownName(element->GetName()) + " (" + caption + ")");
-        if (!(m_options & ComboBoxABCDFile::ELEMENTS_ONLY))
-            for (const LayoutParameter& parameter : ParametersOf(element->GetLayout()))
-                Add(element, parameter.name, indent + parameter.text);
-        auto* group = dynamic_cast<ABCD::Group*>(element);
-        if (group && !group->IsHidden()) {
-            indent += Step;
-            for (ABCD::Element* child : group->elements())
-                AddElement(child, indent);
-        }
-    }
-
-    // The entries of the element and what is listed under it.
-    std::size_t Count(ABCD::Element* element)
-    {
-        std::size_t count = 1;
-        if (!(m_options & ComboBoxABCDFile::ELEMENTS_ONLY))
-            count += ParametersOf(element->GetLayout()).size();
-        auto* group = dynamic_cast<ABCD::Group*>(element);
-        if (group && !group->IsHidden())
-            for (ABCD::Element* child : group->elements())
-                count += Count(child);
-        return count;
-    }
-
-    void Reserve(std::size_t count) { m_taken.reserve(count); }
-
-    void Add(ABCD::Element* element, const wxString& parameter, const wxString& text)
-    {
-        // A text asked for again goes on from the suffix it got last: every shorter one is
-        // taken already. Each parameter of a long chain of elements of one type is asked
-        // for once per element, and trying every suffix from none made the list's filling
-        // grow with the cube of the chain's length.
-        const auto [asked, first] = m_taken.try_emplace(text, 1);
-        if (first) {
-            m_entries.push_back({ element, parameter, text });
-            return;
-        }
-        std::size_t& next = asked->second;
-        wxString unique = text + Suffix(next);
-        while (!m_taken.try_emplace(unique, 1).second)
-            unique = text + Suffix(++next);
-        ++next;
-        m_entries.push_back({ element, parameter, unique });
-    }
-
-private:
-    // A numeric parameter a layout declares: its name, and its entry's text below the
-    // element's indent.
-    struct LayoutParameter {
-        wxString name;
-        wxString text;
-    };
-
-    // Elements of one type share their layout, read once.
-    const std::vector<LayoutParameter>& ParametersOf(const TiXmlElement* layout)
-    {
-        const auto [found, added] = m_layouts.try_emplace(layout);
-        if (added)
-            ParseLayout(layout, Step, found->second);
-        return found->second;
-    }
-
-    static void ParseLayout(
-        const TiXmlElement* node, const wxString& indent, std::vector<LayoutParameter>& parameters)
-    {
-        if (!node)
-            return;
-        const std::string& kind = node->ValueStr();
-        if (kind == ABCD::LAYOUT_ELEMENT || kind == ABCD::LAYOUT_GROUP || kind == ABCD::LAYOUT_VARS) {
-            for (const TiXmlElement* child = node->FirstChildElement(); child;
-                 child = child->NextSiblingElement())
-                ParseLayout(child, indent + Step, parameters);
-            return;
-        }
-        const char* name = node->Attribute("name");
-        if ((kind == ABCD::LAYOUT_DOUBLE || kind == ABCD::LAYOUT_INT) && name)
-            parameters.push_back({ Utf8(name), indent + Utf8(name) });
-    }
-
-    // What makes the n-th text of the same letters unique: n spaces, drawn as nothing. A
-    // text repeated more often than a real set-up repeats one gets a short code of tabs and
-    // spaces instead, also drawn as nothing: n spaces for each of a long chain's elements
-    // would take memory that grows with the square of the chain's length.
-    static wxString Suffix(std::size_t n)
-    {
-        if (n <= MaxSpaces)
-            return wxString(' ', n);
-        wxChar code[1 + 8 * sizeof n];
-        std::size_t length = 0;
-        code[length++] = '\t';
-        for (; n; n >>= 1)
-            code[length++] = (n & 1) ? '\t' : ' ';
-        return wxString(code, length);
-    }
-    static constexpr std::size_t MaxSpaces = 16;
-
-    unsigned char m_options;
-    std::vector<ComboBoxABCDFile::Entry>& m_entries;
-    // The toolkit's hash of a string hashes a copy of it.
-    struct TextHash {
-        std::size_t operator()(const wxString& text) const
-        {
-            return std::hash<std::wstring_view>()(std::wstring_view(text.wx_str(), text.length()));
-        }
-    };
-
-    // Every text listed, with the suffix to try first when it is asked for again.
-    std::unordered_map<wxString, std::size_t, TextHash> m_taken;
-    std::unordered_map<const TiXmlElement*, std::vector<LayoutParameter>> m_layouts;
-};
+// The label of an element's own entry.
+wxString ElementLabel(const ABCD::Element& element)
+{
+    const ABCD::ElementConstructor* type = element.GetConstructor();
+    return ShownName(element.GetName()) + " (" + (type ? Utf8(type->GetCaption()) : wxString()) + ")";
+}
 
 } // namespace
 
-std::vector<ComboBoxABCDFile::Entry> ComboBoxABCDFile::BuildEntries(
-    const ABCDFile& file, unsigned char options)
-{
-    std::vector<Entry> entries;
-    EntryBuilder builder(options, entries);
-    // The toolkit's strings are copied, not moved, as a vector grows.
-    std::size_t count = 1;
-    for (ABCD::Element* element : file.elements())
-        count += builder.Count(element);
-    entries.reserve(count);
-    builder.Reserve(count);
-    if (options & EMPTY_ENTRY)
-        builder.Add(nullptr, wxString(), wxString());
-    for (ABCD::Element* element : file.elements())
-        builder.AddElement(element, wxString());
-    return entries;
-}
+// The list that drops down: as many rows as the box has entries, each drawn by the box
+// when it comes into view.
+class ComboBoxABCDFile::Popup : public wxVListBox, public wxComboPopup {
+public:
+    explicit Popup(ComboBoxABCDFile& owner)
+        : m_owner(owner)
+    {
+    }
+
+    bool Create(wxWindow* parent) override
+    {
+        if (!wxVListBox::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS))
+            return false;
+        Bind(wxEVT_MOTION, &Popup::OnMotion, this);
+        Bind(wxEVT_LEFT_UP, &Popup::OnLeftUp, this);
+        Bind(wxEVT_KEY_DOWN, &Popup::OnKey, this);
+        return true;
+    }
+
+    wxWindow* GetControl() override { return this; }
+    void SetStringValue(const wxString&) override { }
+    wxString GetStringValue() const override
+    {
+        const int selected = m_owner.GetSelection();
+        return selected < 0 ? wxString() : m_owner.GetString(static_cast<unsigned>(selected));
+    }
+
+    void OnPopup() override
+    {
+        SetItemCount(m_owner.GetCount());
+        const int selected = m_owner.GetSelection();
+        wxVListBox::SetSelection(selected);
+        if (selected >= 0)
+            ScrollToRow(static_cast<size_t>(selected));
+    }
+
+    wxSize GetAdjustedSize(int minWidth, int prefHeight, int maxHeight) override
+    {
+        // The rows down to the most the screen takes: a long document's list is not summed
+        // whole.
+        const int most = prefHeight > 0 ? std::min(prefHeight, maxHeight) : maxHeight;
+        int height = 2;
+        for (size_t i = 0; i < m_owner.GetCount() && height < most; ++i)
+            height += m_owner.OnMeasureItem(i);
+        const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+        return wxSize(std::max(minWidth, m_owner.m_widest + scrollBar + 4), std::min(height, most));
+    }
+
+    void PaintComboControl(wxDC& dc, const wxRect& rect) override
+    {
+        int flags = wxODCB_PAINTING_CONTROL;
+        if (m_owner.ShouldDrawFocus())
+            flags |= wxODCB_PAINTING_SELECTED;
+        m_owner.PrepareBackground(dc, rect, flags);
+        dc.DrawRectangle(rect);
+        if (m_owner.GetSelection() >= 0)
+            m_owner.OnDrawItem(dc, rect, m_owner.GetSelection(), flags);
+    }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
+    {
+        dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
+        m_owner.OnDrawItem(dc, rect, static_cast<int>(n), IsSelected(n) ? wxODCB_PAINTING_SELECTED : 0);
+    }
+    wxCoord OnMeasureItem(size_t n) const override { return m_owner.OnMeasureItem(n); }
+
+private:
+    void OnMotion(wxMouseEvent& event)
+    {
+        const int row = VirtualHitTest(event.GetY());
+        if (row >= 0 && row != wxVListBox::GetSelection())
+            wxVListBox::SetSelection(row);
+        event.Skip();
+    }
+    void OnLeftUp(wxMouseEvent& event)
+    {
+        const int row = VirtualHitTest(event.GetY());
+        if (row >= 0)
+            Picked(row);
+    }
+    void OnKey(wxKeyEvent& event)
+    {
+        switch (event.GetKeyCode()) {
+        case WXK_RETURN:
+        case WXK_NUMPAD_ENTER:
+            Picked(wxVListBox::GetSelection());
+            break;
+        case WXK_ESCAPE:
+            Dismiss();
+            break;
+        default:
+            event.Skip();
+        }
+    }
+    void Picked(int row)
+    {
+        Dismiss();
+        if (row >= 0)
+            m_owner.Choose(row);
+    }
+
+    ComboBoxABCDFile& m_owner;
+};
 
 ComboBoxABCDFile::ItemPlacement ComboBoxABCDFile::PlaceItem(
     wxDC& dc, const wxString& text, const wxRect& row, const wxIcon& icon)
@@ -191,135 +167,249 @@ ComboBoxABCDFile::ItemPlacement ComboBoxABCDFile::PlaceItem(
     return placement;
 }
 
-ComboBoxABCDFile::ComboBoxABCDFile(unsigned char options)
+ComboBoxABCDFile::ComboBoxABCDFile(
+    unsigned char options, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_options(options)
 {
+    Create(parent, id, wxString(), pos, size, wxCB_READONLY);
+    SetPopupControl(new Popup(*this));
 }
 
-ComboBoxABCDFile::ComboBoxABCDFile(unsigned char options, wxWindow* parent, wxWindowID id,
-    const wxString& value, const wxPoint& pos, const wxSize& size, long style)
-    : m_options(options)
-{
-    Create(parent, id, value, pos, size, 0, nullptr, style);
-}
+ComboBoxABCDFile::~ComboBoxABCDFile() = default;
 
 void ComboBoxABCDFile::Clear()
 {
-    m_elems.clear();
-    m_labelWidths.clear();
-    wxOwnerDrawnComboBox::Clear();
+    m_file = nullptr;
+    m_items.clear();
+    m_items.shrink_to_fit();
+    m_layouts.clear();
+    m_selection = wxNOT_FOUND;
+    m_widest = 0;
+    Refresh();
 }
 
 void ComboBoxABCDFile::SetFile(ABCDFile* file)
 {
-    wxWindowUpdateLocker frozen(this);
     ABCD::Element* element = GetSelectedElement();
     const wxString parameter = GetSelectedParameter();
-    SetSelection(wxNOT_FOUND);
+    if (IsPopupShown())
+        Dismiss();
     Clear();
     if (!file)
         return;
-    const std::vector<Entry> entries = BuildEntries(*file, m_options);
-    wxArrayString texts;
-    texts.reserve(entries.size());
-    m_elems.reserve(entries.size());
-    // Elements of one type share their icon: an icon of its own for each of a long
-    // chain's elements held a picture per element.
-    std::map<const ABCD::ElementConstructor*, wxIcon> icons;
-    for (const Entry& entry : entries) {
-        Item item { entry.element, entry.parameter, wxIcon() };
-        const ABCD::ElementConstructor* type = entry.element ? entry.element->GetConstructor() : nullptr;
-        if (type && entry.parameter.empty()) {
-            const auto [shared, added] = icons.emplace(type, wxIcon());
-            if (added)
-                shared->second.CopyFromBitmap(wxBitmap(ABCD::ElementManager::Get().GetImage(type)));
-            item.icon = shared->second;
-        }
-        m_elems.push_back(item);
-        texts.push_back(entry.text);
-    }
-    MeasureLabels(texts);
-    if (!texts.empty())
-        Append(texts);
+    m_file = file;
+    // Counted first: a long chain's list is not moved as it grows.
+    std::size_t count = (m_options & EMPTY_ENTRY) ? 1 : 0;
+    for (ABCD::Element* child : file->elements())
+        count += Count(child);
+    m_items.reserve(count);
+    if (m_options & EMPTY_ENTRY)
+        m_items.push_back(Item());
+    for (ABCD::Element* child : file->elements())
+        AddElement(child, 0);
+    MeasureWidest();
     Select(element, parameter);
 }
 
-void ComboBoxABCDFile::MeasureLabels(const wxArrayString& texts)
+void ComboBoxABCDFile::AddElement(ABCD::Element* element, unsigned depth)
 {
-    // The list measures every entry as it opens or is laid out, for its widest: a long
-    // chain's hundred thousand labels, each measured as a whole, took seconds. Estimates
-    // from the widths of the characters do for all but the widest few.
+    m_items.push_back({ element, nullptr, depth });
+    if (!(m_options & ELEMENTS_ONLY))
+        for (const LayoutParameter& parameter : ParametersOf(element->GetLayout()))
+            m_items.push_back({ element, &parameter, depth });
+    auto* group = dynamic_cast<ABCD::Group*>(element);
+    if (group && !group->IsHidden())
+        for (ABCD::Element* child : group->elements())
+            AddElement(child, depth + 1);
+}
+
+std::size_t ComboBoxABCDFile::Count(ABCD::Element* element)
+{
+    std::size_t count = 1;
+    if (!(m_options & ELEMENTS_ONLY))
+        count += ParametersOf(element->GetLayout()).size();
+    auto* group = dynamic_cast<ABCD::Group*>(element);
+    if (group && !group->IsHidden())
+        for (ABCD::Element* child : group->elements())
+            count += Count(child);
+    return count;
+}
+
+const std::vector<ComboBoxABCDFile::LayoutParameter>& ComboBoxABCDFile::ParametersOf(const TiXmlElement* layout)
+{
+    const auto [found, added] = m_layouts.try_emplace(layout);
+    if (!added)
+        return found->second;
+    std::vector<LayoutParameter>& parameters = found->second;
+    const auto parse = [&parameters](const auto& self, const TiXmlElement* node, const wxString& indent) -> void {
+        if (!node)
+            return;
+        const std::string& kind = node->ValueStr();
+        if (kind == ABCD::LAYOUT_ELEMENT || kind == ABCD::LAYOUT_GROUP || kind == ABCD::LAYOUT_VARS) {
+            for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+                self(self, child, indent + Step);
+            return;
+        }
+        const char* name = node->Attribute("name");
+        if ((kind == ABCD::LAYOUT_DOUBLE || kind == ABCD::LAYOUT_INT) && name)
+            parameters.push_back({ Utf8(name), indent + Utf8(name) });
+    };
+    parse(parse, layout, Step);
+    return parameters;
+}
+
+void ComboBoxABCDFile::MeasureWidest()
+{
+    // A long chain's hundred thousand labels, each measured as a whole, took seconds:
+    // estimates from the widths of the characters do for all but the widest few, which
+    // are kept as they come. The parameters' texts are few, shared by every element of a
+    // type, and the type's caption is measured once for all its elements.
     TextWidths widths(*this);
-    std::vector<std::pair<int, wxString>> estimates;
-    for (wxString text : texts) {
-        text.Trim(true);
-        const auto [label, added] = m_labelWidths.try_emplace(text, 0);
-        if (added) {
-            label->second = widths.Estimate(text) + IconColumn;
-            estimates.emplace_back(label->second, text);
+    const int space = widths.Estimate(" ");
+    std::unordered_map<const void*, int> shared;
+    const auto sharedWidth = [&](const void* key, const wxString& text) {
+        const auto [known, added] = shared.try_emplace(key, 0);
+        if (added)
+            known->second = widths.Estimate(text);
+        return known->second;
+    };
+    // The widest estimates so far, narrowest first.
+    std::vector<std::pair<int, unsigned>> widest;
+    const auto narrower = [](const auto& a, const auto& b) { return a.first > b.first; };
+    for (unsigned i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (!item.element)
+            continue;
+        int width = space * 2 * static_cast<int>(item.depth);
+        if (item.parameter) {
+            width += sharedWidth(item.parameter, item.parameter->text);
+        } else {
+            const ABCD::ElementConstructor* type = item.element->GetConstructor();
+            width += widths.Estimate(ShownName(item.element->GetName()))
+                + sharedWidth(type, " (" + (type ? Utf8(type->GetCaption()) : wxString()) + ")");
+        }
+        if (widest.size() == TextWidths::MeasuredWhole && width <= widest.front().first)
+            continue;
+        widest.emplace_back(width, i);
+        std::push_heap(widest.begin(), widest.end(), narrower);
+        if (widest.size() > TextWidths::MeasuredWhole) {
+            std::pop_heap(widest.begin(), widest.end(), narrower);
+            widest.pop_back();
         }
     }
-    const std::size_t whole = std::min(TextWidths::MeasuredWhole, estimates.size());
-    std::partial_sort(estimates.begin(), estimates.begin() + whole, estimates.end(),
-        [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < whole; ++i)
-        m_labelWidths[estimates[i].second] = widths.Exact(estimates[i].second) + IconColumn;
+    m_widest = 0;
+    for (const auto& [estimate, item] : widest)
+        m_widest = std::max(m_widest, OnMeasureItemWidth(item));
 }
 
 void ComboBoxABCDFile::RetainElements(const std::list<ABCD::Element*>& elements)
 {
-    wxWindowUpdateLocker frozen(this);
     ABCD::Element* element = GetSelectedElement();
     const wxString parameter = GetSelectedParameter();
-    SetSelection(wxNOT_FOUND);
-    for (size_t i = m_elems.size(); i-- > 0;) {
-        ABCD::Element* e = m_elems[i].element;
-        if (e && std::find(elements.begin(), elements.end(), e) == elements.end()) {
-            m_elems.erase(m_elems.begin() + i);
-            Delete(static_cast<unsigned>(i));
-        }
-    }
+    if (IsPopupShown())
+        Dismiss();
+    m_selection = wxNOT_FOUND;
+    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                      [&elements](const Item& item) {
+                          return item.element
+                              && std::find(elements.begin(), elements.end(), item.element) == elements.end();
+                      }),
+        m_items.end());
+    MeasureWidest();
     Select(element, parameter);
 }
 
 void ComboBoxABCDFile::Select(ABCD::Element* element, const wxString& parameter)
 {
-    for (size_t i = 0; i < m_elems.size(); ++i) {
-        if (m_elems[i].element == element && m_elems[i].parameter == parameter) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.element == element
+            && (item.parameter ? item.parameter->name == parameter : parameter.empty())) {
             SetSelection(static_cast<int>(i));
             return;
         }
     }
-    if ((m_options & EMPTY_ENTRY) && !m_elems.empty())
+    if ((m_options & EMPTY_ENTRY) && !m_items.empty())
         SetSelection(0);
 }
 
-const ComboBoxABCDFile::Item* ComboBoxABCDFile::SelectedItem() const
+void ComboBoxABCDFile::SetSelection(int n)
 {
-    const int selected = GetSelection();
-    if (selected < 0 || static_cast<size_t>(selected) >= m_elems.size())
-        return nullptr;
-    return &m_elems[static_cast<size_t>(selected)];
+    m_selection = n >= 0 && static_cast<size_t>(n) < m_items.size() ? n : wxNOT_FOUND;
+    Refresh();
+}
+
+void ComboBoxABCDFile::Choose(int n)
+{
+    SetSelection(n);
+    if (m_selection == wxNOT_FOUND)
+        return;
+    wxCommandEvent event(wxEVT_COMBOBOX, GetId());
+    event.SetEventObject(this);
+    event.SetInt(m_selection);
+    event.SetString(GetString(static_cast<unsigned>(m_selection)));
+    HandleWindowEvent(event);
 }
 
 ABCD::Element* ComboBoxABCDFile::GetSelectedElement() const
 {
-    const Item* item = SelectedItem();
-    return item ? item->element : nullptr;
+    return m_selection >= 0 ? GetElement(static_cast<unsigned>(m_selection)) : nullptr;
 }
 
 wxString ComboBoxABCDFile::GetSelectedParameter() const
 {
-    const Item* item = SelectedItem();
-    return item ? item->parameter : wxString();
+    return m_selection >= 0 ? GetParameter(static_cast<unsigned>(m_selection)) : wxString();
+}
+
+bool ComboBoxABCDFile::Present(const Item& item) const
+{
+    return item.element && m_file && m_file->IsValidChild(item.element);
+}
+
+wxString ComboBoxABCDFile::GetString(unsigned n) const
+{
+    if (n >= m_items.size() || !Present(m_items[n]))
+        return wxString();
+    const Item& item = m_items[n];
+    return Indent(item.depth) + (item.parameter ? item.parameter->text : ElementLabel(*item.element));
+}
+
+ABCD::Element* ComboBoxABCDFile::GetElement(unsigned n) const
+{
+    return n < m_items.size() ? m_items[n].element : nullptr;
+}
+
+wxString ComboBoxABCDFile::GetParameter(unsigned n) const
+{
+    return n < m_items.size() && m_items[n].parameter ? m_items[n].parameter->name : wxString();
+}
+
+wxIcon ComboBoxABCDFile::GetIcon(unsigned n) const
+{
+    if (n >= m_items.size() || m_items[n].parameter || !Present(m_items[n]))
+        return wxIcon();
+    const ABCD::ElementConstructor* type = m_items[n].element->GetConstructor();
+    if (!type)
+        return wxIcon();
+    const auto [shared, added] = m_icons.try_emplace(type);
+    if (added)
+        shared->second.CopyFromBitmap(wxBitmap(ABCD::ElementManager::Get().GetImage(type)));
+    return shared->second;
+}
+
+bool ComboBoxABCDFile::Lists(const ABCD::Element* element) const
+{
+    return std::any_of(
+        m_items.begin(), m_items.end(), [element](const Item& item) { return item.element == element; });
 }
 
 void ComboBoxABCDFile::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const
 {
-    if (item < 0 || static_cast<size_t>(item) >= m_elems.size() || static_cast<unsigned>(item) >= GetCount())
+    if (item < 0 || static_cast<size_t>(item) >= m_items.size())
         return;
-    const wxIcon& icon = m_elems[static_cast<size_t>(item)].icon;
-    const ItemPlacement placement = PlaceItem(dc, GetString(static_cast<unsigned>(item)), rect, icon);
+    const unsigned n = static_cast<unsigned>(item);
+    const wxIcon icon = GetIcon(n);
+    const ItemPlacement placement = PlaceItem(dc, GetString(n), rect, icon);
     if (icon.IsOk())
         dc.DrawIcon(icon, placement.icon);
     dc.DrawText(placement.label, placement.text);
@@ -327,20 +417,26 @@ void ComboBoxABCDFile::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) c
 
 wxCoord ComboBoxABCDFile::OnMeasureItem(size_t item) const
 {
-    const wxCoord height = wxOwnerDrawnComboBox::OnMeasureItem(item);
-    if (item >= m_elems.size() || !m_elems[item].icon.IsOk())
+    if (item >= m_items.size())
+        return -1;
+    const wxCoord height = GetCharHeight() + 4;
+    if (m_items[item].parameter || !m_items[item].element)
         return height;
     return std::max(height, static_cast<wxCoord>(IconRowHeight));
 }
 
 wxCoord ComboBoxABCDFile::OnMeasureItemWidth(size_t item) const
 {
-    if (item >= GetCount())
-        return wxOwnerDrawnComboBox::OnMeasureItemWidth(item);
+    if (item >= m_items.size())
+        return -1;
     wxString text = GetString(static_cast<unsigned>(item));
     text.Trim(true);
-    const auto [measured, added] = m_labelWidths.try_emplace(text, 0);
-    if (added)
-        measured->second = GetTextExtent(text).x + IconColumn;
-    return measured->second;
+    return GetTextExtent(text).x + IconColumn;
+}
+
+wxSize ComboBoxABCDFile::DoGetBestSize() const
+{
+    // The whole of the widest entry beside the button. The toolkit finds the button's size
+    // through the best size: asking it for that here would never end.
+    return m_items.empty() ? wxComboCtrl::DoGetBestSize() : GetSizeFromTextSize(m_widest);
 }

@@ -1,6 +1,10 @@
 #include "UI/InfoLayoutBuilder.h"
 
+#include <ResonaraMath/ElementInfoEvaluator.h>
 #include <ResonaraModel/ABCDElement.h>
+#include <cmath>
+#include <resonara/Numbers.h>
+#include <string>
 #include <tinyxml.h>
 #include <wx/intl.h>
 #include <wxQZ/Log/Log.h>
@@ -51,6 +55,16 @@ std::vector<wxString> InfoLayoutBuilder::captions(const ABCD::Element* element)
         if (const char* caption = entry->Attribute("caption"))
             texts.push_back(wxGetTranslation(wxString::FromUTF8(caption)));
     return texts;
+}
+
+wxString InfoLayoutBuilder::valueText(const ABCD::ElementInfoEvaluator& evaluator, const wxString& formula)
+{
+    std::string why;
+    const double value = evaluator.evaluateFormula(formula.utf8_string(), &why);
+    // A row that cannot be computed must not read as a value: a 0 there passed for one.
+    if (std::isnan(value))
+        return wxString::Format(_("no value: %s"), wxString::FromUTF8(why));
+    return wxString::FromUTF8(Numbers::FormatShown(value));
 }
 
 void InfoLayoutBuilder::layoutInfo(const TiXmlElement* info)

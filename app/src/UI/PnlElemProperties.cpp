@@ -797,8 +797,7 @@ void PnlElemProperties::UpdateInfo()
             bound = evaluator.getBound();
             for (const auto& [formula, window] : m_infoControls)
                 if (whole && dynamic_cast<wxStaticText*>(window))
-                    values[formula] = wxString::FromUTF8(
-                        Numbers::FormatShown(evaluator.evaluateFormula(formula.utf8_string())));
+                    values[formula] = InfoLayoutBuilder::valueText(evaluator, formula);
         },
         [&] { values.clear(); });
     for (const auto& [formula, window] : m_infoControls)

@@ -4,7 +4,8 @@
 #include <wxgChart/wxgDataLayer.h>
 
 // One curve of a sweep: a value per step at evenly spaced x, a quiet NaN (a gap) for
-// every step not computed.
+// every step not computed. The values are held up to the last step given one, so a run
+// cancelled early holds no room for the steps it never computed.
 class LoopPlotCurve : public wxgChart::wxgDataLayer {
 public:
     LoopPlotCurve(double start, double step, long count);
@@ -14,12 +15,14 @@ public:
     double GetX(long i) const override;
     virtual long GetPointCount() const;
 
-    void SetValue(long i, double y) { m_values[static_cast<size_t>(i)] = y; }
-    double GetValue(long i) const { return m_values[static_cast<size_t>(i)]; }
+    // i below the point count.
+    void SetValue(long i, double y);
+    double GetValue(long i) const;
 
 private:
     long m_index = 0;
     double m_start;
     double m_step;
+    long m_count;
     std::vector<double> m_values;
 };

@@ -79,6 +79,10 @@ public:
     // selected) says so, and the lists are not built again.
     void Update(ABCDFile* file, ABCD::Element* element = nullptr, bool documentChanged = true);
     using wxPanel::Update;
+    // A host that shows the panel now and then says so for each selection the user makes
+    // in the tree while the panel is not shown: the element selected is news to the next
+    // Update, also when auto select last took its parameter from that very element.
+    void SelectedMeanwhile();
     // The elements the user selected, for "use selected elements only".
     void SetSelectedElements(const std::list<ABCD::Element*>& elements);
 
@@ -171,7 +175,8 @@ private:
     // Update calls under way: the runs they call for are asked for, not made.
     int m_updating = 0;
     bool m_runRequested = false;
-    // The id of the element auto select last took its parameter from; 0 for none.
+    // The id of the element last selected that Update was told of; 0 for none, or after a
+    // selection made while the panel was not shown.
     std::uint32_t m_autoSelected = 0;
     // The range as the last run read it: a committed range that differs runs again.
     std::array<wxString, 3> m_rangeRun;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <wx/string.h>
 
 // The values a sweep steps through: `count` values evenly spaced from `start` to `end`,
 // both included; a single step is the start value alone. The last step is the end value
@@ -25,3 +27,10 @@ std::string StepText(double value);
 // half away from zero as its element reads it, and a whole number in its digits
 // ("100000", not "1e+05"); any other value as StepText writes it.
 std::string StepName(double value, bool integer);
+
+// A sweep's curves hold one value per step each. They count against the bound on what one
+// view keeps, as the beam plot's points do (ABCD::Beam::MaxPoints), so that no sweep holds
+// more than the plot of the largest set-up: whether `curves` curves of `steps` values fit.
+bool CurvesFit(long steps, std::size_t curves);
+// Why a sweep whose curves do not fit shows nothing, in a user's words.
+wxString CurvesBeyondBound(long steps, std::size_t curves);

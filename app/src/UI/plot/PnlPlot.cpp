@@ -224,6 +224,8 @@ void PnlPlot::OnElementSelected(ABCDElementEvent& event)
     // apart and bring the view up to date.
     if (m_view == LOOP && !again)
         GetLoopPanel()->Update(event.GetFile(), event.GetElement(), false);
+    else if (m_loop && !again)
+        m_loop->SelectedMeanwhile();
     if (event.GetFile() && event.GetFile() == m_document)
         m_elementId = event.GetElement() ? event.GetElement()->GetId() : 0;
 }

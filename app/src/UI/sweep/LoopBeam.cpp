@@ -13,7 +13,14 @@ void LoopBeam::DoneWith(ABCD::Element* element)
         if (!m_passed)
             return;
         m_zBehind = GetZ();
+        m_directionBehind = m_direction;
     }
     for (unsigned i : Unblocked())
         Block(i);
+}
+
+void LoopBeam::Mirror()
+{
+    ABCD::Beam::Mirror();
+    m_direction = -m_direction;
 }

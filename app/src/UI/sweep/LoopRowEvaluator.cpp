@@ -3,10 +3,12 @@
 #include "UI/sweep/LoopFunctions.h"
 
 #include <cmath>
+#include <utility>
 #include <utilsQZ/Eval/Function.h>
 
 LoopRowEvaluator::LoopRowEvaluator(const LoopFunction& row)
     : m_perPlane(row.plotSagAndTan)
+    , m_fromRecord(row.fromRecord)
     , m_calculator(&m_callback)
     , m_formula(&m_calculator, row.formula.utf8_string())
 {
@@ -32,7 +34,7 @@ LoopRowEvaluator::LoopRowEvaluator(const LoopFunction& row)
     Bind("lambda", &m_lambda);
     Bind("power", &m_power);
     Bind("z", &m_z);
-    m_compiled = m_formula.Prepare();
+    m_compiled = m_fromRecord || m_formula.Prepare();
 }
 
 void LoopRowEvaluator::Bind(const char* name, std::complex<double>* value)
@@ -40,10 +42,23 @@ void LoopRowEvaluator::Bind(const char* name, std::complex<double>* value)
     m_callback.Append(new Eval::Function0_ref(name, value));
 }
 
-bool LoopRowEvaluator::Evaluate(const ABCD::Beam::Params& beam, double z, std::vector<double>& values)
+bool LoopRowEvaluator::Evaluate(
+    const ABCD::Beam::Params& beam, double z, std::vector<double>& values, double direction)
 {
     if (!m_compiled)
         return false;
+    if (m_fromRecord) {
+        for (const auto& [q, M2] : { std::pair(beam.q_s, beam.M2_s), std::pair(beam.q_t, beam.M2_t) }) {
+            ABCD::BeamInfo record;
+            m_records.assignZ(record, z);
+            m_records.tryComputeProperties(record, q, beam.wavelength * M2, beam.index);
+            // The plot tells the focus as an offset along z: behind a mirror that turned
+            // the beam, what lies ahead lies towards smaller z.
+            record.focusDistance *= direction;
+            values.push_back(m_fromRecord(record));
+        }
+        return true;
+    }
     m_As = beam.abcd_s.A;
     m_Bs = beam.abcd_s.B;
     m_Cs = beam.abcd_s.C;

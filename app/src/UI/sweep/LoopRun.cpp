@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDGroup.h"
+#include "ResonaraModel/ABCDNames.h"
 #include "ResonaraElements/ABCDCavity.h"
 #include "UI/Abandon.h"
 #include "UI/ComboBoxABCDFile.h"
@@ -17,12 +18,10 @@
 #include "UI/sweep/SweepSteps.h"
 #include "file/ABCDFileManager.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <tinyxml.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <wx/checkbox.h>
@@ -68,27 +67,14 @@ bool Checked(wxTextCtrl* field, bool ok)
     return ok;
 }
 
-// Whether `curves` curves of `count` values each can be held, so that a run never ends
-// the program for want of memory. A curve is filled when it is made: memory the system
-// promised but cannot give would have the program killed, not told. So the curves may
-// take half of the machine's memory at most, and the allocator must agree to one of them.
-bool CanHold(long count, std::size_t curves)
+// Whether a parameter's layout entry declares a variable of a group: one in its "vars",
+// also where a captioned sub-group there holds it.
+bool IsGroupVariable(const TiXmlElement& layout)
 {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0
-        && static_cast<double>(count) * static_cast<double>(curves) * sizeof(double)
-            > 0.5 * static_cast<double>(pages) * static_cast<double>(pageSize))
-        return false;
-    try {
-        std::vector<double> probe;
-        probe.reserve(static_cast<size_t>(count));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    for (const TiXmlNode* node = layout.Parent(); node; node = node->Parent())
+        if (node->ValueStr() == ABCD::LAYOUT_VARS)
+            return true;
+    return false;
 }
 
 // Whether an element the run uses is still part of its document (events may have run).
@@ -180,24 +166,26 @@ public:
     {
     }
 
-    // The curve of a sub-beam and pass, made in its colour when new; null when no memory.
+    // Whether the curves of a step of `subBeams` sub-beams fit in the bound, with those
+    // made already: each sub-beam index may have a curve per pass. Asked before any curve
+    // of the step is made.
+    bool Fit(unsigned subBeams)
+    {
+        m_needed = std::max(m_needed, static_cast<std::size_t>(subBeams) * m_passes);
+        return CurvesFit(m_steps.count, m_needed);
+    }
+    std::size_t Needed() const { return m_needed; }
+
+    // The curve of a sub-beam and pass, made in its colour when new.
     LoopPlotCurve* Get(unsigned index, size_t pass, const ABCD::Beam::Params& beam)
     {
         std::vector<LoopPlotCurve*>& curves = m_curves[pass];
         if (index < curves.size() && curves[index])
             return curves[index];
-        if (!CanHold(m_steps.count, m_made + 1))
-            return nullptr;
-        LoopPlotCurve* curve = nullptr;
-        try {
-            curve = new LoopPlotCurve(m_steps.start, m_steps.Step(), m_steps.count);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
+        auto* curve = new LoopPlotCurve(m_steps.start, m_steps.Step(), m_steps.count);
         if (curves.size() <= index)
             curves.resize(index + 1, nullptr);
         curves[index] = curve;
-        ++m_made;
         m_plot.DoAddLayer(curve, 0);
         curve->LineStyle().SetColor(beam.colour.IsOk() ? beam.colour : Wavelength2Colour(beam.wavelength));
         if (m_passes == 2) {
@@ -214,7 +202,7 @@ private:
     SweepSteps m_steps;
     size_t m_passes;
     std::vector<LoopPlotCurve*> m_curves[2];
-    std::size_t m_made = 0;
+    std::size_t m_needed = 0;
 };
 
 } // namespace
@@ -268,8 +256,7 @@ void PnlLoopParam::Sweep(Start start)
     if (!Checked(m_startCtrl, m_startCtrl->GetValue().ToCDouble(&steps.start))
         || !Checked(m_stopCtrl, m_stopCtrl->GetValue().ToCDouble(&steps.end))
         || !Checked(m_stepsCtrl,
-            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && steps.count > 0
-                && CanHold(steps.count, function.plotSagAndTan ? 2 : 1))) {
+            m_stepsCtrl->GetValue().ToLong(&steps.count, 10) && steps.count > 0)) {
         m_plot->Redraw();
         return;
     }
@@ -314,6 +301,17 @@ void PnlLoopParam::Sweep(Start start)
     const wxString swept = element
         ? wxString::Format(_("'%s' of '%s'"), wxString::FromUTF8(parameter), ShownName(element->GetName()))
         : wxString::Format("'%s'", wxString::FromUTF8(parameter));
+    const wxString what = wxString::Format(_("The sweep of %s"), swept);
+    if (start == Start::User)
+        m_bounds.Forget();
+    // A sweep whose curves would go beyond the bound is refused whole, before any of them
+    // takes memory: even one curve per pass may be too many steps.
+    if (!CurvesFit(steps.count, evaluator.GetPassCount())) {
+        Checked(m_stepsCtrl, false);
+        m_plot->Redraw();
+        m_bounds.Tell(target, CurvesBeyondBound(steps.count, evaluator.GetPassCount()), what);
+        return;
+    }
     wxStopWatch watch;
     const bool useSelection = m_useSelection && m_useSelection->GetValue() && !m_selection.empty();
     ABCD::Element* behind
@@ -323,10 +321,11 @@ void PnlLoopParam::Sweep(Start start)
 
     // A step is named by the value the parameter takes: an element reads an integer
     // parameter rounded, while a group's variables are numbers whatever their kind.
-    const bool integer
-        = layout && layout->ValueStr() == "int" && layout->Parent() && layout->Parent()->ValueStr() != "vars";
+    const bool integer = layout && layout->ValueStr() == ABCD::LAYOUT_INT && !IsGroupVariable(*layout);
     const auto name = [integer](double value) { return wxString::FromUTF8(StepName(value, integer)); };
     long computed = 0;
+    // The curves the run would need when they went beyond the bound; 0 while they fit.
+    std::size_t curvesBeyond = 0;
     bool anyBeam = false;
     StepTally unstable;
     StepTally gaps;
@@ -377,6 +376,10 @@ void PnlLoopParam::Sweep(Start start)
                     gaps.Add(steps.Value(i));
                     continue;
                 }
+                if (!curves.Fit(beam.GetCount())) {
+                    curvesBeyond = curves.Needed();
+                    break;
+                }
                 if (tally.GetCount() > withoutEigenmode)
                     unstable.Add(steps.Value(i));
                 ++computed;
@@ -384,7 +387,8 @@ void PnlLoopParam::Sweep(Start start)
                 for (unsigned k = 0; k < beam.GetCount(); ++k) {
                     const ABCD::Beam::Params& subBeam = beam.Get(k);
                     values.clear();
-                    const bool ok = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values);
+                    const bool ok
+                        = evaluator.Evaluate(subBeam, beam.GetQuantityZ(), values, beam.GetQuantityDirection());
                     for (size_t pass = 0; pass < values.size(); ++pass)
                         if (LoopPlotCurve* curve = curves.Get(k, pass, subBeam))
                             curve->SetValue(i, values[pass]);
@@ -403,11 +407,15 @@ void PnlLoopParam::Sweep(Start start)
         [this] { m_plot->ClearDataLayers(); });
     // The run let events through: the element swept may be gone, its document is not.
     const ABCD::Element* subject = StillThere(file, target) ? target : &file;
-    if (start == Start::User)
-        m_bounds.Forget();
     if (!abandoned.empty()) {
         m_plot->Redraw();
-        m_bounds.Tell(subject, abandoned, wxString::Format(_("The sweep of %s"), swept));
+        m_bounds.Tell(subject, abandoned, what);
+        return;
+    }
+    if (curvesBeyond > 0) {
+        m_plot->ClearDataLayers();
+        m_plot->Redraw();
+        m_bounds.Tell(subject, CurvesBeyondBound(steps.count, curvesBeyond), what);
         return;
     }
     const bool noBeam = computed > 0 && !anyBeam;
@@ -427,7 +435,7 @@ void PnlLoopParam::Sweep(Start start)
     if (!told.empty())
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
             wxString::Format(_("Sweep of %s: %s"), swept, told), 0, wxQZ::Log::STYLE_BY_SEVERITY);
-    wxString gap = wxString::Format(_("The sweep of %s"), swept);
+    wxString gap = what;
     if (computed > 0 && gaps.count == 1)
         gap = wxString::Format(_("The sweep of %s at %s"), swept, name(gaps.first));
     else if (computed > 0)

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDNames.h"
+#include "UI/Abandon.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/ShownName.h"
 #include "UI/plot/PlotWindow.h"
@@ -322,15 +323,30 @@ void PnlLoopParam::RestoreState()
 
 void PnlLoopParam::FillElementLists()
 {
-    for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
-        if (!list)
-            continue;
-        wxWindowUpdateLocker frozen(list);
-        list->SetFile(m_file);
-        if (m_useSelection && m_useSelection->GetValue())
-            list->RetainElements(m_selection);
-        FitToEntries(*list);
-    }
+    // A long document's lists take memory: where there is not enough, they stay empty, the
+    // log says why, and the program and the document go on as they were.
+    const wxString abandoned = RunOrAbandon(
+        [this] {
+            for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo }) {
+                if (!list)
+                    continue;
+                wxWindowUpdateLocker frozen(list);
+                list->SetFile(m_file);
+                if (m_useSelection && m_useSelection->GetValue())
+                    list->RetainElements(m_selection);
+                FitToEntries(*list);
+            }
+        },
+        [this] {
+            for (ComboBoxABCDFile* list : { m_paramCombo, m_behindCombo })
+                if (list)
+                    list->SetFile(nullptr);
+        });
+    if (!abandoned.empty() && m_file)
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+            wxString::Format(_("The sweep's lists of the elements of '%s' show nothing: %s"),
+                BoundReport::NameOf(*m_file), abandoned),
+            0, wxQZ::Log::STYLE_BY_SEVERITY);
     Layout();
 }
 
@@ -367,10 +383,7 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
     // A long document's lists take a while to build. Narrowed to the selected elements
     // they follow the selection, and an element new in the document may be selected before
     // its document's change is announced.
-    const auto listed = [this](const ABCD::Element* e) {
-        const std::vector<ComboBoxABCDFile::Item>& items = m_paramCombo->GetItems();
-        return std::any_of(items.begin(), items.end(), [e](const auto& item) { return item.element == e; });
-    };
+    const auto listed = [this](const ABCD::Element* e) { return m_paramCombo->Lists(e); };
     if (file != m_file) {
         SetFile(file);
     } else if (documentChanged || (m_useSelection && m_useSelection->GetValue())
@@ -387,16 +400,18 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
     if (!m_file)
         return;
     if (element && m_autoSelect && m_autoSelect->GetValue()) {
+        // Hosts call this again for the same element after every change of view or of the
+        // document: only an element newly selected gets its parameter and a range of its
+        // own, so a range the user typed, or a parameter the user picked, stays. An element
+        // without a sweep parameter of its own is a selection too: the one selected before
+        // it is new again after it.
+        const bool newlySelected = element->GetId() != m_autoSelected;
+        m_autoSelected = element->GetId();
         const wxString parameter = DefaultLoopParameter(*element);
         if (parameter.empty())
             return;
-        // Hosts call this again for the same element after every change of view or of the
-        // document: only an element newly selected gets its parameter and a range of its
-        // own, so a range the user typed, or a parameter the user picked, stays.
         const bool chosen
             = m_paramCombo->GetSelectedElement() == element && !m_paramCombo->GetSelectedParameter().empty();
-        const bool newlySelected = element->GetId() != m_autoSelected;
-        m_autoSelected = element->GetId();
         if (newlySelected && !chosen) {
             m_startCtrl->ChangeValue(wxString());
             m_stopCtrl->ChangeValue(wxString());
@@ -406,6 +421,11 @@ void PnlLoopParam::Update(ABCDFile* file, ABCD::Element* element, bool documentC
         }
     }
     RunIfAutoUpdate();
+}
+
+void PnlLoopParam::SelectedMeanwhile()
+{
+    m_autoSelected = 0;
 }
 
 void PnlLoopParam::Trace(const char* method)

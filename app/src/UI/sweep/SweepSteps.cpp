@@ -1,7 +1,10 @@
 #include "UI/sweep/SweepSteps.h"
 
+#include "ResonaraModel/ABCDBeam.h"
+
 #include <cmath>
 #include <resonara/Numbers.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -22,4 +25,20 @@ std::string StepName(double value, bool integer)
     if (std::fabs(taken) <= LargestWritten && taken == std::trunc(taken))
         return Numbers::FormatWith("%.0f", taken + 0.0);
     return StepText(taken);
+}
+
+bool CurvesFit(long steps, std::size_t curves)
+{
+    // In doubles: the product of two large counts would overflow an integer.
+    return steps >= 0
+        && static_cast<double>(steps) * static_cast<double>(curves)
+        <= static_cast<double>(ABCD::Beam::MaxPoints);
+}
+
+wxString CurvesBeyondBound(long steps, std::size_t curves)
+{
+    return wxString::Format(_("its curves would hold more than %lu values (%ld steps for each of %lu "
+                              "curves, one for each sub-beam and plane), more than the beam plot of "
+                              "any set-up within the bounds keeps"),
+        static_cast<unsigned long>(ABCD::Beam::MaxPoints), steps, static_cast<unsigned long>(curves));
 }
