@@ -4,10 +4,13 @@
 #include "UI/plot/PnlPlot.h"
 
 #include "FileManagerTestSupport.h"
+#include "FilePanelTestSupport.h"
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
+#include "UI/ABCDTreeCtrl.h"
 #include "UI/ComboBoxABCDFile.h"
+#include "UI/PnlABCDFile.h"
 #include "UI/PnlElements.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PlotWindow.h"
@@ -459,6 +462,41 @@ TEST_F(SweepPageInFrameTest, ATypedRangeStaysThroughViewChangesUntilAnotherEleme
     Select(file, shortSpace);
     EXPECT_EQ(Range(), "15 .. 45");
     Select(file, longSpace);
+    EXPECT_EQ(Range(), "500 .. 1500");
+}
+
+// The user picked another element's parameter in the sweep page and then clicks, in the
+// tree, the element selected there already: the sweep offers that element again.
+TEST_F(SweepPageInFrameTest, AClickOnTheSelectedElementOffersItAgain)
+{
+    ABCDFile* file = Load("sweep.abcd", SweepSetup);
+    ABCD::Element* longSpace = plottest::Find(*file, "Long");
+    ABCD::Element* shortSpace = plottest::Find(*file, "Short");
+    ClickTab(PnlPlot::LOOP);
+    ABCDTreeCtrl* tree = main->GetFilePanel()->GetTree(manager().GetName(file));
+    ASSERT_NE(tree, nullptr);
+    const auto click = [&](ABCD::Element* element) {
+        wxRect row;
+        ASSERT_TRUE(tree->GetBoundingRect(filetest::ItemOf(*tree, element), row, true));
+        for (const auto type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP }) {
+            wxMouseEvent mouse(type);
+            mouse.SetPosition(row.GetPosition() + wxPoint(2, row.height / 2));
+            mouse.SetEventObject(tree);
+            tree->GetEventHandler()->ProcessEvent(mouse);
+        }
+    };
+    ComboBoxABCDFile* list = Loop()->GetParameterList();
+    click(longSpace);
+    ASSERT_TRUE(plottest::PumpUntil([&] { return list->GetSelectedElement() == longSpace; }));
+    EXPECT_EQ(Range(), "500 .. 1500");
+
+    list->Select(shortSpace, "L");
+    list->Choose(list->GetSelection());
+    ASSERT_EQ(list->GetSelectedElement(), shortSpace);
+    ASSERT_TRUE(tree->IsSelected(filetest::ItemOf(*tree, longSpace)));
+    click(longSpace);
+    EXPECT_TRUE(plottest::PumpUntil([&] { return list->GetSelectedElement() == longSpace; }));
+    EXPECT_EQ(list->GetSelectedParameter(), "L");
     EXPECT_EQ(Range(), "500 .. 1500");
 }
 

@@ -82,6 +82,9 @@ public:
     void OnRenameElement(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
+    // A click on the one selected item changes no selection, so the toolkit tells nothing
+    // of it: it is announced as a choice all the same.
+    void OnLeftDown(wxMouseEvent& event);
 
 private:
     struct Rebuild;
@@ -103,6 +106,8 @@ private:
     wxTimer m_selectTimer;
     // The id of the element the next rebuild selects and focuses; 0 for none.
     std::uint32_t m_pendingSelection = 0;
+    // The next announcement is of a click on the item that was selected already.
+    bool m_chosenAgain = false;
 };
 
 // Logs a debug line "[<time>] [<operation>]: <what>".

@@ -21,6 +21,9 @@ public:
 
     ABCDFile* file = nullptr;
     ABCD::Element* element = nullptr;
+    // The user clicked the element that was selected already: the same element, but a
+    // choice made now, where a repeat of a selection is otherwise no news.
+    bool chosenAgain = false;
 };
 
 // What happens to the open documents, announced on the event bus by the open-file

@@ -110,6 +110,7 @@ ABCDTreeCtrl::ABCDTreeCtrl(wxWindow* parent, ABCDFile* file)
     Bind(wxEVT_TREE_SEL_CHANGED, &ABCDTreeCtrl::OnSelChanged, this);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &ABCDTreeCtrl::OnRenameElement, this);
     Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &ABCDTreeCtrl::OnItemMenu, this);
+    Bind(wxEVT_LEFT_DOWN, &ABCDTreeCtrl::OnLeftDown, this);
     SetImageList(ABCD::ElementManager::Get().GetImageList());
     SetDropTarget(new ABCDFile_ElementDropTarget(this, file));
     SetHint(_("drag elements\ninto this window"));
@@ -314,6 +315,8 @@ void ABCDTreeCtrl::SendSelection()
     ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, GetId());
     event.file = ABCDFileManager::Get().GetFile(wxString());
     event.element = GetFocusedElement();
+    event.chosenAgain = m_chosenAgain;
+    m_chosenAgain = false;
     wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
 }
 
@@ -334,6 +337,19 @@ void ABCDTreeCtrl::OnSelChanged(wxTreeEvent&)
 void ABCDTreeCtrl::OnTimer(wxTimerEvent&)
 {
     SendSelection();
+}
+
+void ABCDTreeCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.ControlDown() || event.ShiftDown())
+        return;
+    int flags = 0;
+    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    if (item.IsOk() && (flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)) && IsSelected(item)) {
+        m_chosenAgain = true;
+        m_selectTimer.StartOnce(SelectionDelayMs);
+    }
 }
 
 wxTextCtrl* ABCDTreeCtrl::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)

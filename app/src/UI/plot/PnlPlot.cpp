@@ -218,13 +218,17 @@ void PnlPlot::OnElementSelected(ABCDElementEvent& event)
     // The trees announce a selection again when they catch up with a change (an element
     // inserted is announced by the insertion first): that element is no news to the sweep,
     // and a second run for one change is not wanted.
-    const bool again = event.GetElement() && event.GetFile() == m_document
+    const bool again = !event.chosenAgain && event.GetElement() && event.GetFile() == m_document
         && event.GetElement()->GetId() == m_elementId;
     // A selection changes nothing in the document: the document's changes are announced
     // apart and bring the view up to date.
-    if (m_view == LOOP && !again)
+    if (m_view == LOOP && !again) {
+        // A click on the element selected already takes it back from a parameter the user
+        // picked in the sweep since.
+        if (event.chosenAgain)
+            GetLoopPanel()->SelectedMeanwhile();
         GetLoopPanel()->Update(event.GetFile(), event.GetElement(), false);
-    else if (m_loop && !again)
+    } else if (m_loop && !again)
         m_loop->SelectedMeanwhile();
     if (event.GetFile() && event.GetFile() == m_document)
         m_elementId = event.GetElement() ? event.GetElement()->GetId() : 0;
