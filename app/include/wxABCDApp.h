@@ -54,11 +54,11 @@ public:
     // Says in the log which arguments were taken out, and that they were not opened.
     static void TellOfUnreadableArguments();
 
-    // SIGTERM, SIGHUP and SIGINT end the run as a fault does, but from the event loop:
-    // every unsaved document is kept as a recovery copy, the windows close and the
-    // settings are written. Long work that lets events through (an open, a sweep) is
-    // stopped first, as its Cancel stops it. A second signal before the run could end
-    // ends it at once. Called from the event loop once a signal came.
+    // Once a signal asked the program to end (EndSignals), ends the run as a fault does,
+    // but from the event loop: every unsaved document is kept as a recovery copy, the
+    // windows close and the settings are written. Long work that lets events through (an
+    // open, a sweep) is stopped first, as its Cancel stops it, and the run ends at the
+    // next idle time. Nothing while no signal came.
     static void EndAsAsked();
 
     // The main window's title: product name and two-part version.
@@ -105,8 +105,6 @@ private:
     // The way out of a fault and of a signal: keeps the unsaved documents, says `told`
     // and where they are on standard error, and ends the event loops.
     static void End(const wxString& told);
-    // From now on SIGTERM, SIGHUP and SIGINT reach EndAsAsked().
-    static void CatchEndSignals();
     // Names the recovery copies that the last run kept: in the log at once, in a box
     // once the main window is on the screen.
     void TellOfRecoveryCopies();

@@ -1,5 +1,6 @@
 #include "wxABCDApp.h"
 
+#include "EndSignals.h"
 #include "MainFrame.h"
 #include "UI/Abandon.h"
 #include "file/ABCDFileManager.h"
@@ -10,16 +11,11 @@
 #include <ResonaraElements/StandardElements.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <exception>
-#include <fcntl.h>
-#include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <utility>
 #include <wx/cmdline.h>
 #include <wx/evtloop.h>
@@ -60,15 +56,6 @@ int g_earlyExitStatus = -1;
 // Whether the run is ending on its own account: a fault or a signal ended it, and its
 // unsaved documents are kept.
 bool g_ending = false;
-
-// The signals that ask the program to end: the system or another program (SIGTERM, as at
-// a logout or a shutdown), the terminal that was closed (SIGHUP), Ctrl-C in it (SIGINT).
-constexpr int EndSignals[] = { SIGTERM, SIGHUP, SIGINT };
-// The first of them that came, 0 while none did. Set by the signal handler, which also
-// writes its number into the pipe the event loop watches: all the handler may do is what
-// a signal handler can do safely at any point of the program.
-volatile std::sig_atomic_t g_endSignal = 0;
-int g_endPipe[2] = { -1, -1 };
 
 // The arguments of the command line that are no UTF-8 text, as the log names them.
 std::vector<wxString> g_unreadableArguments;
@@ -174,45 +161,6 @@ void TellUser(const wxString& message)
     wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_ERROR);
 }
 
-extern "C" void OnEndSignal(int signal)
-{
-    const int saved = errno;
-    if (g_endSignal != 0) {
-        // Asked again before the program could end: a run that does not come back to its
-        // event loop (a long computation without progress) ends at once, as it always did.
-        struct sigaction action { };
-        action.sa_handler = SIG_DFL;
-        sigaction(signal, &action, nullptr);
-        raise(signal);
-    } else {
-        g_endSignal = signal;
-        const unsigned char number = static_cast<unsigned char>(signal);
-        // A pipe that takes no more already holds a number that wakes the loop.
-        [[maybe_unused]] const ssize_t written = write(g_endPipe[1], &number, 1);
-    }
-    errno = saved;
-}
-
-gboolean OnEndPipe(gint fd, GIOCondition, gpointer)
-{
-    unsigned char number = 0;
-    while (read(fd, &number, 1) > 0) { }
-    wxABCDApp::EndAsAsked();
-    return G_SOURCE_CONTINUE;
-}
-
-wxString WhyEnded(int signal)
-{
-    switch (signal) {
-    case SIGHUP:
-        return _("its terminal was closed (SIGHUP)");
-    case SIGINT:
-        return _("it was interrupted (SIGINT)");
-    default:
-        return _("it was asked to end (SIGTERM)");
-    }
-}
-
 // Stops the long work in course (an open, a sweep, an export) as its Cancel button does.
 void CancelProgress()
 {
@@ -273,16 +221,7 @@ wxABCDApp::~wxABCDApp() = default;
 
 int wxABCDApp::ExitStatus(int toolkitCode)
 {
-    if (const int signal = g_endSignal) {
-        struct sigaction action { };
-        action.sa_handler = SIG_DFL;
-        sigaction(signal, &action, nullptr);
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, signal);
-        sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
-        raise(signal);
-    }
+    EndSignals::EndByReceived();
     return g_earlyExitStatus >= 0 ? g_earlyExitStatus : toolkitCode;
 }
 
@@ -396,7 +335,7 @@ bool wxABCDApp::OnInit()
     InstallFileHandlers();
     if (m_commandLine.ddeOnly)
         return EndEarly(ExecuteOnly());
-    CatchEndSignals();
+    EndSignals::Catch(&wxABCDApp::EndAsAsked);
     TellOfUnreadableArguments();
 
     wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterEventHandler(this);
@@ -421,8 +360,7 @@ bool wxABCDApp::OnInit()
     ExecuteCommandLine();
     // A fault during the start has ended it, and so has a signal that came meanwhile:
     // nothing is left for a loop to do.
-    if (g_endSignal)
-        EndAsAsked();
+    EndAsAsked();
     if (g_ending)
         return EndEarly(false);
     frame->Show(true);
@@ -437,8 +375,7 @@ bool wxABCDApp::OnInit()
             });
         // A signal that came while long work let events through ends the run once the
         // work has stopped.
-        if (g_endSignal)
-            EndAsAsked();
+        EndAsAsked();
         // What a crash report needs of the loaded modules is read once the window is up,
         // in parts while the program is idle, not on the way to the window.
         if (wxQZ::CrashHandler::ReadModulesStep())
@@ -447,29 +384,10 @@ bool wxABCDApp::OnInit()
     return true;
 }
 
-void wxABCDApp::CatchEndSignals()
-{
-    // Without its pipe a signal ends the program at once, as the system's default does.
-    if (pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    g_unix_fd_add(g_endPipe[0], G_IO_IN, &OnEndPipe, nullptr);
-    for (const int signal : EndSignals) {
-        struct sigaction action { };
-        // A signal ignored by whoever started the program (nohup, a background job of a
-        // script) stays ignored.
-        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
-            continue;
-        action = {};
-        action.sa_handler = &OnEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
-}
-
 void wxABCDApp::EndAsAsked()
 {
-    if (g_ending || !g_endSignal)
+    const int signal = EndSignals::Received();
+    if (g_ending || !signal)
         return;
     // Work that lets events through while it runs (an open, a sweep, an export) holds its
     // documents in a state of its own: a sweep has set the parameter it sweeps, an open
@@ -481,7 +399,7 @@ void wxABCDApp::EndAsAsked()
         wxWakeUpIdle();
         return;
     }
-    End(wxString::Format(_("%s ends: %s."), Identity().getName(), WhyEnded(g_endSignal)));
+    End(wxString::Format(_("%s ends: %s."), Identity().getName(), EndSignals::Why(signal)));
 }
 
 void wxABCDApp::TellOfUnreadableArguments()
