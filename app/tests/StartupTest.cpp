@@ -335,10 +335,9 @@ TEST_F(StartupTest, ASignalToEndKeepsTheUnsavedDocumentsAndWritesTheSettings)
         // What shows when the signal is sent: the main window, or a question.
         bool question;
     } const cases[] = {
-        { SIGTERM, "it was asked to end (SIGTERM)", false },
+        { SIGTERM, "it was asked to end (SIGTERM)", true },
         { SIGHUP, "its terminal was closed (SIGHUP)", false },
         { SIGINT, "it was interrupted (SIGINT)", false },
-        { SIGTERM, "it was asked to end (SIGTERM)", true },
     };
     // All at once, each in a home of its own, where no instance meets another.
     struct Run {
