@@ -90,6 +90,12 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
     if (read.status == wxQZ::XmlReadResult::Stopped)
         return stopped();
     if (read.status == wxQZ::XmlReadResult::Failed) {
+        // The parser calls a text without a single tag (random bytes, an empty file) an
+        // empty document.
+        if (document.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+            m_error = file + " was not opened: it holds no XML at all, so it is no set-up document";
+            return false;
+        }
         // Line 0: the file was never read.
         m_error = file + (read.line > 0 ? " line " + std::to_string(read.line) : std::string()) + ": "
             + read.message;

@@ -103,7 +103,13 @@ TEST(ABCDFileFormat, VersionTable)
 
 TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
 {
-    const std::string missing = rtest::MakeTempDir("missing") + "/none.abcd";
+    const std::string folder = rtest::MakeTempDir("unreadable");
+    const std::string missing = folder + "/none.abcd";
+    // Bytes that are no text at all, and no bytes: the parser's words for both were
+    // "Error document empty.", which told the user nothing.
+    const std::string random = folder + "/random.abcd", empty = folder + "/empty.abcd";
+    ASSERT_TRUE(rtest::WriteFile(random, std::string("\xB7\x01\x9C\xFF\x00\x3C\x80 ", 8)));
+    ASSERT_TRUE(rtest::WriteFile(empty, ""));
     struct Case {
         std::string path;
         std::string error;
@@ -113,6 +119,8 @@ TEST(ABCDFileFormat, FilesThatCannotBeReadLeaveTheDocumentClosed)
         { Fixture("doc_broken.abcd"), "'" + Fixture("doc_broken.abcd") + "' line 3: Error reading end tag." },
         { Fixture("doc_wrong_root.abcd"),
             "'" + Fixture("doc_wrong_root.abcd") + "': no 'ABCDFile'-root node" },
+        { random, "'" + random + "' was not opened: it holds no XML at all, so it is no set-up document" },
+        { empty, "'" + empty + "' was not opened: it holds no XML at all, so it is no set-up document" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

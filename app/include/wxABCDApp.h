@@ -42,8 +42,24 @@ public:
 
     // The exit status of the process: `toolkitCode` unless the start ended on purpose
     // without its window (a hand-over, "ddeonly"), which sets its own, or a fault ended
-    // the run (1).
+    // the run (1). A run that a signal ended (SIGTERM, SIGHUP, SIGINT) ends here by that
+    // signal, as whoever sent it expects, and the call does not return.
     static int ExitStatus(int toolkitCode);
+
+    // Takes the arguments that are no UTF-8 text out of the command line, which the
+    // toolkit would drop with a line on standard error only; the program's log names
+    // each one the start leaves unopened. Returns the new count of `argv`. Called before
+    // the toolkit starts.
+    static int TakeOutUnreadableArguments(int argc, char** argv);
+    // Says in the log which arguments were taken out, and that they were not opened.
+    static void TellOfUnreadableArguments();
+
+    // Once a signal asked the program to end (EndSignals), ends the run as a fault does,
+    // but from the event loop: every unsaved document is kept as a recovery copy, the
+    // windows close and the settings are written. Long work that lets events through (an
+    // open, a sweep) is stopped first, as its Cancel stops it, and the run ends at the
+    // next idle time. Nothing while no signal came.
+    static void EndAsAsked();
 
     // The main window's title: product name and two-part version.
     static wxString MainTitle();
@@ -86,13 +102,19 @@ private:
     // Keeps the unsaved documents of a run that a fault ends, says so on standard error
     // and ends the event loops; once per run.
     static void EndOnFault(const wxString& why);
-    // Names the recovery copies that the last run kept, once the window is up.
+    // The way out of a fault and of a signal: keeps the unsaved documents, says `told`
+    // and where they are on standard error, and ends the event loops.
+    static void End(const wxString& told);
+    // Names the recovery copies that the last run kept: in the log at once, in a box
+    // once the main window is on the screen.
     void TellOfRecoveryCopies();
     void OnDDEExecute(wxQZ::DDE_Event& event);
 
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     CommandLine m_commandLine;
     DDECommandHandler m_commands;
+    // What a box says once the main window is on the screen; empty when nothing waits.
+    wxString m_toldOnScreen;
 };
 
 wxDECLARE_APP(wxABCDApp);

@@ -10,5 +10,6 @@ int main(int argc, char** argv)
     // are kept.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
+    argc = wxABCDApp::TakeOutUnreadableArguments(argc, argv);
     return wxABCDApp::ExitStatus(wxEntry(argc, argv));
 }

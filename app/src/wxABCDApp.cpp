@@ -1,5 +1,6 @@
 #include "wxABCDApp.h"
 
+#include "EndSignals.h"
 #include "MainFrame.h"
 #include "UI/Abandon.h"
 #include "file/ABCDFileManager.h"
@@ -14,6 +15,8 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <gtk/gtk.h>
+#include <utility>
 #include <wx/cmdline.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
@@ -22,6 +25,7 @@
 #include <wx/fs_arc.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/progdlg.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -49,8 +53,12 @@ constexpr long QUEUED_MS = 1000;
 // Set when a start ends without its window, or a fault ends the run; the entry point
 // returns it.
 int g_earlyExitStatus = -1;
-// Whether a fault ends this run.
-bool g_faulted = false;
+// Whether the run is ending on its own account: a fault or a signal ended it, and its
+// unsaved documents are kept.
+bool g_ending = false;
+
+// The arguments of the command line that are no UTF-8 text, as the log names them.
+std::vector<wxString> g_unreadableArguments;
 
 wxQZ::AppInfo& Identity()
 {
@@ -122,10 +130,75 @@ void PrintError(const wxString& message)
     std::fprintf(stderr, "%s\n", static_cast<const char*>(message.utf8_str()));
 }
 
+// What the log is told of failures once the main window, which shows the log, has gone
+// (a save of the settings at the end of the run that fails) goes to standard error
+// rather than nowhere.
+class StandardErrorLog : public wxEvtHandler {
+public:
+    StandardErrorLog()
+    {
+        Bind(wxQZ::wxEVT_LOG_MESSAGE, [](wxQZ::LogEvent& event) {
+            const bool failure = event.GetType() == wxQZ::Log::ERROR || event.GetType() == wxQZ::Log::WARNING;
+            if (event.GetContext() == wxQZ::Log::CONTEXT_APPLICATION && failure)
+                PrintError(event.GetString());
+            else
+                event.Skip();
+        });
+        wxQZ::Log::RegisterHandler(this);
+    }
+    ~StandardErrorLog() override
+    {
+        if (wxQZ::Log::M_instance)
+            wxQZ::Log::UnregisterHandler(this);
+    }
+    StandardErrorLog(const StandardErrorLog&) = delete;
+    StandardErrorLog& operator=(const StandardErrorLog&) = delete;
+};
+
 void TellUser(const wxString& message)
 {
     PrintError(message);
     wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_ERROR);
+}
+
+// Stops the long work in course (an open, a sweep, an export) as its Cancel button does.
+void CancelProgress()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window)) {
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            cancel.SetEventObject(progress);
+            progress->GetEventHandler()->ProcessEvent(cancel);
+        }
+}
+
+// A message box of the toolkit underneath runs a loop of its own, which no exit of the
+// program's loops ends: each one shown is answered as its close button answers it.
+void CloseMessageBoxes()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+        g_object_ref(item->data);
+    for (GList* item = windows; item; item = item->next)
+        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))
+            && gtk_window_get_modal(GTK_WINDOW(item->data)))
+            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_DELETE_EVENT);
+    g_list_free_full(windows, g_object_unref);
+}
+
+// Whether the window is on the screen: shown, and mapped by the window manager, which has
+// placed it by then.
+bool IsOnScreen(const wxWindow* window)
+{
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+// Whether the bytes are UTF-8 text, which every name and text of the program is.
+bool IsUtf8(const char* bytes)
+{
+    return !*bytes || !wxString::FromUTF8(bytes).empty();
 }
 
 // Whether the running instance has the command; one it has queued behind a dialog or a
@@ -148,7 +221,25 @@ wxABCDApp::~wxABCDApp() = default;
 
 int wxABCDApp::ExitStatus(int toolkitCode)
 {
+    EndSignals::EndByReceived();
     return g_earlyExitStatus >= 0 ? g_earlyExitStatus : toolkitCode;
+}
+
+int wxABCDApp::TakeOutUnreadableArguments(int argc, char** argv)
+{
+    // Invalid bytes as "\351", as a listing of the folder shows them.
+    const wxMBConvUTF8 escaped(wxMBConvUTF8::MAP_INVALID_UTF8_TO_OCTAL);
+    g_unreadableArguments.clear();
+    int kept = std::min(argc, 1);
+    for (int i = 1; i < argc; ++i) {
+        if (IsUtf8(argv[i]))
+            argv[kept++] = argv[i];
+        else
+            g_unreadableArguments.push_back(wxString(argv[i], escaped));
+    }
+    for (int i = kept; i < argc; ++i)
+        argv[i] = nullptr;
+    return kept;
 }
 
 wxString wxABCDApp::MainTitle()
@@ -244,6 +335,8 @@ bool wxABCDApp::OnInit()
     InstallFileHandlers();
     if (m_commandLine.ddeOnly)
         return EndEarly(ExecuteOnly());
+    EndSignals::Catch(&wxABCDApp::EndAsAsked);
+    TellOfUnreadableArguments();
 
     wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterEventHandler(this);
     ABCDFileManager& files = ABCDFileManager::Get();
@@ -265,19 +358,57 @@ bool wxABCDApp::OnInit()
         wxQZ::Log::Get().Message(
             wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, wxGetTranslation("Loading of plugins failed!"));
     ExecuteCommandLine();
-    // A fault during the start has ended it, with nothing left for a loop to do.
-    if (g_faulted)
+    // A fault during the start has ended it, and so has a signal that came meanwhile:
+    // nothing is left for a loop to do.
+    EndAsAsked();
+    if (g_ending)
         return EndEarly(false);
     frame->Show(true);
     TellOfRecoveryCopies();
-    // What a crash report needs of the loaded modules is read once the window is up, in
-    // parts while the program is idle, not on the way to the window.
-    Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
+        // A box comes up centred on the main window once the window manager has put that
+        // on the screen: before, it has nothing to be centred on and ends up in a corner.
+        if (!m_toldOnScreen.empty() && IsOnScreen(GetTopWindow()))
+            CallAfter([message = std::exchange(m_toldOnScreen, wxString())] {
+                wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_WARNING);
+            });
+        // A signal that came while long work let events through ends the run once the
+        // work has stopped.
+        EndAsAsked();
+        // What a crash report needs of the loaded modules is read once the window is up,
+        // in parts while the program is idle, not on the way to the window.
         if (wxQZ::CrashHandler::ReadModulesStep())
             event.RequestMore();
     });
     return true;
+}
+
+void wxABCDApp::EndAsAsked()
+{
+    const int signal = EndSignals::Received();
+    if (g_ending || !signal)
+        return;
+    // Work that lets events through while it runs (an open, a sweep, an export) holds its
+    // documents in a state of its own: a sweep has set the parameter it sweeps, an open
+    // has built half its document. It is stopped as its Cancel stops it, and the run ends
+    // at the next idle time, once the work has given its documents back.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->IsYielding()) {
+        CancelProgress();
+        wxWakeUpIdle();
+        return;
+    }
+    End(wxString::Format(_("%s ends: %s."), Identity().getName(), EndSignals::Why(signal)));
+}
+
+void wxABCDApp::TellOfUnreadableArguments()
+{
+    for (const wxString& argument : g_unreadableArguments)
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR,
+            wxString::Format(_("'%s' on the command line was not opened: its name is no UTF-8 text, in which %s "
+                               "names every file; renamed, the file opens"),
+                argument, Identity().getName()));
 }
 
 bool wxABCDApp::EndEarly(bool succeeded)
@@ -306,16 +437,29 @@ bool wxABCDApp::OnExceptionInMainLoop()
 
 void wxABCDApp::EndOnFault(const wxString& why)
 {
-    if (g_faulted)
+    if (g_ending)
         return;
-    g_faulted = true;
     g_earlyExitStatus = 1;
-    wxString told = wxString::Format(_("%s ends: %s."), Identity().getName(), why);
-    if (ABCDFileManager::M_instance)
-        for (const wxString& line : RecoveryCopies::Keep(*ABCDFileManager::M_instance))
-            told += "\n" + line;
-    PrintError(told);
-    // The innermost loop first: a dialog's ends, and then the program's.
+    End(wxString::Format(_("%s ends: %s."), Identity().getName(), why));
+}
+
+void wxABCDApp::End(const wxString& told)
+{
+    g_ending = true;
+    wxString lines = told;
+    // Nothing may stop the way out; a signal's comes through the toolkit's C code, which
+    // no exception may cross.
+    const wxString failed = RunOrAbandon([&lines] {
+        if (ABCDFileManager::M_instance)
+            for (const wxString& line : RecoveryCopies::Keep(*ABCDFileManager::M_instance))
+                lines += "\n" + line;
+    });
+    if (!failed.empty())
+        lines += "\n" + wxString::Format(_("the unsaved documents could not be kept: %s"), failed);
+    PrintError(lines);
+    // The innermost loop first: a message box's or a dialog's ends, and then the
+    // program's.
+    CloseMessageBoxes();
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         loop->ScheduleExit();
     if (wxTheApp)
@@ -328,11 +472,12 @@ void wxABCDApp::TellOfRecoveryCopies()
     if (copies.empty())
         return;
     const wxString message = wxString::Format(
-        _("The last run of %s ended on a fault. The unsaved changes of its documents were kept in:\n%s"),
+        _("The last run of %s ended before it could ask to save its documents. Their unsaved changes were kept "
+          "in:\n%s"),
         Identity().getName(), wxJoin(wxArrayString(copies.size(), copies.data()), '\n', 0));
     wxQZ::Log::Get().Message(
         wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, message, 0, wxQZ::Log::STYLE_BY_SEVERITY);
-    CallAfter([message] { wxQZ::Prompt(message, Identity().getName(), wxOK | wxICON_WARNING); });
+    m_toldOnScreen = message;
 }
 
 bool wxABCDApp::IsFirstInstance()
@@ -376,6 +521,9 @@ bool wxABCDApp::HandOverCommandLine()
         const wxString absolute = AbsoluteFileName(file, folder);
         send(absolute, OpenFileCommand(absolute));
     }
+    for (const wxString& argument : g_unreadableArguments)
+        lost.push_back(argument + ": "
+            + wxString::Format(_("its name is no UTF-8 text, in which %s names every file"), Identity().getName()));
     if (!handOver.empty())
         send(handOver, handOver);
     if (!lost.empty()) {
@@ -428,6 +576,7 @@ int wxABCDApp::OnExit()
     DeletePendingObjects();
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();
+    const StandardErrorLog told;
     if (ABCDFileManager::M_instance)
         ABCDFileManager::M_instance->CloseAll(true);
     wxQZ::MasterManager::ShutDown();

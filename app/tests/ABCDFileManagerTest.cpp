@@ -1,12 +1,16 @@
 #include "FileManagerTestSupport.h"
+#include "TestSettings.h"
 #include "edit/CMD_InsertElements.h"
 #include "file/DocumentName.h"
+#include "file/RecoveryCopies.h"
 
 #include <ResonaraElements/FileElement.h>
 #include <ResonaraElements/IABCDFileProvider.h>
 #include <ResonaraModel/ABCDBeam.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -817,4 +821,126 @@ TEST_F(FileManagerTest, TwoDocumentsFromNewToClose)
     EXPECT_EQ(events->Take(), (Lines { "CLOSING " + first, "ACTIVATED 0 " + first, "CLOSED " + first }));
     EXPECT_EQ(answers->shown.size(), 1u) << "only the never-saved document asks";
     EXPECT_NE(rtest::ReadFile(Path("two.abcd")).find("Elem_Space"), std::string::npos);
+}
+
+namespace {
+
+// The user's documents folder, as the desktop names it in the user's folder settings,
+// for as long as it lives.
+class DocumentsFolder {
+public:
+    DocumentsFolder()
+        : m_path(rtest::MakeTempDir("Dokumente"))
+        , m_settings(std::string(std::getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs")
+    {
+        const std::string home = rtest::HomePath();
+        EXPECT_EQ(m_path.compare(0, home.size() + 1, home + "/"), 0);
+        EXPECT_TRUE(rtest::WriteFile(m_settings,
+            "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/" + m_path.substr(home.size() + 1) + "\"\n"));
+    }
+    ~DocumentsFolder() { std::filesystem::remove(m_settings); }
+    DocumentsFolder(const DocumentsFolder&) = delete;
+    DocumentsFolder& operator=(const DocumentsFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_settings;
+};
+
+// The recovery copies in a folder, by name.
+std::vector<std::string> CopiesIn(const std::string& folder)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".recovered") != std::string::npos)
+            copies.push_back(entry.path().filename().string());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+std::vector<std::string> Utf8(const std::vector<wxString>& texts)
+{
+    std::vector<std::string> bytes;
+    for (const wxString& text : texts)
+        bytes.push_back(text.utf8_string());
+    return bytes;
+}
+
+} // namespace
+
+// A document that was never saved has no folder of its own (its name lies in the folder
+// the program was started from, often the home folder or "/"): its copy goes to the
+// user's documents folder. One that is still as new as the program made it ("New1", which
+// counts as modified from the start) holds nothing of the user's and gets no copy, where
+// it used to leave an empty one that the next start listed as unsaved changes.
+TEST_F(FileManagerTest, ANeverSavedDocumentIsKeptInTheDocumentsFolderOnceItHoldsSomething)
+{
+    UseTestSettings();
+    const DocumentsFolder documents;
+    const wxString name = manager().New(true);
+    ASSERT_TRUE(manager().GetFile("")->IsModified());
+
+    EXPECT_EQ(Utf8(RecoveryCopies::Keep(manager())), Lines {});
+    EXPECT_EQ(CopiesIn(documents.Path()), Lines {});
+    EXPECT_EQ(CopiesIn(m_dir), Lines {});
+    EXPECT_EQ(CopiesIn(rtest::HomePath()), Lines {});
+    EXPECT_EQ(Utf8(RecoveryCopies::TakeKept()), Lines {});
+
+    ASSERT_TRUE(AddSpace());
+    const std::string copy = documents.Path() + "/" + name.utf8_string() + ".recovered.abcd";
+    EXPECT_EQ(Utf8(RecoveryCopies::Keep(manager())), Lines { "'" + Path(name.utf8_string()) + "' is kept as '" + copy + "'" });
+    EXPECT_EQ(CopiesIn(m_dir), Lines {});
+    EXPECT_NE(rtest::ReadFile(copy).find("typeid=\"Elem_Space\""), std::string::npos) << rtest::ReadFile(copy);
+    EXPECT_EQ(Utf8(RecoveryCopies::TakeKept()), Lines { copy });
+}
+
+// A name near the file system's limit leaves no room for ".recovered": the copy's name is
+// cut to fit, between two characters of a name in UTF-8, and each further copy still gets
+// a name of its own. Such a document used to get no copy anywhere ("File name too long").
+TEST_F(FileManagerTest, ADocumentWithALongNameGetsCopiesWhoseNamesFit)
+{
+    struct Case {
+        const char* what;
+        std::string base;
+    } const cases[] = {
+        { "245 letters", std::string(245, 'a') },
+        // Characters of two bytes after one of one: the cut at byte 240 (or 238 for the
+        // second copy) would fall inside one.
+        { "a letter and 122 accented ones", [] {
+             std::string base = "x";
+             for (int i = 0; i < 122; ++i)
+                 base += "\xC3\xA9";
+             return base;
+         }() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string document = WriteSetup(c.base + ".abcd", Space);
+        ASSERT_TRUE(Load(document));
+        ASSERT_TRUE(AddSpace());
+
+        const std::vector<wxString> first = RecoveryCopies::Keep(manager());
+        const std::vector<wxString> second = RecoveryCopies::Keep(manager());
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(second.size(), 1u);
+        const std::vector<std::string> copies = CopiesIn(m_dir);
+        ASSERT_EQ(copies.size(), 2u) << first[0] << "\n" << second[0];
+        for (const std::string& copy : copies) {
+            EXPECT_LE(copy.size(), 255u) << copy;
+            EXPECT_FALSE(wxString::FromUTF8(copy).empty()) << "cut inside a character: " << copy;
+            EXPECT_GE(copy.size(), 250u) << "cut no further than needed: " << copy;
+            EXPECT_EQ(copy.compare(0, 200, c.base, 0, 200), 0) << copy;
+            const std::string kept = rtest::ReadFile(m_dir + "/" + copy);
+            EXPECT_NE(kept.find("typeid=\"Elem_Space\"", kept.find("typeid=\"Elem_Space\"") + 1), std::string::npos)
+                << "the space added as well: " << kept;
+        }
+        EXPECT_EQ(copies[0].substr(copies[0].size() - 17), ".recovered-2.abcd");
+        EXPECT_EQ(copies[1].substr(copies[1].size() - 15), ".recovered.abcd");
+        EXPECT_EQ(first[0].utf8_string(), "'" + document + "' is kept as '" + m_dir + "/" + copies[1] + "'");
+        manager().CloseAll(true);
+        for (const std::string& copy : copies)
+            std::filesystem::remove(m_dir + "/" + copy);
+    }
 }

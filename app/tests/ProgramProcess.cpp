@@ -157,6 +157,7 @@ bool ProgramProcess::Ended()
         return m_pid <= 0;
     m_ended = true;
     m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return true;
 }
 

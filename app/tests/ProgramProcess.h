@@ -33,6 +33,8 @@ public:
     // loop meanwhile (the test may be the program's peer). The exit status, or -1 when
     // it did not end in time or ended by a signal.
     int WaitForExit(int timeoutMs = 20000);
+    // The signal that ended the program; 0 while it runs or when it exited.
+    int Signal() const { return m_signal; }
 
     // The titles of the program's top-level windows on the display.
     std::vector<std::string> WindowTitles() const;
@@ -46,6 +48,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_status = -1;
+    int m_signal = 0;
     bool m_ended = false;
     std::string m_errors;
 };

@@ -1,3 +1,4 @@
+#include "FileManagerTestSupport.h"
 #include "ProgramProcess.h"
 #include "rtest/WxTest.h"
 #include "wxABCDApp.h"
@@ -18,6 +19,11 @@ namespace {
 
 const std::string kSetup = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"2.0\" name=\"\">\n"
                            "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n</ABCDFile>\n";
+
+// Of the older format, with an element that changed since: modified once read.
+const std::string kOlder = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"1.0\" name=\"\">\n"
+                           "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n"
+                           "<elem typeid=\"FocusedBeam\" id=\"3\" d=\"12.5\"/>\n</ABCDFile>\n";
 
 std::string Title(const std::string& document)
 {
@@ -41,16 +47,18 @@ protected:
         return folder;
     }
     std::string MimeAppsList() const { return m_home + "/.config/mimeapps.list"; }
-    // The settings file of the program named `name` in this home.
-    std::string SettingsFile(const std::string& name) const
+    // The settings file of the program named `name` in this home (or another).
+    std::string SettingsFile(const std::string& name) const { return SettingsFile(name, m_home); }
+    static std::string SettingsFile(const std::string& name, const std::string& home)
     {
-        return m_home + "/.config/Resonara/" + name + "/" + name + ".config";
+        return home + "/.config/Resonara/" + name + "/" + name + ".config";
     }
     // Whether the settings that the program named `name` wrote keep the layout of its
-    // window's panes: the window stored it as it went, and the settings were written after.
-    bool KeptWindowLayout(const std::string& name) const
+    // window's panes: the window stores it as it closes, and the settings were written after.
+    bool KeptWindowLayout(const std::string& name, const std::string& home = std::string()) const
     {
-        return rtest::ReadFile(SettingsFile(name)).find("perspective=\"layout") != std::string::npos;
+        return rtest::ReadFile(SettingsFile(name, home.empty() ? m_home : home)).find("perspective=\"layout")
+            != std::string::npos;
     }
 
     // The settings every start of this home reads: the program's defaults with the
@@ -269,9 +277,7 @@ TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextSt
     std::filesystem::copy(std::string(RESONARA_TEST_DATA) + "/embedding", folder);
     // Of the older format, with an element that changed since: modified once read.
     const std::string older = folder + "/older.abcd";
-    const std::string olderText = "<?xml version=\"1.0\" ?>\n<ABCDFile version=\"1.0\" name=\"\">\n"
-                                  "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S1\" L=\"0.125\"/>\n"
-                                  "<elem typeid=\"FocusedBeam\" id=\"3\" d=\"12.5\"/>\n</ABCDFile>\n";
+    const std::string& olderText = kOlder;
     ASSERT_TRUE(rtest::WriteFile(older, olderText));
     // A copy an earlier run kept, which is never replaced.
     const std::string earlier = folder + "/older.recovered.abcd";
@@ -313,4 +319,98 @@ TEST_F(StartupTest, AFaultOutOfTheEventLoopKeepsEveryUnsavedDocumentAndTheNextSt
     }));
     const std::string settings = rtest::ReadFile(SettingsFile("ThrowingResonara"));
     EXPECT_EQ(settings.find("<copy"), std::string::npos) << "told once: " << settings;
+}
+
+// SIGTERM (a logout, a shutdown, "kill"), SIGHUP (the terminal closed) and SIGINT (Ctrl-C)
+// used to end the program at once, with the unsaved document and the run's settings. Each
+// now ends it as a fault does, from its event loop, also while a question waits for an
+// answer: every unsaved document is kept as a recovery copy, the windows close and the
+// settings are written, and then the program ends by the signal, as whoever sent it
+// expects.
+TEST_F(StartupTest, ASignalToEndKeepsTheUnsavedDocumentsAndWritesTheSettings)
+{
+    struct Case {
+        int signal;
+        const char* why;
+        // What shows when the signal is sent: the main window, or a question.
+        bool question;
+    } const cases[] = {
+        { SIGTERM, "it was asked to end (SIGTERM)", true },
+        { SIGHUP, "its terminal was closed (SIGHUP)", false },
+        { SIGINT, "it was interrupted (SIGINT)", false },
+    };
+    // All at once, each in a home of its own, where no instance meets another.
+    struct Run {
+        std::string home;
+        std::string document;
+        std::unique_ptr<ProgramProcess> program;
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases) {
+        Run run;
+        run.home = rtest::MakeTempDir("home");
+        const std::string folder = run.home + "/start";
+        std::filesystem::create_directories(folder);
+        run.document = folder + "/older.abcd";
+        ASSERT_TRUE(rtest::WriteFile(run.document, kOlder));
+        // Closing the modified document asks whether to save it.
+        std::vector<std::string> args { run.document };
+        if (c.question)
+            args = { "--dde", "[CloseAll()]", run.document };
+        run.program = std::make_unique<ProgramProcess>(RESONARA_PROGRAM, args, folder, PrivateHome(run.home));
+        runs.push_back(std::move(run));
+    }
+    const std::string product = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].why + std::string(cases[i].question ? " at a question" : ""));
+        ProgramProcess& program = *runs[i].program;
+        const std::string shown = cases[i].question ? "Closing ..." : Title(runs[i].document + " [*]");
+        ASSERT_TRUE(program.WaitForWindow(TitleIs(shown), 60000))
+            << testing::PrintToString(program.WindowTitles()) << program.Errors();
+        ASSERT_EQ(::kill(program.Pid(), cases[i].signal), 0);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].why + std::string(cases[i].question ? " at a question" : ""));
+        const Run& run = runs[i];
+        EXPECT_EQ(run.program->WaitForExit(60000), -1) << run.program->Errors();
+        EXPECT_EQ(run.program->Signal(), cases[i].signal) << run.program->Errors();
+        const std::string errors = run.program->Errors();
+        const std::string copy = run.home + "/start/older.recovered.abcd";
+        EXPECT_NE(errors.find(product + " ends: " + cases[i].why + ".\n'" + run.document + "' is kept as '" + copy + "'"),
+            std::string::npos)
+            << errors;
+        EXPECT_EQ(SanitizerReport(errors), "") << errors;
+        EXPECT_EQ(rtest::ReadFile(run.document), kOlder) << "the user's file as it was";
+        const std::string kept = rtest::ReadFile(copy);
+        EXPECT_NE(kept.find("<ABCDFile version=\"2.0\""), std::string::npos) << kept;
+        EXPECT_NE(kept.find("L_s=\"12.5\""), std::string::npos) << kept;
+        const std::string settings = rtest::ReadFile(SettingsFile("Resonara", run.home));
+        EXPECT_NE(settings.find("<copy"), std::string::npos) << "for the next start to name: " << settings;
+        EXPECT_TRUE(KeptWindowLayout("Resonara", run.home)) << settings;
+    }
+}
+
+using CommandLineTest = rtest::WxTest;
+
+// A file name is bytes, and one that is no UTF-8 text (from an older system that wrote
+// Latin-1) cannot name one of the program's documents, which are all named in UTF-8. The
+// toolkit dropped such an argument with a line on standard error only: the start takes
+// it out, goes on with the others, and says in the log what it did not open, naming it
+// as a listing of its folder does.
+TEST_F(CommandLineTest, AnArgumentThatIsNoUtf8IsLeftOutAndNamedInTheLog)
+{
+    std::string program = "Resonara", latin1 = "R\xE9sonateur 1.abcd", plain = "a.abcd",
+                utf8 = "R\xC3\xA9sonateur 2.abcd", option = "--ddeonly";
+    char* argv[] = { program.data(), latin1.data(), plain.data(), utf8.data(), option.data(), nullptr };
+
+    ASSERT_EQ(wxABCDApp::TakeOutUnreadableArguments(5, argv), 4);
+    EXPECT_EQ(std::vector<std::string>(argv, argv + 4), (std::vector<std::string> { program, plain, utf8, option }));
+    EXPECT_EQ(argv[4], nullptr);
+    const filetest::ApplicationLog log;
+    wxABCDApp::TellOfUnreadableArguments();
+    const std::string product = wxQZ::Manager<wxQZ::AppInfo>::Get().getName().utf8_string();
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "ERROR 'R\\351sonateur 1.abcd' on the command line was not opened: its name is "
+                                   "no UTF-8 text, in which "
+            + product + " names every file; renamed, the file opens" });
 }

@@ -5,6 +5,7 @@
 #include "wxQZ/ParamSource/XMLParamSource.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <resonara/AtomicFileWriter.h>
 #include <string>
 #include <wx/debug.h>
@@ -136,9 +137,25 @@ bool Config::Load(const wxString& fileName, wxString*)
     return false;
 }
 
-bool Config::store()
+bool Config::store(wxString* why)
 {
-    return !m_keepFile && source().saveFile(M_fileName);
+    if (m_keepFile) {
+        if (why)
+            *why = wxString::Format("the file '%s' could not be read and is left as it is", M_fileName);
+        return false;
+    }
+    wxString error;
+    if (source().saveFile(M_fileName, &error))
+        return true;
+    const wxString told = wxString::Format("The settings were not saved: %s", error);
+    // At the end of the run the log may be gone before the settings.
+    if (Manager<Log>::M_instance)
+        Manager<Log>::M_instance->Message(Log::CONTEXT_APPLICATION, Log::ERROR, told);
+    else
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(told.utf8_str()));
+    if (why)
+        *why = error;
+    return false;
 }
 
 bool Config::restore()

@@ -6,10 +6,12 @@
 #include "wxQZ/AppInfo.h"
 #include "wxQZ/MasterManager.h"
 
+#include <csignal>
 #include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -183,6 +185,37 @@ TEST_F(ConfigTest, AFileThatCannotBeKeptAsideIsNeverOverwritten)
     EXPECT_FALSE(Settings().store());
     wxQZ::MasterManager::ShutDown();
     EXPECT_EQ(rtest::ReadFile(file), broken);
+}
+
+// A save that fails (the disk "full" after a few kilobytes, through a file size limit)
+// used to lose the run's settings without a word: the log says what was not saved and
+// why, and the file stays as it was.
+TEST_F(ConfigTest, ASaveThatFailsSaysWhyInTheLogAndKeepsTheFile)
+{
+    const std::string file = m_programFolder + "Resonara.config";
+    ASSERT_TRUE(rtest::WriteFile(file, kSettings));
+    ASSERT_TRUE(Config::Load(nullptr));
+    Settings().setString("/big/value", wxString('x', 100000));
+    LogRecorder recorder;
+    recorder.Register();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxString why;
+    const bool stored = Settings().store(&why);
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_FALSE(stored);
+    const std::string reason = "Unable to write file '" + file + "': File too large.";
+    EXPECT_EQ(why.utf8_string(), reason);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].type, wxQZ::Log::ERROR);
+    EXPECT_EQ(recorder.messages[0].text, "The settings were not saved: " + reason);
+    EXPECT_EQ(rtest::ReadFile(file), kSettings);
 }
 
 TEST_F(ConfigTest, RelativeNamesLieInTheUserFolderAbsoluteOnesAreKept)

@@ -247,8 +247,8 @@ TEST(XMLParamSourceTest, SavingWithoutDocumentWritesEmptyRoot)
 
     wxString error;
     EXPECT_FALSE(source.saveFile(folder + "/no/such/folder/x.config", &error));
-    EXPECT_EQ(
-        error.utf8_string(), "Unable to open file '" + folder + "/no/such/folder/x.config' for writing.");
+    EXPECT_EQ(error.utf8_string(),
+        "Unable to open file '" + folder + "/no/such/folder/x.config' for writing: No such file or directory.");
 }
 
 TEST(XMLParamSourceTest, SaveThatFailsHalfWayLeavesTheOldFile)

@@ -12,7 +12,8 @@ class ConfigParamSource;
 
 // The settings: every parameter operation goes to the source of one XML file (root
 // element "config"), read once at start by Load and written when the singleton is
-// destroyed at shutdown.
+// destroyed at shutdown. A write that fails is said in the log (on standard error once
+// the log is gone), since the run's settings are then lost.
 //
 //   wxQZ::Config::Load(nullptr);                       // once, at start-up
 //   wxQZ::Config& config = wxQZ::Manager<wxQZ::Config>::Get();
@@ -36,8 +37,10 @@ public:
     static bool Load(const wxString& fileName, wxString* errorText);
 
     // Saves the settings now; true on success. False, with the file left as it is, after
-    // a load that could neither read the file nor keep it aside.
-    bool store();
+    // a load that could neither read the file nor keep it aside (which its warning said),
+    // and when the file cannot be written: the log then says so with the reason, which
+    // `why` receives too.
+    bool store(wxString* why = nullptr);
     // Reads the file again, replacing everything in memory.
     bool restore();
     // Saves a copy elsewhere; the settings stay bound to their file.

@@ -849,7 +849,8 @@ bool XMLParamSource::saveFile(const wxString& fileName, wxString* errorText, int
             *errorText = wxString::Format(
                 "Unable to write file '%s': %s.", fileName, wxString::FromUTF8(saved.reason));
         else
-            *errorText = wxString::Format("Unable to open file '%s' for writing.", fileName);
+            *errorText = wxString::Format(
+                "Unable to open file '%s' for writing: %s.", fileName, wxString::FromUTF8(saved.reason));
     }
     return false;
 }
