@@ -39,6 +39,7 @@
 #include "Memory.h"
 #include "ProgramFrame.h"
 #include "TempFolder.h"
+#include "UI/ABCDTreeCtrl.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/plot/ABCDPlotWindow.h"
@@ -572,7 +573,8 @@ void OfARecipe(benchmark::State& state, const Recipe& recipe)
 // Work beyond showing a document: the paste, the picture export, the sweep. Each reaches
 // the program through one small function, which follows the program's interface.
 
-// Select all, copy, new, paste, as Ctrl-A, Ctrl-C, Ctrl-N and Ctrl-V do in the tree.
+// Select all, copy, new, paste, as Ctrl-A, Ctrl-C, Ctrl-N and Ctrl-V do in the tree, which
+// has the keyboard focus for the first two.
 Costs PasteIntoANewDocument(const std::string& path)
 {
     Program& program = TheProgram();
@@ -580,14 +582,19 @@ Costs PasteIntoANewDocument(const std::string& path)
     const long toldBefore = program.told;
     costs["open"] = Open(path);
     wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
-    costs["copy"] = Measure(
-        [&] {
-            program.frame->GetFilePanel()->SelectAll();
-            return actions.Call("CopyElements");
-        },
-        nullptr);
-    costs["new"] = Measure([&] { return actions.Call("FileNew"); }, nullptr);
-    costs["paste"] = Measure([&] { return actions.Call("PasteElements"); }, &program.chartPaints);
+    const auto call = [&](const char* action) {
+        program.frame->UpdateActions();
+        return actions.Call(action);
+    };
+    wxWindow* tree = program.frame->GetFilePanel()->GetTree(wxString::FromUTF8(path));
+    if (tree) {
+        tree->SetFocus();
+        rtest::PumpUntil([tree] { return wxWindow::FindFocus() == tree; }, 10000);
+    }
+    costs["copy"]
+        = Measure([&] { return tree && call("SelectAllElements") && call("CopyElements"); }, nullptr);
+    costs["new"] = Measure([&] { return call("FileNew"); }, nullptr);
+    costs["paste"] = Measure([&] { return call("PasteElements"); }, &program.chartPaints);
     ABCDFile* pasted = ABCDFileManager::Get().GetFile(wxString());
     const double elements = pasted && pasted != ABCDFileManager::Get().GetFile(wxString::FromUTF8(path))
         ? static_cast<double>(pasted->elements().size())
