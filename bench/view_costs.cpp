@@ -849,9 +849,13 @@ void PrintAgainstTheChain()
             const bool within
                 = (!shown || (open <= chainOpen && switched <= 2 * chainSwitch)) && other <= chainOpen;
             char text[160];
-            std::snprintf(text, sizeof text, "%s: open %.2f x, switch %.2f x, %s %.2f x the chain's open",
-                within ? "within" : "BEYOND", open / chainOpen, switched / chainSwitch,
-                slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
+            if (shown)
+                std::snprintf(text, sizeof text, "%s: open %.2f x, switch %.2f x, %s %.2f x the chain's open",
+                    within ? "within" : "BEYOND", open / chainOpen, switched / chainSwitch,
+                    slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
+            else
+                std::snprintf(text, sizeof text, "%s: %s %.2f x the chain's open",
+                    within ? "within" : "BEYOND", slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
             verdict = text;
         }
         std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f  %s\n", row.name.c_str(), open, switched,
