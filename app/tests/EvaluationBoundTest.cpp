@@ -234,11 +234,15 @@ TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
         }
         writtenOut += Mirror(id);
 
-        ASSERT_NE(Load("written" + std::to_string(document) + ".abcd", writtenOut), nullptr);
+        const std::string writtenName = "written" + std::to_string(document) + ".abcd";
+        ASSERT_NE(Load(writtenName, writtenOut), nullptr);
         const std::vector<ABCD::BeamInfo> whole = Sagittal();
         ASSERT_FALSE(whole.empty());
+        // Each document is closed once read, so that no later activation evaluates it again.
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(writtenName)), ABCDFileManager::CLOSE_FORCE));
 
-        ASSERT_NE(Load("links" + std::to_string(document) + ".abcd", Source()), nullptr);
+        const std::string linksName = "links" + std::to_string(document) + ".abcd";
+        ASSERT_NE(Load(linksName, Source()), nullptr);
         filetest::ApplicationLog log;
         for (const std::string& path : linked)
             ImportByLink(path);
@@ -246,6 +250,7 @@ TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
         ASSERT_FALSE(embedded.empty()) << "the plot shows the beam";
         ExpectSameBeam(embedded.back(), whole.back());
         EXPECT_EQ(log.lines, Lines());
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(linksName)), ABCDFileManager::CLOSE_FORCE));
     }
 }
 
@@ -338,6 +343,8 @@ TEST_F(BeyondTheBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyOn
     plot->UpdateView(-1);
     EXPECT_EQ(Chart()->GetDataCount(), 0);
     EXPECT_EQ(log.lines, Lines({ plotTold, drawingTold })) << "told once";
+    // Closed now, so that no later activation runs it up to the bound once more.
+    ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("beyond.abcd")), ABCDFileManager::CLOSE_FORCE));
 
     ABCDFile* cavity = Load("cavity.abcd",
         "<elem typeid=\"Cavity\" id=\"2\" name=\"C\" type=\"standing wave (folded)\">\n"
