@@ -2,9 +2,8 @@
 // user takes: documents the program writes, embedded by Import "No (link)" and moved into
 // a cavity's arm, compute whole and give what the same elements written out give
 // (EvaluationBoundTest); a set-up beyond the bound shows nothing in any view and says why,
-// once (BeyondTheBoundTest, whose every case runs the views up to the bound). The values
-// worked by hand come from data/embedded_values.py (Siegman, "Lasers"; Kogelnik & Li,
-// Appl. Opt. 5, 1550).
+// once (BeyondTheBoundTest). The values worked by hand come from data/embedded_values.py
+// (Siegman, "Lasers"; Kogelnik & Li, Appl. Opt. 5, 1550).
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
@@ -172,8 +171,8 @@ protected:
     }
 };
 
-// Each case runs a million elements per view before the bound stops it: a suite of its own,
-// with room of its own.
+// The set-ups beyond the bound, in a suite of its own: a chain that unfolds to the bound
+// costs its views a million elements each before the bound stops them.
 class BeyondTheBoundTest : public EvaluationBoundTest { };
 
 void ExpectSameBeam(const ABCD::BeamInfo& embedded, const ABCD::BeamInfo& writtenOut)
