@@ -1,42 +1,63 @@
-// What the views of the plot pane cost for the largest set-up of each kind that the bound
-// on one evaluation accepts, side by side with the largest plain chain (10^5 spaces of 100
-// steps) in one run. Each row opens its document in the program's frame as the open
-// command does and then shows each view; per view the processor time of the program's
-// thread and the peak of the process' resident memory above what it held before:
+// What the views of the plot pane cost for set-ups that the bound on one evaluation
+// accepts, side by side with the largest plain chain (10^5 spaces of 100 steps) in one
+// run. Each row opens its document in the program's frame as the open command does and
+// then shows each view; per view the processor time of the program's thread and the peak
+// of the process' resident memory above what it held before:
 // - "open": the file read, its tree built, the beam plot ("waist") evaluated and painted;
+//   "open held MB": what the process still holds once the open is through, the empty plot
+//   of a refused set-up included;
 // - "intensity", "waist": the plot's other page shown, and back, each painted;
+// - "tip": a pointer motion over the beam plot; "tip lines" and "tip px", the lines of the
+//   tip and its height;
 // - "setup": the set-up drawing evaluated and painted;
-// - "tip": a pointer motion over the beam plot;
+// - "loop": the sweep's page shown, its lists filled for the document;
 // - "info": the information rows of the document's last element (a file element holds the
 //   embedded set-ups whole);
-// and "peak MB", the most the process held meanwhile, the program itself included. The
-// rows "... beyond" open the smallest set-up of the same kind beyond the bound: the cost of
-// a refusal.
+// and "peak MB", the most the process held meanwhile, the program itself included;
+// "messages", the warnings, errors and message boxes the row met. A set-up whose plot shows
+// no curve is refused: its row shows the open and one switch only.
 //
-// The sizes are found by evaluating the documents: each kind grows in one number (spaces,
-// sources, cavities, levels of embedding), and the row takes the largest that computes
-// whole. The rows "per ..." measure the unit costs the bound weighs: two sizes of a set-up
-// that grows in one unit only, the difference per unit.
+// The rows:
+// - the largest set-up of each kind the bound accepts, and "... beyond", the smallest of
+//   the same kind beyond it: the sizes are found by evaluating the documents (each kind
+//   grows in one number: spaces, sources, cavities, levels of embedding);
+// - "recipe: ...", set-ups of a fixed size that weigh on what the bound did not count:
+//   conditions, sub-beams left out by them, many curves in one switch or one tip;
+// - "paste: ...", "export: ...", "sweep: ...": the select-all, copy, new and paste of the
+//   plain chain, a picture export of a shipped example, a sweep of many sub-beams;
+// - "per ...": the unit costs, two sizes of a set-up that grows in one unit only, the
+//   difference per unit.
+// At the end a table sets every row against the chain: its open against the chain's open,
+// its slowest switch against the chain's slowest switch, its other views against the
+// chain's open, and a refusal by the messages it gave.
 //
 // Needs a display of its own: xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/view_costs
-// (--benchmark_filter picks rows; the first row of a run also pays for the program's start).
+// (--benchmark_filter picks rows, e.g. 'plain|recipe'; the first row of a run also pays
+// for the program's start, and the chain's row is the measure of the others).
 #include "Documents.h"
 #include "GuiMain.h"
 #include "Memory.h"
 #include "ProgramFrame.h"
 #include "TempFolder.h"
+#include "UI/ABCDTreeCtrl.h"
+#include "UI/PnlABCDFile.h"
 #include "UI/PnlElemProperties.h"
 #include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PlotTipWindow.h"
+#include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlPlot.h"
 #include "UI/plot/PnlRayTrace.h"
+#include "UI/sweep/PnlLoopParam.h"
 #include "file/ABCDEvents.h"
 #include "rtest/WxTest.h"
 
 #include <ResonaraMath/FileEvaluator.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -45,7 +66,13 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wxQZ/ActionManager.h>
 #include <wxQZ/EventManager.h>
+#include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
 #include <wxgChart/wxgChartWindow.h>
 
 namespace {
@@ -69,10 +96,10 @@ std::string Folder()
 // ---------------------------------------------------------------------------------------
 // The kinds of set-up, each as the elements of its document for a size n.
 
-std::string Source(std::uint32_t& id)
+std::string Source(std::uint32_t& id, const std::string& wavelength = "1064")
 {
-    return Elem(
-        "Beam_Basic", id, "wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.4\" R_t=\"INF\"");
+    return Elem("Beam_Basic", id,
+        "wavelength=\"" + wavelength + "\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.4\" R_t=\"INF\"");
 }
 
 // A folded two-mirror cavity of a flat and a curved mirror, its arm in `steps` steps, with
@@ -106,6 +133,57 @@ std::string Write(const std::string& name, const std::string& body)
     return path;
 }
 
+// A condition of `characters` characters that holds for every sub-beam ("1+0+0...") or
+// for none ("wavelength>2000+0+0..."): what it costs grows with its text, what it decides
+// does not.
+std::string Condition(long characters, bool holds)
+{
+    std::string text = holds ? "1" : "wavelength>2000";
+    while (static_cast<long>(text.size()) + 2 <= characters)
+        text += "+0";
+    return text;
+}
+
+std::string Conditioned(const std::string& condition)
+{
+    return "condition=\"" + condition + "\"";
+}
+
+// The plain chain, the measure of every other row.
+std::string PlainChain()
+{
+    std::uint32_t id = 1;
+    return Write("plain.abcd", Source(id) + Repeat(100000, [&] { return SpaceXml(id, 10, 100); }));
+}
+
+std::string CavitiesEmbedded(long levels)
+{
+    // Level 0 holds a space and a cavity, every other level embeds the one below twice.
+    std::string below;
+    for (long level = 0; level <= levels; ++level) {
+        std::uint32_t id = 1;
+        std::string body;
+        if (level == 0)
+            body = SpaceXml(id, 100, 10) + Cavity(id, 10, false);
+        for (int twice = 0; level > 0 && twice < 2; ++twice)
+            body += Elem("File", id, "file=\"" + below + "\" hidden=\"0\"");
+        below = Write("level" + std::to_string(level) + ".abcd", body);
+    }
+    std::uint32_t id = 1;
+    return Write("embedded.abcd", Source(id) + Elem("File", id, "file=\"" + below + "\" hidden=\"0\""));
+}
+
+// n sources side by side, each of its own wavelength when asked, then one space.
+std::string SourcesSideBySide(const std::string& name, long n, bool ownWavelengths)
+{
+    std::uint32_t id = 1;
+    long k = 0;
+    const std::string sources = Repeat(n, [&] {
+        return Source(id, ownWavelengths ? std::to_string(500 + 1e-3 * static_cast<double>(k++)) : "1064");
+    });
+    return Write(name, sources + SpaceXml(id, 10, 10));
+}
+
 struct Kind {
     const char* name;
     // Writes the document of size n and answers its path.
@@ -114,12 +192,7 @@ struct Kind {
 };
 
 const Kind Kinds[] = {
-    { "plain chain 1e5 x 100",
-        [](long) {
-            std::uint32_t id = 1;
-            return Write("plain.abcd", Source(id) + Repeat(100000, [&] { return SpaceXml(id, 10, 100); }));
-        },
-        0 },
+    { "plain chain 1e5 x 100", [](long) { return PlainChain(); }, 0 },
     { "long spaces",
         [](long n) {
             std::uint32_t id = 1;
@@ -142,12 +215,7 @@ const Kind Kinds[] = {
             return Write("sources.abcd", body);
         },
         1000 },
-    { "sources side by side",
-        [](long n) {
-            std::uint32_t id = 1;
-            return Write("side.abcd", Repeat(n, [&] { return Source(id); }) + SpaceXml(id, 10, 10));
-        },
-        1000 },
+    { "sources side by side", [](long n) { return SourcesSideBySide("side.abcd", n, false); }, 1000 },
     { "couplers in a row",
         [](long n) {
             std::uint32_t id = 1;
@@ -163,24 +231,78 @@ const Kind Kinds[] = {
                 Source(id) + Repeat(n, [&] { return SpaceXml(id, 100, 10) + Cavity(id, 10, false); }));
         },
         1000 },
-    { "cavities embedded",
-        [](long n) {
-            // Level 0 holds a space and a cavity, every other level embeds the one below twice.
+    { "cavities embedded", CavitiesEmbedded, 6 },
+};
+
+// Set-ups of one size each, written as they were found to freeze a view.
+struct Recipe {
+    const char* name;
+    std::function<std::string()> write;
+};
+
+const Recipe Recipes[] = {
+    // 19 files, each embedding the one below twice, the leaf a space: 786 431 elements
+    // applied, every file element and the leaf carrying a condition of 2 001 characters
+    // that holds for every sub-beam.
+    { "recipe: true conditions 2001 chars, 19 files embedding twice",
+        [] {
+            const std::string condition = Conditioned(Condition(2001, true));
+            constexpr int Files = 19;
             std::string below;
-            for (long level = 0; level <= n; ++level) {
+            for (int level = Files; level >= 1; --level) {
                 std::uint32_t id = 1;
                 std::string body;
-                if (level == 0)
-                    body = SpaceXml(id, 100, 10) + Cavity(id, 10, false);
-                for (int twice = 0; level > 0 && twice < 2; ++twice)
-                    body += Elem("File", id, "file=\"" + below + "\" hidden=\"0\"");
-                below = Write("level" + std::to_string(level) + ".abcd", body);
+                if (level == Files)
+                    body = Elem("Elem_Space", id, "L=\"1\" steps=\"1\" " + condition);
+                else if (level == 1)
+                    body = Source(id);
+                for (int twice = 0; level < Files && twice < 2; ++twice)
+                    body += Elem("File", id, "file=\"" + below + "\" " + condition);
+                below = Write("conditions" + std::to_string(level) + ".abcd", body);
             }
+            return below;
+        } },
+    // 1 000 sources and 9 900 spaces, each with a condition of 341 characters that holds
+    // for none.
+    { "recipe: false conditions 341 chars, 1000 sources 9900 spaces",
+        [] {
             std::uint32_t id = 1;
-            return Write(
-                "embedded.abcd", Source(id) + Elem("File", id, "file=\"" + below + "\" hidden=\"0\""));
-        },
-        6 },
+            const std::string condition = Conditioned(Condition(341, false));
+            std::string body = Repeat(1000, [&] { return Source(id); });
+            body += Repeat(
+                9900, [&] { return Elem("Elem_Space", id, "L=\"10\" steps=\"100\" " + condition); });
+            return Write("false-conditions.abcd", body);
+        } },
+    // 100 sources, then a group that leaves every sub-beam out holding 10^4 spaces of
+    // 10^5 steps.
+    { "recipe: left out, 100 sources, group of 1e4 spaces of 1e5 steps",
+        [] {
+            std::uint32_t id = 1;
+            std::string body = Repeat(100, [&] { return Source(id); });
+            const std::string spaces = Repeat(10000, [&] { return SpaceXml(id, 10, 100000); });
+            return Write("left-out-group.abcd", body + Elem("Group", id, "condition=\"0\"", spaces));
+        } },
+    // 78 000 sources, then 10^4 beam blocks that leave every sub-beam out.
+    { "recipe: left out, 78000 sources, 1e4 blocks",
+        [] {
+            std::uint32_t id = 1;
+            std::string body = Repeat(78000, [&] { return Source(id); });
+            body += Repeat(10000, [&] { return Elem("Elem_BeamBlock", id, "condition=\"0\""); });
+            return Write("left-out-blocks.abcd", body);
+        } },
+    // The tip over 146 376 curves.
+    { "recipe: tip, 73188 sources, one space", [] { return SourcesSideBySide("tip.abcd", 73188, false); } },
+    { "recipe: switch, 15 couplers in a row",
+        [] {
+            std::uint32_t id = 1;
+            std::string body
+                = Source(id) + Repeat(15, [&] { return SpaceXml(id, 100, 1) + Cavity(id, 10, true); });
+            return Write("couplers15.abcd", body + SpaceXml(id, 100, 1));
+        } },
+    // 2^14 = 16 384 cavities, drawn whole.
+    { "recipe: switch, 16384 cavities embedded hidden 0", [] { return CavitiesEmbedded(14); } },
+    { "recipe: switch, 73188 sources each its own wavelength",
+        [] { return SourcesSideBySide("wavelengths.abcd", 73188, true); } },
 };
 
 // Whether the document computes whole, as the beam plot evaluates it.
@@ -235,6 +357,21 @@ struct Program {
             ++drawingPaints;
             event.Skip();
         });
+        // Warnings and errors of the program's log, and every message box, are counted;
+        // a box is answered as its default button would be.
+        messages.Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
+            if (event.GetContext() == wxQZ::Log::CONTEXT_APPLICATION && event.GetType() >= wxQZ::Log::WARNING)
+                ++told;
+        });
+        wxQZ::Log::RegisterHandler(&messages);
+        wxQZ::SetPromptFunction([this](const wxString&, const wxString&, long style) {
+            ++told;
+            if (style & wxNO_DEFAULT)
+                return wxNO;
+            if (style & wxYES_NO)
+                return wxYES;
+            return wxOK;
+        });
     }
 
     wxABCDFrame* frame = nullptr;
@@ -242,6 +379,8 @@ struct Program {
     wxWindow* chart = nullptr;
     long chartPaints = 0;
     long drawingPaints = 0;
+    wxEvtHandler messages;
+    long told = 0;
 };
 
 Program& TheProgram()
@@ -254,7 +393,10 @@ Program& TheProgram()
 struct Cost {
     double seconds = 0;
     double megabytes = 0;
+    // What the process holds once the view is through, above what it held before.
+    double held = 0;
 };
+using Costs = std::map<std::string, Cost>;
 
 // Runs `show` and waits until the window counted by `paints` has painted.
 Cost Measure(const std::function<bool()>& show, const long* paints)
@@ -271,49 +413,87 @@ Cost Measure(const std::function<bool()>& show, const long* paints)
     if (paints)
         shown = rtest::PumpUntil([&] { return *paints > before; }, Patience) && shown;
     rtest::PumpQueued(Patience);
-    Cost cost { ThreadSeconds() - t0, (bench::StatusKilobytes("VmHWM:") - resident) / 1024 };
+    Cost cost { ThreadSeconds() - t0, (bench::StatusKilobytes("VmHWM:") - resident) / 1024, 0 };
     if (!shown)
         cost.seconds = -1;
+    malloc_trim(0);
+    cost.held = (bench::StatusKilobytes("VmRSS:") - resident) / 1024;
     return cost;
 }
 
-// Opens the file, shows every view and closes it again; the figures by view.
-std::map<std::string, Cost> ShowEveryView(const std::string& path, bool refused)
+// Shows a page of the plot pane as its tab does.
+std::function<bool()> Page(int view)
+{
+    return [view] {
+        TheProgram().plot->UpdateView(view);
+        return true;
+    };
+}
+
+long Curves()
+{
+    return dynamic_cast<wxgChart::wxgChartWindow&>(*TheProgram().chart).GetDataCount();
+}
+
+// Opens the file; the figures of the open.
+Cost Open(const std::string& path)
 {
     Program& program = TheProgram();
-    std::map<std::string, Cost> costs;
+    program.plot->UpdateView(PnlPlot::WAIST);
+    wxString name = wxString::FromUTF8(path);
+    return Measure([&] { return ABCDFileManager::Get().Load(name, true); }, &program.chartPaints);
+}
+
+void Close(const std::string& path)
+{
+    ABCDFileManager::Get().Close(wxString::FromUTF8(path), ABCDFileManager::CLOSE_FORCE);
+    rtest::PumpQueued(Patience);
+    TheProgram().plot->UpdateView(PnlPlot::WAIST);
+}
+
+// A pointer motion over the beam plot, and the tip it shows.
+Cost Tip(Costs& costs)
+{
+    Program& program = TheProgram();
+    const Cost cost = Measure(
+        [&] {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.SetEventObject(program.chart);
+            motion.SetPosition(
+                wxPoint(program.chart->GetClientSize().x / 2, program.chart->GetClientSize().y / 3));
+            program.chart->GetEventHandler()->ProcessEvent(motion);
+            return true;
+        },
+        nullptr);
+    const PlotTipWindow* tip = program.plot->GetPlotWindow()->GetTip();
+    costs["tip lines"] = Cost { 0, tip ? static_cast<double>(tip->GetText().Freq('\n') + 1) : 0, 0 };
+    costs["tip px"] = Cost { 0, tip ? static_cast<double>(tip->GetSize().y) : 0, 0 };
+    return cost;
+}
+
+// Opens the file, shows every view and closes it again; the figures by view. A set-up
+// whose plot shows no curve is refused, and only its open and one switch are shown.
+Costs ShowEveryView(const std::string& path)
+{
+    Program& program = TheProgram();
+    Costs costs;
     malloc_trim(0);
     bench::ResetPeak();
-    wxString name = wxString::FromUTF8(path);
-    program.plot->UpdateView(PnlPlot::WAIST);
-    costs["open"] = Measure([&] { return ABCDFileManager::Get().Load(name, true); }, &program.chartPaints);
+    const long toldBefore = program.told;
+    costs["open"] = Open(path);
     // What the plot shows: its curves, none for a set-up it refuses.
-    costs["curves"] = Cost { 0,
-        static_cast<double>(dynamic_cast<wxgChart::wxgChartWindow&>(*program.chart).GetDataCount()) };
-    // Shows a page of the plot pane as its tab does.
-    const auto page = [&program](int view) {
-        return [&program, view] {
-            program.plot->UpdateView(view);
-            return true;
-        };
-    };
-    costs["intensity"] = Measure(page(PnlPlot::INTENSITY), &program.chartPaints);
-    if (!refused) {
-        costs["waist"] = Measure(page(PnlPlot::WAIST), &program.chartPaints);
-        costs["tip"] = Measure(
-            [&] {
-                wxMouseEvent motion(wxEVT_MOTION);
-                motion.SetEventObject(program.chart);
-                motion.SetPosition(
-                    wxPoint(program.chart->GetClientSize().x / 2, program.chart->GetClientSize().y / 3));
-                program.chart->GetEventHandler()->ProcessEvent(motion);
-                return true;
-            },
-            nullptr);
-        costs["setup"] = Measure(page(PnlPlot::SETUP), &program.drawingPaints);
+    const long curves = Curves();
+    costs["curves"] = Cost { 0, static_cast<double>(curves), 0 };
+    costs["refused"] = Cost { 0, curves > 0 ? 0.0 : 1.0, 0 };
+    costs["intensity"] = Measure(Page(PnlPlot::INTENSITY), &program.chartPaints);
+    if (curves > 0) {
+        costs["waist"] = Measure(Page(PnlPlot::WAIST), &program.chartPaints);
+        costs["tip"] = Tip(costs);
+        costs["setup"] = Measure(Page(PnlPlot::SETUP), &program.drawingPaints);
+        costs["loop"] = Measure(Page(PnlPlot::LOOP), nullptr);
         costs["info"] = Measure(
             [&] {
-                ABCDFile* file = ABCDFileManager::Get().GetFile(name);
+                ABCDFile* file = ABCDFileManager::Get().GetFile(wxString::FromUTF8(path));
                 if (!file || file->elements().empty())
                     return false;
                 ABCDElementEvent select(wxEVT_ABCDELEMENT_SELECT, 0);
@@ -324,24 +504,47 @@ std::map<std::string, Cost> ShowEveryView(const std::string& path, bool refused)
             },
             nullptr);
     }
-    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024 };
-    ABCDFileManager::Get().Close(name, ABCDFileManager::CLOSE_FORCE);
-    rtest::PumpQueued(Patience);
-    program.plot->UpdateView(PnlPlot::WAIST);
+    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024, 0 };
+    costs["messages"] = Cost { 0, static_cast<double>(program.told - toldBefore), 0 };
+    Close(path);
     return costs;
 }
 
-void Report(benchmark::State& state, const std::map<std::string, Cost>& costs)
+// ---------------------------------------------------------------------------------------
+// The rows' figures, kept for the table against the chain at the end.
+
+struct Row {
+    std::string name;
+    Costs costs;
+};
+
+std::vector<Row>& Rows()
+{
+    static std::vector<Row> rows;
+    return rows;
+}
+
+// Figures that are counts or sizes, not a view's time and memory.
+bool IsCount(const std::string& view)
+{
+    return view == "curves" || view == "messages" || view == "refused" || view == "tip lines"
+        || view == "tip px" || view == "size" || view == "pixels" || view == "steps" || view == "elements";
+}
+
+void Report(benchmark::State& state, const std::string& row, const Costs& costs)
 {
     for (const auto& [view, cost] : costs) {
-        if (view == "curves") {
+        if (IsCount(view)) {
             state.counters[view] = cost.megabytes;
             continue;
         }
         if (view != "peak")
             state.counters[view + " s"] = cost.seconds;
         state.counters[view + " MB"] = cost.megabytes;
+        if (view == "open" || view == "sweep" || view == "export" || view == "paste")
+            state.counters[view + " held MB"] = cost.held;
     }
+    Rows().push_back({ row, costs });
 }
 
 void LargestOfAKind(benchmark::State& state, const Kind& kind, bool beyond)
@@ -349,11 +552,153 @@ void LargestOfAKind(benchmark::State& state, const Kind& kind, bool beyond)
     TheProgram();
     const long n = Largest(kind) + (beyond ? 1 : 0);
     const std::string path = kind.write(n);
-    std::map<std::string, Cost> costs;
+    Costs costs;
     for (auto _ : state)
-        costs = ShowEveryView(path, beyond);
-    state.counters["size"] = static_cast<double>(n);
-    Report(state, costs);
+        costs = ShowEveryView(path);
+    costs["size"] = Cost { 0, static_cast<double>(n), 0 };
+    Report(state, std::string(kind.name) + (beyond ? " beyond" : ""), costs);
+}
+
+void OfARecipe(benchmark::State& state, const Recipe& recipe)
+{
+    TheProgram();
+    const std::string path = recipe.write();
+    Costs costs;
+    for (auto _ : state)
+        costs = ShowEveryView(path);
+    Report(state, recipe.name, costs);
+}
+
+// ---------------------------------------------------------------------------------------
+// Work beyond showing a document: the paste, the picture export, the sweep. Each reaches
+// the program through one small function, which follows the program's interface.
+
+// Select all, copy, new, paste, as Ctrl-A, Ctrl-C, Ctrl-N and Ctrl-V do in the tree, which
+// has the keyboard focus for the first two.
+Costs PasteIntoANewDocument(const std::string& path)
+{
+    Program& program = TheProgram();
+    Costs costs;
+    const long toldBefore = program.told;
+    costs["open"] = Open(path);
+    wxQZ::ActionManager& actions = wxQZ::ActionManager::Get();
+    const auto call = [&](const char* action) {
+        program.frame->UpdateActions();
+        return actions.Call(action);
+    };
+    wxWindow* tree = program.frame->GetFilePanel()->GetTree(wxString::FromUTF8(path));
+    if (tree) {
+        tree->SetFocus();
+        rtest::PumpUntil([tree] { return wxWindow::FindFocus() == tree; }, 10000);
+    }
+    costs["copy"]
+        = Measure([&] { return tree && call("SelectAllElements") && call("CopyElements"); }, nullptr);
+    costs["new"] = Measure([&] { return call("FileNew"); }, nullptr);
+    costs["paste"] = Measure([&] { return call("PasteElements"); }, &program.chartPaints);
+    ABCDFile* pasted = ABCDFileManager::Get().GetFile(wxString());
+    const double elements = pasted && pasted != ABCDFileManager::Get().GetFile(wxString::FromUTF8(path))
+        ? static_cast<double>(pasted->elements().size())
+        : 0;
+    costs["elements"] = Cost { 0, elements, 0 };
+    costs["refused"] = Cost { 0, elements > 0 ? 0.0 : 1.0, 0 };
+    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024, 0 };
+    costs["messages"] = Cost { 0, static_cast<double>(program.told - toldBefore), 0 };
+    ABCDFileManager::Get().CloseAll(true);
+    Close(path);
+    return costs;
+}
+
+// The beam plot written as a picture file of width x height pixels.
+bool ExportPicture(const std::string& name, int width, int height)
+{
+    auto& chart = dynamic_cast<wxgChart::wxgChartWindow&>(*TheProgram().chart);
+    return chart.Export(wxString::FromUTF8(name), width, height);
+}
+
+Costs ExportOfADocument(const std::string& path, const std::string& picture, int width, int height)
+{
+    Program& program = TheProgram();
+    Costs costs;
+    const long toldBefore = program.told;
+    costs["open"] = Open(path);
+    costs["export"] = Measure([&] { return ExportPicture(picture, width, height); }, nullptr);
+    costs["refused"] = Cost { 0, costs["export"].seconds < 0 ? 1.0 : 0.0, 0 };
+    std::remove(picture.c_str());
+    costs["pixels"] = Cost { 0, static_cast<double>(width) * height, 0 };
+    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024, 0 };
+    costs["messages"] = Cost { 0, static_cast<double>(program.told - toldBefore), 0 };
+    Close(path);
+    return costs;
+}
+
+// The user's own run of a sweep of the element's length over `steps` steps, plotting the
+// waist of every sub-beam.
+void RunSweep(PnlLoopParam& loop, ABCD::Element* swept, long steps)
+{
+    constexpr int Waist = 4;
+    loop.GetAutoRunBox()->SetValue(false);
+    loop.SetTarget(swept, "L");
+    loop.GetFunctionChoice()->SetSelection(Waist);
+    loop.GetStartCtrl()->ChangeValue("10");
+    loop.GetStopCtrl()->ChangeValue("1000");
+    loop.GetStepsCtrl()->ChangeValue(std::to_string(steps));
+    wxCommandEvent run;
+    loop.OnRun(run);
+}
+
+// Opens the document, shows the sweep's page and sweeps its last element's length.
+Costs SweepOfADocument(const std::string& path, long steps)
+{
+    Program& program = TheProgram();
+    Costs costs;
+    const long toldBefore = program.told;
+    costs["open"] = Open(path);
+    costs["loop"] = Measure(Page(PnlPlot::LOOP), nullptr);
+    costs["sweep"] = Measure(
+        [&] {
+            ABCDFile* file = ABCDFileManager::Get().GetFile(wxString::FromUTF8(path));
+            if (!file || file->elements().empty())
+                return false;
+            RunSweep(*program.plot->GetLoopPanel(), file->elements().back(), steps);
+            return true;
+        },
+        nullptr);
+    const long curves = program.plot->GetLoopPanel()->GetPlot()->GetDataCount();
+    costs["curves"] = Cost { 0, static_cast<double>(curves), 0 };
+    costs["refused"] = Cost { 0, curves > 0 ? 0.0 : 1.0, 0 };
+    costs["steps"] = Cost { 0, static_cast<double>(steps), 0 };
+    costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024, 0 };
+    costs["messages"] = Cost { 0, static_cast<double>(program.told - toldBefore), 0 };
+    Close(path);
+    return costs;
+}
+
+std::string CavityExample()
+{
+    return RESONARA_DATA_DIR "/examples/cavity.abcd";
+}
+
+struct Task {
+    const char* name;
+    std::function<Costs()> run;
+};
+
+const Task Tasks[] = {
+    { "paste: plain chain, select all, copy, new, paste",
+        [] { return PasteIntoANewDocument(PlainChain()); } },
+    { "export: cavity.abcd as JPG 20000 x 15000",
+        [] { return ExportOfADocument(CavityExample(), Folder() + "/cavity.jpg", 20000, 15000); } },
+    { "sweep: 1000 sources, one space's length in 150000 steps",
+        [] { return SweepOfADocument(SourcesSideBySide("swept.abcd", 1000, false), 150000); } },
+};
+
+void OfATask(benchmark::State& state, const Task& task)
+{
+    TheProgram();
+    Costs costs;
+    for (auto _ : state)
+        costs = task.run();
+    Report(state, task.name, costs);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -361,10 +706,13 @@ void LargestOfAKind(benchmark::State& state, const Kind& kind, bool beyond)
 
 struct Unit {
     const char* name;
+    // The figures of the set-up of size n; ShowEveryView of `write`'s document unless
+    // `measure` is given.
     std::function<std::string(long n)> write;
     long base;
     long grown;
     double unitsPerSize; // units the set-up grows by with its size
+    std::function<Costs(long n)> measure = {};
 };
 
 const Unit Units[] = {
@@ -394,27 +742,132 @@ const Unit Units[] = {
                 Source(id) + Repeat(n, [&] { return SpaceXml(id, 100, 10) + Cavity(id, 10, false); }));
         },
         5000, 10000, 1 },
+    // 100 sources and 1 000 spaces of one step, each space with a condition of n
+    // characters that holds: per character of one element's condition as it acts.
+    { "per condition character",
+        [](long n) {
+            std::uint32_t id = 1;
+            const std::string condition = Conditioned(Condition(n, true));
+            std::string body = Repeat(100, [&] { return Source(id); });
+            body += Repeat(1000, [&] { return Elem("Elem_Space", id, "L=\"10\" steps=\"1\" " + condition); });
+            return Write("condition-characters.abcd", body);
+        },
+        101, 2001, 1000 },
+    // 100 sources, then a group that leaves every sub-beam out holding 100 spaces of n
+    // steps: per sub-beam and step of a space that the run walks.
+    { "per sub-beam per step walked",
+        [](long n) {
+            std::uint32_t id = 1;
+            std::string body = Repeat(100, [&] { return Source(id); });
+            const std::string spaces = Repeat(100, [&] { return SpaceXml(id, 10, static_cast<int>(n)); });
+            return Write("walked.abcd", body + Elem("Group", id, "condition=\"0\"", spaces));
+        },
+        1000, 100000, 100 * 100 },
+    // Sources of their own wavelengths, two curves each.
+    { "per curve drawn", [](long n) { return SourcesSideBySide("curves.abcd", n, true); }, 20000, 40000, 2 },
+    // The export of a picture of n x 3n/4 pixels: the units are the difference of the areas.
+    { "per pixel exported", {}, 2000, 4000, 0,
+        [](long n) {
+            return ExportOfADocument(
+                CavityExample(), Folder() + "/pixels.jpg", static_cast<int>(n), static_cast<int>(n * 3 / 4));
+        } },
 };
 
 void PerUnit(benchmark::State& state, const Unit& unit)
 {
     TheProgram();
-    std::map<std::string, Cost> base, grown;
+    const auto measure
+        = [&unit](long n) { return unit.measure ? unit.measure(n) : ShowEveryView(unit.write(n)); };
+    Costs base, grown;
     for (auto _ : state) {
-        base = ShowEveryView(unit.write(unit.base), false);
-        grown = ShowEveryView(unit.write(unit.grown), false);
+        base = measure(unit.base);
+        grown = measure(unit.grown);
     }
-    const double units = static_cast<double>(unit.grown - unit.base) * unit.unitsPerSize;
-    std::map<std::string, Cost> per;
-    for (const auto& [view, cost] : grown)
-        per[view] = Cost { (cost.seconds - base[view].seconds) / units * 1e6,
-            (cost.megabytes - base[view].megabytes) / units * 1024 * 1024 };
-    per.erase("peak");
-    per.erase("curves");
-    for (const auto& [view, cost] : per) {
-        state.counters[view + " us"] = cost.seconds;
-        state.counters[view + " B"] = cost.megabytes;
+    const double units = unit.measure ? grown["pixels"].megabytes - base["pixels"].megabytes
+                                      : static_cast<double>(unit.grown - unit.base) * unit.unitsPerSize;
+    for (const auto& [view, cost] : grown) {
+        if (view == "peak" || IsCount(view))
+            continue;
+        state.counters[view + " us"] = (cost.seconds - base[view].seconds) / units * 1e6;
+        state.counters[view + " B"] = (cost.megabytes - base[view].megabytes) / units * 1024 * 1024;
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The table against the chain.
+
+double Seconds(const Costs& costs, const std::string& view)
+{
+    const auto found = costs.find(view);
+    return found == costs.end() ? 0 : found->second.seconds;
+}
+
+void PrintAgainstTheChain()
+{
+    const std::vector<Row>& rows = Rows();
+    const auto chain
+        = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.name == Kinds[0].name; });
+    if (rows.empty())
+        return;
+    const double chainOpen = chain == rows.end() ? 0 : Seconds(chain->costs, "open");
+    const double chainSwitch = chain == rows.end()
+        ? 0
+        : std::max(Seconds(chain->costs, "intensity"), Seconds(chain->costs, "waist"));
+    std::printf("\nAgainst the plain chain (open %.2f s, switch %.2f s):\n", chainOpen, chainSwitch);
+    std::printf("%-66s %8s %8s %8s %8s %9s %9s %5s  %s\n", "row", "open s", "switch s", "other s", "peak MB",
+        "held MB", "curves", "told", "verdict");
+    for (const Row& row : rows) {
+        const Costs& c = row.costs;
+        const double open = Seconds(c, "open");
+        const double switched = std::max(Seconds(c, "intensity"), Seconds(c, "waist"));
+        // The slowest view other than the open and the switches, and which it is.
+        std::string slowest;
+        double other = 0;
+        for (const auto& [view, cost] : c)
+            if (!IsCount(view) && view != "peak" && view != "open" && view != "intensity" && view != "waist"
+                && cost.seconds > other) {
+                other = cost.seconds;
+                slowest = view;
+            }
+        const auto count = [&c](const char* view) {
+            const auto found = c.find(view);
+            return found == c.end() ? 0.0 : found->second.megabytes;
+        };
+        const bool refused = count("refused") > 0;
+        // A row that shows a document is judged by its open and switches too; a row of
+        // other work by that work.
+        const bool shown = c.count("intensity") > 0;
+        std::string verdict;
+        if (chainOpen <= 0 || chainSwitch <= 0) {
+            verdict = "no chain in this run";
+        } else if (refused) {
+            char text[160];
+            std::snprintf(text, sizeof text, "refused, %.0f message(s), open %.2f x the chain's",
+                count("messages"), open / chainOpen);
+            verdict = text;
+        } else {
+            const bool within
+                = (!shown || (open <= chainOpen && switched <= 2 * chainSwitch)) && other <= chainOpen;
+            char text[160];
+            if (shown)
+                std::snprintf(text, sizeof text, "%s: open %.2f x, switch %.2f x, %s %.2f x the chain's open",
+                    within ? "within" : "BEYOND", open / chainOpen, switched / chainSwitch,
+                    slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
+            else
+                std::snprintf(text, sizeof text, "%s: %s %.2f x the chain's open",
+                    within ? "within" : "BEYOND", slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
+            verdict = text;
+        }
+        std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f  %s\n", row.name.c_str(), open, switched,
+            other, count("peak"), c.count("open") ? c.at("open").held : 0.0, count("curves"),
+            count("messages"), verdict.c_str());
+    }
+    std::fflush(stdout);
+}
+
+void Register(const std::string& name, const std::function<void(benchmark::State&)>& run)
+{
+    benchmark::RegisterBenchmark(name.c_str(), run)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -426,23 +879,20 @@ int main(int argc, char** argv)
         [] {
             bench::SetUpProgram(Folder());
             for (const Kind& kind : Kinds) {
-                benchmark::RegisterBenchmark(
-                    kind.name, [&kind](benchmark::State& state) { LargestOfAKind(state, kind, false); })
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+                Register(kind.name, [&kind](benchmark::State& state) { LargestOfAKind(state, kind, false); });
                 if (kind.first > 0)
-                    benchmark::RegisterBenchmark((std::string(kind.name) + " beyond").c_str(),
-                        [&kind](benchmark::State& state) { LargestOfAKind(state, kind, true); })
-                        ->Iterations(1)
-                        ->Unit(benchmark::kMillisecond);
+                    Register(std::string(kind.name) + " beyond",
+                        [&kind](benchmark::State& state) { LargestOfAKind(state, kind, true); });
             }
+            for (const Recipe& recipe : Recipes)
+                Register(recipe.name, [&recipe](benchmark::State& state) { OfARecipe(state, recipe); });
+            for (const Task& task : Tasks)
+                Register(task.name, [&task](benchmark::State& state) { OfATask(state, task); });
             for (const Unit& unit : Units)
-                benchmark::RegisterBenchmark(
-                    unit.name, [&unit](benchmark::State& state) { PerUnit(state, unit); })
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+                Register(unit.name, [&unit](benchmark::State& state) { PerUnit(state, unit); });
         },
         [] {
+            PrintAgainstTheChain();
             ABCDFileManager::Get().CloseAll(true);
             rtest::PumpQueued(Patience);
         });

@@ -174,16 +174,19 @@ function(resonara_add_library name)
 endfunction()
 
 # The ctest entries of a test program: one per test suite (see SuiteTests.cmake), named
-# "<prefix><suite>" and labelled `label`; the suites named in SERIAL run alone.
-#   resonara_add_suite_tests(<program> <prefix> <label> [SERIAL <suite>...])
+# "<prefix><suite>" and labelled `label`; the suites named in SERIAL run alone; those
+# named in SLOW, whose cases start the program itself or run a view up to the bound on
+# one evaluation, get more room per case.
+#   resonara_add_suite_tests(<program> <prefix> <label> [SERIAL <suite>...] [SLOW <suite>...])
 function(resonara_add_suite_tests exe prefix label)
-  cmake_parse_arguments(ARG "" "" "SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SERIAL;SLOW" ${ARGN})
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
   file(GENERATE OUTPUT "${include}" CONTENT
 "set(PROGRAM \"$<TARGET_FILE:${exe}>\")
 set(PREFIX \"${prefix}\")
 set(LABEL \"${label}\")
 set(SERIAL \"${ARG_SERIAL}\")
+set(SLOW \"${ARG_SLOW}\")
 set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 include(\"${RESONARA_CMAKE_DIR}/SuiteTests.cmake\")
 ")

@@ -4,8 +4,8 @@
 # connection, the sanitizers' start and leak scan), so one per case would spend most of
 # the suite's time starting. One case: <program> --gtest_filter='<suite>.<case>'.
 #
-# Expects PROGRAM, PREFIX, LABEL, SERIAL (suite names run alone, ;-separated) and
-# WORKDIR to be set by the including file.
+# Expects PROGRAM, PREFIX, LABEL, SERIAL (suite names run alone, ;-separated), SLOW (suite
+# names whose cases get more room) and WORKDIR to be set by the including file.
 
 execute_process(
   COMMAND "${PROGRAM}" --gtest_list_tests
@@ -28,8 +28,15 @@ set(suite "")
 set(cases 0)
 macro(resonara_add_suite)
   if(suite)
-    # Room for every case at the pace of a sanitized build on a busy machine.
-    math(EXPR timeout "120 + 20 * ${cases}")
+    # Room for every case at the pace of a sanitized build on a busy machine: a case that
+    # starts the sanitized program, or runs a view up to the bound, takes a minute there
+    # where another takes seconds.
+    set(perCase 20)
+    list(FIND SLOW "${suite}" slowAt)
+    if(slowAt GREATER -1)
+      set(perCase 60)
+    endif()
+    math(EXPR timeout "120 + ${perCase} * ${cases}")
     add_test("${PREFIX}${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
     set_tests_properties("${PREFIX}${suite}" PROPERTIES
       LABELS "${LABEL}" TIMEOUT ${timeout} WORKING_DIRECTORY "${WORKDIR}")

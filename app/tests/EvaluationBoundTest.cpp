@@ -1,8 +1,9 @@
 // The bound on the work of one evaluation as the program applies it, through the paths a
 // user takes: documents the program writes, embedded by Import "No (link)" and moved into
-// a cavity's arm, compute whole and give what the same elements written out give; a set-up
-// beyond the bound shows nothing in any view and says why, once. The values worked by hand
-// come from data/embedded_values.py (Siegman, "Lasers"; Kogelnik & Li, Appl. Opt. 5, 1550).
+// a cavity's arm, compute whole and give what the same elements written out give
+// (EvaluationBoundTest); a set-up beyond the bound shows nothing in any view and says why,
+// once (BeyondTheBoundTest). The values worked by hand come from data/embedded_values.py
+// (Siegman, "Lasers"; Kogelnik & Li, Appl. Opt. 5, 1550).
 #include "MainFrame.h"
 #include "PanelTestSupport.h"
 #include "PlotTestSupport.h"
@@ -15,11 +16,13 @@
 #include "edit/ElementDataInfo.h"
 
 #include <ResonaraElements/ABCDCavity.h>
+#include <ResonaraModel/ABCDBeamCondition.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <resonara/Numbers.h>
 #include <string>
 #include <vector>
@@ -36,8 +39,39 @@ const std::string BeyondElements
     = "the set-up would apply more than 1000000 elements in one evaluation (the elements of an embedded "
       "document count each time it is applied, those of a standing-wave cavity twice)";
 
+// An element that counts as more elements than a run may apply, as an embedded chain that
+// unfolds beyond the bound does, without the million elements it takes that chain to get
+// there: the views' answer to a set-up beyond the bound is the same, at no cost.
+class BeyondTheBound : public ABCD::Element {
+public:
+    explicit BeyondTheBound(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        const ABCD::BeamCondition condition(beam, this, m_condition);
+        beam.Plot(this, 0.0);
+        beam.Spend(ABCD::Beam::MaxElements + 1, 0);
+        beam.DoneWith(this);
+        return !beam.IsStopped();
+    }
+};
+
 class EvaluationBoundTest : public paneltest::MainFramePanelTest {
 protected:
+    void SetUp() override
+    {
+        paneltest::MainFramePanelTest::SetUp();
+        ABCD::ElementManager::Get().Register(std::make_unique<ABCD::EzElementConstructor<BeyondTheBound>>(
+            "TestBeyondTheBound", "", "", "", ""));
+    }
+    void TearDown() override
+    {
+        paneltest::MainFramePanelTest::TearDown();
+        ABCD::ElementManager::Get().UnRegister("TestBeyondTheBound");
+    }
+
     // Writes with the program's own writer a document of `count` spaces of `lengthMm` in
     // 10 steps each, with a mirror of R = 1000 mm (a lens of f = 500 mm) at the end when
     // `mirror` is set.
@@ -137,6 +171,10 @@ protected:
     }
 };
 
+// The set-ups beyond the bound, in a suite of its own: a chain that unfolds to the bound
+// costs its views a million elements each before the bound stops them.
+class BeyondTheBoundTest : public EvaluationBoundTest { };
+
 void ExpectSameBeam(const ABCD::BeamInfo& embedded, const ABCD::BeamInfo& writtenOut)
 {
     EXPECT_NEAR(embedded.radius, writtenOut.radius, 1e-9 * writtenOut.radius);
@@ -163,9 +201,10 @@ TEST_F(EvaluationBoundTest, ALinkedDocumentGivesTheTextbookBeam)
     EXPECT_EQ(log.lines, Lines());
 }
 
-// 2·10^4 spaces the program wrote, embedded once, and two different documents of 6·10^3
-// embedded once each, compute whole: the beam after them is the beam after the same
-// elements written out in the document.
+// More than 10^4 spaces the program wrote, embedded once, and two different documents that
+// pass 10^4 together, embedded once each, compute whole (10^4 embedded elements were once
+// all a document could unfold to): the beam after them is the beam after the same elements
+// written out in the document.
 TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
 {
     struct Part {
@@ -176,8 +215,8 @@ TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
         const char* what;
         std::vector<Part> parts;
     } cases[] = {
-        { "2e4 spaces", { { 20000, "0.05" } } },
-        { "two documents of 6e3", { { 6000, "0.05" }, { 6000, "0.1" } } },
+        { "1.05e4 spaces", { { 10500, "0.05" } } },
+        { "two documents of 5.3e3", { { 5300, "0.05" }, { 5300, "0.1" } } },
     };
     int document = 0;
     for (const Case& c : cases) {
@@ -194,11 +233,15 @@ TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
         }
         writtenOut += Mirror(id);
 
-        ASSERT_NE(Load("written" + std::to_string(document) + ".abcd", writtenOut), nullptr);
+        const std::string writtenName = "written" + std::to_string(document) + ".abcd";
+        ASSERT_NE(Load(writtenName, writtenOut), nullptr);
         const std::vector<ABCD::BeamInfo> whole = Sagittal();
         ASSERT_FALSE(whole.empty());
+        // Each document is closed once read, so that no later activation evaluates it again.
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(writtenName)), ABCDFileManager::CLOSE_FORCE));
 
-        ASSERT_NE(Load("links" + std::to_string(document) + ".abcd", Source()), nullptr);
+        const std::string linksName = "links" + std::to_string(document) + ".abcd";
+        ASSERT_NE(Load(linksName, Source()), nullptr);
         filetest::ApplicationLog log;
         for (const std::string& path : linked)
             ImportByLink(path);
@@ -206,6 +249,7 @@ TEST_F(EvaluationBoundTest, LinkedDocumentsComputeAsTheirElementsWrittenOut)
         ASSERT_FALSE(embedded.empty()) << "the plot shows the beam";
         ExpectSameBeam(embedded.back(), whole.back());
         EXPECT_EQ(log.lines, Lines());
+        ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path(linksName)), ABCDFileManager::CLOSE_FORCE));
     }
 }
 
@@ -260,7 +304,8 @@ TEST_F(EvaluationBoundTest, ACavityArmLinkedToADocumentComputesAsTheArmWrittenOu
 
     // The arm drawn whole ("hidden" 0), forth and back: every step of it, and the same
     // eigenmode; the way back announces the arm's elements, never its document.
-    ABCDFile* drawn = Load("drawn.abcd", cavity("<elem typeid=\"File\" id=\"6\" file=\"" + arm + "\" hidden=\"0\"/>\n"));
+    ABCDFile* drawn
+        = Load("drawn.abcd", cavity("<elem typeid=\"File\" id=\"6\" file=\"" + arm + "\" hidden=\"0\"/>\n"));
     ASSERT_NE(drawn, nullptr);
     const std::pair<double, double> drawnStability = stability(*drawn);
     EXPECT_NEAR(drawnStability.first, wholeStability.first, 1e-12);
@@ -273,9 +318,9 @@ TEST_F(EvaluationBoundTest, ACavityArmLinkedToADocumentComputesAsTheArmWrittenOu
 
 // A link to a chain that unfolds to 2^29 elements, after a space the plot could draw: the
 // beam plot shows no curve at all, the set-up drawing no ray, each says why once, and
-// evaluating again says nothing more. A cavity whose arm is that link has no eigenmode,
-// says nothing of its own, and its plot shows nothing either.
-TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyOnce)
+// evaluating again says nothing more. A cavity whose arm goes beyond the bound has no
+// eigenmode, says nothing of its own, and its plot shows nothing either.
+TEST_F(BeyondTheBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyOnce)
 {
     const std::string chain = WriteChain();
     filetest::ApplicationLog log;
@@ -297,16 +342,16 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
     plot->UpdateView(-1);
     EXPECT_EQ(Chart()->GetDataCount(), 0);
     EXPECT_EQ(log.lines, Lines({ plotTold, drawingTold })) << "told once";
+    // Closed now, so that no later activation runs it up to the bound once more.
+    ASSERT_TRUE(manager().Close(wxString::FromUTF8(Path("beyond.abcd")), ABCDFileManager::CLOSE_FORCE));
 
     ABCDFile* cavity = Load("cavity.abcd",
         "<elem typeid=\"Cavity\" id=\"2\" name=\"C\" type=\"standing wave (folded)\">\n"
         "<elem typeid=\"CavityBeam\" id=\"3\" wavelength=\"1064\"/>\n"
         "<elem typeid=\"Elem_Toroid\" id=\"4\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n"
-        "<elem typeid=\"File\" id=\"5\" file=\""
-            + chain
-            + "\"/>\n"
-              "<elem typeid=\"Elem_Toroid\" id=\"6\" R_s=\"500\" R_t=\"500\" alpha=\"0\"/>\n"
-              "</elem>\n");
+        "<elem typeid=\"TestBeyondTheBound\" id=\"5\"/>\n"
+        "<elem typeid=\"Elem_Toroid\" id=\"6\" R_s=\"500\" R_t=\"500\" alpha=\"0\"/>\n"
+        "</elem>\n");
     ASSERT_NE(cavity, nullptr);
     std::vector<double> sagittal, tangential;
     dynamic_cast<ABCD::Cavity&>(*plottest::Find(*cavity, "C")).GetStability(sagittal, tangential);
@@ -321,10 +366,9 @@ TEST_F(EvaluationBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyO
 
 // A document beyond the bound, closed and opened again, is a new document to the plot,
 // wherever the allocator puts it: each open says why it shows nothing, once.
-TEST_F(EvaluationBoundTest, ADocumentBeyondTheBoundClosedAndOpenedAgainIsToldAgain)
+TEST_F(BeyondTheBoundTest, ADocumentBeyondTheBoundClosedAndOpenedAgainIsToldAgain)
 {
-    const std::string chain = WriteChain();
-    WriteSetup("beyond.abcd", Source() + "<elem typeid=\"File\" id=\"3\" file=\"" + chain + "\"/>\n");
+    WriteSetup("beyond.abcd", Source() + "<elem typeid=\"TestBeyondTheBound\" id=\"3\"/>\n");
     const std::string told = "WARNING The beam plot of 'beyond.abcd' shows nothing: " + BeyondElements;
     filetest::ApplicationLog log;
     Lines expected;
@@ -343,8 +387,9 @@ TEST_F(EvaluationBoundTest, ADocumentBeyondTheBoundClosedAndOpenedAgainIsToldAga
 // steps and elements follow. 2000 of them, a beam of 10^5 steps and cavities behind them
 // compute whole: each stopped source keeps the one record and the one point where it
 // started, however many cavities the beam passes; the beam behind them is the textbook's
-// (w = w0·sqrt(1 + (z/zR)^2), zR = π·w0²/λ: Siegman, "Lasers", ch. 17). The same behind a
-// link beyond the bound shows nothing at all, in either view, and says so once each.
+// (w = w0·sqrt(1 + (z/zR)^2), zR = π·w0²/λ: Siegman, "Lasers", ch. 17). The same with an
+// element beyond the bound behind them shows nothing at all, in either view, and says so
+// once each.
 TEST_F(EvaluationBoundTest, ManyBlockedSourcesComputeWholeOrAreRefusedAsAWhole)
 {
     constexpr int Blocked = 2000;
@@ -361,9 +406,7 @@ TEST_F(EvaluationBoundTest, ManyBlockedSourcesComputeWholeOrAreRefusedAsAWhole)
     body += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(id++) + "\" L=\"1000\" steps=\"100000\"/>\n";
     for (int c = 0; c < Cavities; ++c)
         body += Cavity(id);
-    const std::string chain = WriteChain();
-    const std::string link
-        = "<elem typeid=\"File\" id=\"" + std::to_string(id) + "\" file=\"" + chain + "\"/>\n";
+    const std::string beyond = "<elem typeid=\"TestBeyondTheBound\" id=\"" + std::to_string(id) + "\"/>\n";
 
     filetest::ApplicationLog log;
     ASSERT_NE(Load("blocked.abcd", body), nullptr);
@@ -389,7 +432,7 @@ TEST_F(EvaluationBoundTest, ManyBlockedSourcesComputeWholeOrAreRefusedAsAWhole)
         ASSERT_EQ(rays[k].points.size(), 1u) << "ray " << k << " ends where its source stands";
     EXPECT_EQ(log.lines, Lines());
 
-    ASSERT_NE(Load("blocked-beyond.abcd", body + link), nullptr);
+    ASSERT_NE(Load("blocked-beyond.abcd", body + beyond), nullptr);
     EXPECT_TRUE(plot->GetRayTrace()->GetRays().empty());
     plot->UpdateView(0);
     EXPECT_EQ(Chart()->GetDataCount(), 0);
@@ -398,22 +441,21 @@ TEST_F(EvaluationBoundTest, ManyBlockedSourcesComputeWholeOrAreRefusedAsAWhole)
             "WARNING The beam plot of 'blocked-beyond.abcd' shows nothing: " + BeyondElements }));
 }
 
-// A component of the user's own components file whose one element links the chain: its
-// information rows stay empty and the pane says why once, as the plot does for the
+// A component of the user's own components file whose one element goes beyond the bound:
+// its information rows stay empty and the pane says why once, as the plot does for the
 // document that holds it.
-TEST_F(EvaluationBoundTest, TheInformationOfAnElementBeyondTheBoundShowsNothing)
+TEST_F(BeyondTheBoundTest, TheInformationOfAnElementBeyondTheBoundShowsNothing)
 {
-    const std::string chain = WriteChain();
     ASSERT_TRUE(rtest::WriteFile(Path("components.xml"),
         "<ABCDComponents>\n<component typeid=\"TestChainArm\" caption=\"Chain arm\" category=\"Misc\">\n"
         "<vars><info><double caption=\"Optical length [mm]\" formula=\"Bs*1000\"/></info></vars>\n"
-        "<elem typeid=\"File\" file=\""
-            + chain + "\"/>\n</component>\n</ABCDComponents>\n"));
+        "<elem typeid=\"TestBeyondTheBound\"/>\n</component>\n</ABCDComponents>\n"));
     ABCD::ElementManager& types = ABCD::ElementManager::Get();
     ASSERT_TRUE(types.LoadComponents(Path("components.xml")));
     {
         filetest::ApplicationLog log;
-        ABCDFile* file = Load("arm.abcd", Source() + "<elem typeid=\"TestChainArm\" id=\"3\" name=\"Arm\"/>\n");
+        ABCDFile* file
+            = Load("arm.abcd", Source() + "<elem typeid=\"TestChainArm\" id=\"3\" name=\"Arm\"/>\n");
         ASSERT_NE(file, nullptr);
         Select(file, plottest::Find(*file, "Arm"));
         PnlElemProperties* pane = main->GetPropertiesPanel();

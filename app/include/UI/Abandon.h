@@ -15,3 +15,10 @@ wxString RunOrAbandon(const std::function<void()>& work, const std::function<voi
 // Why the exception being handled ended a piece of work, in words for the user. Only
 // inside a handler of it.
 wxString WhyAbandoned();
+
+// A failed check of the program's own is a fault of the program, not of the user's
+// set-up: the view that met it gives up all the same, but whoever must hear of each one
+// (the tests, to fail the test that set it off) installs a watcher, which WhyAbandoned
+// calls with its words. Returns the previous watcher; an empty one watches nothing.
+using FailedCheckWatcher = std::function<void(const wxString& why)>;
+FailedCheckWatcher WatchFailedChecks(FailedCheckWatcher watcher);
