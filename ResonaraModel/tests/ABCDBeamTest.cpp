@@ -3,6 +3,7 @@
 #include "RecordingBeam.h"
 #include "utilsQZ/Material.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -223,6 +224,58 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
     ASSERT_EQ(beam.GetCount(), 3u);
     EXPECT_TRUE(beam.Get(2).blocked);
     EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("128 for each sub-beam started"));
+}
+
+// A sub-beam that a condition leaves out takes no step of a propagation. 2^31 - 1 steps
+// past a thousand sub-beams that all stay behind cost one point for each, the break in its
+// trace, and the one walk over them; nothing is reported and the run ends where the steps
+// would have ended. With one of them moving, 10^4 steps report that one only. Walked at
+// every step, the thousand left out took 2·10^12 visits.
+TEST(Beam, ASubBeamLeftOutTakesNoStep)
+{
+    constexpr unsigned Count = 1000;
+    const std::size_t started = Count * Beam::PointsPerSubBeam + Count * Beam::TicksPerVisit / Beam::TicksPerPoint;
+    for (const unsigned moving : { 0u, 1u }) {
+        SCOPED_TRACE(moving);
+        RecordingBeam beam;
+        for (unsigned i = 0; i < Count; ++i) {
+            beam.Create(Source());
+            beam.Select(i, i < moving);
+        }
+        const int steps = moving ? 10000 : std::numeric_limits<int>::max();
+        beam.Propagate(1.0, steps);
+        EXPECT_FALSE(beam.IsStopped());
+        EXPECT_EQ(beam.GetPoints(), started + moving * steps + (Count - moving));
+        EXPECT_NEAR(beam.GetZ(), 1.0, 1e-12);
+        const std::vector<unsigned> reported = beam.Indices("DoApply");
+        EXPECT_EQ(reported.size(), moving * steps);
+        EXPECT_TRUE(std::all_of(reported.begin(), reported.end(), [](unsigned i) { return i == 0; }));
+        ExpectIdentity(beam.Get(Count - 1).abcd_s);
+        EXPECT_EQ(beam.Get(Count - 1).q_s, Source().q_s);
+    }
+}
+
+// Every walk over the sub-beams is work the run counts as the list is handed out, and a
+// walk that would go beyond the bound is refused whole: the run stops and walks nothing.
+TEST(Beam, AWalkOverTheSubBeamsCountsEachOne)
+{
+    RecordingBeam beam;
+    for (int i = 0; i < 32; ++i)
+        beam.Create(Source());
+    const std::size_t points = beam.GetPoints();
+    for (int walk = 0; walk < 8; ++walk)
+        EXPECT_EQ(beam.Unblocked().size(), 32u);
+    EXPECT_EQ(beam.GetPoints(), points + 8 * 32 * Beam::TicksPerVisit / Beam::TicksPerPoint);
+
+    RecordingBeam full;
+    full.Create(Source());
+    full.Create(Source());
+    ASSERT_TRUE(full.Spend(0, Beam::MaxPoints - full.GetPoints()));
+    ASSERT_TRUE(full.SpendTicks(Beam::TicksPerPoint - 1 - 2 * Beam::TicksPerVisit));
+    EXPECT_EQ(full.Unblocked().size(), 2u) << "the last ticks of the bound";
+    EXPECT_TRUE(full.Unblocked().empty());
+    EXPECT_TRUE(full.IsStopped());
+    EXPECT_EQ(full.GetBound(), Beam::Bound::Points);
 }
 
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
