@@ -977,4 +977,24 @@ TEST_F(StandingWave, EachWavelengthTurnsAtItsOwnEndMirror)
     }
 }
 
+// A sub-beam that a medium's condition leaves out stays in its own medium: the infrared,
+// left out of 50 mm of glass meant for the green, meets the mirror of R 500 mm behind it in
+// air and is focused with f = R/2 = 250 mm. From its waist of 1 mm 100 mm before the mirror
+// (zR = 2.952625 m at 1064 nm) Self's formula gives a waist of 84.561 um 248.927 mm behind
+// the mirror (in the glass's index it would have been 56.433 um at 166.454 mm).
+TEST_F(EndToEnd, ASubBeamLeftOutOfAMediumStaysInItsOwn)
+{
+    ABCDFile& file = Open("mirror_behind_green_glass.abcd");
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_DOUBLE_EQ(traces[0].wavelength, 1064e-9);
+    for (const auto* plane : { &traces[0].sagittal, &traces[0].tangential }) {
+        ASSERT_FALSE(plane->empty());
+        EXPECT_NEAR(plane->back().focalWaist, 84.561379, 1e-5);
+        EXPECT_NEAR(plane->back().focusDistance, 248.927406 - 400.0, 1e-5);
+    }
+}
+
 } // namespace

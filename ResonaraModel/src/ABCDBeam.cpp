@@ -132,10 +132,10 @@ std::vector<unsigned> const& Beam::Shed()
 
 std::vector<unsigned> Beam::Unblocked()
 {
-    const std::size_t count = Shed().size();
-    // A list too long to count in ticks is beyond the bound anyway.
-    const std::size_t most = std::numeric_limits<std::size_t>::max() / TicksPerVisit;
-    if (!SpendTicks(count > most ? std::numeric_limits<std::size_t>::max() : count * TicksPerVisit))
+    std::size_t passed = 0;
+    for (unsigned i : Shed())
+        passed += m_beams[i].selected ? 0 : 1;
+    if (!SpendTicks(passed * TicksPerVisit))
         return {};
     return m_unblocked;
 }
@@ -614,12 +614,15 @@ void Beam::SetIndices(std::vector<double> const& n)
             StoreIndex(i, n[i]);
 }
 
+// A medium holds the sub-beams its condition selects: one left out keeps the medium it is
+// in, where the next element that acts on it does so (a mirror reflects with the index).
 void Beam::SetIndices(double n)
 {
     if (n == 0.0)
         return;
     for (unsigned i : Unblocked())
-        StoreIndex(i, n);
+        if (m_beams[i].selected)
+            StoreIndex(i, n);
 }
 
 void Beam::SetIndices(Material const* material)
@@ -627,7 +630,8 @@ void Beam::SetIndices(Material const* material)
     if (!material)
         return;
     for (unsigned i : Unblocked())
-        StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
+        if (m_beams[i].selected)
+            StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
 }
 
 void Beam::PushIndices()

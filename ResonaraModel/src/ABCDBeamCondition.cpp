@@ -49,11 +49,13 @@ BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& co
     std::size_t evaluated = 0;
     for (unsigned index : walked)
         evaluated += beam.Get(index).selected ? 1 : 0;
-    // Each evaluation costs what the condition's length costs; a sum too large to count
-    // is beyond the bound anyway.
-    const std::size_t perEvaluation = condition.size() * Beam::TicksPerConditionCharacter;
+    // Each evaluation costs what the condition's length costs, and the guard's walk over a
+    // sub-beam still selected as it stores the selection and evaluates; a sum too large to
+    // count is beyond the bound anyway.
+    const std::size_t perEvaluation
+        = condition.size() * Beam::TicksPerConditionCharacter + 2 * Beam::TicksPerVisit;
     const std::size_t most = std::numeric_limits<std::size_t>::max();
-    if (!beam.SpendTicks(perEvaluation != 0 && evaluated > most / perEvaluation ? most : evaluated * perEvaluation))
+    if (!beam.SpendTicks(evaluated > most / perEvaluation ? most : evaluated * perEvaluation))
         return;
     for (std::size_t w = walked.size(); w-- > 0;) {
         const unsigned index = walked[w];

@@ -228,13 +228,12 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
 
 // A sub-beam that a condition leaves out takes no step of a propagation. 2^31 - 1 steps
 // past a thousand sub-beams that all stay behind cost one point for each, the break in its
-// trace, and the one walk over them; nothing is reported and the run ends where the steps
+// trace, and the one walk past them; nothing is reported and the run ends where the steps
 // would have ended. With one of them moving, 10^4 steps report that one only. Walked at
 // every step, the thousand left out took 2·10^12 visits.
 TEST(Beam, ASubBeamLeftOutTakesNoStep)
 {
     constexpr unsigned Count = 1000;
-    const std::size_t started = Count * Beam::PointsPerSubBeam + Count * Beam::TicksPerVisit / Beam::TicksPerPoint;
     for (const unsigned moving : { 0u, 1u }) {
         SCOPED_TRACE(moving);
         RecordingBeam beam;
@@ -242,10 +241,13 @@ TEST(Beam, ASubBeamLeftOutTakesNoStep)
             beam.Create(Source());
             beam.Select(i, i < moving);
         }
+        const unsigned leftOut = Count - moving;
         const int steps = moving ? 10000 : std::numeric_limits<int>::max();
         beam.Propagate(1.0, steps);
         EXPECT_FALSE(beam.IsStopped());
-        EXPECT_EQ(beam.GetPoints(), started + moving * steps + (Count - moving));
+        EXPECT_EQ(beam.GetPoints(),
+            Count * Beam::PointsPerSubBeam + moving * steps + leftOut
+                + leftOut * Beam::TicksPerVisit / Beam::TicksPerPoint);
         EXPECT_NEAR(beam.GetZ(), 1.0, 1e-12);
         const std::vector<unsigned> reported = beam.Indices("DoApply");
         EXPECT_EQ(reported.size(), moving * steps);
@@ -255,21 +257,27 @@ TEST(Beam, ASubBeamLeftOutTakesNoStep)
     }
 }
 
-// Every walk over the sub-beams is work the run counts as the list is handed out, and a
-// walk that would go beyond the bound is refused whole: the run stops and walks nothing.
-TEST(Beam, AWalkOverTheSubBeamsCountsEachOne)
+// Every walk over the sub-beams is work the run counts as the list is handed out: each
+// sub-beam it passes by, left out by a condition, counts a visit; a selected one is counted
+// by what is done to it. A walk that would go beyond the bound is refused whole: the run
+// stops and walks nothing.
+TEST(Beam, AWalkCountsTheSubBeamsItPassesBy)
 {
     RecordingBeam beam;
-    for (int i = 0; i < 32; ++i)
+    for (unsigned i = 0; i < 32; ++i) {
         beam.Create(Source());
+        beam.Select(i, i % 2 == 0);
+    }
     const std::size_t points = beam.GetPoints();
     for (int walk = 0; walk < 8; ++walk)
         EXPECT_EQ(beam.Unblocked().size(), 32u);
-    EXPECT_EQ(beam.GetPoints(), points + 8 * 32 * Beam::TicksPerVisit / Beam::TicksPerPoint);
+    EXPECT_EQ(beam.GetPoints(), points + 8 * 16 * Beam::TicksPerVisit / Beam::TicksPerPoint);
 
     RecordingBeam full;
     full.Create(Source());
     full.Create(Source());
+    full.Select(0, false);
+    full.Select(1, false);
     ASSERT_TRUE(full.Spend(0, Beam::MaxPoints - full.GetPoints()));
     ASSERT_TRUE(full.SpendTicks(Beam::TicksPerPoint - 1 - 2 * Beam::TicksPerVisit));
     EXPECT_EQ(full.Unblocked().size(), 2u) << "the last ticks of the bound";
@@ -416,6 +424,23 @@ TEST(BeamIndices, SetIndicesToOneValueLeavesBlockedSubBeamsAndZeroKeepsThem)
     beam.SetIndices(0.0);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
     EXPECT_FALSE(beam.Get(0).blocked);
+}
+
+// A medium holds the sub-beams its condition selects: one left out keeps its medium.
+TEST(BeamIndices, ASubBeamLeftOutKeepsItsMedium)
+{
+    // Sellmeier with B1 = 0.5625 and no resonance: n² = 1.5625 at every wavelength.
+    const Material glass(0, "Glass", { 0.5625, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
+    Beam beam;
+    beam.Create(Source(532e-9));
+    beam.Create(Source(1064e-9));
+    beam.Select(1, false);
+    beam.SetIndices(1.5);
+    EXPECT_EQ(beam.GetIndex(0), 1.5);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
+    beam.SetIndices(&glass);
+    EXPECT_DOUBLE_EQ(beam.GetIndex(0), 1.25);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
 }
 
 TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)

@@ -83,9 +83,10 @@ public:
     // end, thousands of them where sources stand behind a beam block or cavities in a row
     // leave their eigenmodes behind, and no number of theirs changes again: walking them at
     // every step and element cost more than all the rest. The walk is work of the run, and
-    // the list counts it as it is handed out: TicksPerVisit for each sub-beam on it, whether
-    // the walker acts on it or passes it by (a sub-beam an element's condition leaves out).
-    // Empty when the run is stopped, or stops because the walk would go beyond the bound.
+    // the list counts it as it is handed out: TicksPerVisit for each sub-beam on it that is
+    // not selected, which the walker passes by (one an element's condition leaves out); a
+    // selected one is counted by the point of what the element does to it. Empty when the
+    // run is stopped, or stops because the walk would go beyond the bound.
     std::vector<unsigned> Unblocked();
 
     virtual void Create(Params const& params);
@@ -121,6 +122,9 @@ public:
     double GetIndex(unsigned index) const;
     void GetIndices(std::vector<double>& out) const;
     void SetIndices(std::vector<double> const& n);
+    // The medium of every selected sub-beam: of index n (0 keeps the medium), or of the
+    // material at each sub-beam's own frequency (null keeps it). A sub-beam a condition
+    // leaves out stays in the medium it is in.
     void SetIndices(double n);
     void SetIndices(Material const* material);
     void PushIndices();
@@ -166,11 +170,12 @@ public:
     // 1.5 GB (bench/view_costs: the largest set-up of each kind beside it).
     //
     // Work smaller than a point counts in ticks, TicksPerPoint of them to the point: a walk
-    // over the sub-beams counts TicksPerVisit for each sub-beam it passes (Unblocked), and a
-    // condition evaluated for a sub-beam TicksPerConditionCharacter for each character of
-    // its text. A sub-beam that conditions leave out costs so what passing it by costs, and
-    // a long condition what evaluating it costs, each weighed against a point as a switch
-    // of the plot pays for it (bench/conditions).
+    // over the sub-beams counts TicksPerVisit for each sub-beam it passes by (Unblocked),
+    // and a condition, for each sub-beam it is evaluated for, TicksPerConditionCharacter
+    // for each character of its text and the two walks of its guard. A sub-beam that
+    // conditions leave out costs so what passing it by costs, and a long condition what
+    // evaluating it costs, each weighed against a point as a switch to the plot pays for it
+    // (bench/conditions). A set-up without conditions counts no ticks.
     //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
@@ -182,8 +187,8 @@ public:
     static constexpr std::size_t PointsPerSubBeam = 128;
     static constexpr std::size_t PointsPerGroup = 200;
     static constexpr std::size_t TicksPerPoint = 64;
-    static constexpr std::size_t TicksPerVisit = 4;
-    static constexpr std::size_t TicksPerConditionCharacter = 1;
+    static constexpr std::size_t TicksPerVisit = 8;
+    static constexpr std::size_t TicksPerConditionCharacter = 3;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.
     bool Spend(std::size_t elements, std::size_t points);
