@@ -271,4 +271,46 @@ TEST_F(PlateElementTest, TheBeamBlockStopsWhatItsConditionSelects)
     }
 }
 
+// A beam block's walk over the sub-beams is work of the run even where its condition selects
+// none. A thousand sources behind a hundred blocks of condition "0": each block walks the
+// thousand four times (the selection stored, the condition evaluated for each, the block's
+// own walk, the selection restored) and evaluates its one character a thousand times; in
+// the bound's units 100 · (4 · 1000 · TicksPerVisit + 1000 · TicksPerConditionCharacter)
+// ticks, beside the points of the sources started. Uncounted, 78000 sources behind 10^4
+// such blocks froze a view for 38 s; counted, the run stops at the block that would go
+// beyond the bound.
+TEST_F(PlateElementTest, ABeamBlockThatSelectsNoneCountsItsWalkOverEverySubBeam)
+{
+    using ABCD::Beam;
+    constexpr std::size_t Sources = 1000;
+    constexpr int Blocks = 100;
+    const auto block = Make("Elem_BeamBlock", { { "condition", "0" } });
+    const std::size_t ticksPerBlock
+        = 4 * Sources * Beam::TicksPerVisit + Sources * Beam::TicksPerConditionCharacter;
+    const std::size_t points = Sources * Beam::PointsPerSubBeam + Blocks * ticksPerBlock / Beam::TicksPerPoint;
+    const auto addSources = [](Beam& beam) {
+        for (std::size_t i = 0; i < Sources; ++i)
+            beam.Create(Waist(1064e-9, 1e-3));
+    };
+
+    Beam beam;
+    addSources(beam);
+    for (int k = 0; k < Blocks; ++k)
+        ASSERT_TRUE(block->Apply(beam));
+    EXPECT_FALSE(beam.IsStopped());
+    EXPECT_EQ(beam.GetPoints(), points);
+    EXPECT_FALSE(beam.Get(0).blocked);
+
+    // The same with room for those points only: the next block goes beyond the bound.
+    Beam bounded;
+    ASSERT_TRUE(bounded.Spend(0, Beam::MaxPoints - points));
+    addSources(bounded);
+    for (int k = 0; k < Blocks; ++k)
+        block->Apply(bounded);
+    EXPECT_FALSE(bounded.IsStopped());
+    block->Apply(bounded);
+    EXPECT_TRUE(bounded.IsStopped());
+    EXPECT_EQ(bounded.GetBound(), Beam::Bound::Points);
+}
+
 } // namespace

@@ -23,16 +23,15 @@ void FileEvaluator::Impl::AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo 
 }
 
 template<class Wanted>
-void FileEvaluator::Impl::AddGaps(Wanted wanted)
+void FileEvaluator::Impl::AddGaps(std::vector<unsigned> const& walked, Wanted wanted)
 {
     if (IsStopped())
         return;
     BeamInfo gap;
     m_calculator.assignZ(gap, GetZ());
-    const std::vector<unsigned> walked = Unblocked();
     for (std::size_t w = walked.size(); w-- > 0;) {
         const unsigned i = walked[w];
-        if (!wanted(Get(i)) || i >= m_traces.size())
+        if (Get(i).blocked || !wanted(Get(i)) || i >= m_traces.size())
             continue;
         AddToBeamTrace(m_traces[i].sagittal, gap);
         AddToBeamTrace(m_traces[i].tangential, gap);
@@ -66,27 +65,33 @@ void FileEvaluator::Impl::Propagate(double length, int steps)
     // propagated and nothing recorded.
     if (IsStopped())
         return;
+    const std::vector<unsigned> walked = Unblocked();
+    std::size_t moving = 0;
+    for (unsigned i : walked)
+        moving += Get(i).selected ? 1 : 0;
     // Room is made only for what the run may compute: a propagation beyond the bound
     // stops it instead, and nothing is kept of it.
-    if (Affords(PropagationPoints(length, steps)))
-        Reserve(GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
+    if (Affords(PropagationPoints(moving, walked.size() - moving, length, steps)))
+        Reserve(walked, GetHidden() & Merged ? 1 : static_cast<size_t>(std::max(steps, 0)) + 1);
     if (IsStopped())
         return;
     Beam::Propagate(length, steps);
     // A sub-beam that the element's condition left out shows a break over what it skipped.
-    AddGaps([](Params const& p) { return !p.selected; });
+    AddGaps(walked, [](Params const& p) { return !p.selected; });
 }
 
-void FileEvaluator::Impl::Reserve(size_t added)
+void FileEvaluator::Impl::Reserve(std::vector<unsigned> const& walked, size_t added)
 {
     // Room for a whole propagation at once spares a long one its repeated reallocations;
-    // growing at least twofold keeps many short ones from copying the traces each time.
-    for (unsigned i : Unblocked()) {
+    // growing at least twofold keeps many short ones from copying the traces each time. A
+    // sub-beam left out of the propagation gets the one break at most.
+    for (unsigned i : walked) {
         if (i >= m_traces.size())
             continue;
+        const size_t room = Get(i).selected ? added : 1;
         for (std::vector<BeamInfo>* records : { &m_traces[i].sagittal, &m_traces[i].tangential })
-            if (records->size() + added > records->capacity()
-                && !Grow(*records, std::max(records->size() + added, 2 * records->capacity())))
+            if (records->size() + room > records->capacity()
+                && !Grow(*records, std::max(records->size() + room, 2 * records->capacity())))
                 return;
     }
 }
@@ -115,7 +120,7 @@ void FileEvaluator::Impl::RestorePosition()
 {
     Beam::RestorePosition();
     // The path jumps back here; the curves must not join across the jump.
-    AddGaps([](Params const&) { return true; });
+    AddGaps(Unblocked(), [](Params const&) { return true; });
 }
 
 bool FileEvaluator::Impl::GoOn()

@@ -38,13 +38,14 @@ private:
     // False once the run is stopped, by the question above or by the bound on what it
     // unfolds.
     bool GoOn();
-    // A gap at the current position in both planes of every unblocked sub-beam that
-    // `wanted` accepts, from the last sub-beam to the first.
+    // A gap at the current position in both planes of every sub-beam of `walked` not
+    // blocked that `wanted` accepts, from the last sub-beam to the first.
     template<class Wanted>
-    void AddGaps(Wanted wanted);
-    // Makes room for `added` more records in both planes of every unblocked sub-beam;
-    // stops the run when it is told to while it moves records.
-    void Reserve(size_t added);
+    void AddGaps(std::vector<unsigned> const& walked, Wanted wanted);
+    // Makes room for `added` more records in both planes of every selected sub-beam of
+    // `walked`, and for a break in the others; stops the run when it is told to while it
+    // moves records.
+    void Reserve(std::vector<unsigned> const& walked, size_t added);
     // Moves the records into room for `capacity` of them; false when the run was told to
     // stop meanwhile, the records left where they were.
     bool Grow(std::vector<BeamInfo>& records, size_t capacity);

@@ -80,14 +80,20 @@ void RayTraceEvaluator::Impl::Propagate(double length, int steps)
 
 void RayTraceEvaluator::Impl::Reflect(double angle, double radiusS, double radiusT, bool transmit)
 {
-    // The mirror a standing wave's pass starts on has acted already: it turns no ray.
-    const bool skipped = m_skip;
+    // The mirror turns the rays of the sub-beams it reflects: not those its condition
+    // leaves out, which pass it, nor those whose standing-wave pass starts on it, which it
+    // has turned already.
+    std::vector<unsigned> turned;
+    if (!transmit && !IsStopped())
+        for (unsigned i : Unblocked())
+            if (Get(i).selected && !Get(i).held)
+                turned.push_back(i);
     Beam::Reflect(angle, radiusS, radiusT, transmit);
     // The sign of the angle tells the side of the normal the ray comes in on, the way it
     // turns; the way the beam runs along z, back over a folded resonator's path or on
     // behind an unfolded one's, has no say in that.
-    if (!transmit && !skipped)
-        for (unsigned i : Unblocked())
+    for (unsigned i : turned)
+        if (!Get(i).blocked)
             rotateRayBy(i, Pi - 2.0 * angle);
     rotateLastComponentBy(angle);
 }

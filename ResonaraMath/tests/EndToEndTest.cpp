@@ -618,13 +618,17 @@ struct Placed {
 // data/standing_wave_values.py.
 class StandingWave : public EndToEnd {
 protected:
-    // A cavity of `type` with its cavity beam and then `elements`, as a document on disk.
-    ABCDFile& Resonator(const std::string& type, const std::vector<std::string>& elements)
+    // A cavity of `type` with its cavity beams, of the wavelengths in nm, and then
+    // `elements`, as a document on disk.
+    ABCDFile& Resonator(const std::string& type, const std::vector<std::string>& elements,
+        const std::vector<std::string>& wavelengths = { "1064" })
     {
         std::string body = "<elem typeid=\"Cavity\" id=\"2\" name=\"Resonator\" condition=\"\" type=\"" + type
-            + "\">\n<elem typeid=\"CavityBeam\" id=\"3\" name=\"Mode\" condition=\"\" wavelength=\"1064\" "
-              "power=\"1\"/>\n";
-        int id = 4;
+            + "\">\n";
+        int id = 3;
+        for (const std::string& wavelength : wavelengths)
+            body += "<elem typeid=\"CavityBeam\" id=\"" + std::to_string(id++) + "\" name=\"Mode\" condition=\"\" "
+                "wavelength=\"" + wavelength + "\" power=\"1\"/>\n";
         for (const std::string& element : elements)
             body += "<elem id=\"" + std::to_string(id++) + "\" " + element + "/>\n";
         body += "</elem>\n";
@@ -897,6 +901,100 @@ TEST_F(StandingWave, AFoldedResonatorEndsInTheMediumOfItsFarMirror)
     EXPECT_NEAR(trace.back().focusDistance, 100.0, 1e-6);
     EXPECT_NEAR(trace.back().curvature, -0.3, 1e-9);
     EXPECT_NEAR(trace.back().radius, reflected.radius, 1e-9);
+}
+
+// An intracavity-doubled laser: one standing wave holds modes at 1064 nm and 532 nm. The
+// flat M1 reflects both; 150 mm on, a dichroic mirror of R 500 mm reflects the infrared
+// (condition wavelength > 800) and lets the green through; 50 mm further, for the green only,
+// a mirror of R 300 mm. Each end mirror acts once per round trip on its own wavelength: the
+// infrared makes a flat-concave resonator of 150 mm and R 500 mm, stability 0.4 and 278.571 um
+// on M1, the green one of 200 mm and R 300 mm, stability 1/3 and 154.753 um; each reaches its
+// end mirror with the mirror's radius as its wavefront. Worked in data/standing_wave_values.py
+// (with its end mirror acting on both passes the infrared showed 0.2 and 203.666 um). The
+// set-up drawing turns each ray at its own end mirror: the green passes the dichroic.
+TEST_F(StandingWave, EachWavelengthTurnsAtItsOwnEndMirror)
+{
+    const std::vector<std::string> elements = { FlatEnd, Arm,
+        R"(typeid="Elem_Toroid" name="Dichroic" condition="wavelength &gt; 800" R_s="500" R_t="500" alpha="0")",
+        R"(typeid="Elem_Space" name="Green arm" condition="wavelength &lt; 800" L="50" index="1" steps="10")",
+        R"(typeid="Elem_Toroid" name="M3" condition="wavelength &lt; 800" R_s="300" R_t="300" alpha="0")" };
+    const struct {
+        double lambda, stability, radius; // m, -, um on M1
+        size_t atEnd; // the record on the end mirror, before it reflects
+        double z, wavefront, endRadius; // mm, m, um
+    } modes[] = {
+        { 1064e-9, 0.4, 278.570872, 10, 150.0, 0.5, 332.955876 },
+        { 532e-9, 0.333333333, 154.752751, 21, 200.0, 0.3, 268.039628 },
+    };
+    for (const char* type : Types) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Resonator(type, elements, { "1064", "532" });
+        for (const bool tangential : { false, true }) {
+            const std::vector<double> stability = Stability(file, tangential);
+            ASSERT_EQ(stability.size(), 2u);
+            for (size_t k = 0; k < 2; ++k)
+                EXPECT_NEAR(stability[k], modes[k].stability, 1e-8) << k;
+        }
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+        const auto& traces = evaluator.getBeamTraces();
+        ASSERT_EQ(traces.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(modes[k].lambda);
+            EXPECT_DOUBLE_EQ(traces[k].wavelength, modes[k].lambda);
+            for (const auto* plane : { &traces[k].sagittal, &traces[k].tangential }) {
+                EXPECT_NEAR(plane->front().radius, modes[k].radius, 1e-5);
+                ASSERT_GT(plane->size(), modes[k].atEnd + 1);
+                const BeamInfo& arriving = (*plane)[modes[k].atEnd];
+                EXPECT_NEAR(arriving.z, modes[k].z, 1e-9);
+                EXPECT_NEAR(arriving.curvature, modes[k].wavefront, 1e-9);
+                EXPECT_NEAR(arriving.radius, modes[k].endRadius, 1e-5);
+                EXPECT_NEAR((*plane)[modes[k].atEnd + 1].curvature, -modes[k].wavefront, 1e-9);
+            }
+        }
+
+        // The infrared turns back at 150 mm, the green runs on to 200 mm and back over the
+        // dichroic; both come back onto M1.
+        ABCD::RayTraceEvaluator drawing(file);
+        drawing.evaluate();
+        const auto& rays = drawing.getRays();
+        ASSERT_EQ(rays.size(), 2u);
+        const std::vector<double> reached[] = { { 0, 0.15, 0 }, { 0, 0.15, 0.2, 0.15, 0 } };
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(modes[k].lambda);
+            const auto& points = rays[k].points;
+            ASSERT_GE(points.size(), reached[k].size());
+            for (size_t p = 0; p < reached[k].size(); ++p) {
+                EXPECT_NEAR(points[p].x, reached[k][p], 1e-12) << p;
+                EXPECT_NEAR(points[p].y, 0, 1e-12) << p;
+            }
+        }
+        for (const auto& component : drawing.getComponents()) {
+            if (component.element->GetName() == "M3") {
+                EXPECT_NEAR(component.point.x, 0.2, 1e-12);
+            }
+        }
+    }
+}
+
+// A sub-beam that a medium's condition leaves out stays in its own medium: the infrared,
+// left out of 50 mm of glass meant for the green, meets the mirror of R 500 mm behind it in
+// air and is focused with f = R/2 = 250 mm. From its waist of 1 mm 100 mm before the mirror
+// (zR = 2.952625 m at 1064 nm) Self's formula gives a waist of 84.561 um 248.927 mm behind
+// the mirror (in the glass's index it would have been 56.433 um at 166.454 mm).
+TEST_F(EndToEnd, ASubBeamLeftOutOfAMediumStaysInItsOwn)
+{
+    ABCDFile& file = Open("mirror_behind_green_glass.abcd");
+    ABCD::FileEvaluator evaluator(file);
+    evaluator.evaluate();
+    const auto& traces = evaluator.getBeamTraces();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_DOUBLE_EQ(traces[0].wavelength, 1064e-9);
+    for (const auto* plane : { &traces[0].sagittal, &traces[0].tangential }) {
+        ASSERT_FALSE(plane->empty());
+        EXPECT_NEAR(plane->back().focalWaist, 84.561379, 1e-5);
+        EXPECT_NEAR(plane->back().focusDistance, 248.927406 - 400.0, 1e-5);
+    }
 }
 
 } // namespace

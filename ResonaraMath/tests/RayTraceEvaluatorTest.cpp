@@ -162,7 +162,10 @@ TEST_F(TracingBeam, RestoredPositionContinuesFromTheStoredEnd)
     ExpectPoint(beam.m_current, 0.1, 0.0, 0.0);
 }
 
-TEST_F(TracingBeam, ExcludedSubBeamIsTurnedButNotExtended)
+// A mirror turns the rays it reflects: a sub-beam its condition leaves out passes it, as
+// the green passes the dichroic end mirror of the infrared in an intracavity-doubled laser,
+// and runs on to its own end mirror. Left out of a propagation, a ray is not extended.
+TEST_F(TracingBeam, ExcludedSubBeamIsNeitherTurnedNorExtended)
 {
     beam.Create(ABCD::Beam::Params(Lambda, 1.0, 1e-3, 1.0));
     beam.Create(ABCD::Beam::Params(2 * Lambda, 1.0, 1e-3, 1.0));
@@ -170,8 +173,9 @@ TEST_F(TracingBeam, ExcludedSubBeamIsTurnedButNotExtended)
     beam.Propagate(0.2, 1);
     beam.Reflect(0.5, Inf, Inf, false);
     EXPECT_EQ(beam.m_rays[0].points.size(), 1u);
-    EXPECT_NEAR(beam.m_rays[0].points.back().angle, Pi - 1.0, 1e-12);
+    EXPECT_NEAR(beam.m_rays[0].points.back().angle, 0.0, 1e-12);
     ASSERT_EQ(beam.m_rays[1].points.size(), 2u);
+    EXPECT_NEAR(beam.m_rays[1].points.back().angle, Pi - 1.0, 1e-12);
     // The current point follows the first selected sub-beam.
     ExpectPoint(beam.m_current, 0.2, 0.0, 0.0);
 }

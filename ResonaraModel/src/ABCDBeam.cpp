@@ -119,7 +119,7 @@ Beam::Params const& Beam::Get(unsigned index) const
     return none;
 }
 
-std::vector<unsigned> Beam::Unblocked() const
+std::vector<unsigned> const& Beam::Shed()
 {
     if (m_shed) {
         m_unblocked.erase(std::remove_if(m_unblocked.begin(), m_unblocked.end(),
@@ -130,10 +130,21 @@ std::vector<unsigned> Beam::Unblocked() const
     return m_unblocked;
 }
 
+std::vector<unsigned> Beam::Unblocked()
+{
+    std::size_t passed = 0;
+    for (unsigned i : Shed())
+        passed += m_beams[i].selected ? 0 : 1;
+    if (!SpendTicks(passed * TicksPerVisit))
+        return {};
+    return m_unblocked;
+}
+
 void Beam::Create(Params const& params)
 {
     m_beams.push_back(params);
     unsigned index = GetCount() - 1;
+    m_beams[index].held = false;
     if (!params.blocked)
         m_unblocked.push_back(index);
     // A stopped run still numbers what it creates, as its elements expect.
@@ -215,36 +226,35 @@ void Beam::Select(unsigned index, bool selected)
         m_beams[index].selected = selected;
 }
 
-std::size_t Beam::PropagationPoints(double length, int steps) const
+std::size_t Beam::PropagationPoints(std::size_t moving, std::size_t leftOut, double length, int steps) const
 {
+    if (!std::isfinite(length) || leftOut > MaxPoints)
+        return moving + leftOut;
     const bool merged = (m_hidden & Merged) != 0;
     const std::size_t count = merged ? 1 : static_cast<std::size_t>(std::max(steps, 0));
-    std::size_t points = 0;
-    for (unsigned i : Unblocked()) {
-        Params const& p = m_beams[i];
-        if (!p.selected || !std::isfinite(length))
-            points += 1;
-        else if (count > MaxPoints - points)
-            return MaxPoints + 1;
-        else
-            points += count;
-    }
-    return points;
+    if (moving != 0 && count > (MaxPoints - leftOut) / moving)
+        return MaxPoints + 1;
+    return moving * count + leftOut;
 }
 
 void Beam::Propagate(double length, int steps)
 {
-    if (!Spend(0, PropagationPoints(length, steps)))
+    const std::vector<unsigned> walked = Unblocked();
+    std::vector<unsigned> moving;
+    for (unsigned i : walked)
+        if (m_beams[i].selected)
+            moving.push_back(i);
+    if (!Spend(0, PropagationPoints(moving.size(), walked.size() - moving.size(), length, steps)))
         return;
-    m_skip = false;
     const double z0 = m_z;
     const bool merged = (m_hidden & Merged) != 0;
 
-    const std::vector<unsigned> walked = Unblocked();
-    for (unsigned i : walked) {
+    // A sub-beam left out by a condition takes no step: only those that move are walked
+    // from here on, at every step.
+    std::size_t kept = 0;
+    for (unsigned i : moving) {
         Params& p = m_beams[i];
-        if (!p.selected)
-            continue;
+        p.held = false;
         if (!std::isfinite(length)) {
             BlockFor(i, _("the propagation length is not finite"));
             continue;
@@ -260,24 +270,31 @@ void Beam::Propagate(double length, int steps)
             m->A += d * m->C;
             m->B += d * m->D;
         }
+        moving[kept++] = i;
     }
+    moving.resize(kept);
     if (!std::isfinite(length))
         return;
 
     // Every step starts from the parameters at the start, so that rounding does not add
     // up over many steps.
     std::vector<std::pair<std::complex<double>, std::complex<double>>> start;
-    start.reserve(walked.size());
-    for (unsigned i : walked)
+    start.reserve(moving.size());
+    for (unsigned i : moving)
         start.emplace_back(m_beams[i].q_s, m_beams[i].q_t);
 
     const int count = merged ? 1 : steps;
     const double step = count > 0 ? length / count : 0.0;
+    if (moving.empty()) {
+        if (!merged && count > 0)
+            m_z = z0 + m_direction * count * step;
+        return;
+    }
     for (int k = 1; k <= count; ++k) {
         if (!merged)
             m_z = z0 + m_direction * k * step;
-        for (std::size_t w = walked.size(); w-- > 0;) {
-            const unsigned i = walked[w];
+        for (std::size_t w = moving.size(); w-- > 0;) {
+            const unsigned i = moving[w];
             Params& p = m_beams[i];
             if (!p.selected)
                 continue;
@@ -291,13 +308,13 @@ void Beam::Propagate(double length, int steps)
 
 void Beam::Reflect(double angle, double radiusS, double radiusT, bool transmit)
 {
-    // The end mirror a standing wave's pass starts on has turned the beam at the end of the
-    // pass before; a mirror used in transmission is a lens, which acts on both passes.
-    if (m_stopped || (m_skip && !transmit))
+    if (m_stopped)
         return;
     for (unsigned i : Unblocked()) {
         Params const& p = m_beams[i];
-        if (p.blocked)
+        // The end mirror a sub-beam's pass starts on has turned it at the end of the pass
+        // before; a mirror used in transmission is a lens, which acts on both passes.
+        if (p.blocked || (p.held && !transmit))
             continue;
         if (p.selected && !IsUsableAngle(angle)) {
             BlockFor(i, AngleReason(angle));
@@ -387,8 +404,8 @@ void Beam::Apply(unsigned index, Matrix const& sagittal, Matrix const& tangentia
     if (p.blocked || !Spend(0, 1))
         return;
     if (p.selected) {
-        // Whatever acts on the beam has left the end mirror the pass started on behind.
-        m_skip = false;
+        // Whatever acts on the sub-beam has left the end mirror its pass started on behind.
+        p.held = false;
         std::complex<double> q_s, q_t;
         Matrix abcd_s, abcd_t;
         wxString reason = TransformPlane(p.q_s, p.abcd_s, sagittal, q_s, abcd_s);
@@ -441,11 +458,11 @@ void Beam::DoApply(unsigned /*index*/)
 void Beam::Reset()
 {
     m_hidden = 0;
-    m_skip = false;
     m_z = 0.0;
     m_direction = 1.0;
     m_elements = 0;
     m_points = 0;
+    m_ticks = 0;
     m_stopped = false;
     m_bound = Bound::None;
     Clear();
@@ -473,12 +490,34 @@ bool Beam::Spend(std::size_t elements, std::size_t points)
     return true;
 }
 
+bool Beam::SpendTicks(std::size_t ticks)
+{
+    if (m_stopped)
+        return false;
+    // More ticks than the points left have room for are beyond the bound, whatever their
+    // remainder: no sum wraps around.
+    if (ticks / TicksPerPoint > MaxPoints - m_points) {
+        Stop(Bound::Points);
+        return false;
+    }
+    const std::size_t sum = m_ticks + ticks;
+    if (!Spend(0, sum / TicksPerPoint))
+        return false;
+    m_ticks = sum % TicksPerPoint;
+    return true;
+}
+
+std::size_t Beam::GetPoints() const
+{
+    return m_points;
+}
+
 void Beam::Stop()
 {
     m_stopped = true;
     // Nothing more is done with a sub-beam of a stopped run: no element selects,
     // captures or changes it again.
-    for (unsigned i : Unblocked()) {
+    for (unsigned i : Shed()) {
         m_beams[i].blocked = true;
         m_beams[i].selected = false;
     }
@@ -575,12 +614,15 @@ void Beam::SetIndices(std::vector<double> const& n)
             StoreIndex(i, n[i]);
 }
 
+// A medium holds the sub-beams its condition selects: one left out keeps the medium it is
+// in, where the next element that acts on it does so (a mirror reflects with the index).
 void Beam::SetIndices(double n)
 {
     if (n == 0.0)
         return;
     for (unsigned i : Unblocked())
-        StoreIndex(i, n);
+        if (m_beams[i].selected)
+            StoreIndex(i, n);
 }
 
 void Beam::SetIndices(Material const* material)
@@ -588,7 +630,8 @@ void Beam::SetIndices(Material const* material)
     if (!material)
         return;
     for (unsigned i : Unblocked())
-        StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
+        if (m_beams[i].selected)
+            StoreIndex(i, material->GetIndex(m_beams[i].GetAngularFrequency()), material);
 }
 
 void Beam::PushIndices()
@@ -632,7 +675,11 @@ void Beam::SetMedium(unsigned index, Params const& record)
 
 void Beam::skipToNextPropagation(bool skip)
 {
-    m_skip = skip;
+    // The sub-beams a condition leaves out take no part in the pass: an enclosing pass
+    // may still be starting for them.
+    for (unsigned i : Unblocked())
+        if (m_beams[i].selected)
+            m_beams[i].held = skip;
 }
 
 double Beam::GetZ() const

@@ -1,6 +1,7 @@
 #include "ResonaraModel/ABCDElement.h"
 
 #include "ModelText.h"
+#include "PreparedCondition.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "wxQZ/Debug/Debug.h"
@@ -59,6 +60,7 @@ void Element::SetId(std::uint32_t id)
 
 void Element::ReplaceParameter(std::unique_ptr<TiXmlElement> node)
 {
+    NoteSetUpChange();
     delete m_param;
     m_param = node.release();
 }
@@ -134,6 +136,7 @@ bool Element::ApplyR(Beam& beam)
 
 void Element::Modify(int flags)
 {
+    NoteSetUpChange();
     if (m_parent)
         m_parent->Modify(flags);
 }
@@ -180,6 +183,13 @@ bool Element::SetName(const std::string& name)
     return m_param != nullptr;
 }
 
+void Element::SetParent(Element* parent)
+{
+    // The element now sees the variables of other groups.
+    NoteSetUpChange();
+    m_parent = parent;
+}
+
 bool Element::IsAncestor(Element* element) const
 {
     for (Element* link = m_parent;; link = link->m_parent) {
@@ -208,12 +218,14 @@ bool Element::GetParameter(const std::string& name, std::string& value, bool use
 
 bool Element::SetParameter(const std::string& name, const std::string& value)
 {
+    NoteSetUpChange();
     m_param->SetAttribute(name, value);
     return true;
 }
 
 bool Element::ClearParameter(const std::string& name)
 {
+    NoteSetUpChange();
     m_param->RemoveAttribute(name);
     return true;
 }

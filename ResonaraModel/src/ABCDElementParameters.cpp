@@ -1,6 +1,7 @@
 // The parameter readers of the element base: texts with percent expansion, numbers as
 // formulas, and the error entries and trace lines of failed reads.
 #include "ModelText.h"
+#include "PreparedCondition.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
 #include "ResonaraModel/ABCDFile.h"
@@ -317,6 +318,8 @@ void TraceCondition(const std::string& condition) noexcept
 
 bool Element::UpdateParameter()
 {
+    // Parameters read anew, of this element or of a group whose variables its conditions use.
+    NoteSetUpChange();
     m_errors.clear();
     if (!m_param)
         return false;

@@ -2,6 +2,7 @@
 
 #include "ElementTree.h"
 #include "ModelText.h"
+#include "PreparedCondition.h"
 #include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
@@ -379,6 +380,8 @@ std::unordered_set<std::string> Group::OwnParameters() const
 
 void Group::ForgetVariables()
 {
+    // Conditions prepared with these variables must not read them any more.
+    NoteSetUpChange();
     m_impl->numbers.clear();
     m_impl->texts.clear();
 }
@@ -388,6 +391,7 @@ void Group::UpdateLayout()
     // A variable no longer declared is forgotten, a text as a number: kept, it went on
     // answering the elements that name it, and its next read wrote it back into the
     // group's node. A node without layout declares none.
+    NoteSetUpChange();
     std::map<std::string, Impl::Var> previous;
     previous.swap(m_impl->numbers);
     m_impl->texts.clear();

@@ -4,8 +4,10 @@
 
 #include "ElementTestSupport.h"
 #include "RecordingBeam.h"
+#include "ResonaraModel/ABCDGroup.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -137,6 +139,78 @@ TEST(BeamCondition, BlockedSubBeamStaysUnselectedAfterTheElement)
         s.beam.Block(0);
     }
     EXPECT_EQ(s.Selection(), (std::vector<bool> { false, true }));
+}
+
+// A condition is compiled once for its element and then evaluated for each sub-beam at
+// every application: a hundred applications trace one preparation. A variable of the scope
+// is read at every evaluation; a change of the element (its text or its own "$" parameters,
+// read anew) prepares it once more, and every answer is the one of the set-up as it is.
+TEST(BeamCondition, IsPreparedOncePerElementAndSetUpChange)
+{
+    LogCapture log;
+    const auto preparations = [&log] {
+        return log.Find(wxQZ::Log::CONTEXT_DEBUG, wxQZ::Log::LOG, "] [BeamCondition]: condition=").size();
+    };
+    ProbeRig s("wavelength > cut");
+    s.scope.numbers["cut"] = 1000.0;
+    for (int k = 0; k < 100; ++k)
+        ASSERT_TRUE(s.probe->Apply(s.beam));
+    EXPECT_EQ(s.probe->seen, (std::vector<bool> { false, true }));
+    EXPECT_EQ(preparations(), 1u);
+
+    s.scope.numbers["cut"] = 700.0;
+    s.probe->Apply(s.beam);
+    EXPECT_EQ(s.probe->seen, (std::vector<bool> { true, true }));
+    EXPECT_EQ(preparations(), 1u) << "the variable is read as the condition is evaluated";
+
+    s.probe->SetParameter("condition", "wavelength < $limit");
+    s.probe->SetParameter("limit", "900");
+    s.probe->UpdateParameter();
+    for (int k = 0; k < 10; ++k)
+        s.probe->Apply(s.beam);
+    EXPECT_EQ(s.probe->seen, (std::vector<bool> { true, false }));
+    EXPECT_EQ(preparations(), 2u);
+
+    s.probe->SetParameter("limit", "2000");
+    s.probe->UpdateParameter();
+    s.probe->Apply(s.beam);
+    EXPECT_EQ(s.probe->seen, (std::vector<bool> { true, true }));
+    EXPECT_EQ(preparations(), 3u);
+}
+
+// In a group whose variable the user edits, or whose declarations are changed (which
+// builds its variables anew), the condition of an element inside answers with the group's
+// value as it is now, never with one of variables that are gone.
+TEST(BeamCondition, FollowsTheVariablesOfItsGroupThroughEveryChange)
+{
+    const ABCD::EzElementConstructor<Probe> type { "Probe", "", "", "", "" };
+    const TiXmlElement node = ParseNode(
+        "<elem typeid=\"Group\" cut=\"1000\"><vars><double name=\"cut\" default=\"1000\"/></vars></elem>");
+    ABCD::Group group(*ABCD::ElementManager::Get().FindConstructor("Group"));
+    ASSERT_TRUE(group.Load(&node));
+    auto* probe = static_cast<Probe*>(type.Create(nullptr));
+    ASSERT_TRUE(group.insert(probe, nullptr));
+    probe->SetParameter("condition", "wavelength > cut");
+    probe->UpdateParameter();
+    RecordingBeam beam;
+    beam.Create(ABCD::Beam::Params(800e-9, 1.0, 1e-3, 1.0));
+    beam.Create(ABCD::Beam::Params(1064e-9, 1.0, 1e-3, 1.0));
+    probe->Apply(beam);
+    EXPECT_EQ(probe->seen, (std::vector<bool> { false, true }));
+
+    group.SetParameter("cut", "700");
+    group.UpdateParameter();
+    probe->Apply(beam);
+    EXPECT_EQ(probe->seen, (std::vector<bool> { true, true }));
+
+    TiXmlElement* vars = group.GetParameter()->FirstChildElement("vars");
+    vars->Clear();
+    vars->InsertEndChild(ParseNode("<double name=\"cut\" default=\"1200\"/>"));
+    group.UpdateLayout();
+    group.SetParameter("cut", "1100");
+    group.UpdateParameter();
+    probe->Apply(beam);
+    EXPECT_EQ(probe->seen, (std::vector<bool> { false, false }));
 }
 
 } // namespace

@@ -286,6 +286,42 @@ TEST(BeamSkip, AWaitingMirrorReportsNothingUntilTheWaitEnds)
     EXPECT_EQ(beam.Count("DoApply"), 1u);
 }
 
+// Each sub-beam keeps its own start of a pass: where conditions give two wavelengths their
+// own end mirrors, the one that propagates to its mirror ends its own start only, and the
+// end mirror of the other, met on the way back, still waits for it. A sub-beam that the
+// pass leaves out (unselected as it starts) takes no part in it. Mirrors of R = 0.5 m:
+// C = -4/m where one reflects.
+TEST(BeamSkip, EachSubBeamWaitsForItsOwnPropagation)
+{
+    RecordingBeam beam;
+    beam.Create(Beam::Params(1064e-9, 1.0, 1e-3, 1.0));
+    beam.Create(Beam::Params(532e-9, 1.0, 1e-3, 1.0));
+    beam.skipToNextPropagation(true);
+    beam.Select(1, false);
+    beam.Propagate(0.1, 1);
+    beam.Select(1, true);
+    beam.calls.clear();
+    beam.Reflect(0.0, 0.5, 0.5, false);
+    EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.C.real(), -4.0);
+    EXPECT_DOUBLE_EQ(beam.Get(0).abcd_s.B.real(), 0.1);
+    EXPECT_DOUBLE_EQ(beam.Get(1).abcd_s.C.real(), 0.0) << "its pass has not started to move";
+    EXPECT_DOUBLE_EQ(beam.Get(1).abcd_t.C.real(), 0.0);
+    EXPECT_EQ(beam.Indices("DoApply"), std::vector<unsigned>({ 0 })) << "the waiting one reports nothing";
+    beam.Propagate(0.1, 1);
+    beam.Reflect(0.0, 0.5, 0.5, false);
+    EXPECT_DOUBLE_EQ(beam.Get(1).abcd_s.C.real(), -4.0);
+
+    RecordingBeam outside;
+    outside.Create(Beam::Params(1064e-9, 1.0, 1e-3, 1.0));
+    outside.Create(Beam::Params(532e-9, 1.0, 1e-3, 1.0));
+    outside.Select(1, false);
+    outside.skipToNextPropagation(true);
+    outside.Select(1, true);
+    outside.Reflect(0.0, 0.5, 0.5, false);
+    EXPECT_DOUBLE_EQ(outside.Get(0).abcd_s.C.real(), 0.0);
+    EXPECT_DOUBLE_EQ(outside.Get(1).abcd_s.C.real(), -4.0) << "no pass starts for a sub-beam left out";
+}
+
 TEST(BeamMirror, NormalIncidenceFocusesWithHalfTheRadius)
 {
     RecordingBeam beam;

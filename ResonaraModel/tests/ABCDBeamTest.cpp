@@ -3,6 +3,7 @@
 #include "RecordingBeam.h"
 #include "utilsQZ/Material.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -225,6 +226,66 @@ TEST(Beam, ASubBeamStartedCountsWhatItsRecordKeeps)
     EXPECT_TRUE(Beam::BoundText(Beam::Bound::Points).Contains("128 for each sub-beam started"));
 }
 
+// A sub-beam that a condition leaves out takes no step of a propagation. 2^31 - 1 steps
+// past a thousand sub-beams that all stay behind cost one point for each, the break in its
+// trace, and the one walk past them; nothing is reported and the run ends where the steps
+// would have ended. With one of them moving, 10^4 steps report that one only. Walked at
+// every step, the thousand left out took 2·10^12 visits.
+TEST(Beam, ASubBeamLeftOutTakesNoStep)
+{
+    constexpr unsigned Count = 1000;
+    for (const unsigned moving : { 0u, 1u }) {
+        SCOPED_TRACE(moving);
+        RecordingBeam beam;
+        for (unsigned i = 0; i < Count; ++i) {
+            beam.Create(Source());
+            beam.Select(i, i < moving);
+        }
+        const unsigned leftOut = Count - moving;
+        const int steps = moving ? 10000 : std::numeric_limits<int>::max();
+        beam.Propagate(1.0, steps);
+        EXPECT_FALSE(beam.IsStopped());
+        EXPECT_EQ(beam.GetPoints(),
+            Count * Beam::PointsPerSubBeam + moving * steps + leftOut
+                + leftOut * Beam::TicksPerVisit / Beam::TicksPerPoint);
+        EXPECT_NEAR(beam.GetZ(), 1.0, 1e-12);
+        const std::vector<unsigned> reported = beam.Indices("DoApply");
+        EXPECT_EQ(reported.size(), moving * steps);
+        EXPECT_TRUE(std::all_of(reported.begin(), reported.end(), [](unsigned i) { return i == 0; }));
+        ExpectIdentity(beam.Get(Count - 1).abcd_s);
+        EXPECT_EQ(beam.Get(Count - 1).q_s, Source().q_s);
+    }
+}
+
+// Every walk over the sub-beams is work the run counts as the list is handed out: each
+// sub-beam it passes by, left out by a condition, counts a visit; a selected one is counted
+// by what is done to it. A walk that would go beyond the bound is refused whole: the run
+// stops and walks nothing.
+TEST(Beam, AWalkCountsTheSubBeamsItPassesBy)
+{
+    RecordingBeam beam;
+    for (unsigned i = 0; i < 32; ++i) {
+        beam.Create(Source());
+        beam.Select(i, i % 2 == 0);
+    }
+    const std::size_t points = beam.GetPoints();
+    for (int walk = 0; walk < 8; ++walk)
+        EXPECT_EQ(beam.Unblocked().size(), 32u);
+    EXPECT_EQ(beam.GetPoints(), points + 8 * 16 * Beam::TicksPerVisit / Beam::TicksPerPoint);
+
+    RecordingBeam full;
+    full.Create(Source());
+    full.Create(Source());
+    full.Select(0, false);
+    full.Select(1, false);
+    ASSERT_TRUE(full.Spend(0, Beam::MaxPoints - full.GetPoints()));
+    ASSERT_TRUE(full.SpendTicks(Beam::TicksPerPoint - 1 - 2 * Beam::TicksPerVisit));
+    EXPECT_EQ(full.Unblocked().size(), 2u) << "the last ticks of the bound";
+    EXPECT_TRUE(full.Unblocked().empty());
+    EXPECT_TRUE(full.IsStopped());
+    EXPECT_EQ(full.GetBound(), Beam::Bound::Points);
+}
+
 TEST(Beam, BlockStopsTheSubBeamAndUnselectsIt)
 {
     Beam beam;
@@ -363,6 +424,23 @@ TEST(BeamIndices, SetIndicesToOneValueLeavesBlockedSubBeamsAndZeroKeepsThem)
     beam.SetIndices(0.0);
     EXPECT_EQ(beam.GetIndex(0), 1.45);
     EXPECT_FALSE(beam.Get(0).blocked);
+}
+
+// A medium holds the sub-beams its condition selects: one left out keeps its medium.
+TEST(BeamIndices, ASubBeamLeftOutKeepsItsMedium)
+{
+    // Sellmeier with B1 = 0.5625 and no resonance: n² = 1.5625 at every wavelength.
+    const Material glass(0, "Glass", { 0.5625, 0.0, 0.0 }, { 0.0, 0.0, 0.0 });
+    Beam beam;
+    beam.Create(Source(532e-9));
+    beam.Create(Source(1064e-9));
+    beam.Select(1, false);
+    beam.SetIndices(1.5);
+    EXPECT_EQ(beam.GetIndex(0), 1.5);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
+    beam.SetIndices(&glass);
+    EXPECT_DOUBLE_EQ(beam.GetIndex(0), 1.25);
+    EXPECT_EQ(beam.GetIndex(1), 1.0);
 }
 
 TEST(BeamIndices, SetIndicesFromAMaterialFollowsEachWavelength)

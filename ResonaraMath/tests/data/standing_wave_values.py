@@ -105,10 +105,10 @@ def eigen(m):
     return abs(a + d) / 2, q
 
 
-def radius_um(q):
+def radius_um(q, lam=LAM):
     """NaN where the resonator keeps no beam."""
     confinement = abs((1 / q).imag)
-    return math.sqrt(LAM / (math.pi * confinement)) * 1e6 if confinement > 1e-12 else math.nan
+    return math.sqrt(lam / (math.pi * confinement)) * 1e6 if confinement > 1e-12 else math.nan
 
 
 def report(name, elements):
@@ -234,3 +234,34 @@ for n in (1.0, 1.5):
             out.append((stability, radius_um(q)))
         print("ring, n %.1f, from its %-13s stability %.9g %.9g  radius at the start %.9g %.9g um"
               % (n, name, out[0][0], out[1][0], out[0][1], out[1][1]))
+
+
+# An intracavity-doubled laser: one standing wave holds a mode at 1064 nm and one at 532 nm.
+# The flat mirror M1 reflects both; 150 mm on a dichroic mirror of R 500 mm is the end mirror
+# of the infrared (condition wavelength > 800) and lets the green through (the mirror's own
+# transmission: a flat substrate, nothing for the beam); 50 mm further a mirror of R 300 mm is
+# the end mirror of the green. Each wavelength has its own resonator, each end mirror acting
+# once per round trip: the infrared a flat-concave one of L 150 mm, R 500 mm, g = (1, 0.7),
+# the green one of L 200 mm, R 300 mm, g = (1, 1/3). By Kogelnik and Li (Appl. Opt. 5, 1550
+# (1966)) the waist on the flat mirror is w0^2 = (lambda/pi) sqrt(L (R - L)).
+GREEN = 532e-9
+for name, lam, elements in (("dichroic ends, infrared", LAM, [FLAT, ARM, END]),
+                            ("dichroic ends, green", GREEN, [FLAT, ARM, space(0.05), mirror(0.3)])):
+    out = []
+    for plane in ("s", "t"):
+        stability, q = eigen(round_trip(elements, plane))
+        out.append((stability, radius_um(q, lam)))
+    print("%-34s stability %.9g %.9g  radius on M1 %.9g %.9g um"
+          % (name, out[0][0], out[1][0], out[0][1], out[1][1]))
+    length = 0.15 if lam == LAM else 0.2
+    radius = 0.5 if lam == LAM else 0.3
+    print("  by Kogelnik and Li: radius %.9g um"
+          % (math.sqrt(lam / math.pi * math.sqrt(length * (radius - length))) * 1e6))
+    # The mode reaches its own end mirror with the mirror's radius as its wavefront.
+    q_end = propagate(q, *elements[1:-1], plane="t")
+    print("  at its end mirror: wavefront %.9g m, radius %.9g um"
+          % (1 / (1 / q_end).real, radius_um(q_end, lam)))
+# Had the infrared's end mirror acted on both passes, its round trip would hold it twice: a
+# mirror of R 250 mm, g = (1, 0.4), stability 0.2.
+stability, q = eigen(round_trip([FLAT, ARM, chain(END, END)], "s"))
+print("infrared, its end mirror twice: stability %.9g, radius on M1 %.9g um" % (stability, radius_um(q)))

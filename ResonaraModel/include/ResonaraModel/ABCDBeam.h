@@ -53,6 +53,10 @@ public:
         Matrix abcd_t;
         bool blocked = false;
         bool selected = true;
+        // The pass of a standing wave starts on its end mirror for this sub-beam: that mirror
+        // turned it at the end of the pass before, and reflections leave it alone until it
+        // moves (see skipToNextPropagation). A sub-beam created starts no pass.
+        bool held = false;
         std::vector<bool> selectionStack;
         std::vector<double> indexStack;
 
@@ -75,11 +79,15 @@ public:
     // The record stays valid until the sub-beam list changes.
     Params const& Get(unsigned index) const;
     // The sub-beams that are not blocked, in index order: what the operations and the
-    // elements walk. A run keeps its blocked sub-beams to the end, thousands of them where
-    // sources stand behind a beam block or cavities in a row leave their eigenmodes
-    // behind, and no number of theirs changes again: walking them at every step and
-    // element cost more than all the rest.
-    std::vector<unsigned> Unblocked() const;
+    // elements walk, and the one way to walk them. A run keeps its blocked sub-beams to the
+    // end, thousands of them where sources stand behind a beam block or cavities in a row
+    // leave their eigenmodes behind, and no number of theirs changes again: walking them at
+    // every step and element cost more than all the rest. The walk is work of the run, and
+    // the list counts it as it is handed out: TicksPerVisit for each sub-beam on it that is
+    // not selected, which the walker passes by (one an element's condition leaves out); a
+    // selected one is counted by the point of what the element does to it. Empty when the
+    // run is stopped, or stops because the walk would go beyond the bound.
+    std::vector<unsigned> Unblocked();
 
     virtual void Create(Params const& params);
     virtual void Clear();
@@ -114,6 +122,9 @@ public:
     double GetIndex(unsigned index) const;
     void GetIndices(std::vector<double>& out) const;
     void SetIndices(std::vector<double> const& n);
+    // The medium of every selected sub-beam: of index n (0 keeps the medium), or of the
+    // material at each sub-beam's own frequency (null keeps it). A sub-beam a condition
+    // leaves out stays in the medium it is in.
     void SetIndices(double n);
     void SetIndices(Material const* material);
     void PushIndices();
@@ -125,11 +136,14 @@ public:
     // The index stacked for one sub-beam, taken off its stack, or its index when nothing is
     // stacked; the sub-beam's index stays as it is.
     double PopIndex(unsigned index);
-    // With true, a standing wave's pass starts on its end mirror, which turned the beam at
-    // the end of the pass before: reflections leave the beam alone until a propagation, or
-    // a matrix, refraction or mirror used in transmission acting on a selected sub-beam,
-    // ends that start (as false does), so that each end mirror acts once per round trip
-    // and every other element on both passes.
+    // With true, a standing wave's pass starts on its end mirror for every selected
+    // sub-beam: that mirror turned it at the end of the pass before, and reflections leave
+    // it alone until it propagates, or a matrix, refraction or mirror used in transmission
+    // acts on it; false ends the start of every selected sub-beam. Each sub-beam keeps its
+    // own start, so that each end mirror acts once per round trip on the sub-beams it
+    // reflects, and every other element on both passes: where conditions give each
+    // wavelength its own end mirror, one wavelength's propagation to its mirror does not
+    // end the start of another, whose end mirror would reflect it twice.
     void skipToNextPropagation(bool skip);
     double GetZ() const;
     int SetHidden(int flags);
@@ -155,6 +169,14 @@ public:
     // set-up within the bounds keeps a view busier or larger than that chain's open, some
     // 1.5 GB (bench/view_costs: the largest set-up of each kind beside it).
     //
+    // Work smaller than a point counts in ticks, TicksPerPoint of them to the point: a walk
+    // over the sub-beams counts TicksPerVisit for each sub-beam it passes by (Unblocked),
+    // and a condition, for each sub-beam it is evaluated for, TicksPerConditionCharacter
+    // for each character of its text and the two walks of its guard. A sub-beam that
+    // conditions leave out costs so what passing it by costs, and a long condition what
+    // evaluating it costs, each weighed against a point as a switch to the plot pays for it
+    // (bench/conditions). A set-up without conditions counts no ticks.
+    //
     // A run that would go beyond either is stopped before that work, and tells which
     // bound it met; whoever runs it shows nothing of it. Once stopped, by a bound or by
     // whoever runs it, a run computes nothing more: its sub-beams are stopped, those it
@@ -164,9 +186,16 @@ public:
     static constexpr std::size_t MaxPoints = 10100000;
     static constexpr std::size_t PointsPerSubBeam = 128;
     static constexpr std::size_t PointsPerGroup = 200;
+    static constexpr std::size_t TicksPerPoint = 64;
+    static constexpr std::size_t TicksPerVisit = 8;
+    static constexpr std::size_t TicksPerConditionCharacter = 3;
     // Counts the work of `elements` elements acting and `points` points; false, with the
     // run stopped, when it is stopped already or the work would go beyond a bound.
     bool Spend(std::size_t elements, std::size_t points);
+    // The same for work of `ticks` ticks, which become points as they add up to them.
+    bool SpendTicks(std::size_t ticks);
+    // The points the run has counted so far, its ticks included in whole points.
+    std::size_t GetPoints() const;
     // Stops the run for whoever runs it.
     void Stop();
     // Stops the run as one beyond `bound`: a cavity whose round trip went beyond it
@@ -197,25 +226,30 @@ protected:
     double m_z = 0.0;
     double m_direction = 1.0;
     int m_hidden = 0;
-    bool m_skip = false;
     std::vector<double> m_positions;
     std::size_t m_elements = 0;
     std::size_t m_points = 0;
+    // Ticks counted that do not make a whole point yet.
+    std::size_t m_ticks = 0;
     bool m_stopped = false;
     Bound m_bound = Bound::None;
     // Every sub-beam that is not blocked, in index order, and some that are: blocking only
     // marks the list, which sheds them the next time it is read.
-    mutable std::vector<unsigned> m_unblocked;
-    mutable bool m_shed = false;
+    std::vector<unsigned> m_unblocked;
+    bool m_shed = false;
 
-    // The points of a propagation in `steps` steps: a step of every selected sub-beam (one
-    // while the merged flag is set), and the break in the trace of every other sub-beam
-    // that is not stopped.
-    std::size_t PropagationPoints(double length, int steps) const;
+    // The points of a propagation in `steps` steps of `moving` selected sub-beams with
+    // `leftOut` others that are not stopped: a step of every selected sub-beam (one while
+    // the merged flag is set), and the break in the trace of every other one. A propagation
+    // of a length that is not finite moves none: it counts one point for each.
+    std::size_t PropagationPoints(std::size_t moving, std::size_t leftOut, double length, int steps) const;
     // Whether the run may still compute `points` points.
     bool Affords(std::size_t points) const;
 
 private:
+    // The list of the sub-beams not blocked, shed of those blocked meanwhile, uncounted:
+    // for the stop of a run, which ends every walk.
+    std::vector<unsigned> const& Shed();
     bool CheckIndex(unsigned index, const char* operation) const;
     void BlockFor(unsigned index, wxString const& reason);
     void StoreIndex(unsigned index, double n, Material const* material = nullptr);

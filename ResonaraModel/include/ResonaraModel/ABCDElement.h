@@ -17,6 +17,7 @@ namespace ABCD {
 
 class Beam;
 class ElementConstructor;
+class PreparedCondition;
 
 // Base of every optical element. An element keeps all its parameters as text attributes
 // of one "elem" node, which is at once its in-memory parameter store and its persistent
@@ -80,7 +81,7 @@ public:
     std::uint32_t GetId() const { return m_id; }
     bool IsOk() const { return m_ok; }
     // Sets the parent link only; the group operations call it.
-    void SetParent(Element* parent) { m_parent = parent; }
+    void SetParent(Element* parent);
 
     std::string GetName() const { return m_name; }
     // Sets the name and the "name" attribute, reports ParameterChanged; false without node.
@@ -140,6 +141,7 @@ protected:
 private:
     friend class VariableResolverCallback;
     friend class Group;
+    friend class BeamCondition;
 
     struct NumericResult;
 
@@ -172,6 +174,8 @@ private:
     std::vector<std::string> m_reading;
     // Per parameter, the failing text the user was last told about.
     std::map<std::string, std::string> m_reported;
+    // The condition as BeamCondition last compiled it, until the set-up changes.
+    std::unique_ptr<PreparedCondition> m_prepared;
 };
 
 // The layout entry of parameter `name`: depth-first through "element", "group" and "vars"
