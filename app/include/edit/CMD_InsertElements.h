@@ -17,7 +17,9 @@ class ElementConstructor;
 // Inserts copies of elements, or new elements of given types, at one place of a
 // document. The command keeps XML copies, never element pointers: after its first run
 // the copies carry the ids the document gave the new elements, so redo re-creates
-// exactly those elements. Each run selects the last inserted element.
+// exactly those elements. Each run selects the last inserted element. A run that takes
+// long shows its progress, as an open does, and a Cancel leaves the document as it was
+// and the run undone (it fails).
 class CMD_InsertElements : public wxCommand {
 public:
     // Copies of the record's elements that still belong to its document (prototypes as
@@ -39,6 +41,10 @@ public:
     bool LeftSomeOut() const { return leftOut; }
 
 private:
+    // Takes the elements a run put in out again, the last first, and the document's
+    // collected changes back to `collected`, what they were before the run.
+    void RemoveAll(const std::vector<ABCD::Element*>& inserted, int collected);
+
     bool leftOut = false;
     ABCDFile* file;
     std::uint32_t destid;

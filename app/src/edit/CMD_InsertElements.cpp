@@ -1,13 +1,16 @@
 #include "edit/CMD_InsertElements.h"
 
 #include "ElementNodes.h"
+#include "UI/Abandon.h"
 #include "edit/ElementDataInfo.h"
 #include "edit/ElementPlace.h"
 #include "file/ABCDEvents.h"
+#include "file/OpenProgress.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <new>
 #include <tinyxml.h>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
@@ -83,32 +86,68 @@ bool CMD_InsertElements::Do()
 {
     WXQZ_ASSERT(file, "file");
     const ABCDFile::ScopedLock lock(*file);
+    const int collected = file->GetCollectedFlags();
     // A place that no longer resolves becomes the end of the top level (or of the
     // group): the elements are never lost for want of their neighbour.
     ABCD::Group* destparent = FindGroup(*file, destparentid);
     ABCD::Element* dest = FindChild(*file, destid);
     std::vector<ABCD::Element*> inserted;
-    for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
-        WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
-            static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
-        // Only the elements put in are kept for a redo: what is left out is told once.
-        if (!FitsIntoFile(*file, destparent, FileLevels(*node),
-                wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
-            leftOut = true;
-            continue;
+    try {
+        // Room for every element first: one put in is always found again below.
+        std::size_t count = 0;
+        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
+            ++count;
+        inserted.reserve(count);
+        // Many elements take as long to put in as to open: the user sees how far it got
+        // and may stop it, which leaves the document as it was.
+        const std::unique_ptr<wxgChart::wxgDelayedProgress> progress
+            = OpenProgress::ForWork(_("Inserting elements ..."),
+                wxString::Format(_("%lu elements"), static_cast<unsigned long>(count)));
+        long done = 0;
+        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
+            if (!progress->GoOn(done++, static_cast<long>(count))) {
+                RemoveAll(inserted, collected);
+                return false;
+            }
+            WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
+                static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
+            // Only the elements put in are kept for a redo: what is left out is told once.
+            if (!FitsIntoFile(*file, destparent, FileLevels(*node),
+                    wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
+                leftOut = true;
+                continue;
+            }
+            ABCD::Element* element = BuildElement(*node);
+            if (!element) {
+                TellLeftOut(*node);
+                leftOut = true;
+                continue;
+            }
+            // Only a document that has no id left refuses an element.
+            if (!file->InsertElement(element, destparent, dest)) {
+                delete element;
+                leftOut = true;
+                continue;
+            }
+            inserted.push_back(element);
+            // Built alone, it read its formulas without the variables of the groups
+            // around its place.
+            element->UpdateParameter();
         }
-        ABCD::Element* element = BuildElement(*node);
-        if (!element) {
-            TellLeftOut(*node);
-            leftOut = true;
-            continue;
-        }
-        InsertBuilt(*file, *element, destparent, dest);
-        inserted.push_back(element);
+        // The copies of what went in, with the ids it took, replace the copies given.
+        auto copies = std::make_unique<TiXmlElement>("");
+        for (ABCD::Element* element : inserted)
+            element->Save(copies.get());
+        src = std::move(copies);
+    } catch (const std::bad_alloc&) {
+        // Elements too many for memory go in none at all: those put in leave again, the
+        // document is as it was, and the user learns why.
+        const wxString why = WhyAbandoned();
+        RemoveAll(inserted, collected);
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the elements are not put in: %s"), why));
+        return false;
     }
-    src->Clear();
-    for (ABCD::Element* element : inserted)
-        element->Save(src.get());
     if (!inserted.empty()) {
         ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
         event.file = file;
@@ -117,6 +156,13 @@ bool CMD_InsertElements::Do()
     }
     // Nothing put in is no undo step.
     return !inserted.empty() || !leftOut;
+}
+
+void CMD_InsertElements::RemoveAll(const std::vector<ABCD::Element*>& inserted, int collected)
+{
+    for (auto element = inserted.rbegin(); element != inserted.rend(); ++element)
+        file->RemoveElement(*element);
+    file->RestoreCollectedFlags(collected);
 }
 
 bool CMD_InsertElements::Undo()

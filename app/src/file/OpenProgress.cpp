@@ -30,6 +30,14 @@ void OpenProgress::SetDefaultFactory()
     Current() = Settings();
 }
 
+std::unique_ptr<wxgChart::wxgDelayedProgress> OpenProgress::ForWork(
+    const wxString& title, const wxString& message)
+{
+    return std::make_unique<wxgChart::wxgDelayedProgress>(Current().factory,
+        Progress::Request { wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, message, 0 },
+        Current().delayMs, Current().everyMs);
+}
+
 OpenProgress*& OpenProgress::InCourse()
 {
     static OpenProgress* inCourse = nullptr;
