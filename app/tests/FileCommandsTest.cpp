@@ -9,6 +9,7 @@
 #include <ResonaraModel/ABCDGroup.h>
 #include <rtest/TestHome.h>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 #include <wx/cmdproc.h>
@@ -183,6 +184,44 @@ TEST_F(FileCommandsTest, RecentFilesHoldWhatOpenAndSaveRecordedAsTheHelpSays)
     answers->ChooseFile(Path("d.abcd"));
     Actions().Call("FileSaveAs");
     EXPECT_EQ(listed(4), (std::vector<std::string> { Path("d.abcd"), b, a, older }));
+}
+
+// The shipped beam line with the shipped ring cavity pasted into it and saved by an earlier
+// version: the cavity's last four elements repeat the ids of the cavity and its first
+// three, and a space added by hand repeats the id of the space before it. The file opens,
+// the later holders take ids above the file's largest (9), in document order, the log
+// says so once, and a save writes the file as it was but for those ids.
+TEST_F(FileCommandsTest, AFileWithRepeatedIdsOpensRepairedAndSavesWithNothingElseChanged)
+{
+    const std::string original = rtest::ReadFile(RESONARA_TEST_DATA "/pasted_ring_repeated_ids.abcd");
+    const std::string path = Path("pasted.abcd");
+    ASSERT_TRUE(rtest::WriteFile(path, original));
+    filetest::ApplicationLog log;
+    Open(path);
+    ABCDFile& document = Active();
+    ASSERT_EQ(document.GetFilename(), path);
+    EXPECT_EQ(filetest::Structure(document),
+        "Source:2 Space 1:3 Lens:4 Ring cavity:6(CavityBeam:7 Curved mirror:8 Side 1:9 Flat mirror 1:10 Side 2:11 "
+        "Flat mirror 2:12 Side 3:13) Space 2:5 Space 3:14");
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> { "WARNING '" + path
+            + "': 5 elements repeated the id of an earlier one and were given new ids, which saving keeps" });
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.rfind("ERROR", 0), 0U) << line;
+    EXPECT_TRUE(document.IsModified());
+
+    Actions().Call("FileSave");
+    EXPECT_FALSE(document.IsModified());
+    std::string expected = original;
+    for (const auto& [name, from, to] : std::vector<std::tuple<std::string, std::string, std::string>> {
+             { "Flat mirror 1", "6", "10" }, { "Side 2", "7", "11" }, { "Flat mirror 2", "8", "12" },
+             { "Side 3", "9", "13" }, { "Space 3", "5", "14" } }) {
+        const std::string held = "id=\"" + from + "\" name=\"" + name + "\"";
+        const std::size_t at = expected.find(held);
+        ASSERT_NE(at, std::string::npos) << held;
+        expected.replace(at, held.size(), "id=\"" + to + "\" name=\"" + name + "\"");
+    }
+    EXPECT_EQ(rtest::ReadFile(path), expected);
 }
 
 TEST_F(FileCommandsTest, ImportCopiesTheElementsIntoOneGroupAsOneUndoStep)
