@@ -4,8 +4,10 @@
 #include "TestSettings.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
+#include "ScriptedProgress.h"
 #include "UI/PnlElemProperties.h"
 #include "edit/CMD_InsertElements.h"
+#include "file/OpenProgress.h"
 #include "rtest/ClipboardLock.h"
 #include "rtest/KeyPress.h"
 #include "rtest/TestHome.h"
@@ -281,6 +283,52 @@ TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgain
     History("a.abcd")->Undo();
     History("a.abcd")->Undo();
     EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+// A paste shows the progress an open shows, once it takes longer than the open's delay
+// (none here), with its Cancel: a Cancel leaves the document as it was and makes no undo
+// step; let go on, the same paste puts every element in as one step.
+TEST_F(FrameElementCommandsTest, APasteShowsItsProgressAndItsCancelLeavesTheDocumentAsItWas)
+{
+    std::vector<Progress::Request> requests;
+    std::vector<long> asked;
+    long cancelAt = 2;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request& request) {
+            requests.push_back(request);
+            return std::make_unique<ScriptedProgress>([&](long value) {
+                asked.push_back(value);
+                return value < cancelAt;
+            });
+        },
+        0, 0);
+    struct DefaultProgress {
+        ~DefaultProgress() { OpenProgress::SetDefaultFactory(); }
+    } const restore;
+    Select("a.abcd", { "S1", "S2", "G", "S3" }, "S1");
+    Call("CopyElements");
+    Activate("b.abcd");
+    Select("b.abcd", { "S2" });
+    filetest::ApplicationLog log;
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+    EXPECT_FALSE(History("b.abcd")->CanUndo());
+    EXPECT_FALSE(Document("b.abcd")->IsModified());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].title, "Inserting elements ...");
+    EXPECT_EQ(requests[0].message, "4 elements");
+    EXPECT_EQ(requests[0].maximum, 4);
+    EXPECT_EQ(asked, (std::vector<long> { 0, 1, 2 }));
+
+    cancelAt = 100;
+    asked.clear();
+    Call("PasteElements");
+    EXPECT_EQ(asked, (std::vector<long> { 0, 1, 2, 3 }));
+    // The cancelled paste gave out 9 and 10; ids are not given out twice.
+    EXPECT_EQ(Structure(*Document("b.abcd")),
+        "S1:2 S1:11 S2:12 G:13(G1:14 E:15() G2:16) S3:17 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(History("b.abcd")->GetCommands().size(), 1U);
 }
 
 TEST_F(FrameElementCommandsTest, CutAndPasteInOneDocumentIsOneMove)
