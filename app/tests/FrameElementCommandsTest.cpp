@@ -286,20 +286,18 @@ TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgain
 }
 
 // A paste shows the progress an open shows, once it takes longer than the open's delay
-// (none here), with its Cancel: a Cancel leaves the document as it was and makes no undo
-// step; let go on, the same paste puts every element in as one step.
+// (none here), with its Cancel: one while the elements go in, or while the document is
+// shown with them, leaves the document as it was, shown as it was, with no undo step;
+// let go on, the same paste puts every element in as one step.
 TEST_F(FrameElementCommandsTest, APasteShowsItsProgressAndItsCancelLeavesTheDocumentAsItWas)
 {
     std::vector<Progress::Request> requests;
-    std::vector<long> asked;
-    long cancelAt = 2;
+    long asks = 0;
+    long cancelAt = 0;
     OpenProgress::SetFactory(
         [&](const Progress::Request& request) {
             requests.push_back(request);
-            return std::make_unique<ScriptedProgress>([&](long value) {
-                asked.push_back(value);
-                return value < cancelAt;
-            });
+            return std::make_unique<ScriptedProgress>([&](long) { return ++asks < cancelAt; });
         },
         0, 0);
     struct DefaultProgress {
@@ -308,26 +306,35 @@ TEST_F(FrameElementCommandsTest, APasteShowsItsProgressAndItsCancelLeavesTheDocu
     Select("a.abcd", { "S1", "S2", "G", "S3" }, "S1");
     Call("CopyElements");
     Activate("b.abcd");
-    Select("b.abcd", { "S2" });
-    filetest::ApplicationLog log;
-    Call("PasteElements");
-    EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
-    EXPECT_FALSE(History("b.abcd")->CanUndo());
-    EXPECT_FALSE(Document("b.abcd")->IsModified());
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-    ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0].title, "Inserting elements ...");
-    EXPECT_EQ(requests[0].message, "4 elements");
-    EXPECT_EQ(requests[0].maximum, 4);
-    EXPECT_EQ(asked, (std::vector<long> { 0, 1, 2 }));
+    const std::string shown = Items(*Tree("b.abcd"));
 
-    cancelAt = 100;
-    asked.clear();
+    // The first four asks come before each of the four elements, the fifth and later
+    // ones once they are all in.
+    for (const long cancel : { 3L, 5L }) {
+        SCOPED_TRACE(cancel);
+        cancelAt = cancel;
+        asks = 0;
+        requests.clear();
+        Select("b.abcd", { "S2" });
+        filetest::ApplicationLog log;
+        Call("PasteElements");
+        EXPECT_EQ(asks, cancel);
+        EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+        EXPECT_FALSE(History("b.abcd")->CanUndo());
+        EXPECT_FALSE(Document("b.abcd")->IsModified());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        ASSERT_TRUE(rtest::PumpUntil([&] { return Items(*Tree("b.abcd")) == shown; })) << Items(*Tree("b.abcd"));
+        ASSERT_EQ(requests.size(), 1U);
+        EXPECT_EQ(requests[0].title, "Inserting elements ...");
+        EXPECT_EQ(requests[0].message, "4 elements");
+    }
+
+    cancelAt = 1000000;
+    Select("b.abcd", { "S2" });
     Call("PasteElements");
-    EXPECT_EQ(asked, (std::vector<long> { 0, 1, 2, 3 }));
-    // The cancelled paste gave out 9 and 10; ids are not given out twice.
+    // The cancelled pastes gave out 9 and 10, then 11 to 17; ids are not given out twice.
     EXPECT_EQ(Structure(*Document("b.abcd")),
-        "S1:2 S1:11 S2:12 G:13(G1:14 E:15() G2:16) S3:17 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+        "S1:2 S1:18 S2:19 G:20(G1:21 E:22() G2:23) S3:24 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
     EXPECT_EQ(History("b.abcd")->GetCommands().size(), 1U);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <wx/cmdproc.h>
 
 class ABCDFile;
+class OpenProgress;
 class TiXmlElement;
 struct ElementDataInfo;
 namespace ABCD {
@@ -41,9 +43,12 @@ public:
     bool LeftSomeOut() const { return leftOut; }
 
 private:
-    // Takes the elements a run put in out again, the last first, and the document's
-    // collected changes back to `collected`, what they were before the run.
-    void RemoveAll(const std::vector<ABCD::Element*>& inserted, int collected);
+    // Puts the `count` elements of the copies in, each one into `inserted` as it goes in,
+    // asking `progress` before each; false when the user stopped or memory could not
+    // hold them (told), with those put in so far in `inserted`.
+    bool InsertAll(std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted);
+    // Takes the elements a run put in out again, the last first.
+    void RemoveAll(const std::vector<ABCD::Element*>& inserted);
 
     bool leftOut = false;
     ABCDFile* file;

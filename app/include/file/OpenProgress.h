@@ -2,7 +2,6 @@
 
 #include "Progress.h"
 
-#include <memory>
 #include <wx/string.h>
 #include <wxgChart/wxgProgress.h>
 
@@ -28,14 +27,12 @@ public:
     static void SetFactory(Progress::Factory factory, long delayMs, long everyMs = UpdateEveryMs);
     // The toolkit's dialog after a second.
     static void SetDefaultFactory();
-    // The progress of other long work on a document that the user waits for as for an
-    // open (a paste of many elements), shown as an open shows its own: the same dialog,
-    // delay and updates, with its own title and message. Not an open in course.
-    static std::unique_ptr<wxgChart::wxgDelayedProgress> ForWork(
-        const wxString& title, const wxString& message);
 
     // The open of `document` from the file `fileName`.
     OpenProgress(const ABCDFile& document, const wxString& fileName);
+    // Other work that puts as much into `document` as an open (a paste of many
+    // elements), shown and asked as an open is, under its own title and message.
+    OpenProgress(const ABCDFile& document, const wxString& title, const wxString& message);
     ~OpenProgress();
     OpenProgress(const OpenProgress&) = delete;
     OpenProgress& operator=(const OpenProgress&) = delete;

@@ -11,7 +11,9 @@
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <new>
+#include <optional>
 #include <tinyxml.h>
+#include <vector>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 #include <wxQZ/Debug/Trace.h>
@@ -85,30 +87,62 @@ CMD_InsertElements::~CMD_InsertElements() = default;
 bool CMD_InsertElements::Do()
 {
     WXQZ_ASSERT(file, "file");
-    const ABCDFile::ScopedLock lock(*file);
-    const int collected = file->GetCollectedFlags();
+    std::size_t count = 0;
+    for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
+        ++count;
+    // Many elements take as long to put in, and the document with them to show (its tree
+    // filled, its beam evaluated for the plot), as to open: the user sees the progress an
+    // open shows, and a Cancel leaves the document as it was.
+    std::optional<OpenProgress> progress(std::in_place, *file, _("Inserting elements ..."),
+        wxString::Format(_("%lu elements"), static_cast<unsigned long>(count)));
+    std::vector<ABCD::Element*> inserted;
+    const bool modified = file->IsModified();
+    {
+        const ABCDFile::ScopedLock lock(*file);
+        const int collected = file->GetCollectedFlags();
+        if (!InsertAll(count, *progress, inserted)) {
+            // Nothing is reported of elements that came and went unseen.
+            RemoveAll(inserted);
+            file->RestoreCollectedFlags(collected);
+            return false;
+        }
+        if (!inserted.empty()) {
+            ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
+            event.file = file;
+            event.element = inserted.back();
+            wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
+        }
+    }
+    // The document is shown with the elements by now, unless the user stopped that: then
+    // they go again, shown without a question.
+    if (!progress->GoOn(true)) {
+        progress.reset();
+        {
+            const ABCDFile::ScopedLock lock(*file);
+            RemoveAll(inserted);
+        }
+        // What the file holds is what it held.
+        if (!modified)
+            file->Modify(ABCD::Element::Saved);
+        return false;
+    }
+    // Nothing put in is no undo step.
+    return !inserted.empty() || !leftOut;
+}
+
+bool CMD_InsertElements::InsertAll(
+    std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted)
+{
     // A place that no longer resolves becomes the end of the top level (or of the
     // group): the elements are never lost for want of their neighbour.
     ABCD::Group* destparent = FindGroup(*file, destparentid);
     ABCD::Element* dest = FindChild(*file, destid);
-    std::vector<ABCD::Element*> inserted;
     try {
-        // Room for every element first: one put in is always found again below.
-        std::size_t count = 0;
-        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
-            ++count;
+        // Room for every element first: one put in is always found again.
         inserted.reserve(count);
-        // Many elements take as long to put in as to open: the user sees how far it got
-        // and may stop it, which leaves the document as it was.
-        const std::unique_ptr<wxgChart::wxgDelayedProgress> progress
-            = OpenProgress::ForWork(_("Inserting elements ..."),
-                wxString::Format(_("%lu elements"), static_cast<unsigned long>(count)));
-        long done = 0;
         for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
-            if (!progress->GoOn(done++, static_cast<long>(count))) {
-                RemoveAll(inserted, collected);
+            if (!progress.GoOn(false))
                 return false;
-            }
             WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
                 static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
             // Only the elements put in are kept for a redo: what is left out is told once.
@@ -139,30 +173,19 @@ bool CMD_InsertElements::Do()
         for (ABCD::Element* element : inserted)
             element->Save(copies.get());
         src = std::move(copies);
+        return true;
     } catch (const std::bad_alloc&) {
-        // Elements too many for memory go in none at all: those put in leave again, the
-        // document is as it was, and the user learns why.
-        const wxString why = WhyAbandoned();
-        RemoveAll(inserted, collected);
+        // Elements too many for memory go in none at all, and the user learns why.
         wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
-            wxString::Format(_("the elements are not put in: %s"), why));
+            wxString::Format(_("the elements are not put in: %s"), WhyAbandoned()));
         return false;
     }
-    if (!inserted.empty()) {
-        ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
-        event.file = file;
-        event.element = inserted.back();
-        wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
-    }
-    // Nothing put in is no undo step.
-    return !inserted.empty() || !leftOut;
 }
 
-void CMD_InsertElements::RemoveAll(const std::vector<ABCD::Element*>& inserted, int collected)
+void CMD_InsertElements::RemoveAll(const std::vector<ABCD::Element*>& inserted)
 {
     for (auto element = inserted.rbegin(); element != inserted.rend(); ++element)
         file->RemoveElement(*element);
-    file->RestoreCollectedFlags(collected);
 }
 
 bool CMD_InsertElements::Undo()
