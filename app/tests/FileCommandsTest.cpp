@@ -193,7 +193,7 @@ TEST_F(FileCommandsTest, RecentFilesHoldWhatOpenAndSaveRecordedAsTheHelpSays)
 // says so once, and a save writes the file as it was but for those ids.
 TEST_F(FileCommandsTest, AFileWithRepeatedIdsOpensRepairedAndSavesWithNothingElseChanged)
 {
-    const std::string original = rtest::ReadFile(RESONARA_TEST_DATA "/pasted_ring_repeated_ids.abcd");
+    const std::string original = rtest::ReadFile(RESONARA_TEST_DATA "/repeated_ids/pasted_ring.abcd");
     const std::string path = Path("pasted.abcd");
     ASSERT_TRUE(rtest::WriteFile(path, original));
     filetest::ApplicationLog log;
