@@ -219,19 +219,26 @@ void wxABCDFrame::OnCutElements(wxCommandEvent&)
 
 void wxABCDFrame::PutSelectionOnClipboard(int result)
 {
-    const std::vector<ABCD::Element*> selection = SelectedElements();
-    if (selection.empty())
-        return;
-    const OpenClipboard clipboard;
-    if (!clipboard.IsOpen())
-        return;
-    auto* data = new ElementDataObject;
-    ElementDataInfo& info = data->GetInfo();
-    info.SetFile(ABCDFileManager::Get().GetFile(wxString()));
-    info.SetElements(selection);
-    info.sourceKind = 2;
-    info.result = result;
-    wxTheClipboard->SetData(data);
+    // The record grows with the selection: one that memory cannot hold is not copied,
+    // and the clipboard keeps what it held.
+    try {
+        const std::vector<ABCD::Element*> selection = SelectedElements();
+        if (selection.empty())
+            return;
+        const OpenClipboard clipboard;
+        if (!clipboard.IsOpen())
+            return;
+        auto data = std::make_unique<ElementDataObject>();
+        ElementDataInfo& info = data->GetInfo();
+        info.SetFile(ABCDFileManager::Get().GetFile(wxString()));
+        info.SetElements(selection);
+        info.sourceKind = 2;
+        info.result = result;
+        wxTheClipboard->SetData(data.release());
+    } catch (const std::bad_alloc&) {
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the elements are not copied: %s"), WhyAbandoned()));
+    }
 }
 
 namespace {

@@ -257,6 +257,22 @@ TEST_F(ElementDropTest, APayloadOfAnotherRunInsertsCopiesAndMovesNothing)
     EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8 S2:9");
 }
 
+// The toolkit hands the writer the buffer it allocated for the size it was told, and none
+// when memory could not hold it: the writer hands nothing over then, and keeps why for
+// the reader of this run.
+TEST_F(ElementDropTest, AWriterGivenNoBufferHandsNothingOverAndKeepsWhy)
+{
+    ElementDataObject writer;
+    Write(writer, "b.abcd", { "S2" });
+    ASSERT_GT(writer.GetDataSize(), 0U);
+    EXPECT_FALSE(writer.GetDataHere(nullptr));
+    EXPECT_EQ(ElementDataObject::WhyNotHandedOver(), "there was not enough memory");
+    std::vector<char> bytes(writer.GetDataSize());
+    EXPECT_TRUE(writer.GetDataHere(bytes.data()));
+    EXPECT_EQ(ElementDataObject::WhyNotHandedOver(), "");
+    EXPECT_TRUE(TargetOf(*TreeOf("a.abcd")).GetElementData().SetData(bytes.size(), bytes.data()));
+}
+
 TEST_F(ElementDropTest, UnreadableDataIsRefused)
 {
     ElementDropTarget& target = TargetOf(*TreeOf("a.abcd"));

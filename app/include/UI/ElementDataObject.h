@@ -72,8 +72,8 @@ private:
     ElementDataInfo m_received;
     // Under which the own record is found by readers of this run.
     const std::uint64_t m_serial;
-    // Encodes the payload into m_bytes; false, with them empty and the reason kept, when
-    // that fails.
+    // Encodes the payload into m_bytes unless they hold it already; false, with them
+    // empty and the reason kept, when that fails.
     bool MakeBytes() const;
 
     // The bytes last sized, so the toolkit's size query and copy see the same payload.

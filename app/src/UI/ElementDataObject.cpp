@@ -8,6 +8,7 @@
 #include <random>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -122,8 +123,8 @@ bool ElementDataObject::ReadPayload(const ElementPayload& payload)
 bool ElementDataObject::MakeBytes() const
 {
     try {
-        m_bytes = EncodeElementPayload(MakePayload());
-        OfferFailure().clear();
+        if (m_bytes.empty())
+            m_bytes = EncodeElementPayload(MakePayload());
         return true;
     } catch (...) {
         std::string().swap(m_bytes);
@@ -134,15 +135,23 @@ bool ElementDataObject::MakeBytes() const
 
 size_t ElementDataObject::GetDataSize() const
 {
+    std::string().swap(m_bytes);
     return MakeBytes() ? m_bytes.size() : 0;
 }
 
 bool ElementDataObject::GetDataHere(void* buf) const
 {
-    if (m_bytes.empty() && !MakeBytes())
+    if (!MakeBytes())
         return false;
+    // The toolkit hands no buffer when memory could not hold the size it was told.
+    if (!buf) {
+        std::string().swap(m_bytes);
+        OfferFailure() = _("there was not enough memory").utf8_string();
+        return false;
+    }
     std::memcpy(buf, m_bytes.data(), m_bytes.size());
     std::string().swap(m_bytes);
+    OfferFailure().clear();
     return true;
 }
 
