@@ -320,7 +320,7 @@ bool Group::insert(Element* e, Element* before)
     // A group inside itself would make the tree a loop.
     if (e == this || IsAncestor(e))
         return false;
-    if (m_impl->InTree()) {
+    if (m_impl->InTree() && dynamic_cast<Group*>(e)) {
         ABCDFile& document = *GetOwner();
         // The elements of a group that joins as a whole take their ids against the tree
         // and against each other, in document order; then they are counted.
@@ -335,6 +335,8 @@ bool Group::insert(Element* e, Element* before)
         Impl::CountInTree(e);
     } else {
         e->SetOwner(GetOwner());
+        if (m_impl->InTree())
+            Impl::CountInTree(e);
     }
     // A document that has no id left cannot take the element.
     if (GetOwner() && HoldsIdZero(*e)) {
