@@ -282,11 +282,6 @@ bool FileElement::UpdateParameter()
     return true;
 }
 
-const TiXmlElement* FileElement::GetLayout() const
-{
-    return m_file ? m_file->GetLayout() : nullptr;
-}
-
 template<class Run>
 bool FileElement::ApplyEmbedded(Beam& beam, Run run)
 {

@@ -50,12 +50,33 @@ void Element::CountIdInTree(bool counted)
         ids.erase(it);
 }
 
+void Element::EnterTree()
+{
+    if (m_idCounted)
+        return;
+    if (m_id == m_owner->GetId() || m_owner->m_treeIds.count(m_id) != 0)
+        TakeNewId();
+    CountIdInTree(true);
+}
+
+void Element::TakeNewId()
+{
+    if (m_id != 0)
+        ++m_owner->m_renumbered;
+    m_id = m_owner->NewId();
+    if (m_param)
+        m_param->SetAttribute(ABCD_EID, std::to_string(m_id));
+}
+
 void Element::SetId(std::uint32_t id)
 {
     const bool counted = m_idCounted;
     CountIdInTree(false);
     m_id = id;
-    CountIdInTree(counted);
+    // An element of the tree read anew from a node keeps its place in the count only
+    // with an id of its own.
+    if (counted)
+        EnterTree();
 }
 
 void Element::ReplaceParameter(std::unique_ptr<TiXmlElement> node)
@@ -85,15 +106,17 @@ void Element::ReadNode(const TiXmlElement* node)
         copy.reset(static_cast<TiXmlElement*>(node->Clone()));
         std::uint32_t id = m_id;
         ReadElementId(*copy, id);
+        // The node first: an id taken by another element of the tree is replaced there.
+        ReplaceParameter(std::move(copy));
         SetId(id);
-    } else {
-        copy.reset(new TiXmlElement(ABCD_ELEMENT));
-        if (m_constructor)
-            copy->SetAttribute(ABCD_TYPEID, m_constructor->GetId());
-        if (m_id != 0)
-            copy->SetAttribute(ABCD_EID, std::to_string(m_id));
-        CreateDefaultParameter(copy.get());
+        return;
     }
+    copy.reset(new TiXmlElement(ABCD_ELEMENT));
+    if (m_constructor)
+        copy->SetAttribute(ABCD_TYPEID, m_constructor->GetId());
+    if (m_id != 0)
+        copy->SetAttribute(ABCD_EID, std::to_string(m_id));
+    CreateDefaultParameter(copy.get());
     ReplaceParameter(std::move(copy));
 }
 
@@ -163,11 +186,10 @@ void Element::SetOwner(ABCDFile* owner)
     m_owner = owner;
     if (!owner)
         return;
-    if (m_id != 0 && owner->CheckId(m_id))
-        return;
-    m_id = owner->NewId();
-    if (m_param)
-        m_param->SetAttribute(ABCD_EID, std::to_string(m_id));
+    if (m_id == 0 || !owner->CheckId(m_id))
+        TakeNewId();
+    if (owner->m_joining)
+        owner->m_joining->insert(m_id);
 }
 
 void Element::CreateDefaultParameter(TiXmlElement*)

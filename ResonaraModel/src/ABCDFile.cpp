@@ -54,6 +54,7 @@ void ABCDFile::Reset()
 {
     m_idCounter = 1;
     m_reusedId = 0;
+    m_renumbered = 0;
     m_treeElements.clear();
     m_treeElementsKept = false;
     // The whole tree goes: its ids need not leave the count one by one.
@@ -92,6 +93,17 @@ void ABCDFile::UnLock()
 bool ABCDFile::IsLocked() const
 {
     return m_lock != 0;
+}
+
+int ABCDFile::GetCollectedFlags() const
+{
+    return m_collectedFlags;
+}
+
+void ABCDFile::RestoreCollectedFlags(int flags)
+{
+    if (m_lock != 0)
+        m_collectedFlags = flags;
 }
 
 bool ABCDFile::IsOpen() const
@@ -133,13 +145,14 @@ std::uint32_t ABCDFile::NewId()
 
 bool ABCDFile::CheckId(std::uint32_t id)
 {
+    // A file may give the document an id of its own above the counter.
+    if (id == GetId())
+        return false;
     if (m_idCounter < id) {
         m_idCounter = id;
         return true;
     }
-    if (id == GetId())
-        return false;
-    return m_treeIds.find(id) == m_treeIds.end();
+    return m_treeIds.find(id) == m_treeIds.end() && (!m_joining || m_joining->count(id) == 0);
 }
 
 ABCD::Element* ABCDFile::FindElementById(std::uint32_t id)

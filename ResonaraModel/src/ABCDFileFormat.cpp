@@ -4,12 +4,14 @@
 #include "ModelText.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "ResonaraModel/ABCDFileMigrator.h"
+#include "ResonaraModel/ABCDNames.h"
 #include "wxQZ/AtomicFile.h"
 #include "wxQZ/Log/Log.h"
 #include "wxQZ/XmlReader.h"
 
 #include <algorithm>
 #include <tinyxml.h>
+#include <vector>
 #include <wx/intl.h>
 
 namespace {
@@ -37,6 +39,40 @@ const ABCD::Element* Outgrown(const ABCDFile& document)
     if (outgrown(&document))
         return &document;
     return ABCD::FindInTree(document, outgrown);
+}
+
+// The largest id the element nodes below `root` carry; 0 when none carries one.
+std::uint32_t LargestId(const TiXmlElement& root)
+{
+    std::uint32_t largest = 0;
+    std::vector<const TiXmlElement*> pending { &root };
+    while (!pending.empty()) {
+        const TiXmlElement* node = pending.back();
+        pending.pop_back();
+        for (const TiXmlElement* child = node->FirstChildElement(ABCD::ABCD_ELEMENT); child;
+             child = child->NextSiblingElement(ABCD::ABCD_ELEMENT)) {
+            std::uint32_t id = 0;
+            if (ABCD::ReadElementId(*child, id))
+                largest = std::max(largest, id);
+            pending.push_back(child);
+        }
+    }
+    return largest;
+}
+
+void LogRenumbered(const std::string& file, std::size_t count)
+{
+    const wxString text = count == 1
+        ? wxString::Format(
+            wxGetTranslation("%s: an element repeated the id of an earlier one and was given a new "
+                             "id, which saving keeps"),
+            ABCD::ToWx(file))
+        : wxString::Format(
+            wxGetTranslation("%s: %lu elements repeated the id of an earlier one and were given new "
+                             "ids, which saving keeps"),
+            ABCD::ToWx(file), static_cast<unsigned long>(count));
+    wxQZ::Log::Get().Message(
+        wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING, text, 0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 } // namespace
@@ -128,6 +164,9 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
         return false;
     }
 
+    // An element repeating an id met before takes one above every id of the file: an
+    // element holding an id of its own keeps it.
+    m_idCounter = std::max(m_idCounter, LargestId(*root));
     // The file's tree is only a way to the document's: it gives its nodes up as they are
     // copied.
     std::string unbuilt;
@@ -140,21 +179,6 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
         return false;
     }
 
-    // Equal ids inside one top-level group survive its joining the document; the last
-    // one met is named. The tree's ids are counted already: the last element whose id is
-    // counted twice is the last one that repeats an earlier one.
-    const ABCD::Element* repeated = nullptr;
-    std::uint32_t largest = 0;
-    bool any = false;
-    ABCD::FindInTree(*this, [&](const ABCD::Element* element) {
-        any = true;
-        largest = std::max(largest, element->GetId());
-        if (m_treeIds.count(element->GetId()) > 1)
-            repeated = element;
-        return false;
-    });
-    if (repeated)
-        m_error = file + ": duplicate element id '" + std::to_string(repeated->GetId()) + "'";
     // Reading an element writes its missing parameters into its node: one that now holds
     // more attributes than a file is read with would be saved where it cannot be read
     // back.
@@ -165,11 +189,15 @@ bool ABCDFile::LoadFromFile(const std::string& name, const std::function<bool()>
         m_error = file + ": " + what + " holds more than " + std::to_string(wxQZ::MaxXmlAttributes)
             + " parameters, and a file of it is not read back";
     }
-    if (any)
-        m_idCounter = largest;
 
     m_modified = false;
     ABCDFileMigrator(*this).migrateFrom(version);
+    // Files of an earlier version could hold one id twice, and commands act on the
+    // element of an id: the new ids are the document's until it is saved.
+    if (m_renumbered > 0) {
+        LogRenumbered(file, m_renumbered);
+        m_modified = true;
+    }
     return m_error.empty();
 }
 

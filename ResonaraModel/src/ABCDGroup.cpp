@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 #include <wx/intl.h>
 
 namespace ABCD {
@@ -62,11 +63,19 @@ struct Group::Impl {
     // Whether the elements of this group are in their document's tree: the document's own
     // and those of every group counted in it.
     bool InTree() const;
-    // Counts `e` and, for a group, everything below it among the ids of the document.
+    // Counts `e` and, for a group, everything below it among the ids of the document, in
+    // document order: an element holding an id counted before it takes a new one.
     static void CountInTree(Element* e);
     // Reads one layout node, containers recursively, into the variable tables; `present`
-    // holds the names of the attributes of the group's node.
-    void ParseLayout(const TiXmlElement* layout, std::unordered_set<std::string>& present);
+    // holds the names of the attributes of the group's node. The names declared more
+    // than once, each once, in the order of their second declaration.
+    std::vector<std::string> ParseLayout(
+        const TiXmlElement* layout, std::unordered_set<std::string>& present);
+    // Tells the user of the names the group's layout declares more than once, naming the
+    // group and `document`, the one it belongs to or is read for.
+    void TellRepeated(const std::vector<std::string>& names, const ABCDFile* document) const;
+    // The variable tables built anew from the group's layout, for `document`.
+    void ReadLayout(const ABCDFile* document);
 
     // The position of a child, or the end.
     ElementList::iterator Position(const Element* e);
@@ -112,7 +121,7 @@ bool Group::Impl::InTree() const
 
 void Group::Impl::CountInTree(Element* e)
 {
-    e->CountIdInTree(true);
+    e->EnterTree();
     if (auto* inner = dynamic_cast<Group*>(e))
         for (Element* child : inner->m_impl->m_elems)
             CountInTree(child);
@@ -214,9 +223,15 @@ bool IsVariableName(const std::string& name)
         name.begin() + 1, name.end(), [&](char c) { return allowed(static_cast<unsigned char>(c), false); });
 }
 
-void Group::Impl::ParseLayout(const TiXmlElement* layout, std::unordered_set<std::string>& present)
+std::vector<std::string> Group::Impl::ParseLayout(
+    const TiXmlElement* layout, std::unordered_set<std::string>& present)
 {
+    std::unordered_set<std::string> declared;
+    std::unordered_set<std::string> told;
+    std::vector<std::string> repeated;
     ForEachDeclared(*layout, [&](const TiXmlElement& node, const std::string& name) {
+        if (!declared.insert(name).second && told.insert(name).second)
+            repeated.push_back(name);
         const std::string& tag = node.ValueStr();
         const std::string* defaultText = node.Attribute(LAYOUT_DEFAULT);
         if (defaultText)
@@ -234,6 +249,29 @@ void Group::Impl::ParseLayout(const TiXmlElement* layout, std::unordered_set<std
         const std::string text = defaultText ? *defaultText : std::string();
         texts[name] = StrVar(text, text);
     });
+    return repeated;
+}
+
+void Group::Impl::TellRepeated(const std::vector<std::string>& names, const ABCDFile* document) const
+{
+    if (names.empty())
+        return;
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "'" : ", '") + name + "'";
+    const std::string file = document && !document->GetFilename().empty() ? document->GetFilename() : "";
+    std::string where;
+    if (static_cast<const Element*>(document) == &group)
+        where = "the document" + (file.empty() ? std::string() : " '" + file + "'");
+    else
+        where = (group.GetParameter() ? NodeLabel(*group.GetParameter()) : std::string("a group"))
+            + (file.empty() ? std::string() : " of '" + file + "'");
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(
+            wxGetTranslation("%s declares %s more than once among its variables: the declarations "
+                             "share one value"),
+            ToWx(where), ToWx(list)),
+        0, wxQZ::Log::STYLE_BY_SEVERITY);
 }
 
 Group::Group()
@@ -283,7 +321,24 @@ bool Group::insert(Element* e, Element* before)
     // A group inside itself would make the tree a loop.
     if (e == this || IsAncestor(e))
         return false;
-    e->SetOwner(GetOwner());
+    if (m_impl->InTree() && dynamic_cast<Group*>(e)) {
+        ABCDFile& document = *GetOwner();
+        // The elements of a group that joins as a whole take their ids against the tree
+        // and against each other, in document order; then they are counted.
+        std::unordered_set<std::uint32_t> joining;
+        struct Joining {
+            ABCDFile& document;
+            ~Joining() { document.m_joining = nullptr; }
+        } const scope { document };
+        document.m_joining = &joining;
+        e->SetOwner(&document);
+        document.m_joining = nullptr;
+        Impl::CountInTree(e);
+    } else {
+        e->SetOwner(GetOwner());
+        if (m_impl->InTree())
+            Impl::CountInTree(e);
+    }
     // A document that has no id left cannot take the element.
     if (GetOwner() && HoldsIdZero(*e)) {
         e->SetOwner(nullptr);
@@ -293,10 +348,6 @@ bool Group::insert(Element* e, Element* before)
     const auto place = m_impl->m_elems.insert(m_impl->Position(before), e);
     if (m_impl->indexed)
         m_impl->places.emplace(e, place);
-    // Counted only now: the elements of a group that joins as a whole checked their ids
-    // against the tree without each other.
-    if (m_impl->InTree())
-        Impl::CountInTree(e);
     Modify(TreeChanged);
     return true;
 }
@@ -388,21 +439,26 @@ void Group::ForgetVariables()
 
 void Group::UpdateLayout()
 {
+    m_impl->ReadLayout(GetOwner());
+}
+
+void Group::Impl::ReadLayout(const ABCDFile* document)
+{
     // A variable no longer declared is forgotten, a text as a number: kept, it went on
     // answering the elements that name it, and its next read wrote it back into the
     // group's node. A node without layout declares none.
     NoteSetUpChange();
-    std::map<std::string, Impl::Var> previous;
-    previous.swap(m_impl->numbers);
-    m_impl->texts.clear();
-    const TiXmlElement* layout = GetLayout();
+    std::map<std::string, Var> previous;
+    previous.swap(numbers);
+    texts.clear();
+    const TiXmlElement* layout = group.GetLayout();
     if (!layout)
         return;
-    const TiXmlElement* node = GetParameter();
+    const TiXmlElement* node = group.GetParameter();
     std::unordered_set<std::string> present
         = node ? AttributeNames(*node) : std::unordered_set<std::string>();
-    m_impl->ParseLayout(layout, present);
-    for (auto& [name, var] : m_impl->numbers) {
+    TellRepeated(ParseLayout(layout, present), document);
+    for (auto& [name, var] : numbers) {
         const auto old = previous.find(name);
         if (old != previous.end())
             var = old->second;
@@ -523,8 +579,9 @@ bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document, Unbui
         own->LinkEndChild(vars->Clone());
     std::uint32_t id = GetId();
     ReadElementId(*own, id);
-    SetId(id);
+    // The node first: an id taken by another element of the tree is replaced there.
     ReplaceParameter(std::move(own));
+    SetId(id);
     // Refused before a default is written: the document would be saved where it cannot be
     // read back, and writing the defaults of a layout this long alone takes minutes.
     if (OutgrowsFile(*GetParameter())) {
@@ -534,7 +591,7 @@ bool Group::ReadTree(TiXmlElement& node, bool release, ABCDFile* document, Unbui
                 + " parameters with its variables, and a file of it is not read back";
         return false;
     }
-    UpdateLayout();
+    m_impl->ReadLayout(document);
     m_impl->freshlyRead = true;
 
     bool ok = true;

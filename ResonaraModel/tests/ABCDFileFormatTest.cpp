@@ -222,35 +222,99 @@ TEST(ABCDFileFormat, TheRefusalNamesTheElementAndItsType)
     }
 }
 
-TEST(ABCDFileFormat, DuplicateIdsInsideAGroupAreReportedTopLevelOnesRenumbered)
+// The lines the user reads in the application's log, "WARNING <text>" or "ERROR <text>".
+std::vector<std::string> TextsToTheUser(const LogCapture& log)
 {
-    ABCDFile document;
-    EXPECT_FALSE(document.LoadFromFile(Fixture("doc_duplicate_ids.abcd")));
-    EXPECT_EQ(document.GetError(), "'" + Fixture("doc_duplicate_ids.abcd") + "': duplicate element id '7'");
-    ASSERT_EQ(document.elements().size(), 2u);
-    const ABCD::Group& group = GroupAt(document, 1);
-    EXPECT_EQ(Names(group), (std::vector<std::string> { "first", "second" }));
-    EXPECT_EQ(At(group, 0).GetId(), 7u);
-    EXPECT_EQ(At(group, 1).GetId(), 7u);
-    EXPECT_EQ(At(document, 0).GetId(), 3u);
+    std::vector<std::string> texts;
+    for (const LogCapture::Line& line : log.lines)
+        if (line.context == wxQZ::Log::CONTEXT_APPLICATION)
+            texts.push_back(std::string(line.severity == wxQZ::Log::ERROR ? "ERROR "
+                                    : line.severity == wxQZ::Log::WARNING ? "WARNING "
+                                                                          : "LOG ")
+                + line.text);
+    return texts;
+}
 
-    // Equal ids in different top-level elements: the later one takes a new id.
-    const std::string path = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Beam_Basic\" id=\"5\"/>"
-                                           "<elem typeid=\"Beam_Basic\" id=\"5\"/></ABCDFile>");
+// The ids of the document's elements in document order, "name:id".
+std::vector<std::string> NamesAndIds(const ABCD::Group& group)
+{
+    std::vector<std::string> found;
+    for (const ABCD::Element* element : group.elements()) {
+        found.push_back(element->GetName() + ":" + std::to_string(element->GetId()));
+        if (const auto* inner = dynamic_cast<const ABCD::Group*>(element)) {
+            const std::vector<std::string> below = NamesAndIds(*inner);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
+}
+
+// Earlier versions saved a pasted group's elements with the ids of the elements around
+// them: such a file opens, its later holders of an id get ids above every id in the
+// file, the user is told once, and a save writes the file as it was but for those ids.
+TEST(ABCDFileFormat, RepeatedIdsAreReplacedOnOpenAndSavedWithNothingElseChanged)
+{
+    const std::string fixture = Fixture("doc_repeated_ids.abcd");
+    ABCDFile document;
+    LogCapture log;
+    ASSERT_TRUE(document.LoadFromFile(fixture)) << document.GetError();
+    EXPECT_EQ(document.GetError(), "");
+    // The largest id in the file is 5; in document order the second holder of 3, 5,
+    // the document's own 1 and 2 take 6, 7, 8 and 9.
+    EXPECT_EQ(NamesAndIds(document),
+        (std::vector<std::string> { "source:2", "G:3", "repeats G:6", "a:5", "inner:7",
+            "repeats the document:8", "repeats source:9", "own id:4" }));
+    EXPECT_EQ(document.NewId(), 10u);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(TextsToTheUser(log),
+        (std::vector<std::string> { "WARNING '" + fixture
+            + "': 4 elements repeated the id of an earlier one and were given new ids, "
+              "which saving keeps" }));
+
+    // Every command finds the element it was made for.
+    for (std::uint32_t id = 2; id <= 9; ++id) {
+        const ABCD::Element* found = document.FindElementById(id);
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_EQ(found->GetId(), id);
+    }
+
+    const std::string saved = WriteDocument("", "saved.abcd");
+    ASSERT_TRUE(document.SaveToFile(saved)) << document.GetError();
+    std::string expected = rtest::ReadFile(fixture);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>> {
+             { "id=\"3\" name=\"repeats G\"", "id=\"6\" name=\"repeats G\"" },
+             { "id=\"5\" name=\"inner\"", "id=\"7\" name=\"inner\"" },
+             { "id=\"1\" name=\"repeats the document\"", "id=\"8\" name=\"repeats the document\"" },
+             { "id=\"2\" name=\"repeats source\"", "id=\"9\" name=\"repeats source\"" } }) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    }
+    EXPECT_EQ(rtest::ReadFile(saved), expected);
+
+    // Reopened, the saved file holds each id once and is not modified.
+    log.lines.clear();
+    ABCDFile again;
+    ASSERT_TRUE(again.LoadFromFile(saved));
+    EXPECT_FALSE(again.IsModified());
+    EXPECT_EQ(NamesAndIds(again), NamesAndIds(document));
+    EXPECT_TRUE(TextsToTheUser(log).empty());
+
+    // One repeat is told in the singular; ids of their own stay.
+    const std::string path
+        = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Beam_Basic\" id=\"5\"/>"
+                        "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"6\"/>"
+                        "</ABCDFile>");
     EXPECT_TRUE(document.LoadFromFile(path));
     EXPECT_EQ(document.GetError(), "");
     EXPECT_EQ(At(document, 0).GetId(), 5u);
-    EXPECT_EQ(At(document, 1).GetId(), 6u);
-    EXPECT_EQ(AttributeOf(At(document, 1), "id"), "6");
-
-    // Two ids repeated: the one repeated last in document order is named.
-    const std::string twice = WriteDocument("<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\">"
-                                            "<elem typeid=\"Beam_Basic\" id=\"9\"/><elem typeid=\"Beam_Basic\" id=\"5\"/>"
-                                            "<elem typeid=\"Beam_Basic\" id=\"5\"/><elem typeid=\"Beam_Basic\" id=\"9\"/>"
-                                            "<elem typeid=\"Beam_Basic\" id=\"4\"/></elem></ABCDFile>");
-    EXPECT_FALSE(document.LoadFromFile(twice));
-    EXPECT_EQ(document.GetError(), "'" + twice + "': duplicate element id '9'");
-    EXPECT_EQ(document.NewId(), 10u);
+    EXPECT_EQ(At(document, 1).GetId(), 7u);
+    EXPECT_EQ(AttributeOf(At(document, 1), "id"), "7");
+    EXPECT_EQ(At(document, 2).GetId(), 6u);
+    EXPECT_EQ(TextsToTheUser(log),
+        (std::vector<std::string> { "WARNING '" + path
+            + "': an element repeated the id of an earlier one and was given a new id, "
+              "which saving keeps" }));
 }
 
 TEST(ABCDFileFormat, IdCounterEndsAtTheLargestId)

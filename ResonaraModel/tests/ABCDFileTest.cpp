@@ -143,6 +143,54 @@ TEST(File, IdsStayUniqueAndAreFoundInTheTree)
     EXPECT_EQ(Tree(document), "group[p0 p1 p3] p2");
 }
 
+// Ids of the tree in document order, "name:id", and the id each node carries.
+std::string IdsOf(const ABCD::Group& group)
+{
+    std::string text;
+    ABCD::FindInTree(group, [&text](const ABCD::Element* e) {
+        text += (text.empty() ? "" : " ") + e->GetName() + ":" + std::to_string(e->GetId());
+        if (AttributeOf(*e, "id") != std::to_string(e->GetId()))
+            text += "(node " + AttributeOf(*e, "id") + ")";
+        return false;
+    });
+    return text;
+}
+
+// A copy of a group of another document joins with the ids it had there: the group
+// itself takes the next id, which one of its own elements holds; that element must
+// take another one, or a command made for one of them acts on the other.
+TEST(File, AGroupJoiningWithItsElementsGivesEachAnIdOfItsOwn)
+{
+    ABCDFile document;
+    document.New();
+    for (const char* name : { "s2", "s3", "s4", "s5" }) {
+        const TiXmlElement plain
+            = ParseNode("<elem typeid=\"Beam_Basic\" name=\"" + std::string(name) + "\"/>");
+        ASSERT_TRUE(document.AppendElement(ABCD::ElementManager::Get().Construct(&plain)));
+    }
+    const TiXmlElement node = ParseNode(R"(<elem typeid="Group" id="2" name="cavity">
+        <elem typeid="Beam_Basic" id="3" name="c3"/><elem typeid="Beam_Basic" id="4" name="c4"/>
+        <elem typeid="Beam_Basic" id="5" name="c5"/><elem typeid="Beam_Basic" id="6" name="c6"/>
+        <elem typeid="Group" id="7" name="inner"><elem typeid="Beam_Basic" id="8" name="c8"/>
+        <elem typeid="Beam_Basic" id="7" name="c7"/></elem><elem typeid="Beam_Basic" id="20" name="c20"/>
+        </elem>)");
+    ABCD::Element* copy = ABCD::ElementManager::Get().Construct(&node);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(document.InsertElement(copy, document.FindElementById(5), true));
+    // In document order: 2 to 5 are the document's, so the group takes 6 and its first
+    // three 7, 8 and 9; c6 holds the group's new id, inner and c8 ids taken by now, c7
+    // inner's old one: each takes the next id. c20 keeps an id nobody holds.
+    EXPECT_EQ(
+        IdsOf(document), "s2:2 s3:3 s4:4 cavity:6 c3:7 c4:8 c5:9 c6:10 inner:11 c8:12 c7:13 c20:20 s5:5");
+    EXPECT_EQ(document.NewId(), 21u);
+    // Every id finds its own element.
+    for (std::uint32_t id : { 6u, 10u, 11u, 13u }) {
+        const ABCD::Element* found = document.FindElementById(id);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetId(), id);
+    }
+}
+
 TEST(File, ElementsInTheTreeAreValidChildrenWhereverTheyJoinOrMove)
 {
     PlainConstructor constructor;
@@ -238,22 +286,28 @@ TEST(File, IdsInUseFollowTheTreeThroughEveryEdit)
     // From here on every id below 20 is checked against the tree.
     EXPECT_TRUE(document.CheckId(20));
 
-    // A group joins with everything inside it at once, so its twins both keep 7.
+    // A group joins with everything inside it at once: the first of its twins keeps 7,
+    // the second takes a new id.
     ABCD::Group* group = NewGroup("g");
     PlainElement* twin = withId(7);
+    PlainElement* second = withId(7);
     PlainElement* eight = withId(8);
     group->insert(twin, nullptr);
-    group->insert(withId(7), nullptr);
+    group->insert(second, nullptr);
     group->insert(eight, nullptr);
     document.AppendElement(group);
     EXPECT_EQ(Tree(document), "g[p7 p7 p8]");
     EXPECT_EQ(group->GetId(), 21u);
+    EXPECT_EQ(twin->GetId(), 7u);
+    EXPECT_EQ(second->GetId(), 22u);
+    EXPECT_EQ(AttributeOf(*second, "id"), "22");
     EXPECT_FALSE(document.CheckId(7));
     EXPECT_FALSE(document.CheckId(8));
+    EXPECT_FALSE(document.CheckId(22));
 
-    // One twin gone, the other still holds the id.
+    // The first twin gone, its id is free.
     EXPECT_TRUE(document.RemoveElement(twin));
-    EXPECT_FALSE(document.CheckId(7));
+    EXPECT_TRUE(document.CheckId(7));
 
     // Moved out of its group, an element keeps its id and the id stays taken.
     EXPECT_TRUE(document.MoveElement(eight, static_cast<ABCD::Group*>(nullptr), nullptr));
@@ -278,7 +332,7 @@ TEST(File, IdsInUseFollowTheTreeThroughEveryEdit)
     // Clearing frees them all; an element joining with a taken id gets a new one.
     PlainElement* clash = withId(9);
     document.AppendElement(clash);
-    EXPECT_EQ(clash->GetId(), 22u);
+    EXPECT_EQ(clash->GetId(), 23u);
     document.clear();
     EXPECT_TRUE(document.CheckId(7));
     EXPECT_TRUE(document.CheckId(9));

@@ -5,6 +5,7 @@
 #include "RecordingBeam.h"
 #include "ResonaraModel/ABCDElementManager.h"
 #include "ResonaraModel/ABCDFile.h"
+#include "rtest/TestHome.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -317,6 +318,36 @@ TEST(Group, InnerVariablesShadowOuterOnesForTheInsideOnly)
     EXPECT_DOUBLE_EQ(Variable(document, "L"), 1.0);
     // Reading the inner L through the outer one is no recursion, also while loading.
     EXPECT_TRUE(log.Find(0, 2, "Recursive usage").empty());
+}
+
+// A hand-written layout may declare one name in two of its sub-groups: both read the one
+// value of the node, and the user learns of it once per read, with the group and file.
+TEST(Group, ANameDeclaredTwiceIsToldWhenTheLayoutIsRead)
+{
+    LogCapture log;
+    const std::string path = rtest::MakeTempDir("twice") + "/twice.abcd";
+    ASSERT_TRUE(rtest::WriteFile(path,
+        "<ABCDFile version=\"2.0\"><elem typeid=\"Group\" id=\"2\" name=\"G\" a=\"11\" b=\"2\">"
+        "<vars><group caption=\"one\"><double name=\"a\"/><double name=\"b\"/></group>"
+        "<group caption=\"two\"><double name=\"a\" default=\"0\"/><double name=\"b\"/><double name=\"a\"/>"
+        "</group></vars></elem></ABCDFile>"));
+    ABCDFile document;
+    ASSERT_TRUE(document.LoadFromFile(path));
+    const std::vector<std::string> told = log.Find(0, wxQZ::Log::WARNING, "more than once");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+        "element 2 'G' of '" + path
+            + "' declares 'a', 'b' more than once among its variables: the declarations share one value");
+    auto& group = static_cast<ABCD::Group&>(*document.elements().front());
+    EXPECT_DOUBLE_EQ(Variable(group, "a"), 11.0);
+    EXPECT_EQ(AttributeOf(group, "a"), "11");
+
+    // Read again, told again; a layout declaring each name once is not told.
+    group.UpdateLayout();
+    EXPECT_EQ(log.Find(0, wxQZ::Log::WARNING, "more than once").size(), 2u);
+    auto once = LoadGroup("<elem typeid=\"Group\"><vars><double name=\"a\"/><group><double name=\"b\"/>"
+                          "</group></vars></elem>");
+    EXPECT_EQ(log.Find(0, wxQZ::Log::WARNING, "more than once").size(), 2u);
 }
 
 TEST(Group, LayoutDefaultsAndUpdates)

@@ -132,6 +132,9 @@ private:
     std::vector<ABCD::Element*> SelectedElements() const;
     // Copy (1) or cut (2) of the selection to the clipboard.
     void PutSelectionOnClipboard(int result);
+    // Pastes what the clipboard holds in front of the focused element of the active
+    // document, as one undo step.
+    void PasteElements();
     // Moves the selection into a new element of the group type, as one undo step; a
     // cavity gets a cavity beam first unless the selection brings one.
     void GroupSelection(const char* type, const wxString& blockName, bool withCavityBeam);

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 #include "UI/ABCDTreeCtrl.h"
+#include "UI/Abandon.h"
 #include "UI/DlgSetupGroup.h"
 #include "UI/ElementDataObject.h"
 #include "UI/PnlABCDFile.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <new>
 #include <tinyxml.h>
 #include <wx/clipbrd.h>
 #include <wx/cmdproc.h>
@@ -217,22 +219,50 @@ void wxABCDFrame::OnCutElements(wxCommandEvent&)
 
 void wxABCDFrame::PutSelectionOnClipboard(int result)
 {
-    const std::vector<ABCD::Element*> selection = SelectedElements();
-    if (selection.empty())
-        return;
-    const OpenClipboard clipboard;
-    if (!clipboard.IsOpen())
-        return;
-    auto* data = new ElementDataObject;
-    ElementDataInfo& info = data->GetInfo();
-    info.SetFile(ABCDFileManager::Get().GetFile(wxString()));
-    info.SetElements(selection);
-    info.sourceKind = 2;
-    info.result = result;
-    wxTheClipboard->SetData(data);
+    // The record grows with the selection: one that memory cannot hold is not copied,
+    // and the clipboard keeps what it held.
+    try {
+        const std::vector<ABCD::Element*> selection = SelectedElements();
+        if (selection.empty())
+            return;
+        const OpenClipboard clipboard;
+        if (!clipboard.IsOpen())
+            return;
+        auto data = std::make_unique<ElementDataObject>();
+        ElementDataInfo& info = data->GetInfo();
+        info.SetFile(ABCDFileManager::Get().GetFile(wxString()));
+        info.SetElements(selection);
+        info.sourceKind = 2;
+        info.result = result;
+        wxTheClipboard->SetData(data.release());
+    } catch (const std::bad_alloc&) {
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the elements are not copied: %s"), WhyAbandoned()));
+    }
 }
 
+namespace {
+
+void TellNotPasted(const wxString& why)
+{
+    wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+        wxString::Format(_("the clipboard's elements are not pasted: %s"), why));
+}
+
+} // namespace
+
 void wxABCDFrame::OnPasteElements(wxCommandEvent&)
+{
+    // What a paste reads and copies grows with the elements copied: one that memory
+    // cannot hold fails alone, and every document stays as it was.
+    try {
+        PasteElements();
+    } catch (const std::bad_alloc&) {
+        TellNotPasted(WhyAbandoned());
+    }
+}
+
+void wxABCDFrame::PasteElements()
 {
     const OpenClipboard clipboard;
     if (!clipboard.IsOpen() || !wxTheClipboard->IsSupported(ElementDataFormat()))
@@ -240,10 +270,13 @@ void wxABCDFrame::OnPasteElements(wxCommandEvent&)
     ElementDataObject data;
     // Any program may put bytes under the element format: the user learns why they paste
     // nothing. The toolkit may report a read that the data object refused.
-    if (!wxTheClipboard->GetData(data) || !data.GetRefusal().empty()) {
-        const std::string why = data.GetRefusal().empty() ? "the clipboard gives none" : data.GetRefusal();
-        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
-            wxString::Format(_("the clipboard's elements are not pasted: %s"), wxString::FromUTF8(why)));
+    if (!wxTheClipboard->GetData(data) || !data.WasHandedData() || !data.GetRefusal().empty()) {
+        std::string why = data.GetRefusal();
+        if (why.empty())
+            why = ElementDataObject::WhyNotHandedOver().empty()
+                ? "the clipboard gives none"
+                : "they could not be handed over: " + ElementDataObject::WhyNotHandedOver();
+        TellNotPasted(wxString::FromUTF8(why));
         return;
     }
     ElementDataInfo& info = data.GetInfo();

@@ -13,7 +13,9 @@
 #include <ResonaraModel/ABCDGroup.h>
 #include <ResonaraModel/ABCDNames.h>
 #include <memory>
+#include <string>
 #include <tinyxml.h>
+#include <unordered_set>
 #include <utility>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -64,14 +66,25 @@ private:
     wxString m_name;
 };
 
-// A group holding copies of the document's top-level elements, in order; null when no
-// group can be built.
+// A group holding copies of the document's top-level elements, in order, that declares
+// the document's own variables with their texts: the copies read them as they did there.
+// Null when no group can be built.
 std::unique_ptr<ABCD::Element> GroupOfCopies(const ABCDFile& document)
 {
     std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct("Group"));
     auto* group = dynamic_cast<ABCD::Group*>(element.get());
     if (!group)
         return nullptr;
+    const TiXmlElement* root = document.GetParameter();
+    TiXmlElement* node = group->GetParameter();
+    if (const TiXmlElement* vars = document.GetLayout(); vars && root && node) {
+        const std::unordered_set<std::string> declared = ABCD::DeclaredVariables(vars);
+        const std::unordered_set<std::string> own = group->OwnParameters();
+        for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next())
+            if (declared.count(a->NameTStr()) && !own.count(a->NameTStr()))
+                node->SetAttribute(a->NameTStr(), a->ValueStr());
+        node->InsertEndChild(*vars);
+    }
     for (const ABCD::Element* child : document.elements())
         group->insert(child->Clone(), nullptr);
     return element;

@@ -359,6 +359,34 @@ TEST_F(DlgSetupGroupTest, WhatTheUserDidNotChangeIsWrittenAsItWas)
     EXPECT_FALSE(g->ResolveStringVar("data", text));
 }
 
+// A hand-written layout may declare one name in two sub-groups. Renaming one of the two
+// leaves the name to the other, which keeps its text, and the element that reads the
+// name keeps its value; the new name starts from the same text.
+TEST_F(DlgSetupGroupTest, RenamingOneOfTwoDeclarationsOfANameChangesNoOtherValue)
+{
+    WriteSetup("twice.abcd",
+        "<elem typeid=\"Group\" id=\"2\" name=\"T\" condition=\"\" a=\"11\">"
+        "<vars><group caption=\"one\"><double name=\"a\" /></group>"
+        "<group caption=\"two\"><double name=\"a\" /></group></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S\" L=\"a\"/></elem>\n");
+    ABCD::Group* g = OpenDialog(Path("twice.abcd"));
+    ASSERT_TRUE(g);
+    ABCD::Element* space = g->elements().front();
+    ASSERT_EQ(space->ConfigDouble("L", 0.0, false), 11.0);
+    ASSERT_TRUE(Rename(Item("a"), "a2"));
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(Print(g->GetParameter()),
+        "<elem typeid=\"Group\" id=\"2\" name=\"T\" condition=\"\" a=\"11\" a2=\"11\">"
+        "<vars><group caption=\"one\"><double name=\"a2\" /></group>"
+        "<group caption=\"two\"><double name=\"a\" /></group></vars></elem>");
+    ASSERT_TRUE(g->ResolveComplexVar("a"));
+    EXPECT_EQ(g->ResolveComplexVar("a")->real(), 11.0);
+    ASSERT_TRUE(g->ResolveComplexVar("a2"));
+    EXPECT_EQ(g->ResolveComplexVar("a2")->real(), 11.0);
+    EXPECT_EQ(space->ConfigDouble("L", 0.0, false), 11.0);
+    EXPECT_TRUE(space->GetErrors().empty());
+}
+
 // A variable called like one of the element's own parameters would have the element read
 // the variable's text: a cavity named "typeid" turns into a plain group. Such names are
 // refused as a name in use is.

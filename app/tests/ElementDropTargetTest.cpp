@@ -3,6 +3,7 @@
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
 #include "edit/ElementDataInfo.h"
+#include "rtest/TestHome.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
@@ -15,6 +16,7 @@
 using filetest::FilePanelTest;
 using filetest::ItemOf;
 using filetest::Named;
+using filetest::RepeatedIds;
 using filetest::SampleTree;
 using filetest::Structure;
 
@@ -146,6 +148,68 @@ TEST_F(ElementDropTest, MoveIntoAnotherDocumentCopiesThereAndRemovesHere)
     EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
 }
 
+// The shipped ring cavity dragged into the shipped beam line and into its own document,
+// copied and moved, and from another run: each drop, its undo and its redo leave no two
+// elements of either document one id.
+TEST_F(ElementDropTest, NoDropOfTheShippedCavityLeavesTwoElementsOneId)
+{
+    for (const char* example : { "ring_cavity.abcd", "beamline.abcd" }) {
+        ASSERT_TRUE(rtest::WriteFile(
+            Path(example), rtest::ReadFile(RESONARA_DATA_DIR "/examples/" + std::string(example))));
+        wxString name = wxString::FromUTF8(Path(example));
+        ASSERT_TRUE(manager().Load(name, false));
+    }
+    const struct {
+        const char* what;
+        const char* target;
+        const char* over;
+        wxDragResult how;
+        bool otherRun;
+    } drags[] = {
+        { "a copy into the beam line", "beamline.abcd", "Lens", wxDragCopy, false },
+        { "a copy into its own document", "ring_cavity.abcd", "Ring cavity", wxDragCopy, false },
+        { "a move into the beam line", "beamline.abcd", "Space 2", wxDragMove, false },
+        { "a copy of another run", "beamline.abcd", "Source", wxDragCopy, true },
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.what);
+        ElementDataObject writer;
+        Write(writer, "ring_cavity.abcd", { "Ring cavity" });
+        ElementDropTarget& target = TargetOf(*TreeOf(drag.target));
+        const wxPoint at = Over(drag.target, drag.over, "upper");
+        if (drag.otherRun) {
+            ElementPayload payload = writer.MakePayload();
+            payload.runToken ^= 1;
+            const std::string bytes = EncodeElementPayload(payload);
+            ASSERT_TRUE(target.GetElementData().SetData(bytes.size(), bytes.data()));
+            target.Drop(at.x, at.y, drag.how);
+        } else {
+            DropOn(target, writer, at, drag.how);
+        }
+        TreeOf("ring_cavity.abcd")->FinishDrag(writer.GetInfo());
+        for (const char* file : { "ring_cavity.abcd", "beamline.abcd" }) {
+            EXPECT_TRUE(RepeatedIds(*Document(file)).empty()) << Structure(*Document(file));
+            if (History(file)->CanUndo()) {
+                History(file)->Undo();
+                EXPECT_TRUE(RepeatedIds(*Document(file)).empty()) << Structure(*Document(file));
+                History(file)->Redo();
+                EXPECT_TRUE(RepeatedIds(*Document(file)).empty()) << Structure(*Document(file));
+            }
+        }
+    }
+    // The beam line holds three cavities: the copy, the one moved, the copy of another
+    // run; the ring cavity's own document its copy.
+    const std::string cavity = "Ring cavity(CavityBeam Curved mirror Side 1 Flat mirror 1 Side 2 Flat mirror 2 Side 3)";
+    const auto count = [&cavity](const std::string& structure) {
+        std::size_t found = 0;
+        for (std::size_t at = structure.find(cavity); at != std::string::npos; at = structure.find(cavity, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(Names(Structure(*Document("beamline.abcd")))), 3U);
+    EXPECT_EQ(Names(Structure(*Document("ring_cavity.abcd"))), cavity);
+}
+
 TEST_F(ElementDropTest, DropOnThePaletteRemovesFromTheDocument)
 {
     ElementDataObject writer;
@@ -191,6 +255,22 @@ TEST_F(ElementDropTest, APayloadOfAnotherRunInsertsCopiesAndMovesNothing)
     EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
     EXPECT_EQ(writer.GetInfo().targetKind, 0);
     EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S2:3 G:4(G1:5 E:6() G2:7) S3:8 S2:9");
+}
+
+// The toolkit hands the writer the buffer it allocated for the size it was told, and none
+// when memory could not hold it: the writer hands nothing over then, and keeps why for
+// the reader of this run.
+TEST_F(ElementDropTest, AWriterGivenNoBufferHandsNothingOverAndKeepsWhy)
+{
+    ElementDataObject writer;
+    Write(writer, "b.abcd", { "S2" });
+    ASSERT_GT(writer.GetDataSize(), 0U);
+    EXPECT_FALSE(writer.GetDataHere(nullptr));
+    EXPECT_EQ(ElementDataObject::WhyNotHandedOver(), "there was not enough memory");
+    std::vector<char> bytes(writer.GetDataSize());
+    EXPECT_TRUE(writer.GetDataHere(bytes.data()));
+    EXPECT_EQ(ElementDataObject::WhyNotHandedOver(), "");
+    EXPECT_TRUE(TargetOf(*TreeOf("a.abcd")).GetElementData().SetData(bytes.size(), bytes.data()));
 }
 
 TEST_F(ElementDropTest, UnreadableDataIsRefused)

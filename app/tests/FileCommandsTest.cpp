@@ -5,8 +5,12 @@
 #include "wxABCDApp.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <rtest/TestHome.h>
 #include <string>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 #include <wx/cmdproc.h>
 #include <wxQZ/ActionManager.h>
@@ -182,6 +186,44 @@ TEST_F(FileCommandsTest, RecentFilesHoldWhatOpenAndSaveRecordedAsTheHelpSays)
     EXPECT_EQ(listed(4), (std::vector<std::string> { Path("d.abcd"), b, a, older }));
 }
 
+// The shipped beam line with the shipped ring cavity pasted into it and saved by an earlier
+// version: the cavity's last four elements repeat the ids of the cavity and its first
+// three, and a space added by hand repeats the id of the space before it. The file opens,
+// the later holders take ids above the file's largest (9), in document order, the log
+// says so once, and a save writes the file as it was but for those ids.
+TEST_F(FileCommandsTest, AFileWithRepeatedIdsOpensRepairedAndSavesWithNothingElseChanged)
+{
+    const std::string original = rtest::ReadFile(RESONARA_TEST_DATA "/repeated_ids/pasted_ring.abcd");
+    const std::string path = Path("pasted.abcd");
+    ASSERT_TRUE(rtest::WriteFile(path, original));
+    filetest::ApplicationLog log;
+    Open(path);
+    ABCDFile& document = Active();
+    ASSERT_EQ(document.GetFilename(), path);
+    EXPECT_EQ(filetest::Structure(document),
+        "Source:2 Space 1:3 Lens:4 Ring cavity:6(CavityBeam:7 Curved mirror:8 Side 1:9 Flat mirror 1:10 Side 2:11 "
+        "Flat mirror 2:12 Side 3:13) Space 2:5 Space 3:14");
+    EXPECT_EQ(log.Warnings(),
+        std::vector<std::string> { "WARNING '" + path
+            + "': 5 elements repeated the id of an earlier one and were given new ids, which saving keeps" });
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.rfind("ERROR", 0), 0U) << line;
+    EXPECT_TRUE(document.IsModified());
+
+    Actions().Call("FileSave");
+    EXPECT_FALSE(document.IsModified());
+    std::string expected = original;
+    for (const auto& [name, from, to] : std::vector<std::tuple<std::string, std::string, std::string>> {
+             { "Flat mirror 1", "6", "10" }, { "Side 2", "7", "11" }, { "Flat mirror 2", "8", "12" },
+             { "Side 3", "9", "13" }, { "Space 3", "5", "14" } }) {
+        const std::string held = "id=\"" + from + "\" name=\"" + name + "\"";
+        const std::size_t at = expected.find(held);
+        ASSERT_NE(at, std::string::npos) << held;
+        expected.replace(at, held.size(), "id=\"" + to + "\" name=\"" + name + "\"");
+    }
+    EXPECT_EQ(rtest::ReadFile(path), expected);
+}
+
 TEST_F(FileCommandsTest, ImportCopiesTheElementsIntoOneGroupAsOneUndoStep)
 {
     Open(WriteSetup("target.abcd", "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Mine\" L=\"5\"/>\n"));
@@ -203,6 +245,57 @@ TEST_F(FileCommandsTest, ImportCopiesTheElementsIntoOneGroupAsOneUndoStep)
     EXPECT_EQ(Names(target), std::vector<std::string> { "Mine" });
     Actions().Call("EditRedo");
     EXPECT_EQ(target.elements().size(), 2U);
+}
+
+// A document whose space runs as long as the document's variable says, imported into a
+// new document: the group it becomes declares the variable with its text, so the space
+// runs 250 mm as it did there, and the group and the elements each take an id of their
+// own, the document's first ones.
+TEST_F(FileCommandsTest, AnEmbeddedImportKeepsTheDocumentsVariablesAndGivesEachElementAnIdOfItsOwn)
+{
+    const std::string source = Path("variable.abcd");
+    ASSERT_TRUE(rtest::WriteFile(source,
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" v=\"250\" u=\"v/2\">"
+        "<vars><double name=\"v\" caption=\"Length\" default=\"1000\"/><string name=\"u\"/></vars>"
+        "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\"/>"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S\" L=\"v\"/></ABCDFile>\n"));
+    Actions().Call("FileNew");
+    answers->ChooseFile(source);
+    answers->Answer(wxYES);
+    filetest::ApplicationLog log;
+    Actions().Call("FileImport");
+
+    ABCDFile& target = Active();
+    ASSERT_EQ(target.elements().size(), 1U);
+    auto* group = dynamic_cast<ABCD::Group*>(target.elements().front());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->elements().size(), 2U);
+    ABCD::Element* space = group->elements().back();
+    EXPECT_EQ(group->GetId(), 2U);
+    EXPECT_EQ(group->elements().front()->GetId(), 3U);
+    EXPECT_EQ(space->GetId(), 4U);
+    std::string text;
+    ASSERT_TRUE(group->GetParameter("v", text, false));
+    EXPECT_EQ(text, "250");
+    ASSERT_TRUE(group->GetParameter("u", text, false));
+    EXPECT_EQ(text, "v/2");
+    EXPECT_EQ(ABCD::DeclaredVariables(group->GetLayout()), (std::unordered_set<std::string> { "v", "u" }));
+    EXPECT_EQ(space->ConfigDouble("L", 0.0, false), 250.0);
+    EXPECT_TRUE(space->GetErrors().empty());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+
+    // Saved and opened again, the space still runs 250 mm.
+    wxString name = wxString();
+    ASSERT_TRUE(manager().Save(name, false, wxString::FromUTF8(Path("imported.abcd"))));
+    ASSERT_TRUE(manager().Close(manager().GetName(&target), ABCDFileManager::CLOSE_FORCE));
+    wxString saved = wxString::FromUTF8(Path("imported.abcd"));
+    ASSERT_TRUE(manager().Load(saved, true));
+    ABCDFile& again = *manager().GetFile(saved);
+    EXPECT_FALSE(again.IsModified());
+    ASSERT_EQ(again.elements().size(), 1U);
+    const auto* reopened = dynamic_cast<const ABCD::Group*>(again.elements().front());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->elements().back()->ConfigDouble("L", 0.0, false), 250.0);
 }
 
 TEST_F(FileCommandsTest, LinkAddsAFileElementNamingTheFullPath)

@@ -4,6 +4,8 @@
 
 #include <ResonaraModel/ABCDFile.h>
 #include <ResonaraModel/ABCDGroup.h>
+#include <algorithm>
+#include <functional>
 #include <wx/sizer.h>
 
 namespace filetest {
@@ -70,6 +72,25 @@ wxTreeItemId ItemOf(const ABCDTreeCtrl& tree, const ABCD::Element* element)
 {
     const wxTreeItemId root = tree.GetRootItem();
     return root.IsOk() ? Find(tree, root, element) : wxTreeItemId();
+}
+
+std::vector<std::uint32_t> RepeatedIds(const ABCDFile& file)
+{
+    std::vector<std::uint32_t> ids { file.GetId() };
+    std::function<void(const ABCD::Group&)> walk = [&](const ABCD::Group& group) {
+        for (const ABCD::Element* element : group.elements()) {
+            ids.push_back(element->GetId());
+            if (const auto* inner = dynamic_cast<const ABCD::Group*>(element))
+                walk(*inner);
+        }
+    };
+    walk(file);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::uint32_t> repeated;
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] == ids[i - 1] && (repeated.empty() || repeated.back() != ids[i]))
+            repeated.push_back(ids[i]);
+    return repeated;
 }
 
 void FilePanelTest::SetUpTestSuite()

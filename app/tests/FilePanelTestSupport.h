@@ -4,7 +4,9 @@
 #include "UI/ABCDTreeCtrl.h"
 #include "UI/PnlABCDFile.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 #include <wx/frame.h>
 
 namespace ABCD {
@@ -20,6 +22,9 @@ std::string Items(const ABCDTreeCtrl& tree);
 ABCD::Element* Named(ABCD::Group& group, const std::string& name);
 // The item of the element; invalid when none.
 wxTreeItemId ItemOf(const ABCDTreeCtrl& tree, const ABCD::Element* element);
+// The ids that more than one element of the document holds, the document's own id among
+// them, each once, in rising order: commands and the tree find elements by id.
+std::vector<std::uint32_t> RepeatedIds(const ABCDFile& file);
 
 // A file panel in a frame on screen, and the documents "a.abcd" and "b.abcd" with the
 // sample elements, both loaded, "a.abcd" active.

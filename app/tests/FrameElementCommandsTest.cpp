@@ -1,16 +1,25 @@
 #include "FilePanelTestSupport.h"
 #include "MainFrame.h"
+#include "PlotTestSupport.h"
 #include "TestSettings.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
+#include "ScriptedProgress.h"
+#include "UI/PnlElemProperties.h"
 #include "edit/CMD_InsertElements.h"
+#include "file/OpenProgress.h"
 #include "rtest/ClipboardLock.h"
 #include "rtest/KeyPress.h"
+#include "rtest/TestHome.h"
 #include "wxABCDApp.h"
 
+#include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <new>
 #include <wx/clipbrd.h>
 #include <wx/cmdproc.h>
 #include <wx/html/helpctrl.h>
@@ -19,11 +28,13 @@
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/Log/Log.h>
 #include <wxQZ/UI/LogNotebook.h>
+#include <wxQZ/UI/TextCtrl.h>
 
 using filetest::FileManagerTest;
 using filetest::Items;
 using filetest::ItemOf;
 using filetest::Named;
+using filetest::RepeatedIds;
 using filetest::SampleElements;
 using filetest::SampleTree;
 using filetest::Structure;
@@ -99,10 +110,165 @@ protected:
         tree->SetFocusedItem(ItemOf(*tree, Named(*Document(file), focused)));
         tree->SetFocus();
     }
-    void Call(const char* action) { Actions().Call(action); }
+    // The action as the user calls it, from menus and keys whose states follow the last
+    // command.
+    void Call(const char* action)
+    {
+        frame->UpdateActions();
+        Actions().Call(action);
+    }
+
+    // Opens a copy of the shipped example as the active document.
+    bool LoadExample(const std::string& file)
+    {
+        if (!rtest::WriteFile(Path(file), rtest::ReadFile(RESONARA_DATA_DIR "/examples/" + file)))
+            return false;
+        wxString name = wxString::FromUTF8(Path(file));
+        return manager().Load(name, true);
+    }
+    // Clicks the element in its document's tree: it alone is selected and announced, as
+    // the tree's timer announces it.
+    void Click(const std::string& file, ABCD::Element* element)
+    {
+        ABCDTreeCtrl* tree = Tree(file);
+        tree->UnselectAll();
+        tree->SelectItem(ItemOf(*tree, element), true);
+        tree->SetFocusedItem(ItemOf(*tree, element));
+        tree->SetFocus();
+        tree->SendSelection();
+    }
+    // The properties panel's editor of that parameter.
+    wxQZ::TextCtrl* Editor(const wxString& name) const
+    {
+        return dynamic_cast<wxQZ::TextCtrl*>(frame->GetPropertiesPanel()->GetControls().at(name));
+    }
 
     wxABCDFrame* frame = nullptr;
 };
+
+namespace {
+
+std::string Attribute(const ABCD::Element& element, const std::string& name)
+{
+    std::string value;
+    return element.GetParameter(name, value, false) ? value : "<missing>";
+}
+
+} // namespace
+
+// The user's paste of the shipped ring cavity into the shipped beam line: the cavity and
+// its elements take ids no element of the beam line holds, and no two of them one id;
+// each edit, undo and removal acts on the element chosen, and the saved file opens whole.
+TEST_F(FrameElementCommandsTest, APastedCavityActsOnEachOfItsElementsAsItselfAndItsFileOpensAgain)
+{
+    // The properties panel shows the shipped layouts' editors.
+    plottest::RegisterElements();
+    ASSERT_TRUE(LoadExample("ring_cavity.abcd"));
+    ASSERT_TRUE(LoadExample("beamline.abcd"));
+    Activate("ring_cavity.abcd");
+    Select("ring_cavity.abcd", { "Ring cavity" });
+    Call("CopyElements");
+    Activate("beamline.abcd");
+    Select("beamline.abcd", { "Space 2" });
+    Call("PasteElements");
+    ABCDFile* beamline = Document("beamline.abcd");
+    // The beam line holds 2 to 5: the cavity and its elements take 6 to 13, in document
+    // order, whatever ids they held in the ring cavity's file (2 to 9).
+    const std::string pasted
+        = "Source:2 Space 1:3 Lens:4 Ring cavity:6(CavityBeam:7 Curved mirror:8 Side 1:9 "
+          "Flat mirror 1:10 Side 2:11 Flat mirror 2:12 Side 3:13) Space 2:5";
+    ASSERT_EQ(Structure(*beamline), pasted);
+    EXPECT_TRUE(RepeatedIds(*beamline).empty());
+    // The tree highlights the pasted cavity alone.
+    wxArrayTreeItemIds selected;
+    ASSERT_EQ(Tree("beamline.abcd")->GetSelections(selected), 1u);
+    EXPECT_EQ(selected[0], ItemOf(*Tree("beamline.abcd"), Named(*beamline, "Ring cavity")));
+
+    // Side 2 from 300 to 500 and back: only Side 2 changes.
+    ABCD::Element* side2 = Named(*beamline, "Side 2");
+    ABCD::Element* beam = Named(*beamline, "CavityBeam");
+    Click("beamline.abcd", side2);
+    ASSERT_EQ(frame->GetPropertiesPanel()->GetElement(), side2);
+    wxQZ::TextCtrl* length = Editor("L");
+    length->wxTextCtrl::ChangeValue("500");
+    ASSERT_TRUE(rtest::PressKey(length, WXK_RETURN));
+    ASSERT_TRUE(rtest::PumpUntil([&] { return Attribute(*side2, "L") == "500"; }));
+    // Back in the tree, the user undoes and redoes the edit.
+    Click("beamline.abcd", side2);
+    Call("EditUndo");
+    EXPECT_EQ(Attribute(*side2, "L"), "300");
+    EXPECT_EQ(Attribute(*beam, "L"), "<missing>");
+    Call("EditRedo");
+    EXPECT_EQ(Attribute(*side2, "L"), "500");
+    EXPECT_EQ(Attribute(*beam, "L"), "<missing>");
+    Call("EditUndo");
+
+    // Del on Flat mirror 1 removes it alone; Undo brings it back where it was.
+    ABCD::Element* mirror = Named(*beamline, "Flat mirror 1");
+    ASSERT_TRUE(rtest::PumpUntil([&] { return ItemOf(*Tree("beamline.abcd"), mirror).IsOk(); }));
+    Click("beamline.abcd", mirror);
+    Call("RemoveElements");
+    EXPECT_EQ(Structure(*beamline),
+        "Source:2 Space 1:3 Lens:4 Ring cavity:6(CavityBeam:7 Curved mirror:8 Side 1:9 Side 2:11 "
+        "Flat mirror 2:12 Side 3:13) Space 2:5");
+    Call("EditUndo");
+    EXPECT_EQ(Structure(*beamline), pasted);
+
+    // Saved and opened again: the whole document, unchanged, each id once.
+    wxString name = wxString::FromUTF8(Path("beamline.abcd"));
+    ASSERT_TRUE(manager().Save(name, false, wxString()));
+    ASSERT_TRUE(manager().Close(name, ABCDFileManager::CLOSE_FORCE));
+    filetest::ApplicationLog log;
+    ASSERT_TRUE(manager().Load(name, true));
+    EXPECT_EQ(Structure(*Document("beamline.abcd")), pasted);
+    EXPECT_FALSE(Document("beamline.abcd")->IsModified());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// Pasted again and again, into the document it was copied from and into a group of it,
+// by cut and paste from another document, and through undo and redo of each: no two
+// elements ever share an id.
+TEST_F(FrameElementCommandsTest, NoPasteCutOrUndoLeavesTwoElementsOneId)
+{
+    ASSERT_TRUE(LoadExample("ring_cavity.abcd"));
+    ASSERT_TRUE(LoadExample("beamline.abcd"));
+    ABCDFile* ring = Document("ring_cavity.abcd");
+    ABCDFile* beamline = Document("beamline.abcd");
+    Activate("ring_cavity.abcd");
+    Select("ring_cavity.abcd", { "Ring cavity" });
+    Call("CopyElements");
+    Select("ring_cavity.abcd", { "Side 2" });
+    Call("PasteElements");
+    Call("PasteElements");
+    EXPECT_TRUE(RepeatedIds(*ring).empty()) << Structure(*ring);
+    Activate("beamline.abcd");
+    Select("beamline.abcd", { "Lens" });
+    Call("PasteElements");
+    Select("beamline.abcd", { "Ring cavity" });
+    Call("CutElements");
+    Activate("ring_cavity.abcd");
+    Select("ring_cavity.abcd", { "Side 1" });
+    Call("PasteElements");
+    EXPECT_TRUE(RepeatedIds(*ring).empty()) << Structure(*ring);
+    EXPECT_TRUE(RepeatedIds(*beamline).empty()) << Structure(*beamline);
+    const std::string ringPasted = Structure(*ring);
+    for (int round = 0; round < 2; ++round) {
+        while (History("ring_cavity.abcd")->CanUndo()) {
+            History("ring_cavity.abcd")->Undo();
+            EXPECT_TRUE(RepeatedIds(*ring).empty()) << Structure(*ring);
+        }
+        while (History("ring_cavity.abcd")->CanRedo()) {
+            History("ring_cavity.abcd")->Redo();
+            EXPECT_TRUE(RepeatedIds(*ring).empty()) << Structure(*ring);
+        }
+        EXPECT_EQ(Structure(*ring), ringPasted);
+    }
+    History("beamline.abcd")->Undo();
+    History("beamline.abcd")->Undo();
+    EXPECT_TRUE(RepeatedIds(*beamline).empty()) << Structure(*beamline);
+    History("beamline.abcd")->Redo();
+    EXPECT_TRUE(RepeatedIds(*beamline).empty()) << Structure(*beamline);
+}
 
 TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgainAndAgain)
 {
@@ -117,6 +283,59 @@ TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgain
     History("a.abcd")->Undo();
     History("a.abcd")->Undo();
     EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+}
+
+// A paste shows the progress an open shows, once it takes longer than the open's delay
+// (none here), with its Cancel: one while the elements go in, or while the document is
+// shown with them, leaves the document as it was, shown as it was, with no undo step;
+// let go on, the same paste puts every element in as one step.
+TEST_F(FrameElementCommandsTest, APasteShowsItsProgressAndItsCancelLeavesTheDocumentAsItWas)
+{
+    std::vector<Progress::Request> requests;
+    long asks = 0;
+    long cancelAt = 0;
+    OpenProgress::SetFactory(
+        [&](const Progress::Request& request) {
+            requests.push_back(request);
+            return std::make_unique<ScriptedProgress>([&](long) { return ++asks < cancelAt; });
+        },
+        0, 0);
+    struct DefaultProgress {
+        ~DefaultProgress() { OpenProgress::SetDefaultFactory(); }
+    } const restore;
+    Select("a.abcd", { "S1", "S2", "G", "S3" }, "S1");
+    Call("CopyElements");
+    Activate("b.abcd");
+    const std::string shown = Items(*Tree("b.abcd"));
+
+    // The first four asks come before each of the four elements, the fifth and later
+    // ones once they are all in.
+    for (const long cancel : { 3L, 5L }) {
+        SCOPED_TRACE(cancel);
+        cancelAt = cancel;
+        asks = 0;
+        requests.clear();
+        Select("b.abcd", { "S2" });
+        filetest::ApplicationLog log;
+        Call("PasteElements");
+        EXPECT_EQ(asks, cancel);
+        EXPECT_EQ(Structure(*Document("b.abcd")), SampleTree);
+        EXPECT_FALSE(History("b.abcd")->CanUndo());
+        EXPECT_FALSE(Document("b.abcd")->IsModified());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        ASSERT_TRUE(rtest::PumpUntil([&] { return Items(*Tree("b.abcd")) == shown; })) << Items(*Tree("b.abcd"));
+        ASSERT_EQ(requests.size(), 1U);
+        EXPECT_EQ(requests[0].title, "Inserting elements ...");
+        EXPECT_EQ(requests[0].message, "4 elements");
+    }
+
+    cancelAt = 1000000;
+    Select("b.abcd", { "S2" });
+    Call("PasteElements");
+    // The cancelled pastes gave out 9 and 10, then 11 to 17; ids are not given out twice.
+    EXPECT_EQ(Structure(*Document("b.abcd")),
+        "S1:2 S1:18 S2:19 G:20(G1:21 E:22() G2:23) S3:24 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(History("b.abcd")->GetCommands().size(), 1U);
 }
 
 TEST_F(FrameElementCommandsTest, CutAndPasteInOneDocumentIsOneMove)
@@ -495,4 +714,107 @@ TEST_F(FrameElementCommandsTest, ContextHelpOverTheTreeShowsTheSelectedElementsP
     ASSERT_TRUE(rtest::PumpUntil([&] { return wxWindow::FindFocus() == Tree("a.abcd"); }));
     Call("HelpContext");
     EXPECT_TRUE(help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("file_panel.html"));
+}
+
+namespace {
+
+// An element whose copy or build runs out of memory while armed, as a paste too large
+// for the machine does wherever it next asks for memory.
+class Hungry : public ABCD::Element {
+public:
+    explicit Hungry(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam&) override { return true; }
+    bool Save(TiXmlElement* parent) override
+    {
+        if (copying)
+            throw std::bad_alloc();
+        return Element::Save(parent);
+    }
+    bool UpdateParameter() override
+    {
+        if (building)
+            throw std::bad_alloc();
+        return Element::UpdateParameter();
+    }
+
+    static bool copying;
+    static bool building;
+};
+bool Hungry::copying = false;
+bool Hungry::building = false;
+
+} // namespace
+
+// The frame with a third document, "hungry.abcd": a space S and an element H of a type
+// that runs out of memory when armed.
+class FramePasteMemoryTest : public FrameElementCommandsTest {
+protected:
+    void SetUp() override
+    {
+        // The program runs with the toolkit's assertions off, as its start leaves them: a
+        // read of the clipboard that got no data is then the toolkit's failed read, not
+        // a question on the screen.
+        m_assertions = wxSetAssertHandler(nullptr);
+        ABCD::ElementManager::Get().Register(
+            std::make_unique<ABCD::EzElementConstructor<Hungry>>("TestHungry", "", "", "", ""));
+        FrameElementCommandsTest::SetUp();
+        wxString name = wxString::FromUTF8(WriteSetup("hungry.abcd",
+            "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S\" L=\"1\"/>\n"
+            "<elem typeid=\"TestHungry\" id=\"3\" name=\"H\"/>\n"));
+        ASSERT_TRUE(manager().Load(name, true));
+        Select("hungry.abcd", { "S", "H" });
+        Call("CopyElements");
+        Activate("a.abcd");
+        Select("a.abcd", { "S2" });
+    }
+    void TearDown() override
+    {
+        Hungry::copying = false;
+        Hungry::building = false;
+        FrameElementCommandsTest::TearDown();
+        ABCD::ElementManager::Get().UnRegister("TestHungry");
+        wxSetAssertHandler(m_assertions);
+    }
+
+private:
+    wxAssertHandler_t m_assertions = nullptr;
+};
+
+// The copy is handed over from inside the toolkit's read of the clipboard: memory that
+// cannot hold it fails the paste there, with one message, and the program goes on with
+// every document as it was.
+TEST_F(FramePasteMemoryTest, ACopyThatMemoryCannotHoldPastesNothingAndSaysWhy)
+{
+    Hungry::copying = true;
+    filetest::ApplicationLog log;
+    Call("PasteElements");
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> {
+            "WARNING the clipboard's elements are not pasted: they could not be handed "
+            "over: there was not enough memory" });
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+    EXPECT_EQ(Structure(*Document("hungry.abcd")), "S:2 H:3");
+    EXPECT_FALSE(History("a.abcd")->CanUndo());
+
+    // With memory enough, the same copy pastes.
+    Hungry::copying = false;
+    Call("PasteElements");
+    EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S:9 H:10 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
+}
+
+// Built in the document, the pasted elements run out of memory: those put in leave
+// again, one message tells why, and the paste is no undo step.
+TEST_F(FramePasteMemoryTest, ElementsThatMemoryCannotHoldAreNotPutInAndTheDocumentStaysAsItWas)
+{
+    Hungry::building = true;
+    filetest::ApplicationLog log;
+    Call("PasteElements");
+    EXPECT_EQ(log.lines,
+        std::vector<std::string> { "WARNING the elements are not put in: there was not enough memory" });
+    EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
+    EXPECT_FALSE(History("a.abcd")->CanUndo());
+    EXPECT_FALSE(Document("a.abcd")->IsModified());
 }

@@ -4,13 +4,16 @@
 #include "LayoutTestSupport.h"
 #include "PanelTestSupport.h"
 #include "UI/PnlElemPropList.h"
+#include "UI/PropertiesLayoutBuilder.h"
 #include "edit/CMD_RemoveElements.h"
 
 #include <ResonaraModel/ABCDFile.h>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <rtest/KeyPress.h>
+#include <rtest/TestHome.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/cmdproc.h>
@@ -652,4 +655,68 @@ TEST_F(PnlElemPropertiesTest, AGroupsInformationRowsUseItsVariablesAndAFailingRo
     EXPECT_TRUE(failing.StartsWith("no value: ")) << failing;
     EXPECT_NE(failing.Find("no function 'u'"), wxNOT_FOUND) << failing;
     EXPECT_FALSE(file->IsModified());
+}
+
+// A name is shown in the name line as the user typed it: an "&" is no mnemonic there.
+TEST_F(PnlElemPropertiesTest, TheNameLineShowsAnAmpersandAsTyped)
+{
+    ABCDFile* file = Load("a.abcd",
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"Ring &amp; co\" L=\"1\"/>\n"
+        "<elem typeid=\"Elem_Space\" id=\"3\" name=\"A &amp;&amp; B\" L=\"2\"/>\n");
+    panel->SetElement(file, file->FindElementById(2), false);
+    const auto name
+        = [&] { return panel->GetNameLabel() ? panel->GetNameLabel()->GetLabelText() : "(none)"; };
+    EXPECT_EQ(name(), "Ring & co");
+    // Another space keeps the page and shows its own name.
+    panel->SetElement(file, file->FindElementById(3), false);
+    EXPECT_EQ(name(), "A && B");
+    // A rename shows at the next refresh.
+    file->FindElementById(3)->SetName("Ring & co & more");
+    manager().SetModified(file, ABCD::Element::ParameterChanged);
+    EXPECT_EQ(name(), "Ring & co & more");
+}
+
+// A "File" element shows its own fields, the set-up file and the hidden flags, and below
+// them the variables the linked set-up declares, with the texts that set-up gives them,
+// which are edited there and so cannot be typed into here.
+TEST_F(PnlElemPropertiesTest, ALinkShowsItsOwnFieldsAndTheLinkedVariablesWithTheirTexts)
+{
+    const std::string linked = Path("linked.abcd");
+    ASSERT_TRUE(rtest::WriteFile(linked,
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" v=\"250\" w=\"2*v\">"
+        "<vars><double name=\"v\" caption=\"Length [mm]\" default=\"1000\"/><group caption=\"more\">"
+        "<double name=\"w\" default=\"1\"/></group></vars>"
+        "<elem typeid=\"Elem_Space\" id=\"2\" name=\"S\" L=\"v\"/></ABCDFile>\n"));
+    ABCDFile* file = Load("a.abcd", "<elem typeid=\"File\" id=\"2\" file=\"" + linked + "\"/>\n" + Spaces);
+    ABCD::Element* link = file->FindElementById(2);
+    panel->SetElement(file, link, false);
+    ASSERT_NE(Editor("file"), nullptr);
+    EXPECT_EQ(Editor("file")->GetValue(), wxString::FromUTF8(linked));
+    ASSERT_NE(Editor("hidden"), nullptr);
+    EXPECT_EQ(Editor("hidden")->GetValue(), "-1");
+    EXPECT_TRUE(Editor("hidden")->IsEditable());
+    // Neither the link's fields nor its variables stand under the linked variables' names.
+    EXPECT_EQ(Editor("v"), nullptr);
+    const struct {
+        const char* variable;
+        const char* caption;
+        const char* text;
+    } variables[] = { { "v", "Length [mm]", "250" }, { "w", "w", "2*v" } };
+    std::vector<wxString> captions;
+    for (const wxStaticText* caption : Captions(panel->GetPropertiesPage()))
+        captions.push_back(caption->GetLabel());
+    for (const auto& v : variables) {
+        wxQZ::TextCtrl* field = Editor(PropertiesLayoutBuilder::linkedKey(v.variable));
+        ASSERT_NE(field, nullptr) << v.variable;
+        EXPECT_EQ(field->GetValue(), v.text);
+        EXPECT_FALSE(field->IsEditable());
+        EXPECT_NE(std::find(captions.begin(), captions.end(), wxString(v.caption)), captions.end())
+            << v.caption;
+    }
+    // The value of w, 2 × 250, is its tip.
+    EXPECT_EQ(Editor(PropertiesLayoutBuilder::linkedKey("w"))->GetToolTipText(), "500");
+    // Nothing is written back into the link or the linked set-up.
+    panel->SetElement(file, file->FindElementById(3), false);
+    EXPECT_TRUE(History(file).GetCommands().empty());
+    EXPECT_EQ(Parameter(link, "v"), "");
 }

@@ -55,8 +55,10 @@ public:
     // provider for it. Name and condition are not read: the element keeps its caption.
     // False, with the error logged, when the document cannot be provided.
     bool UpdateParameter() override;
-    // The embedded document's layout; null without document.
-    const TiXmlElement* GetLayout() const override;
+    // The root of the embedded document, whose layout declares the variables the embedded
+    // elements read; null without document. The element's own layout stays that of its
+    // type: its own parameters are the file and the hidden flags.
+    Element* GetEmbedded() const { return m_file; }
     // The embedded document's elements, between Plot and DoneWith, on a beam whose hidden
     // flags are "hidden" meanwhile; false without document.
     bool Apply(Beam& beam) override;

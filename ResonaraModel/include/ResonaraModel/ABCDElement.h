@@ -160,6 +160,13 @@ private:
     // Enters or leaves the owner's count of the ids in its tree; groups call it as
     // elements join and SetOwner when they leave, so checking an id needs no walk.
     void CountIdInTree(bool counted);
+    // Enters the owner's count of the ids in its tree, first taking a new id when the
+    // document or an element counted before holds this one: commands and the tree's
+    // selection find elements by id, and two holders of one id act on the wrong one.
+    void EnterTree();
+    // The owner's next id, written into "id"; the owner notes that a taken id was
+    // replaced.
+    void TakeNewId();
 
     const ElementConstructor* m_constructor;
     TiXmlElement* m_param = nullptr;

@@ -53,6 +53,11 @@ public:
     void Lock();
     void UnLock();
     bool IsLocked() const;
+    // The flags collected under the lock so far. An edit that takes itself back whole
+    // (stopped, or out of memory) puts back what was collected before it, and so reports
+    // no change for itself; ignored while not locked.
+    int GetCollectedFlags() const;
+    void RestoreCollectedFlags(int flags);
 
     bool IsOpen() const;
     // Open and modified.
@@ -66,8 +71,11 @@ public:
     // reached, an id no element of the document holds; 0 when there is none, and then
     // no element can join.
     std::uint32_t NewId();
-    // Whether an element joining the document may keep `id`: an id above the counter is
-    // taken (and raises the counter), a lower one when no element of the tree has it.
+    // Whether an element joining the document may keep `id`: never the document's own;
+    // an id above the counter is taken (and raises the counter), a lower one when no
+    // element of the tree has it. An element that joins with others (a group with its
+    // elements) is also checked against those that joined before it, so every element
+    // of the tree holds an id no other one holds.
     bool CheckId(std::uint32_t id);
     // The document itself for its own id, else the first element of the tree (depth-first,
     // document order) with that id; null when none.
@@ -122,6 +130,7 @@ public:
 
 private:
     friend class ABCD::Element;
+    friend class ABCD::Group;
 
     // Where an element goes relative to an anchor: into `group` before `before` (the end
     // when null); `afterAnchor` when that place is right behind the anchor.
@@ -144,10 +153,16 @@ private:
     // Where the search for an unused id goes on once the counter reached the largest id,
     // so that elements joining together never get the same one.
     std::uint32_t m_reusedId = 0;
-    // The id of every element in the tree, once per element: equal ids survive inside a
-    // group that joined as a whole. Kept as elements join, leave, die or change their id,
-    // so that a load whose ids are not rising checks each one without walking the tree.
+    // The id of every element in the tree, once per element. Kept as elements join,
+    // leave, die or change their id, so that a load whose ids are not rising checks each
+    // one without walking the tree.
     std::unordered_multiset<std::uint32_t> m_treeIds;
+    // How many elements joined with an id another one held and took a new one.
+    std::size_t m_renumbered = 0;
+    // While a group joins the tree with everything inside it: the ids its elements took
+    // so far. Its elements take their ids in document order before any of them is
+    // counted, and a later holder of an id must not keep it.
+    std::unordered_set<std::uint32_t>* m_joining = nullptr;
     // Every element of the tree once asked for, then kept as elements join and leave:
     // panels ask on every update whether the element they show is still there, which must
     // not walk 10^5 elements, while a load that nobody asks during pays nothing for it.

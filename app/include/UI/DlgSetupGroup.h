@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <vector>
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
 
@@ -55,10 +56,13 @@ private:
     // item's declaration, that the tree does not show.
     void WriteEntries(const wxTreeItemId& item, const TiXmlElement* declared, TiXmlElement& node) const;
     void WriteItem(const wxTreeItemId& item, TiXmlElement& parent) const;
-    // The variables below `item` the user renamed, old name to new.
-    void CollectRenames(const wxTreeItemId& item, std::map<std::string, std::string>& renamed) const;
-    // Moves the texts of renamed variables in the group's node to their new names and
-    // takes out those of variables `vars` no longer declares, but the group's own.
+    // The variables below `item` the user renamed, old name to the new ones (a name
+    // declared twice may be renamed twice).
+    void CollectRenames(
+        const wxTreeItemId& item, std::map<std::string, std::vector<std::string>>& renamed) const;
+    // Moves the texts of renamed variables in the group's node to their new names (copies
+    // them where the old name is still read) and takes out those of variables `vars` no
+    // longer declares, but the group's own.
     void CarryTexts(TiXmlElement& node, const TiXmlElement& vars) const;
     // The item new entries go under: the selection, or a selected variable's sub-group.
     wxTreeItemId InsertionParent() const;

@@ -33,8 +33,14 @@ public:
 
     // The record in effect.
     ElementDataInfo& GetInfo() { return *m_pInfo; }
-    // Points the object back at its own record once a read has been handled.
-    void UseOwnInfo() { m_pInfo = &m_info; }
+    // Points the object back at its own record once a read has been handled, and
+    // forgets the read.
+    void UseOwnInfo()
+    {
+        m_pInfo = &m_info;
+        m_handed = false;
+        m_refusal.clear();
+    }
 
     // The payload describing the own record, its elements found by id and copied as they
     // are now.
@@ -43,10 +49,17 @@ public:
     bool ReadPayload(const ElementPayload& payload);
     // Why the last data handed in was refused; empty after one that was taken.
     const std::string& GetRefusal() const { return m_refusal; }
+    // Whether data was handed in at all.
+    bool WasHandedData() const { return m_handed; }
 
+    // Called by the toolkit from its own code: a failure (memory exhausted by a large
+    // copy) is caught here, the bytes are refused, and the reason is kept.
     size_t GetDataSize() const override;
     bool GetDataHere(void* buf) const override;
     bool SetData(size_t len, const void* buf) override;
+    // Why the last writer of this run handed no data over (a copy too large for memory,
+    // say); empty when it handed its data over.
+    static std::string WhyNotHandedOver();
 
     // This process's and this run's marks in every payload.
     static std::uint64_t ProcessId();
@@ -59,7 +72,12 @@ private:
     ElementDataInfo m_received;
     // Under which the own record is found by readers of this run.
     const std::uint64_t m_serial;
+    // Encodes the payload into m_bytes unless they hold it already; false, with them
+    // empty and the reason kept, when that fails.
+    bool MakeBytes() const;
+
     // The bytes last sized, so the toolkit's size query and copy see the same payload.
     mutable std::string m_bytes;
     std::string m_refusal;
+    bool m_handed = false;
 };

@@ -35,7 +35,8 @@ struct PropertyRow {
 
 // Makes the parameter editors of the element properties panel: a name and a type row,
 // a separator, then one caption and one editor per entry of the element type's layout
-// (of the document's own layout "ABCDFile" when no element is shown). Containers are
+// (of the document's own layout "ABCDFile" when no element is shown), and for a "File"
+// element a separator and the variables of its linked set-up. Containers are
 // walked flat; "loop" and "info" are left to others. The editors start empty.
 //
 // A group may declare thousands of variables, and the toolkit takes longer for each window
@@ -76,6 +77,16 @@ public:
     // The captions layout() shows for the document and element, as shown.
     static std::vector<wxString> captions(ABCDFile* file, ABCD::Element* element);
 
+    // A "File" element shows below its own parameters the variables its linked set-up
+    // declares, with the texts that set-up gives them, read only: they are the linked
+    // document's, edited there. Each has its editor under a key of its own.
+    static wxString linkedKey(const wxString& variable);
+    // Whether `key` is that of a linked variable, and which variable.
+    static bool isLinkedKey(const wxString& key, wxString& variable);
+    // The root of the set-up a "File" element links; null for other elements and while
+    // none is linked.
+    static ABCD::Element* linkedDocument(const ABCD::Element* element);
+
     void layoutParameters(const TiXmlElement* node);
     void layoutSingleParameter(const TiXmlElement* node);
     static wxString getName(const TiXmlElement* node);
@@ -91,6 +102,9 @@ private:
     static bool hasCaption(const std::string& tag);
     // The caption and editor of a valid entry at the current row.
     void makeControls(const TiXmlElement* node);
+    // Calls `visit` with the entries that show the linked set-up's variables.
+    static void forEachLinked(
+        const ABCD::Element* element, const std::function<void(const TiXmlElement&)>& visit);
 
     // How far a made row of a kind reaches.
     struct Shape {

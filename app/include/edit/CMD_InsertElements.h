@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <wx/cmdproc.h>
 
 class ABCDFile;
+class OpenProgress;
 class TiXmlElement;
 struct ElementDataInfo;
 namespace ABCD {
@@ -17,7 +19,9 @@ class ElementConstructor;
 // Inserts copies of elements, or new elements of given types, at one place of a
 // document. The command keeps XML copies, never element pointers: after its first run
 // the copies carry the ids the document gave the new elements, so redo re-creates
-// exactly those elements. Each run selects the last inserted element.
+// exactly those elements. Each run selects the last inserted element. A run that takes
+// long shows its progress, as an open does, and a Cancel leaves the document as it was
+// and the run undone (it fails).
 class CMD_InsertElements : public wxCommand {
 public:
     // Copies of the record's elements that still belong to its document (prototypes as
@@ -39,6 +43,13 @@ public:
     bool LeftSomeOut() const { return leftOut; }
 
 private:
+    // Puts the `count` elements of the copies in, each one into `inserted` as it goes in,
+    // asking `progress` before each; false when the user stopped or memory could not
+    // hold them (told), with those put in so far in `inserted`.
+    bool InsertAll(std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted);
+    // Takes the elements a run put in out again, the last first.
+    void RemoveAll(const std::vector<ABCD::Element*>& inserted);
+
     bool leftOut = false;
     ABCDFile* file;
     std::uint32_t destid;

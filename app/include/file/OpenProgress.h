@@ -30,6 +30,9 @@ public:
 
     // The open of `document` from the file `fileName`.
     OpenProgress(const ABCDFile& document, const wxString& fileName);
+    // Other work that puts as much into `document` as an open (a paste of many
+    // elements), shown and asked as an open is, under its own title and message.
+    OpenProgress(const ABCDFile& document, const wxString& title, const wxString& message);
     ~OpenProgress();
     OpenProgress(const OpenProgress&) = delete;
     OpenProgress& operator=(const OpenProgress&) = delete;

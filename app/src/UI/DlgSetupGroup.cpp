@@ -377,21 +377,22 @@ void DlgSetupGroup::WriteItem(const wxTreeItemId& item, TiXmlElement& parent) co
 }
 
 void DlgSetupGroup::CollectRenames(
-    const wxTreeItemId& item, std::map<std::string, std::string>& renamed) const
+    const wxTreeItemId& item, std::map<std::string, std::vector<std::string>>& renamed) const
 {
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
          child = m_tree->GetNextChild(item, cookie)) {
         const GroupVariableData* variable = GetVariable(child);
         if (variable && variable->declared && Renamed(*m_tree, child, *variable->declared))
-            renamed[variable->declared->Attribute("name")] = m_tree->GetItemText(child).utf8_string();
+            renamed[variable->declared->Attribute("name")].push_back(
+                m_tree->GetItemText(child).utf8_string());
         CollectRenames(child, renamed);
     }
 }
 
 void DlgSetupGroup::CarryTexts(TiXmlElement& node, const TiXmlElement& vars) const
 {
-    std::map<std::string, std::string> renamed;
+    std::map<std::string, std::vector<std::string>> renamed;
     CollectRenames(m_tree->GetRootItem(), renamed);
     const std::unordered_set<std::string> before = ABCD::DeclaredVariables(m_layout.get());
     const std::unordered_set<std::string> after = ABCD::DeclaredVariables(&vars);
@@ -400,22 +401,30 @@ void DlgSetupGroup::CarryTexts(TiXmlElement& node, const TiXmlElement& vars) con
     for (TiXmlAttribute* a = node.FirstAttribute(); a; a = a->Next())
         texts.emplace(a->NameTStr(), a);
 
-    // A renamed variable keeps its text in its place; one of the group's own parameters
-    // stays what the group reads, and the new name gets a copy.
+    // A renamed variable keeps its text in its place. The old name keeps it too while
+    // the group reads it as one of its own parameters or another declaration still names
+    // it (a layout may declare a name twice): a rename changes no value of a name the
+    // user did not rename, and the new name gets a copy.
     std::vector<std::pair<TiXmlAttribute*, std::string>> moved;
     std::vector<std::pair<std::string, std::string>> copied;
     std::set<std::string> dropped;
-    for (const auto& [old, name] : renamed) {
+    for (const auto& [old, names] : renamed) {
         const auto text = texts.find(old);
-        if (text == texts.end() || !after.count(name))
+        if (text == texts.end())
             continue;
-        if (m_own.count(old))
-            copied.emplace_back(name, text->second->ValueStr());
-        else
-            moved.emplace_back(text->second, name);
-        // A text left under the new name by a variable gone earlier gives way.
-        if (texts.count(name) && !renamed.count(name))
-            dropped.insert(name);
+        bool stays = m_own.count(old) || after.count(old);
+        for (const std::string& name : names) {
+            if (!after.count(name))
+                continue;
+            if (stays)
+                copied.emplace_back(name, text->second->ValueStr());
+            else
+                moved.emplace_back(text->second, name);
+            stays = true;
+            // A text left under the new name by a variable gone earlier gives way.
+            if (texts.count(name) && !renamed.count(name))
+                dropped.insert(name);
+        }
     }
     // The texts of removed variables would pile up until the file held more attributes
     // than it is read back with.

@@ -1,5 +1,6 @@
 #include "UI/ElementDataObject.h"
 
+#include "UI/Abandon.h"
 #include "UI/ElementPayload.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <random>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -23,6 +25,14 @@ std::uint64_t NextRecordSerial()
 {
     static std::uint64_t last = 0;
     return ++last;
+}
+
+// Why this run last failed to hand its elements over; empty once it handed them over.
+// A reader of this run learns it there: the toolkit only tells it that no data came.
+std::string& OfferFailure()
+{
+    static std::string why;
+    return why;
 }
 
 } // namespace
@@ -106,24 +116,62 @@ bool ElementDataObject::ReadPayload(const ElementPayload& payload)
     return true;
 }
 
+// The toolkit asks for the bytes and hands them in from its own code, through which no
+// exception may pass: the size of the elements copied decides what these take, and one
+// that memory cannot hold fails here, with the reason kept for the reader.
+
+bool ElementDataObject::MakeBytes() const
+{
+    try {
+        if (m_bytes.empty())
+            m_bytes = EncodeElementPayload(MakePayload());
+        return true;
+    } catch (...) {
+        std::string().swap(m_bytes);
+        OfferFailure() = WhyAbandoned().utf8_string();
+        return false;
+    }
+}
+
 size_t ElementDataObject::GetDataSize() const
 {
-    m_bytes = EncodeElementPayload(MakePayload());
-    return m_bytes.size();
+    std::string().swap(m_bytes);
+    return MakeBytes() ? m_bytes.size() : 0;
 }
 
 bool ElementDataObject::GetDataHere(void* buf) const
 {
-    if (m_bytes.empty())
-        m_bytes = EncodeElementPayload(MakePayload());
+    if (!MakeBytes())
+        return false;
+    // The toolkit hands no buffer when memory could not hold the size it was told.
+    if (!buf) {
+        std::string().swap(m_bytes);
+        OfferFailure() = _("there was not enough memory").utf8_string();
+        return false;
+    }
     std::memcpy(buf, m_bytes.data(), m_bytes.size());
-    m_bytes.clear();
+    std::string().swap(m_bytes);
+    OfferFailure().clear();
     return true;
 }
 
 bool ElementDataObject::SetData(size_t len, const void* buf)
 {
+    m_handed = true;
     m_refusal.clear();
-    ElementPayload payload;
-    return DecodeElementPayload(buf, len, payload, m_refusal) && ReadPayload(payload);
+    try {
+        ElementPayload payload;
+        if (DecodeElementPayload(buf, len, payload, m_refusal) && ReadPayload(payload))
+            return true;
+    } catch (...) {
+        m_refusal = WhyAbandoned().utf8_string();
+        m_received = ElementDataInfo();
+        m_pInfo = &m_info;
+    }
+    return false;
+}
+
+std::string ElementDataObject::WhyNotHandedOver()
+{
+    return OfferFailure();
 }

@@ -1,6 +1,10 @@
 #include "UI/ElementDropTarget.h"
 
+#include "UI/Abandon.h"
 #include "UI/ElementDataObject.h"
+
+#include <wx/intl.h>
+#include <wxQZ/Log/Log.h>
 
 ElementDropTarget::ElementDropTarget(int kind)
     : wxDropTarget(new ElementDataObject)
@@ -27,9 +31,24 @@ void ElementDropTarget::OnLeave() { }
 
 wxDragResult ElementDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
 {
-    if (!GetData())
-        return wxDragNone;
-    return Drop(x, y, def);
+    // Called from the toolkit's own code, through which no exception may pass; what the
+    // drop reads and builds grows with the elements dragged, and memory may not hold it.
+    ElementDataObject& data = GetElementData();
+    data.UseOwnInfo();
+    wxString why;
+    try {
+        if (GetData() && data.WasHandedData() && data.GetRefusal().empty())
+            return Drop(x, y, def);
+        why = wxString::FromUTF8(
+            data.GetRefusal().empty() ? ElementDataObject::WhyNotHandedOver() : data.GetRefusal());
+    } catch (...) {
+        why = WhyAbandoned();
+    }
+    data.UseOwnInfo();
+    if (!why.empty())
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the elements are not dropped: %s"), why));
+    return wxDragNone;
 }
 
 wxDragResult ElementDropTarget::Drop(wxCoord x, wxCoord y, wxDragResult def)

@@ -183,7 +183,9 @@ wxStaticText* LayoutBuilder::addValueLabel(const wxString& name)
 wxStaticText* LayoutBuilder::addInfoRow(const wxString& caption, const wxString& value)
 {
     made(new wxStaticText(m_window, wxID_ANY, caption, at(m_x, m_y), wxDefaultSize, 0));
-    auto* text = made(new wxStaticText(m_window, wxID_ANY, value, at(valueX(), m_y), wxDefaultSize, 0));
+    // A value is shown as it is: an "&" in a name is no mnemonic.
+    auto* text = made(new wxStaticText(m_window, wxID_ANY, wxString(), at(valueX(), m_y), wxDefaultSize, 0));
+    text->SetLabelText(value);
     text->SetFont(text->GetFont().Bold());
     // The label took its size from the plain font, and the toolkit's best size still
     // answers for it: measured in bold, the whole text fits.

@@ -230,7 +230,9 @@ bool PnlElemProperties::ShowsPageOf(const ABCD::Element* element) const
     if (!element || !m_elem)
         return !element && !m_elem;
     return element->GetLayout() == m_elem->GetLayout()
-        && element->GetConstructor() == m_elem->GetConstructor();
+        && element->GetConstructor() == m_elem->GetConstructor()
+        && PropertiesLayoutBuilder::linkedDocument(element)
+        == PropertiesLayoutBuilder::linkedDocument(m_elem);
 }
 
 void PnlElemProperties::Build()
@@ -678,8 +680,11 @@ void PnlElemProperties::ChangeParameters(
 std::string PnlElemProperties::StoredText(const wxString& name) const
 {
     const ABCD::Element* source = Target();
+    wxString parameter = name;
+    if (PropertiesLayoutBuilder::isLinkedKey(name, parameter))
+        source = PropertiesLayoutBuilder::linkedDocument(m_elem);
     std::string value;
-    if (!source || !source->GetParameter(name.utf8_string(), value, false))
+    if (!source || !source->GetParameter(parameter.utf8_string(), value, false))
         WXQZ_TRACE("PnlElemProperties::GetParameter: parameter '%s' has no value", name);
     return value;
 }
@@ -710,7 +715,7 @@ void PnlElemProperties::RefreshValues()
     }
     Freeze();
     if (m_nameLabel && m_elem)
-        m_nameLabel->SetLabel(ShownName(m_elem->GetName()));
+        m_nameLabel->SetLabelText(ShownName(m_elem->GetName()));
     m_propList->RefreshValues();
     RefreshEditors(m_controls);
     UpdateInfo();
@@ -720,10 +725,15 @@ void PnlElemProperties::RefreshValues()
 void PnlElemProperties::RefreshEditors(const std::map<wxString, wxWindow*>& editors)
 {
     for (const auto& [key, window] : editors) {
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(window))
+        wxString linked;
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
             ShowStoredText(*edit, StoredText(ParameterOf(key)));
-        else if (auto* combo = dynamic_cast<wxComboBox*>(window))
+            // The linked set-up's variables are that document's, edited there.
+            if (PropertiesLayoutBuilder::isLinkedKey(key, linked))
+                edit->SetEditable(false);
+        } else if (auto* combo = dynamic_cast<wxComboBox*>(window)) {
             ShowStoredChoice(*combo, m_listedChoices[combo], GetParameter(ParameterOf(key)));
+        }
         wxString text;
         if (EditorText(window, text))
             m_shown[key] = text;
@@ -742,10 +752,15 @@ void PnlElemProperties::UpdateToolTips(const std::map<wxString, wxWindow*>& edit
         // otherwise has no tips. A name or text of millions of characters would make a
         // tip as wide as the screen, laid out for seconds.
         wxString tip;
-        if (!field->IsEditable())
+        wxString linked;
+        if (PropertiesLayoutBuilder::isLinkedKey(key, linked)) {
+            if (ABCD::Element* document = PropertiesLayoutBuilder::linkedDocument(m_elem))
+                tip = ShownName(document->GetEvaluatedParameter(linked.utf8_string()));
+        } else if (!field->IsEditable()) {
             tip = TooLongToEdit();
-        else if (m_elem)
+        } else if (m_elem) {
             tip = ShownName(m_elem->GetEvaluatedParameter(ParameterOf(key).utf8_string()));
+        }
         if (auto* qz = dynamic_cast<wxQZ::TextCtrl*>(field))
             qz->SetToolTip(tip);
         else

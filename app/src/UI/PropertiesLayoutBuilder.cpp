@@ -3,12 +3,14 @@
 #include "UI/LayoutAttributes.h"
 #include "UI/ShownName.h"
 
+#include <ResonaraElements/FileElement.h>
 #include <ResonaraElements/MaterialManager.h>
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
 #include <algorithm>
 #include <tinyxml.h>
+#include <utility>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Trace.h>
 #include <wxQZ/Log/Log.h>
@@ -31,6 +33,12 @@ std::vector<wxString> MaterialNames()
         list.push_back(wxString::FromUTF8(name));
     return list;
 }
+
+// The kind of the entries that show a linked set-up's variables: a name no layout file
+// can hold, so no layout of a user makes such an entry.
+const char* const LinkedTag = "linked variable";
+// The editors' keys of linked variables start with what no variable name holds.
+const wxString LinkedPrefix = "linked/";
 
 } // namespace
 
@@ -57,6 +65,12 @@ void PropertiesLayoutBuilder::layout(ABCDFile* file, ABCD::Element* element)
         m_builder.addInfoRow(_("Type:"), type ? wxString::FromUTF8(type->GetCaption()) : wxString());
         m_builder.addSeparator();
         layoutParameters(element->GetLayout());
+        bool separated = false;
+        forEachLinked(element, [this, &separated](const TiXmlElement& entry) {
+            if (!std::exchange(separated, true))
+                m_builder.addSeparator();
+            layoutSingleParameter(&entry);
+        });
     } else if (file) {
         m_builder.addInfoRow(_("Type:"), _("ABCDFile"));
         m_builder.addSeparator();
@@ -125,7 +139,40 @@ void PropertiesLayoutBuilder::forEachEntry(
 bool PropertiesLayoutBuilder::hasCaption(const std::string& tag)
 {
     return tag == ABCD::LAYOUT_DOUBLE || tag == ABCD::LAYOUT_INT || tag == ABCD::LAYOUT_STRING
-        || tag == ABCD::LAYOUT_FILE || tag == ABCD::LAYOUT_BOOL || tag == ABCD::LAYOUT_CHOICE;
+        || tag == ABCD::LAYOUT_FILE || tag == ABCD::LAYOUT_BOOL || tag == ABCD::LAYOUT_CHOICE
+        || tag == LinkedTag;
+}
+
+wxString PropertiesLayoutBuilder::linkedKey(const wxString& variable)
+{
+    return LinkedPrefix + variable;
+}
+
+bool PropertiesLayoutBuilder::isLinkedKey(const wxString& key, wxString& variable)
+{
+    return key.StartsWith(LinkedPrefix, &variable);
+}
+
+ABCD::Element* PropertiesLayoutBuilder::linkedDocument(const ABCD::Element* element)
+{
+    const auto* link = dynamic_cast<const ABCD::FileElement*>(element);
+    return link ? link->GetEmbedded() : nullptr;
+}
+
+void PropertiesLayoutBuilder::forEachLinked(
+    const ABCD::Element* element, const std::function<void(const TiXmlElement&)>& visit)
+{
+    const ABCD::Element* linked = linkedDocument(element);
+    forEachEntry(linked ? linked->GetLayout() : nullptr, [&visit](const TiXmlElement* entry) {
+        const char* name = entry->Attribute("name");
+        if (!name || !*name || !hasCaption(entry->ValueStr()))
+            return;
+        TiXmlElement shown(LinkedTag);
+        shown.SetAttribute("name", linkedKey(wxString::FromUTF8(name)).utf8_string());
+        const char* caption = entry->Attribute("caption");
+        shown.SetAttribute("caption", caption ? caption : name);
+        visit(shown);
+    });
 }
 
 void PropertiesLayoutBuilder::layoutParameters(const TiXmlElement* node)
@@ -149,6 +196,7 @@ std::vector<wxString> PropertiesLayoutBuilder::captions(ABCDFile* file, ABCD::El
         if (name && *name && hasCaption(entry->ValueStr()))
             texts.push_back(wxGetTranslation(getCaption(entry)));
     });
+    forEachLinked(element, [&texts](const TiXmlElement& entry) { texts.push_back(getCaption(&entry)); });
     return texts;
 }
 
@@ -193,6 +241,8 @@ void PropertiesLayoutBuilder::makeControls(const TiXmlElement* node)
     } else if (tag == ABCD::LAYOUT_FILE) {
         wxWindow* edit = m_builder.addTextCtrl(name);
         m_builder.addFileButton(edit);
+    } else if (tag == LinkedTag) {
+        m_builder.addTextCtrl(name)->SetEditable(false);
     } else if (tag == ABCD::LAYOUT_BOOL) {
         wxArrayString choices;
         choices.push_back("true");

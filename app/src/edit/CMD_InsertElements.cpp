@@ -1,14 +1,19 @@
 #include "edit/CMD_InsertElements.h"
 
 #include "ElementNodes.h"
+#include "UI/Abandon.h"
 #include "edit/ElementDataInfo.h"
 #include "edit/ElementPlace.h"
 #include "file/ABCDEvents.h"
+#include "file/OpenProgress.h"
 
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <new>
+#include <optional>
 #include <tinyxml.h>
+#include <vector>
 #include <wx/intl.h>
 #include <wxQZ/Debug/Debug.h>
 #include <wxQZ/Debug/Trace.h>
@@ -82,41 +87,105 @@ CMD_InsertElements::~CMD_InsertElements() = default;
 bool CMD_InsertElements::Do()
 {
     WXQZ_ASSERT(file, "file");
-    const ABCDFile::ScopedLock lock(*file);
+    std::size_t count = 0;
+    for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
+        ++count;
+    // Many elements take as long to put in, and the document with them to show (its tree
+    // filled, its beam evaluated for the plot), as to open: the user sees the progress an
+    // open shows, and a Cancel leaves the document as it was.
+    std::optional<OpenProgress> progress(std::in_place, *file, _("Inserting elements ..."),
+        wxString::Format(_("%lu elements"), static_cast<unsigned long>(count)));
+    std::vector<ABCD::Element*> inserted;
+    const bool modified = file->IsModified();
+    {
+        const ABCDFile::ScopedLock lock(*file);
+        const int collected = file->GetCollectedFlags();
+        if (!InsertAll(count, *progress, inserted)) {
+            // Nothing is reported of elements that came and went unseen.
+            RemoveAll(inserted);
+            file->RestoreCollectedFlags(collected);
+            return false;
+        }
+        if (!inserted.empty()) {
+            ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
+            event.file = file;
+            event.element = inserted.back();
+            wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
+        }
+    }
+    // The document is shown with the elements by now, unless the user stopped that: then
+    // they go again, shown without a question.
+    if (!progress->GoOn(true)) {
+        progress.reset();
+        {
+            const ABCDFile::ScopedLock lock(*file);
+            RemoveAll(inserted);
+        }
+        // What the file holds is what it held.
+        if (!modified)
+            file->Modify(ABCD::Element::Saved);
+        return false;
+    }
+    // Nothing put in is no undo step.
+    return !inserted.empty() || !leftOut;
+}
+
+bool CMD_InsertElements::InsertAll(
+    std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted)
+{
     // A place that no longer resolves becomes the end of the top level (or of the
     // group): the elements are never lost for want of their neighbour.
     ABCD::Group* destparent = FindGroup(*file, destparentid);
     ABCD::Element* dest = FindChild(*file, destid);
-    std::vector<ABCD::Element*> inserted;
-    for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
-        WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
-            static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
-        // Only the elements put in are kept for a redo: what is left out is told once.
-        if (!FitsIntoFile(*file, destparent, FileLevels(*node),
-                wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
-            leftOut = true;
-            continue;
+    try {
+        // Room for every element first: one put in is always found again.
+        inserted.reserve(count);
+        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
+            if (!progress.GoOn(false))
+                return false;
+            WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
+                static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
+            // Only the elements put in are kept for a redo: what is left out is told once.
+            if (!FitsIntoFile(*file, destparent, FileLevels(*node),
+                    wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
+                leftOut = true;
+                continue;
+            }
+            ABCD::Element* element = BuildElement(*node);
+            if (!element) {
+                TellLeftOut(*node);
+                leftOut = true;
+                continue;
+            }
+            // Only a document that has no id left refuses an element.
+            if (!file->InsertElement(element, destparent, dest)) {
+                delete element;
+                leftOut = true;
+                continue;
+            }
+            inserted.push_back(element);
+            // Built alone, it read its formulas without the variables of the groups
+            // around its place.
+            element->UpdateParameter();
         }
-        ABCD::Element* element = BuildElement(*node);
-        if (!element) {
-            TellLeftOut(*node);
-            leftOut = true;
-            continue;
-        }
-        InsertBuilt(*file, *element, destparent, dest);
-        inserted.push_back(element);
+        // The copies of what went in, with the ids it took, replace the copies given.
+        auto copies = std::make_unique<TiXmlElement>("");
+        for (ABCD::Element* element : inserted)
+            element->Save(copies.get());
+        src = std::move(copies);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Elements too many for memory go in none at all, and the user learns why.
+        wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
+            wxString::Format(_("the elements are not put in: %s"), WhyAbandoned()));
+        return false;
     }
-    src->Clear();
-    for (ABCD::Element* element : inserted)
-        element->Save(src.get());
-    if (!inserted.empty()) {
-        ABCDElementEvent event(wxEVT_ABCDELEMENT_SELECT, 0);
-        event.file = file;
-        event.element = inserted.back();
-        wxQZ::Manager<wxQZ::EventManager>::Get().ProcessEvent(event);
-    }
-    // Nothing put in is no undo step.
-    return !inserted.empty() || !leftOut;
+}
+
+void CMD_InsertElements::RemoveAll(const std::vector<ABCD::Element*>& inserted)
+{
+    for (auto element = inserted.rbegin(); element != inserted.rend(); ++element)
+        file->RemoveElement(*element);
 }
 
 bool CMD_InsertElements::Undo()

@@ -37,11 +37,15 @@ OpenProgress*& OpenProgress::InCourse()
 }
 
 OpenProgress::OpenProgress(const ABCDFile& document, const wxString& fileName)
+    : OpenProgress(document, _("Opening ABCD file ..."), fileName)
+{
+}
+
+OpenProgress::OpenProgress(const ABCDFile& document, const wxString& title, const wxString& message)
     : m_outer(InCourse())
     , m_document(&document)
     // No count of steps: the dialog shows that the open goes on, not how far.
-    , m_progress(Current().factory,
-          { wxTheApp ? wxTheApp->GetTopWindow() : nullptr, _("Opening ABCD file ..."), fileName, 0 },
+    , m_progress(Current().factory, { wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title, message, 0 },
           Current().delayMs, Current().everyMs)
 {
     InCourse() = this;
