@@ -68,6 +68,9 @@ public:
     // Drops the current document without writing into it, for a document that closes: the
     // chart and the fields are emptied.
     void ForgetFile();
+    // Whoever hosts the panel, a closed document is forgotten with its elements: its lists
+    // draw their entries from them.
+    void OnFileClosed(wxCommandEvent& event);
     ABCDFile* GetFile() const { return m_file; }
     // Selects the parameter of an element (the element's document is entered first).
     void SetTarget(ABCD::Element* element, const wxString& parameter);

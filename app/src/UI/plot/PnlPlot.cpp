@@ -204,8 +204,6 @@ void PnlPlot::OnFileClosed(wxCommandEvent& event)
     // The views that are not shown still hold the document they last showed.
     if (m_plot->GetFile() == closing)
         m_plot->ForgetFile();
-    if (m_loop && m_loop->GetFile() == closing)
-        m_loop->ForgetFile();
     if (m_document == closing) {
         m_document = nullptr;
         m_elementId = 0;

@@ -8,6 +8,8 @@
 #include "UI/ShownName.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/sweep/LoopFunctions.h"
+#include "file/ABCDEvents.h"
+#include "file/ABCDFileManager.h"
 
 #include <algorithm>
 #include <resonara/Numbers.h>
@@ -27,6 +29,7 @@
 #include <wx/wupdlock.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Debug/Trace.h>
+#include <wxQZ/EventManager.h>
 #include <wxQZ/Log/Log.h>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgLegendLayer.h>
@@ -214,13 +217,26 @@ PnlLoopParam::PnlLoopParam(wxWindow* parent, int flags, const wxString& name)
     if (m_useSelection)
         m_useSelection->Bind(wxEVT_CHECKBOX, &PnlLoopParam::OnUseSelection, this);
     m_runButton->Bind(wxEVT_BUTTON, &PnlLoopParam::OnRun, this);
+    wxQZ::Manager<wxQZ::EventManager>::Get().Connect(wxEVT_ABCDFILE_CLOSED,
+        new wxQZ::EventManager::Handler<PnlLoopParam, wxCommandEvent>(this, &PnlLoopParam::OnFileClosed));
 
     wxCommandEvent none;
     OnSelectFunction(none);
     EnableRun();
 }
 
-PnlLoopParam::~PnlLoopParam() = default;
+PnlLoopParam::~PnlLoopParam()
+{
+    if (wxQZ::EventManager::M_instance)
+        wxQZ::EventManager::M_instance->Disconnect(this);
+}
+
+void PnlLoopParam::OnFileClosed(wxCommandEvent& event)
+{
+    event.Skip();
+    if (m_file && ABCDFileManager::Get().GetFile(event.GetString()) == m_file)
+        ForgetFile();
+}
 
 void PnlLoopParam::SetProgress(Progress::Factory factory, long delayMs)
 {
