@@ -151,6 +151,59 @@ TEST(ABCDPlotCurve, TipListsEveryPassOfEveryCurveThatAnswers)
     }
 }
 
+// Of many curves, the tip makes the lines asked for, whole blocks from the first curve on,
+// and counts those of the rest; only the listed curves mark the pointer.
+TEST(ABCDPlotCurve, TipMakesTheLinesAskedForAndCountsTheRest)
+{
+    auto cavity = Trace({ 100, 200, 400, 300 });
+    cavity[2].z = 200;
+    cavity[3].z = 100;
+    // Traces 1 and 2 plain (a line each at 150 mm), 3 a cavity (two lines), 4 plain.
+    wxgChart::wxgChartImage chart;
+    chart.DoAddLayer(new ABCDDumyCurve(1000), 0);
+    for (const auto& trace : { Trace({ 50, 100, 200 }), Trace({ 50, 100, 200 }), cavity, Trace({ 50, 100, 200 }) }) {
+        chart.DoAddLayer(Curve(false, trace), 0);
+        chart.DoAddLayer(Curve(true, trace), 0);
+    }
+    const auto marked = [&chart] {
+        std::string marks;
+        for (long i = 1; i < chart.GetDataCount(); ++i)
+            marks += std::isnan(dynamic_cast<ABCDPlotCurve&>(*chart.GetData(i)).GetHighlight().z) ? '.' : 'x';
+        return marks;
+    };
+    const wxString all = ChartTipText(chart, 150, 1, false);
+    ASSERT_EQ(all.Freq('\n'), 5u) << all;
+    EXPECT_EQ(marked(), "x.x.x.x.");
+
+    const struct {
+        long maxLines;
+        size_t blocks; // "b|" blocks made
+        long more;
+        const char* marks;
+    } cases[] = {
+        { 0, 0, 5, "........" },
+        { 1, 1, 4, "x......." },
+        { 2, 2, 3, "x.x....." },
+        // The cavity's two lines do not fit in one: it and the curve after it are counted.
+        { 3, 2, 3, "x.x....." },
+        { 4, 3, 1, "x.x.x..." },
+        { 5, 4, 0, "x.x.x.x." },
+        { 100, 4, 0, "x.x.x.x." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxLines);
+        long more = -1;
+        const wxString text = ChartTipText(chart, 150, 1, false, c.maxLines, &more);
+        EXPECT_EQ(more, c.more);
+        size_t blocks = 0;
+        for (size_t at = text.find("\nb|"); at != wxString::npos; at = text.find("\nb|", at + 1))
+            ++blocks;
+        EXPECT_EQ(blocks, c.blocks);
+        EXPECT_TRUE(all.StartsWith(text)) << text;
+        EXPECT_EQ(marked(), c.marks);
+    }
+}
+
 // The sagittal curve of the first trace of an evaluated fixture document.
 std::unique_ptr<ABCDPlotCurve> EvaluatedCurve(const std::string& name, size_t trace = 0)
 {

@@ -4,6 +4,7 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -259,4 +260,36 @@ TEST_F(PlotTipWindowTest, WrapsItsLinesToTheRoomItIsGiven)
     EXPECT_LE(tip->GetClientSize().x, room);
     EXPECT_GT(tip->GetClientSize().y, wide.y) << "more lines";
     EXPECT_EQ(tip->GetText(), text) << "the text itself is kept whole";
+}
+
+// A text of thousands of lines: the tip is no taller than the screen, shows the lines from
+// the first on as far as they fit, and last says how many more lines there are, those the
+// text itself leaves out included. A short text shows whole.
+TEST_F(PlotTipWindowTest, IsNeverTallerThanTheScreenAndCountsTheLinesLeftOut)
+{
+    const int screen = wxDisplay(0u).GetGeometry().height;
+    ASSERT_GT(screen, 100);
+    wxString text = "i|z: 10 mm, w: 500 um";
+    constexpr long Lines = 5000;
+    for (long i = 1; i <= Lines; ++i)
+        text += wxString::Format("\nb|%ld sag.: w:500 um", i);
+    tip = new PlotTipWindow(owner, text, &tip, PlotTipWindow::Placer(), PlotTipWindow::Room(), 250);
+    EXPECT_LE(tip->GetSize().y, screen);
+    EXPECT_GT(tip->GetSize().y, screen / 2) << "the screen is used";
+    EXPECT_EQ(tip->GetText(), text);
+    const wxString shown = tip->GetShownText();
+    const long shownLines = static_cast<long>(shown.Freq('\n')) + 1;
+    // The header, the first lines in their order, then the count of the rest.
+    EXPECT_TRUE(shown.StartsWith("i|z: 10 mm, w: 500 um\nb|1 sag.: w:500 um\nb|2 sag.: w:500 um\n")) << shown;
+    const long listed = shownLines - 2;
+    EXPECT_TRUE(shown.Contains(wxString::Format("\nb|%ld sag.: w:500 um\n", listed)));
+    EXPECT_EQ(shown.AfterLast('\n'), wxString::Format("i|... %ld more lines", Lines - listed + 250));
+    EXPECT_LE(shownLines, PlotTipWindow::MostLines(owner)) << "no text need hold more lines";
+
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um", 3);
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um\ni|... 3 more lines");
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um", 1);
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um\ni|... 1 more line");
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um");
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um");
 }

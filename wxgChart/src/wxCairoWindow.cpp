@@ -72,6 +72,11 @@ void wxCairoWindow::Refresh(bool eraseBackground, const wxRect* rect)
     wxWindow::Refresh(eraseBackground, rect);
 }
 
+void wxCairoWindow::RefreshOver()
+{
+    wxWindow::Refresh(false);
+}
+
 bool wxCairoWindow::SetBackgroundColour(const wxColour& colour)
 {
     m_rendered = false;
@@ -118,6 +123,11 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
     cairo_rectangle(target, 0, 0, size.x, size.y);
     cairo_fill(target);
     cairo_restore(target);
+    if (m_image) {
+        cairo_save(target);
+        m_image->OnPaintOver(target, size.x, size.y);
+        cairo_restore(target);
+    }
 }
 
 cairo_surface_t* wxCairoWindow::PaintSurface(int width, int height, double scale)

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementManager.h"
 #include "UI/plot/PlotPlacement.h"
 
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -63,12 +64,15 @@ public:
         double z = 0;
         // Where the element was done with the beam; NaN: where the next entry starts.
         double end = std::numeric_limits<double>::quiet_NaN();
+        // How many entries after it the beam met while it acted (see ABCD::FileEvaluator).
+        std::size_t inner = 0;
         ABCD::CairoElemImage img;
     };
 
     ComponentsLayer();
 
-    void Add(ABCD::Element* element, double z, double end = std::numeric_limits<double>::quiet_NaN());
+    void Add(ABCD::Element* element, double z, double end = std::numeric_limits<double>::quiet_NaN(),
+        std::size_t inner = 0);
     void Clear();
     const std::vector<Component>& GetComponents() const { return m_comps; }
 
@@ -83,7 +87,8 @@ private:
     // Where the element of entry `index` ends, in metres.
     double EndOf(size_t index) const;
     // The pixel span of the bracket of the visible group at entry `index`; false when
-    // no member reaches it.
+    // no member reaches it. Its members are its descendants and whatever the beam met
+    // while it acted: the elements of a set-up one of them embeds belong to it as well.
     bool BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const;
     // The horizontal centre of every entry's image (NaN for entries without one), moved
     // apart where images would overlap.

@@ -101,13 +101,12 @@ bool ABCDPlotCurve::GetNextData(double& x, double& y)
     return true;
 }
 
-wxString ABCDPlotCurve::GetTipText(
-    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
+template<class Line>
+void ABCDPlotCurve::ForEachTipLine(double z, double y, const ABCDPlotCurve* otherPlane, Line line)
 {
     ResetHighlight();
     if (m_trace.empty() || (!m_mirrored && y < 0) || (m_mirrored && y > 0))
-        return wxString();
-    wxString lines;
+        return;
     std::vector<std::pair<double, double>> listed;
     for (size_t i = 1; i < m_trace.size(); ++i) {
         const ABCD::BeamInfo& a = m_trace[i - 1];
@@ -134,9 +133,24 @@ wxString ABCDPlotCurve::GetTipText(
         if (seen)
             continue;
         listed.emplace_back(radius, focus);
-        lines += indent + TipLine(m_highlight);
+        line(m_highlight);
     }
+}
+
+wxString ABCDPlotCurve::GetTipText(
+    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
+{
+    wxString lines;
+    ForEachTipLine(z, y, otherPlane, [&](const ABCD::BeamInfo& at) { lines += indent + TipLine(at); });
     return lines;
+}
+
+long ABCDPlotCurve::CountTipLines(double z, double y, const ABCDPlotCurve* otherPlane)
+{
+    long count = 0;
+    ForEachTipLine(z, y, otherPlane, [&count](const ABCD::BeamInfo&) { ++count; });
+    ResetHighlight();
+    return count;
 }
 
 void ABCDPlotCurve::TraceMarkers(wxgChart::wxgPathSink& sink) const
@@ -157,13 +171,12 @@ void ABCDPlotCurve::TraceMarkers(wxgChart::wxgPathSink& sink) const
     }
 }
 
-void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+void ABCDPlotCurve::PaintMarkers(cairo_t* cr) const
 {
-    wxgDataLayer::Paint(cr, image);
     if (std::isnan(m_highlight.z))
         return;
-    // The curve's colour and width stay set; the markers keep to the plot area as well.
     cairo_save(cr);
+    m_lineStyle.apply(cr);
     cairo_rectangle(cr, m_x, m_y, m_width, m_height);
     cairo_clip(cr);
     cairo_new_path(cr);
@@ -213,19 +226,19 @@ wxString PlaneName(long trace, bool mirrored)
     return wxString::Format("%ld %s", trace, mirrored ? "tan." : "sag.");
 }
 
-wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode)
+wxString ChartTipText(
+    wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode, long maxLines, long* more)
 {
     using wxgChart::FormatNumber;
     wxString text = "i|z: " + FormatNumber("%.6g", z) + " mm, "
         + (intensityMode ? Utf8("I: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" W/cm²")
                          : Utf8("w: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" µm"));
+    long made = 0;
+    long left = 0;
     for (long i = 0; i < chart.GetDataCount(); ++i) {
         auto* curve = dynamic_cast<ABCDPlotCurve*>(chart.GetData(i));
         if (!curve)
             continue;
-        // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
-        const long n = i + 1;
-        const wxString prefix = PlaneName(n / 2, curve->IsMirrored()) + ": ";
         // The tangential curve follows its trace's sagittal one.
         const long other = curve->IsMirrored() ? i - 1 : i + 1;
         auto* otherPlane = other >= 0 && other < chart.GetDataCount()
@@ -233,10 +246,28 @@ wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool i
             : nullptr;
         if (otherPlane && otherPlane->IsMirrored() == curve->IsMirrored())
             otherPlane = nullptr;
+        // Past the lines asked for, the curves are only counted: a hundred thousand beams
+        // side by side would make a tip of as many lines, a hundred times the screen.
+        if (left > 0 || made >= maxLines) {
+            left += curve->CountTipLines(z, y, otherPlane);
+            continue;
+        }
+        // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
+        const long n = i + 1;
+        const wxString prefix = PlaneName(n / 2, curve->IsMirrored()) + ": ";
         wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()), otherPlane);
+        const long count = static_cast<long>(lines.Freq('\n'));
+        if (count > maxLines - made) {
+            curve->ResetHighlight();
+            left += count;
+            continue;
+        }
+        made += count;
         lines.Trim(true).Trim(false);
         if (!lines.empty())
             text += "\nb|" + prefix + lines;
     }
+    if (more)
+        *more = left;
     return text;
 }

@@ -114,12 +114,13 @@ ComponentsLayer::ComponentsLayer()
     m_height = StripHeight;
 }
 
-void ComponentsLayer::Add(ABCD::Element* element, double z, double end)
+void ComponentsLayer::Add(ABCD::Element* element, double z, double end, std::size_t inner)
 {
     Component entry;
     entry.element = element;
     entry.z = z;
     entry.end = end;
+    entry.inner = inner;
     if (element)
         entry.img = ABCD::ElementManager::Get().GetCairoImage(element->GetConstructor());
     m_comps.push_back(entry);
@@ -283,10 +284,11 @@ std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
 bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const
 {
     ABCD::Element* group = m_comps[index - 1].element;
+    const size_t acted = index + m_comps[index - 1].inner;
     left = right = NaN;
     for (size_t k = index; k + 1 < m_comps.size(); ++k) {
         ABCD::Element* member = m_comps[k].element;
-        if (!member || !member->IsAncestor(group))
+        if (!member || !(k < acted || member->IsAncestor(group)))
             break;
         // The members of a visible inner group count on their own.
         if (IsVisibleGroup(member))
