@@ -2,6 +2,7 @@
 
 #include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "rtest/WxTest.h"
@@ -553,6 +554,14 @@ namespace {
 // embeds and draws ("hidden" 0).
 class EmbeddedStripTest : public filetest::FileManagerTest {
 protected:
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        // The settings and layouts of the plot's tests; the embedding type again through the
+        // manager's provider.
+        plottest::RegisterElements();
+        ABCD::StandardElements::registerAllElements(manager().GetFileProvider());
+    }
     // The rectangles the strip draws (a bracket is one) and its texts, of the document as
     // the beam plot fills the strip from its evaluation.
     std::vector<std::string> Brackets(const std::string& name)
