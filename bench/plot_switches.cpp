@@ -192,7 +192,7 @@ void Row(benchmark::State& state, const SetUp& setUp)
 {
     Program& program = TheProgram();
     const std::string path = setUp.write();
-    const wxString name = wxString::FromUTF8(path);
+    wxString name = wxString::FromUTF8(path);
     std::map<std::string, double> figures;
     const auto page = [&program](int view) {
         return [&program, view] {

@@ -19,12 +19,18 @@
 #include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
 
+#include <ResonaraModel/ABCDBeam.h>
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <typeinfo>
 #include <sstream>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -610,4 +616,85 @@ TEST_F(ABCDPlotWindowTest, TheTipOverHundredsOfBeamsFitsOnTheScreen)
         marked += !std::isnan(Curve(i)->GetHighlight().z);
     EXPECT_GE(marked, listed);
     EXPECT_LE(marked, PlotTipWindow::MostLines(chart));
+}
+
+namespace {
+
+// Counts the runs it takes part in: those that record the beam for the plot, and those
+// of a beam that only counts the work.
+class CountsRuns : public ABCD::Element {
+public:
+    explicit CountsRuns(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        ++(typeid(beam) == typeid(ABCD::Beam) ? counting : recording);
+        return true;
+    }
+    static int counting;
+    static int recording;
+};
+int CountsRuns::counting = 0;
+int CountsRuns::recording = 0;
+
+} // namespace
+
+// A set-up beyond the bound on points (110 beams through a space of 10^5 steps, a point
+// per beam and step, 1.1·10^7 against 1.01·10^7 allowed) is refused
+// each time the plot shows it, and nothing of it is recorded once it has been refused: a
+// switch to its empty plot counts its work without recording it. Made to fit, it is shown
+// again and recorded once per switch.
+TEST_F(ABCDPlotWindowTest, ASetUpRefusedBeforeIsRefusedWithoutRecordingAnything)
+{
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    types.Register(std::make_unique<ABCD::EzElementConstructor<CountsRuns>>("TestCountsRuns", "", "", "", ""));
+    const std::string path = rtest::MakeTempDir("beyond") + "/beyond.abcd";
+    std::string body;
+    for (int i = 0; i < 110; ++i)
+        body += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    body += "<elem typeid=\"TestCountsRuns\" id=\"200\"/>\n"
+            "<elem typeid=\"Elem_Space\" id=\"201\" name=\"Long\" L=\"100\" steps=\"100000\"/>\n";
+    ASSERT_TRUE(rtest::WriteFile(path,
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"test\">\n" + body
+            + "</ABCDFile>\n"));
+    docs.push_back(std::make_unique<ABCDFile>());
+    ABCDFile* doc = docs.back().get();
+    ASSERT_TRUE(doc->LoadFromFile(path)) << doc->GetError();
+    CountsRuns::counting = CountsRuns::recording = 0;
+
+    filetest::ApplicationLog log;
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        int counting, recording;
+        bool shown;
+    } steps[] = {
+        { "opened", [&] { plot->SetFile(doc); }, 0, 1, false },
+        { "intensity", [&] { plot->SetIntensityMode(true), plot->SetFile(doc); }, 1, 0, false },
+        { "waist", [&] { plot->SetIntensityMode(false), plot->SetFile(doc); }, 1, 0, false },
+        { "made to fit",
+            [&] {
+                ABCD::Element* space = plottest::Find(*doc, "Long");
+                space->SetParameter("steps", "10");
+                space->UpdateParameter();
+                plot->SetFile(doc);
+            },
+            1, 1, true },
+        { "intensity again", [&] { plot->SetIntensityMode(true), plot->SetFile(doc); }, 0, 1, true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int counting = CountsRuns::counting, recording = CountsRuns::recording;
+        step.show();
+        EXPECT_EQ(CountsRuns::counting - counting, step.counting);
+        EXPECT_EQ(CountsRuns::recording - recording, step.recording);
+        EXPECT_EQ(chart->GetDataCount() > 0, step.shown);
+    }
+    EXPECT_EQ(log.lines.size(), 1u) << "the refusal told once";
+    plot->ForgetFile();
+    docs.clear();
+    types.UnRegister("TestCountsRuns");
 }

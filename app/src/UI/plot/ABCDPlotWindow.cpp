@@ -1,6 +1,7 @@
 #include "UI/plot/ABCDPlotWindow.h"
 
 #include "ResonaraMath/FileEvaluator.h"
+#include "ResonaraModel/ABCDBeam.h"
 #include "ResonaraModel/ABCDFile.h"
 #include "UI/Abandon.h"
 #include "UI/BoundReport.h"
@@ -27,6 +28,20 @@ namespace {
 wxString Translated(const char* utf8)
 {
     return wxGetTranslation(wxString::FromUTF8(utf8));
+}
+
+// The transient variable of a document whose last run for the plot went beyond a bound.
+const char* const BeyondKey = "plot:beyond";
+
+// The bound a run of the document goes beyond, found by a beam that records nothing: a
+// run that records its points up to the bound grows as much memory as the largest set-up
+// within it, some gigabytes, and doing so at every switch to its empty plot took half a
+// minute each time.
+ABCD::Beam::Bound BoundOfRun(ABCDFile& file)
+{
+    ABCD::Beam counting;
+    file.Apply(counting);
+    return counting.GetBound();
 }
 
 // The chart of the beam plot: the pointer's marks are drawn over its last rendering, so
@@ -218,6 +233,12 @@ void ABCDPlotWindow::Impl::Rebuild()
         ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
         const wxString abandoned = RunOrAbandon(
             [&] {
+                // A set-up refused before is counted again before anything is recorded of it,
+                // and refused at once while it is still beyond the bound.
+                if (!m_file->GetTempVar(BeyondKey).empty())
+                    bound = BoundOfRun(*m_file);
+                if (bound != ABCD::Beam::Bound::None)
+                    return;
                 ABCD::FileEvaluator evaluator(*m_file);
                 evaluator.recycle(std::move(storage));
                 // A document being opened is evaluated while its open is in course: a Cancel
@@ -233,6 +254,7 @@ void ABCDPlotWindow::Impl::Rebuild()
                 m_chart->ClearDataLayers();
                 m_components->Clear();
             });
+        m_file->SetTempVar(BeyondKey, bound == ABCD::Beam::Bound::None ? "" : "1");
         m_bounds.Tell(m_file, abandoned.empty() ? ABCD::Beam::BoundText(bound) : abandoned,
             wxString::Format(_("The beam plot of '%s'"), BoundReport::NameOf(*m_file)));
     }
