@@ -402,6 +402,36 @@ TEST_F(ComponentsLayerTest, ThousandsOfElementsGetOneLineAndOneImagePerPixelColu
     EXPECT_LE(lineColumns.size(), 490u);
 }
 
+// Two thousand cavities 0.3 mm apart on a plot of a pixel per millimetre: their stability
+// texts find no room beside the images and stand over them, each on a white ground over
+// the one before. Of the texts whose grounds begin in one pixel column only the last is to
+// be seen, and only that one is drawn; the last cavity's texts are drawn, on top.
+TEST_F(ComponentsLayerTest, CrowdedStabilitiesDrawOnlyTheTextsToBeSeen)
+{
+    std::vector<std::pair<std::string, double>> entries;
+    constexpr int Cavities = 2000;
+    for (int k = 0; k < Cavities; ++k) {
+        const double z = k * 0.0003;
+        entries.insert(entries.end(), { { "Plane", z }, { "Left", z }, { "Between", z }, { "Right", z + 0.0002 } });
+    }
+    // The beam ends on the last right mirror.
+    entries.emplace_back("", (Cavities - 1) * 0.0003 + 0.0002);
+    long sagittal = 0;
+    std::string last;
+    for (const std::string& call : Strip(entries)) {
+        if (call.rfind("text 'sag.: 1.00'", 0) != 0)
+            continue;
+        ++sagittal;
+        last = call.substr(0, call.find(" font"));
+    }
+    // The last cavity's right mirror at 599.9 mm: the bracket ends 16 pixels beyond it, at
+    // 665.9, and the text's right edge stands 32 pixels inside that end.
+    EXPECT_EQ(last, "text 'sag.: 1.00' 0,0,0 633.9 4");
+    // At most one in each of the 600 columns of the plot, where the grounds begin.
+    EXPECT_LE(sagittal, 601);
+    EXPECT_GT(sagittal, 100) << "every column shows a text";
+}
+
 // After a zoom the x axis shows 0 to 600 mm of a longer set-up: what lies outside is left
 // out instead of standing at the plot's ends, a space that reaches in has its image over the
 // part that is shown, and a bracket ends where its members' images could still be.

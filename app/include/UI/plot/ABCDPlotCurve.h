@@ -2,6 +2,7 @@
 
 #include "ResonaraMath/BeamInfo.h"
 
+#include <cstddef>
 #include <limits>
 #include <vector>
 #include <wx/string.h>
@@ -50,6 +51,16 @@ public:
     // The markers in the curve's colour and width, kept to the plot area of the last paint.
     void PaintMarkers(cairo_t* cr) const;
 
+    // The line, unless a curve painted after it covers it (SetCovered).
+    void Paint(cairo_t* cr, wxgChart::wxgChartImage* image) override;
+    void SetCovered(bool covered) { m_covered = covered; }
+    bool IsCovered() const { return m_covered; }
+    // Whether `other` draws the same line as this curve: the same points, plotted alike, in
+    // the same style and width, whatever its colour.
+    bool DrawsAlike(const ABCDPlotCurve& other) const;
+    // Equal for curves that draw alike.
+    std::size_t DrawnHash() const;
+
     void RewindData() override;
     bool GetNextData(double& x, double& y) override;
     // The radius or intensity itself, also of the plane drawn below the zero line.
@@ -68,6 +79,7 @@ private:
     bool m_mirrored;
     bool m_radiusMode;
     ABCD::BeamInfo m_highlight;
+    bool m_covered = false;
 };
 
 // Gives the beam plot's automatic x range the span of the element positions (metres,
@@ -89,6 +101,13 @@ private:
     double m_max;
     double m_factor;
 };
+
+// Of the chart's curves that draw alike, all but the last are marked covered, so that they
+// are not painted, where the chart draws its curves without smoothing their edges (more
+// than wxgChartImage::SmoothCurves of them): there the last covers each such curve pixel
+// for pixel. Thousands of beams side by side, or the many alike that a resonator's output
+// couplers start, are then drawn once. Elsewhere no curve is covered.
+void MarkCoveredCurves(wxgChart::wxgChartImage& chart);
 
 // How tips and data exports name a plane of the beam trace numbered `trace` (from 1):
 // "1 sag." or "1 tan.".

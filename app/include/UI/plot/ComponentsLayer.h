@@ -93,11 +93,20 @@ private:
     // The horizontal centre of every entry's image (NaN for entries without one), moved
     // apart where images would overlap.
     std::vector<double> ImageCentres(const StripFrame& frame) const;
+    // A text drawn over the images on a ground of its own, from `left` to `right`.
+    struct GroundedText {
+        double left = 0;
+        double right = 0;
+        std::function<void()> draw;
+    };
     // `taken` holds the spans already covered in the strip, each widened by the room a
     // text keeps beside it; the texts add theirs. Texts that find no room beside the
     // images are left in `late`, to be drawn over them.
     void TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left,
-        double right, TakenSpans& taken, std::vector<std::function<void()>>& late) const;
+        double right, TakenSpans& taken, std::vector<GroundedText>& late) const;
+    // Draws the texts over the images in their order, leaving out those whose grounds the
+    // later ones cover whole: the strip is drawn unsmoothed (see ShownGrounds).
+    static void TraceGroundedTexts(const std::vector<GroundedText>& texts);
 
     std::vector<Component> m_comps;
 };

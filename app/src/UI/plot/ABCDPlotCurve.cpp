@@ -1,8 +1,11 @@
 #include "UI/plot/ABCDPlotCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <resonara/Numbers.h>
+#include <string>
 #include <utility>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartImage.h>
@@ -84,6 +87,47 @@ double ABCDPlotCurve::Value(double radius, double intensity) const
 double ABCDPlotCurve::DataY(double drawnY) const
 {
     return m_mirrored ? -drawnY : drawnY;
+}
+
+void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+{
+    if (!m_covered)
+        wxgDataLayer::Paint(cr, image);
+}
+
+bool ABCDPlotCurve::DrawsAlike(const ABCDPlotCurve& other) const
+{
+    const wxgChart::wxgLineStyle& a = m_lineStyle;
+    const wxgChart::wxgLineStyle& b = other.m_lineStyle;
+    if (m_radiusMode != other.m_radiusMode || m_mirrored != other.m_mirrored || m_trace.size() != other.m_trace.size()
+        || a.m_style != b.m_style || a.m_width != b.m_width || a.m_dash != b.m_dash
+        || m_symbol.m_symbol != other.m_symbol.m_symbol || m_symbol.m_size != other.m_symbol.m_size
+        || m_xaxis != other.m_xaxis || m_yaxis != other.m_yaxis)
+        return false;
+    // Compared as the numbers drawn: NaN, which breaks the line, alike with NaN.
+    const auto same = [](double p, double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
+    for (size_t i = 0; i < m_trace.size(); ++i) {
+        const ABCD::BeamInfo& p = m_trace[i];
+        const ABCD::BeamInfo& q = other.m_trace[i];
+        if (!same(p.z, q.z) || !same(Value(p.radius, p.intensity), Value(q.radius, q.intensity)))
+            return false;
+    }
+    return true;
+}
+
+std::size_t ABCDPlotCurve::DrawnHash() const
+{
+    std::size_t hash = m_trace.size();
+    const auto mix = [&hash](double v) {
+        // Every NaN alike, and 0 alike with -0, as the comparison has them.
+        const std::size_t bits = std::isnan(v) ? 1 : v == 0 ? 0 : std::hash<double>()(v);
+        hash ^= bits + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (const ABCD::BeamInfo& record : m_trace) {
+        mix(record.z);
+        mix(Value(record.radius, record.intensity));
+    }
+    return hash;
 }
 
 void ABCDPlotCurve::RewindData()
@@ -221,9 +265,42 @@ bool ABCDDumyCurve::GetPreferedXRange(double& min, double& max, bool)
     return true;
 }
 
+void MarkCoveredCurves(wxgChart::wxgChartImage& chart)
+{
+    const long count = chart.GetDataCount();
+    const bool sharp = static_cast<std::size_t>(count) > wxgChart::wxgChartImage::SmoothCurves;
+    // The curves by what they draw, the later first among those alike.
+    std::vector<std::pair<std::size_t, long>> drawn;
+    for (long i = 0; i < count; ++i) {
+        auto* curve = dynamic_cast<ABCDPlotCurve*>(chart.GetData(i));
+        if (!curve)
+            continue;
+        curve->SetCovered(false);
+        if (sharp)
+            drawn.emplace_back(curve->DrawnHash(), -i);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    for (size_t from = 0; from < drawn.size();) {
+        size_t to = from + 1;
+        while (to < drawn.size() && drawn[to].first == drawn[from].first)
+            ++to;
+        // A curve alike with one drawn after it is covered by that one, which is itself
+        // drawn or covered by a later one still.
+        for (size_t k = from + 1; k < to; ++k) {
+            auto& curve = static_cast<ABCDPlotCurve&>(*chart.GetData(-drawn[k].second));
+            for (size_t later = from; later < k && !curve.IsCovered(); ++later) {
+                const auto& other = static_cast<const ABCDPlotCurve&>(*chart.GetData(-drawn[later].second));
+                curve.SetCovered(!other.IsCovered() && curve.DrawsAlike(other));
+            }
+        }
+        from = to;
+    }
+}
+
 wxString PlaneName(long trace, bool mirrored)
 {
-    return wxString::Format("%ld %s", trace, mirrored ? "tan." : "sag.");
+    // Made for every curve of a plot of a hundred thousand: without a format to read.
+    return wxString(std::to_string(trace)) + (mirrored ? " tan." : " sag.");
 }
 
 wxString ChartTipText(

@@ -14,12 +14,15 @@
 #include "file/OpenProgress.h"
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgAxisMapping.h>
 #include <wxgChart/wxgChartWindow.h>
 #include <wxgChart/wxgZeroLineLayer.h>
 
@@ -65,6 +68,7 @@ public:
     void OnPaint(cairo_t* cr, double width, double height) override
     {
         ++m_renderings;
+        MarkCoveredCurves(*this);
         wxgChartWindow::OnPaint(cr, width, height);
     }
     void OnPaintOver(cairo_t* cr, double, double) override { m_paintOver(cr); }
@@ -98,6 +102,9 @@ public:
     wxString GetYLabel() const;
     void AddPlaneLabels();
     void AddCurves(ABCD::FileEvaluator& evaluator);
+    // The colour of a beam of that wavelength: each wavelength's is worked out once, and
+    // its debug line written once, not at every switch to the plot of thousands of beams.
+    wxColour ColourOf(double wavelength);
     void AddComponents(const ABCD::FileEvaluator& evaluator);
     void Rebuild();
     void SaveRanges();
@@ -133,6 +140,9 @@ public:
     // motion of the pointer reads them, not the records of every curve.
     std::vector<PlotPolyline> m_drawn;
     long m_drawnRendering = -1;
+    std::unordered_map<double, wxColour> m_colours;
+    // More colours than the most beams a plot holds are not kept.
+    static constexpr std::size_t MostColours = 1 << 17;
 
 private:
     std::string YKey() const { return m_intensityMode ? "y:int" : "y:waist"; }
@@ -198,7 +208,7 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
     // A trace holds a record per step; the curves take them over rather than copy them.
     long number = 0;
     for (auto& trace : evaluator.takeBeamTraces()) {
-        const wxColour colour = Wavelength2Colour(trace.wavelength);
+        const wxColour colour = ColourOf(trace.wavelength);
         ++number;
         for (bool mirrored : { false, true }) {
             auto* curve = new ABCDPlotCurve(mirrored, !m_intensityMode);
@@ -208,6 +218,17 @@ void ABCDPlotWindow::Impl::AddCurves(ABCD::FileEvaluator& evaluator)
             m_chart->DoAddLayer(curve, 0);
         }
     }
+}
+
+wxColour ABCDPlotWindow::Impl::ColourOf(double wavelength)
+{
+    if (!std::isfinite(wavelength))
+        return Wavelength2Colour(wavelength);
+    if (const auto known = m_colours.find(wavelength); known != m_colours.end())
+        return known->second;
+    if (m_colours.size() >= MostColours)
+        m_colours.clear();
+    return m_colours[wavelength] = Wavelength2Colour(wavelength);
 }
 
 void ABCDPlotWindow::Impl::AddComponents(const ABCD::FileEvaluator& evaluator)
@@ -353,13 +374,17 @@ const std::vector<PlotPolyline>& ABCDPlotWindow::Impl::DrawnCurves()
         wxgChart::wxgDataLayer* layer = m_chart->GetData(i);
         const wxgChart::wxgAxisLayer* xAxis = layer->GetXAxis();
         const wxgChart::wxgAxisLayer* yAxis = layer->GetYAxis();
-        if (!xAxis || !yAxis)
+        // A curve that a later one draws alike is where that one is.
+        const auto* curve = dynamic_cast<const ABCDPlotCurve*>(layer);
+        if (!xAxis || !yAxis || (curve && curve->IsCovered()))
             continue;
+        const wxgChart::wxgAxisMapping xmap = xAxis->GetMapping();
+        const wxgChart::wxgAxisMapping ymap = yAxis->GetMapping();
         PlotPolyline line;
         double x = 0, y = 0;
         layer->RewindData();
         while (layer->GetNextData(x, y))
-            AppendDrawn(line, xAxis->ToCoord(x), yAxis->ToCoord(y));
+            AppendDrawn(line, xmap.ToCoord(x), ymap.ToCoord(y));
         m_drawn.push_back(std::move(line));
     }
     m_drawnRendering = m_chart->GetRenderings();
