@@ -107,11 +107,12 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
         cairo_surface_t* surface = PaintSurface(width, height, scale);
         if (!surface)
             return;
-        cairo_t* cr = cairo_create(surface);
-        wxgChart::SetSourceColour(cr, GetBackgroundColour());
+        // An image whose painting fails (memory exhausted) leaves the context to go all the same.
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface), cairo_destroy);
+        wxgChart::SetSourceColour(cr.get(), GetBackgroundColour());
         if (m_image)
-            m_image->OnPaint(cr, size.x, size.y);
-        cairo_destroy(cr);
+            m_image->OnPaint(cr.get(), size.x, size.y);
+        cr.reset();
         cairo_surface_flush(surface);
         m_rendered = true;
         m_renderedScale = scale;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/toplevel.h>
@@ -227,10 +228,10 @@ long PlotTipWindow::MostLines(const wxWindow* owner)
 {
     // The smallest font of the codes has the lowest lines.
     const wxFont smallest(7, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    int w = 0, h = 0, descent = 0;
-    const wxWindow* measuring = owner ? owner : wxTheApp->GetTopWindow();
-    if (measuring)
-        measuring->GetTextExtent("Xg", &w, &h, &descent, nullptr, &smallest);
+    wxScreenDC screen;
+    screen.SetFont(smallest);
+    wxCoord w = 0, h = 0, descent = 0;
+    screen.GetTextExtent("Xg", &w, &h, &descent);
     return ScreenHeight(owner) / std::max(1, h + descent) + 1;
 }
 
