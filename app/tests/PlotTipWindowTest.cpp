@@ -71,6 +71,25 @@ TEST(PlotTipWindowText, TipSitsInTheOwnersBottomLeftCorner)
     EXPECT_EQ(PlotTipWindow::Placement(wxRect(100, 200, 400, 300), wxSize(125, 40)), wxPoint(100, 459));
 }
 
+// A tip wanted where it would run off the screen moves back onto it, as little as it must.
+TEST(PlotTipWindowText, ATipStaysWholeOnTheScreen)
+{
+    const wxRect screen(0, 0, 1600, 1200);
+    const wxSize tip(300, 1000);
+    const struct {
+        wxPoint wanted, placed;
+    } cases[] = {
+        { { 100, 150 }, { 100, 150 } },
+        { { 100, 400 }, { 100, 200 } }, // its bottom at 1400: up to 1200
+        { { 1500, 100 }, { 1300, 100 } },
+        { { -20, -5 }, { 0, 0 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlotTipWindow::OnScreen(c.wanted, tip, screen), c.placed) << c.wanted.x << "," << c.wanted.y;
+    // Taller than the screen: it starts at the screen's top.
+    EXPECT_EQ(PlotTipWindow::OnScreen({ 10, 500 }, wxSize(300, 1500), screen), wxPoint(10, 0));
+}
+
 TEST(PlotTipWindowText, LinesWiderThanTheRoomBreakAfterTheirValues)
 {
     // Six pixels a character, room for 40.
@@ -273,8 +292,12 @@ TEST_F(PlotTipWindowTest, IsNeverTallerThanTheScreenAndCountsTheLinesLeftOut)
     constexpr long Lines = 5000;
     for (long i = 1; i <= Lines; ++i)
         text += wxString::Format("\nb|%ld sag.: w:500 um", i);
-    tip = new PlotTipWindow(owner, text, &tip, PlotTipWindow::Placer(), PlotTipWindow::Room(), 250);
+    // Placed where it would run off the bottom of the screen.
+    const PlotTipWindow::Placer low = [screen](const wxSize&) { return wxPoint(20, screen - 100); };
+    tip = new PlotTipWindow(owner, text, &tip, low, PlotTipWindow::Room(), 250);
     EXPECT_LE(tip->GetSize().y, screen);
+    EXPECT_TRUE(PumpUntil([&] { return tip->GetScreenRect().GetBottom() < screen; }))
+        << "on the screen, its last line to be read: " << tip->GetScreenRect().GetBottom();
     EXPECT_GT(tip->GetSize().y, screen / 2) << "the screen is used";
     EXPECT_EQ(tip->GetText(), text);
     const wxString shown = tip->GetShownText();

@@ -24,8 +24,8 @@ wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 // Text: lines separated by "\n"; a line may start with font codes followed by "|":
 // "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.
 //
-// A tip is never taller than the screen it is on: of a longer text it shows the lines that
-// fit, and last a line that says how many more there are.
+// A tip is never taller than the screen it is on and stays on it: of a longer text it shows
+// the lines that fit, and last a line that says how many more there are.
 class PlotTipWindow : public wxPopupWindow {
 public:
     // The top-left corner on the screen for a tip of the given size.
@@ -81,6 +81,8 @@ public:
     static wxPoint Placement(const wxRect& ownerOnScreen, const wxSize& tip);
     // The line that ends a tip which leaves `more` lines out.
     static wxString MoreLine(long more);
+    // Where a tip of that size wanted at `at` stands so that it stays whole on the screen.
+    static wxPoint OnScreen(const wxPoint& at, const wxSize& tip, const wxRect& screen);
 
 private:
     // Ends the tip when a menu or another top-level window opens anywhere in the program.
@@ -101,8 +103,8 @@ private:
     void OnOwnerDestroyed(wxWindowDestroyEvent& event);
     // Stops listening to the owner and forgets it and its field.
     void ForgetOwner();
-    // The height of the screen the tip shows on, in pixels.
-    static int ScreenHeight(const wxWindow* owner);
+    // The screen the tip shows on.
+    static wxRect ScreenArea(const wxWindow* owner);
     // The height of a line in the font of its codes.
     int LineHeight(const wxString& line, const wxString& codes) const;
 

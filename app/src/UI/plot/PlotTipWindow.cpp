@@ -217,11 +217,17 @@ wxString PlotTipWindow::MoreLine(long more)
     return "i|" + wxString::Format(wxPLURAL("... %ld more line", "... %ld more lines", more), more);
 }
 
-int PlotTipWindow::ScreenHeight(const wxWindow* owner)
+wxRect PlotTipWindow::ScreenArea(const wxWindow* owner)
 {
     const int display = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
-    const int height = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().height;
-    return height > 0 ? height : wxGetDisplaySize().y;
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    return area.height > 0 ? area : wxRect(wxPoint(0, 0), wxGetDisplaySize());
+}
+
+wxPoint PlotTipWindow::OnScreen(const wxPoint& at, const wxSize& tip, const wxRect& screen)
+{
+    return wxPoint(std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - tip.x)),
+        std::clamp(at.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - tip.y)));
 }
 
 long PlotTipWindow::MostLines(const wxWindow* owner)
@@ -232,7 +238,7 @@ long PlotTipWindow::MostLines(const wxWindow* owner)
     screen.SetFont(smallest);
     wxCoord w = 0, h = 0, descent = 0;
     screen.GetTextExtent("Xg", &w, &h, &descent);
-    return ScreenHeight(owner) / std::max(1, h + descent) + 1;
+    return ScreenArea(owner).height / std::max(1, h + descent) + 1;
 }
 
 int PlotTipWindow::LineHeight(const wxString& line, const wxString& codes) const
@@ -261,7 +267,8 @@ void PlotTipWindow::SetText(const wxString& text, long more)
     // Line by line as far as the screen goes: a text of a hundred thousand lines costs
     // what is shown of it. Where the text goes on, room is kept for the line that says how
     // much more there is.
-    const int screen = ScreenHeight(m_owner ? m_owner : this);
+    const wxRect area = ScreenArea(m_owner ? m_owner : this);
+    const int screen = area.height;
     const wxString moreCodes = "i";
     const int moreHeight = LineHeight(MoreLine(more).AfterFirst('|'), moreCodes);
     m_shown.clear();
@@ -305,8 +312,10 @@ void PlotTipWindow::SetText(const wxString& text, long more)
     const wxSize size(widest <= room ? std::min(RoundedWidth(widest), room) : RoundedWidth(widest), total);
     SetClientSize(size);
     Refresh();
+    // Wherever it is placed, the tip stays on the screen: its last line is the one that says
+    // how much more there is.
     if (m_owner)
-        Move(m_placer ? m_placer(GetSize()) : Placement(m_owner->GetScreenRect(), GetSize()));
+        Move(OnScreen(m_placer ? m_placer(GetSize()) : Placement(m_owner->GetScreenRect(), GetSize()), GetSize(), area));
 }
 
 void PlotTipWindow::OnPaint(wxPaintEvent&)
