@@ -224,7 +224,7 @@ void Row(benchmark::State& state, const SetUp& setUp)
             figures["tip again s"] = Measure(motion(7), false);
             PlotTipWindow* tip = program.plot->GetPlotWindow()->GetTip();
             figures["tip height"] = tip ? tip->GetSize().y : 0;
-            figures["tip lines"] = tip ? static_cast<double>(tip->GetText().Freq('\n') + 1) : 0;
+            figures["tip lines"] = tip ? static_cast<double>(tip->GetShownText().Freq('\n') + 1) : 0;
         }
         rtest::PumpQueued(Patience);
         malloc_trim(0);
