@@ -138,7 +138,7 @@ void FileEvaluator::Impl::Plot(Element* element, double angle)
         return;
     m_open.push_back(m_components.size());
     m_components.push_back(
-        ComponentPosition { element, GetZ(), angle, std::numeric_limits<double>::quiet_NaN() });
+        ComponentPosition { element, GetZ(), angle, std::numeric_limits<double>::quiet_NaN(), 0 });
 }
 
 void FileEvaluator::Impl::DoneWith(Element* element)
@@ -151,6 +151,7 @@ void FileEvaluator::Impl::DoneWith(Element* element)
         if (m_components[m_open[k]].element != element)
             continue;
         m_components[m_open[k]].end = GetZ();
+        m_components[m_open[k]].inner = m_components.size() - 1 - m_open[k];
         m_open.resize(k);
         return;
     }

@@ -10,7 +10,10 @@
 #include "PlotTestSupport.h"
 #include "ResonaraMath/FileEvaluator.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <wxgChart/wxgChartImage.h>
@@ -148,6 +151,117 @@ TEST(ABCDPlotCurve, TipListsEveryPassOfEveryCurveThatAnswers)
             chart.DoAddLayer(Curve(true, trace), 0);
         }
         EXPECT_EQ(ChartTipText(chart, c.z, c.y, false).utf8_string(), c.expected.utf8_string());
+    }
+}
+
+// Of many curves, the tip makes the lines asked for, whole blocks from the first curve on,
+// and counts those of the rest; only the listed curves mark the pointer.
+TEST(ABCDPlotCurve, TipMakesTheLinesAskedForAndCountsTheRest)
+{
+    auto cavity = Trace({ 100, 200, 400, 300 });
+    cavity[2].z = 200;
+    cavity[3].z = 100;
+    // Traces 1 and 2 plain (a line each at 150 mm), 3 a cavity (two lines), 4 plain.
+    wxgChart::wxgChartImage chart;
+    chart.DoAddLayer(new ABCDDumyCurve(1000), 0);
+    for (const auto& trace : { Trace({ 50, 100, 200 }), Trace({ 50, 100, 200 }), cavity, Trace({ 50, 100, 200 }) }) {
+        chart.DoAddLayer(Curve(false, trace), 0);
+        chart.DoAddLayer(Curve(true, trace), 0);
+    }
+    const auto marked = [&chart] {
+        std::string marks;
+        for (long i = 1; i < chart.GetDataCount(); ++i)
+            marks += std::isnan(dynamic_cast<ABCDPlotCurve&>(*chart.GetData(i)).GetHighlight().z) ? '.' : 'x';
+        return marks;
+    };
+    const wxString all = ChartTipText(chart, 150, 1, false);
+    ASSERT_EQ(all.Freq('\n'), 5u) << all;
+    EXPECT_EQ(marked(), "x.x.x.x.");
+
+    const struct {
+        long maxLines;
+        size_t blocks; // "b|" blocks made
+        long more;
+        const char* marks;
+    } cases[] = {
+        { 0, 0, 5, "........" },
+        { 1, 1, 4, "x......." },
+        { 2, 2, 3, "x.x....." },
+        // The cavity's two lines do not fit in one: it and the curve after it are counted.
+        { 3, 2, 3, "x.x....." },
+        { 4, 3, 1, "x.x.x..." },
+        { 5, 4, 0, "x.x.x.x." },
+        { 100, 4, 0, "x.x.x.x." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxLines);
+        long more = -1;
+        const wxString text = ChartTipText(chart, 150, 1, false, c.maxLines, &more);
+        EXPECT_EQ(more, c.more);
+        size_t blocks = 0;
+        for (size_t at = text.find("\nb|"); at != wxString::npos; at = text.find("\nb|", at + 1))
+            ++blocks;
+        EXPECT_EQ(blocks, c.blocks);
+        EXPECT_TRUE(all.StartsWith(text)) << text;
+        EXPECT_EQ(marked(), c.marks);
+    }
+}
+
+namespace {
+
+// The chart as a window paints it, 400 x 300 pixels on white, as 0xRRGGBB each.
+std::vector<std::uint32_t> Picture(wxgChart::wxgChartImage& chart)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 300);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    chart.OnPaint(cr, 400, 300);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<std::uint32_t> pixels;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < 300; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < 400; ++x)
+            pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+} // namespace
+
+// Thousands of curves of a few beams, in changing colours: past the chart's smoothing, of
+// the curves that draw alike only the last is painted, and the picture is the same pixel
+// for pixel. Below it, where smoothed edges would show what lies under them, every curve
+// is painted.
+TEST(ABCDPlotCurve, CurvesDrawnAlikeArePaintedOnceAndThePictureStaysTheSame)
+{
+    const std::vector<ABCD::BeamInfo> beams[] = { Trace({ 0, 100, 200 }), Trace({ 0, 50, 150, 200 }) };
+    const wxColour colours[] = { wxColour(255, 0, 0), wxColour(0, 160, 0), wxColour(0, 0, 255) };
+    for (const long count : { 1200L, 600L }) {
+        SCOPED_TRACE(count);
+        wxgChart::wxgChartImage chart;
+        chart.DoAddLayer(new ABCDDumyCurve(1000), 0);
+        // Two beams, each in both planes: four lines drawn.
+        for (long k = 0; k < count; ++k) {
+            ABCDPlotCurve* curve = Curve(k % 2 == 1, beams[(k / 2) % 2]);
+            curve->LineStyle().SetColor(colours[(k / 4) % 3]);
+            chart.DoAddLayer(curve, 0);
+        }
+        const std::vector<std::uint32_t> whole = Picture(chart);
+        const long coloured = std::count_if(whole.begin(), whole.end(),
+            [](std::uint32_t p) { return p == 0xFF0000 || p == 0x00A000 || p == 0x0000FF; });
+        EXPECT_GT(coloured, 300) << "the curves are drawn";
+        MarkCoveredCurves(chart);
+        long covered = 0;
+        for (long i = 1; i < chart.GetDataCount(); ++i)
+            covered += dynamic_cast<ABCDPlotCurve&>(*chart.GetData(i)).IsCovered();
+        const bool sharp = count > static_cast<long>(wxgChart::wxgChartImage::SmoothCurves);
+        EXPECT_EQ(covered, sharp ? count - 4 : 0);
+        for (long i = chart.GetDataCount() - 4; i < chart.GetDataCount(); ++i)
+            EXPECT_FALSE(dynamic_cast<ABCDPlotCurve&>(*chart.GetData(i)).IsCovered()) << "the last of each";
+        EXPECT_TRUE(Picture(chart) == whole);
     }
 }
 

@@ -15,8 +15,13 @@
 #include "UI/plot/ComponentsLayer.h"
 #include "UI/plot/PlaneCaptionsLayer.h"
 #include "UI/plot/PlotTipWindow.h"
+#include "rtest/ScreenGrab.h"
 #include "rtest/TestHome.h"
 #include "rtest/WxTest.h"
+
+#include <ResonaraModel/ABCDBeam.h>
+#include <ResonaraModel/ABCDElementConstructor.h>
+#include <ResonaraModel/ABCDElementManager.h>
 
 #include <cmath>
 #include <cstring>
@@ -24,8 +29,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <typeinfo>
 #include <sstream>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wxgChart/wxgAxisLayer.h>
@@ -464,13 +472,23 @@ TEST_F(ABCDPlotWindowTest, ExportsMenusAndDialogsShowNoPointerMarks)
     };
     const auto tipShown = [this] { return plot->GetTip() && plot->GetTip()->IsShown(); };
 
+    // The screen before the pointer comes, around the point it marks on the curve.
+    ASSERT_TRUE(PumpUntil([&] {
+        return ColourNear(rtest::GrabClientArea(*chart), X()->ToCoord(50), Y()->ToCoord(w50), Wavelength2Colour(633e-9));
+    }));
+    ASSERT_TRUE(rtest::PumpQueued());
+    const wxImage unmarked = rtest::GrabClientArea(*chart);
+    const wxRect mark(int(X()->ToCoord(50)) - 4, int(Y()->ToCoord(w50)) - 4, 9, 9);
     mouse(wxEVT_MOTION, at, false);
     ASSERT_TRUE(tipShown());
     ASSERT_FALSE(std::isnan(Curve(1)->GetHighlight().radius));
     ASSERT_TRUE(clean.IsOk());
-    const wxImage marked = exported("marked.png");
-    EXPECT_NE(std::memcmp(marked.GetData(), clean.GetData(), size.x * size.y * 3), 0)
+    // The marks show on the screen, over the curve, and in no picture.
+    EXPECT_TRUE(PumpUntil([&] { return rtest::DifferingPixels(rtest::GrabClientArea(*chart), unmarked, mark) > 0; }))
         << "the marks show on the curve";
+    const wxImage marked = exported("marked.png");
+    ASSERT_EQ(marked.GetSize(), clean.GetSize());
+    EXPECT_EQ(std::memcmp(marked.GetData(), clean.GetData(), size.x * size.y * 3), 0);
 
     // The right button goes down where the menu will open.
     mouse(wxEVT_RIGHT_DOWN, at, true);
@@ -551,4 +569,132 @@ TEST_F(ABCDPlotWindowTest, TopAxisLabelStaysBelowTheStrip)
     };
     EXPECT_EQ(dark(0, int(sy), int(px) - 20, int(sy + sh)), 0);
     EXPECT_GT(dark(0, int(sy + sh), int(px) - 2, int(py) + 8), 10) << "the label is there, whole";
+}
+
+// Hundreds of beams side by side: the tip over them is no taller than the screen, lists the
+// first beams as far as they fit and says how many lines it leaves out; no more beams mark
+// the pointer than a screen could list.
+TEST_F(ABCDPlotWindowTest, TheTipOverHundredsOfBeamsFitsOnTheScreen)
+{
+    constexpr long Sources = 400;
+    std::string body;
+    for (long i = 0; i < Sources; ++i)
+        body += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    body += "<elem typeid=\"Elem_Space\" id=\"" + std::to_string(Sources + 2) + "\" L=\"10\" steps=\"10\"/>\n";
+    const std::string path = rtest::MakeTempDir("sidebyside") + "/side.abcd";
+    ASSERT_TRUE(rtest::WriteFile(path,
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"test\">\n" + body
+            + "</ABCDFile>\n"));
+    docs.push_back(std::make_unique<ABCDFile>());
+    ASSERT_TRUE(docs.back()->LoadFromFile(path)) << docs.back()->GetError();
+    plot->SetFile(docs.back().get());
+    ASSERT_EQ(chart->GetDataCount(), 1 + 2 * Sources);
+    ASSERT_TRUE(PumpUntil([this] {
+        double x = 0, y = 0, w = 0, h = 0;
+        chart->GetData(1)->GetRect(x, y, w, h);
+        return w > 0;
+    })) << "painted";
+
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(chart);
+    motion.SetPosition(wxPoint(int(X()->ToCoord(5)), int(Y()->ToCoord(250))));
+    chart->GetEventHandler()->ProcessEvent(motion);
+    PlotTipWindow* tip = plot->GetTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LE(tip->GetSize().y, wxDisplay(0u).GetGeometry().height);
+    const wxString shown = tip->GetShownText();
+    long listed = 0;
+    for (size_t at = shown.find("\nb|"); at != wxString::npos; at = shown.find("\nb|", at + 1))
+        ++listed;
+    EXPECT_GT(listed, 20);
+    EXPECT_TRUE(shown.StartsWith("i|z: ")) << shown;
+    EXPECT_TRUE(shown.Contains("\nb|1 sag.: w:")) << shown;
+    EXPECT_EQ(shown.AfterLast('\n'), wxString::Format("i|... %ld more lines", Sources - listed));
+    long marked = 0;
+    for (long i = 1; i < chart->GetDataCount(); ++i)
+        marked += !std::isnan(Curve(i)->GetHighlight().z);
+    EXPECT_GE(marked, listed);
+    EXPECT_LE(marked, PlotTipWindow::MostLines(chart));
+}
+
+namespace {
+
+// Counts the runs it takes part in: those that record the beam for the plot, and those
+// of a beam that only counts the work.
+class CountsRuns : public ABCD::Element {
+public:
+    explicit CountsRuns(const ABCD::ElementConstructor& constructor)
+        : Element(&constructor)
+    {
+    }
+    bool Apply(ABCD::Beam& beam) override
+    {
+        ++(typeid(beam) == typeid(ABCD::Beam) ? counting : recording);
+        return true;
+    }
+    static int counting;
+    static int recording;
+};
+int CountsRuns::counting = 0;
+int CountsRuns::recording = 0;
+
+} // namespace
+
+// A set-up beyond the bound on points (110 beams through a space of 10^5 steps, a point
+// per beam and step, 1.1·10^7 against 1.01·10^7 allowed) is refused
+// each time the plot shows it, and nothing of it is recorded once it has been refused: a
+// switch to its empty plot counts its work without recording it. Made to fit, it is shown
+// again and recorded once per switch.
+TEST_F(ABCDPlotWindowTest, ASetUpRefusedBeforeIsRefusedWithoutRecordingAnything)
+{
+    ABCD::ElementManager& types = ABCD::ElementManager::Get();
+    types.Register(std::make_unique<ABCD::EzElementConstructor<CountsRuns>>("TestCountsRuns", "", "", "", ""));
+    const std::string path = rtest::MakeTempDir("beyond") + "/beyond.abcd";
+    std::string body;
+    for (int i = 0; i < 110; ++i)
+        body += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
+            + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
+    body += "<elem typeid=\"TestCountsRuns\" id=\"200\"/>\n"
+            "<elem typeid=\"Elem_Space\" id=\"201\" name=\"Long\" L=\"100\" steps=\"100000\"/>\n";
+    ASSERT_TRUE(rtest::WriteFile(path,
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<ABCDFile version=\"2.0\" creator=\"test\">\n" + body
+            + "</ABCDFile>\n"));
+    docs.push_back(std::make_unique<ABCDFile>());
+    ABCDFile* doc = docs.back().get();
+    ASSERT_TRUE(doc->LoadFromFile(path)) << doc->GetError();
+    CountsRuns::counting = CountsRuns::recording = 0;
+
+    filetest::ApplicationLog log;
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        int counting, recording;
+        bool shown;
+    } steps[] = {
+        { "opened", [&] { plot->SetFile(doc); }, 0, 1, false },
+        { "intensity", [&] { plot->SetIntensityMode(true), plot->SetFile(doc); }, 1, 0, false },
+        { "waist", [&] { plot->SetIntensityMode(false), plot->SetFile(doc); }, 1, 0, false },
+        { "made to fit",
+            [&] {
+                ABCD::Element* space = plottest::Find(*doc, "Long");
+                space->SetParameter("steps", "10");
+                space->UpdateParameter();
+                plot->SetFile(doc);
+            },
+            1, 1, true },
+        { "intensity again", [&] { plot->SetIntensityMode(true), plot->SetFile(doc); }, 0, 1, true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int counting = CountsRuns::counting, recording = CountsRuns::recording;
+        step.show();
+        EXPECT_EQ(CountsRuns::counting - counting, step.counting);
+        EXPECT_EQ(CountsRuns::recording - recording, step.recording);
+        EXPECT_EQ(chart->GetDataCount() > 0, step.shown);
+    }
+    EXPECT_EQ(log.lines.size(), 1u) << "the refusal told once";
+    plot->ForgetFile();
+    docs.clear();
+    types.UnRegister("TestCountsRuns");
 }

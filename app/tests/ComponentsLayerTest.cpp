@@ -1,6 +1,8 @@
 #include "UI/plot/ComponentsLayer.h"
 
+#include "FileManagerTestSupport.h"
 #include "PlotTestSupport.h"
+#include "ResonaraElements/StandardElements.h"
 #include "ResonaraMath/FileEvaluator.h"
 #include "ResonaraModel/ABCDGroup.h"
 #include "rtest/WxTest.h"
@@ -400,6 +402,36 @@ TEST_F(ComponentsLayerTest, ThousandsOfElementsGetOneLineAndOneImagePerPixelColu
     EXPECT_LE(lineColumns.size(), 490u);
 }
 
+// Two thousand cavities 0.3 mm apart on a plot of a pixel per millimetre: their stability
+// texts find no room beside the images and stand over them, each on a white ground over
+// the one before. Of the texts whose grounds begin in one pixel column only the last is to
+// be seen, and only that one is drawn; the last cavity's texts are drawn, on top.
+TEST_F(ComponentsLayerTest, CrowdedStabilitiesDrawOnlyTheTextsToBeSeen)
+{
+    std::vector<std::pair<std::string, double>> entries;
+    constexpr int Cavities = 2000;
+    for (int k = 0; k < Cavities; ++k) {
+        const double z = k * 0.0003;
+        entries.insert(entries.end(), { { "Plane", z }, { "Left", z }, { "Between", z }, { "Right", z + 0.0002 } });
+    }
+    // The beam ends on the last right mirror.
+    entries.emplace_back("", (Cavities - 1) * 0.0003 + 0.0002);
+    long sagittal = 0;
+    std::string last;
+    for (const std::string& call : Strip(entries)) {
+        if (call.rfind("text 'sag.: 1.00'", 0) != 0)
+            continue;
+        ++sagittal;
+        last = call.substr(0, call.find(" font"));
+    }
+    // The last cavity's right mirror at 599.9 mm: the bracket ends 16 pixels beyond it, at
+    // 665.9, and the text's right edge stands 32 pixels inside that end.
+    EXPECT_EQ(last, "text 'sag.: 1.00' 0,0,0 633.9 4");
+    // At most one in each of the 600 columns of the plot, where the grounds begin.
+    EXPECT_LE(sagittal, 601);
+    EXPECT_GT(sagittal, 100) << "every column shows a text";
+}
+
 // After a zoom the x axis shows 0 to 600 mm of a longer set-up: what lies outside is left
 // out instead of standing at the plot's ends, a space that reaches in has its image over the
 // part that is shown, and a bracket ends where its members' images could still be.
@@ -460,7 +492,7 @@ DocumentStrip StripOf(const std::string& path, const StripFrame& frame)
     evaluator.evaluate();
     ComponentsLayer layer;
     for (const auto& component : evaluator.getComponentTrace())
-        layer.Add(component.element, component.z, component.end);
+        layer.Add(component.element, component.z, component.end, component.inner);
     layer.Add(nullptr, evaluator.getFinalZPosition());
     StripRecorder sink;
     layer.Trace(sink, frame);
@@ -542,6 +574,101 @@ TEST_F(ComponentsLayerTest, ImagesOfResonatorsStandAtTheirElements)
         for (const Box& text : strip.texts)
             for (const Box& image : strip.imageSpans)
                 EXPECT_FALSE(Overlap(text, image)) << c.path << ": text " << text.left << ".." << text.right;
+    }
+}
+
+namespace {
+
+// A cavity of a flat mirror and a mirror of radius 500 mm 150 mm apart (g1 = 1,
+// g2 = 1 - 150/500 = 0.7, |2·g1·g2 - 1| = 0.4), parts of it in a set-up that a File element
+// embeds and draws ("hidden" 0).
+class EmbeddedStripTest : public filetest::FileManagerTest {
+protected:
+    void SetUp() override
+    {
+        filetest::FileManagerTest::SetUp();
+        // The settings and layouts of the plot's tests; the embedding type again through the
+        // manager's provider.
+        plottest::RegisterElements();
+        ABCD::StandardElements::registerAllElements(manager().GetFileProvider());
+    }
+    // The rectangles the strip draws (a bracket is one) and its texts, of the document as
+    // the beam plot fills the strip from its evaluation.
+    std::vector<std::string> Brackets(const std::string& name)
+    {
+        wxString path = wxString::FromUTF8(Path(name));
+        EXPECT_TRUE(manager().Load(path, true));
+        ABCDFile* file = manager().GetFile(path);
+        if (!file)
+            return {};
+        ABCD::FileEvaluator evaluator(*file);
+        EXPECT_TRUE(evaluator.evaluate());
+        ComponentsLayer layer;
+        for (const auto& component : evaluator.getComponentTrace())
+            layer.Add(component.element, component.z, component.end, component.inner);
+        layer.Add(nullptr, evaluator.getFinalZPosition());
+        StripRecorder sink;
+        layer.Trace(sink, Frame());
+        std::vector<std::string> drawn;
+        for (const std::string& call : sink.calls)
+            if (call.rfind("R ", 0) == 0 || call.rfind("text ", 0) == 0)
+                drawn.push_back(call.substr(0, call.find(" font")));
+        return drawn;
+    }
+};
+
+const char* const Flat = "<elem typeid=\"Elem_Toroid\" id=\"%d\" name=\"Flat\" R_s=\"INF\" R_t=\"INF\" alpha=\"0\"/>\n";
+const char* const Arm = "<elem typeid=\"Elem_Space\" id=\"%d\" name=\"Arm\" L=\"150\" steps=\"10\"/>\n";
+const char* const Curved
+    = "<elem typeid=\"Elem_Toroid\" id=\"%d\" name=\"Curved\" R_s=\"500\" R_t=\"500\" alpha=\"0\"/>\n";
+
+std::string Node(const char* format, int id)
+{
+    return wxString::Format(format, id).utf8_string();
+}
+
+std::string CavityOf(const std::string& type, const std::string& members)
+{
+    return "<elem typeid=\"Cavity\" id=\"2\" name=\"C\" type=\"" + type
+        + "\">\n<elem typeid=\"CavityBeam\" id=\"3\" name=\"B\" wavelength=\"1064\" power=\"1\"/>\n" + members
+        + "</elem>\n";
+}
+
+} // namespace
+
+// The cavity's bracket spans every element the beam meets in it, those of an embedded
+// set-up included: on a plot of a pixel per millimetre from x = 50, from 16 pixels left of
+// the flat mirror at 0 mm to 16 pixels right of the last mirror met, the curved one at
+// 150 mm, or the flat one again at 300 mm where an unfolded round trip ends.
+TEST_F(EmbeddedStripTest, ACavityBracketSpansTheElementsOfTheSetUpsItEmbeds)
+{
+    WriteSetup("arm.abcd", Node(Arm, 2) + Node(Curved, 3));
+    WriteSetup("whole.abcd", Node(Flat, 2) + Node(Arm, 3) + Node(Curved, 4));
+    const std::string arm = "<elem typeid=\"File\" id=\"5\" name=\"Linked\" file=\"arm.abcd\" hidden=\"0\"/>\n";
+    const std::string whole = "<elem typeid=\"File\" id=\"5\" name=\"Linked\" file=\"whole.abcd\" hidden=\"0\"/>\n";
+    const struct {
+        const char* what;
+        std::string document;
+        std::string bracket;
+    } cases[] = {
+        { "the arm and the far mirror embedded, folded", CavityOf("standing wave (folded)", Node(Flat, 4) + arm),
+            "R 34 4 182 32" },
+        { "the arm and the far mirror embedded, unfolded",
+            CavityOf("standing wave (unfolded)", Node(Flat, 4) + arm), "R 34 4 332 32" },
+        { "every mirror embedded", CavityOf("standing wave (folded)", whole), "R 34 4 182 32" },
+        { "written out", CavityOf("standing wave (folded)", Node(Flat, 4) + Node(Arm, 5) + Node(Curved, 6)),
+            "R 34 4 182 32" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "cavity" + std::to_string(++n) + ".abcd";
+        WriteSetup(name, c.document);
+        const std::vector<std::string> drawn = Brackets(name);
+        ASSERT_EQ(drawn.size(), 3u) << ::testing::PrintToString(drawn);
+        EXPECT_EQ(drawn[0].substr(0, drawn[0].find(" 0,0,0")), "text 'sag.: 0.40'");
+        EXPECT_EQ(drawn[1].substr(0, drawn[1].find(" 0,0,0")), "text 'tan.: 0.40'");
+        EXPECT_EQ(drawn[2], c.bracket);
     }
 }
 

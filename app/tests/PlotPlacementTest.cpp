@@ -250,3 +250,28 @@ TEST(HalfCentres, CaptionsCentreInTheirHalvesAndStayInThePlotApart)
         }
     }
 }
+
+// Grounds filled unsmoothed in their order: a pixel column is covered by a ground whose span
+// holds the column's middle, and a ground shows as long as a column of it is left to it.
+TEST(ShownGrounds, AGroundShowsWhereNoLaterOneCoversIt)
+{
+    using Grounds = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* what;
+        Grounds grounds;
+        std::vector<bool> shown;
+    } cases[] = {
+        { "alone", { { 0, 10 } }, { true } },
+        { "under its like", { { 0, 10 }, { 0, 10 } }, { false, true } },
+        // Columns 1 to 9 (middles 1.5 to 9.5) under columns 0 to 9.
+        { "a fraction inside a wider one", { { 0.6, 10.4 }, { 0, 10 } }, { false, true } },
+        // Columns 0 to 9 under 2 to 11: columns 0 and 1 stay.
+        { "partly covered", { { 0, 10 }, { 5, 12 }, { 2, 11 } }, { true, true, true } },
+        { "a gap between the later ones", { { 0, 10 }, { 0, 4 }, { 6, 10 } }, { true, true, true } },
+        { "later ones side by side", { { 0, 10 }, { 0, 5 }, { 5, 10 } }, { false, true, true } },
+        { "a sliver to the left", { { 0.4, 10 }, { 0.6, 10 } }, { true, true } },
+        { "none", {}, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownGrounds(c.grounds), c.shown) << c.what;
+}

@@ -4,6 +4,7 @@
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -68,6 +69,25 @@ TEST(PlotTipWindowText, TipSitsInTheOwnersBottomLeftCorner)
 {
     // The tip's top edge is the owner's bottom edge less the tip's height and 1 pixel.
     EXPECT_EQ(PlotTipWindow::Placement(wxRect(100, 200, 400, 300), wxSize(125, 40)), wxPoint(100, 459));
+}
+
+// A tip wanted where it would run off the screen moves back onto it, as little as it must.
+TEST(PlotTipWindowText, ATipStaysWholeOnTheScreen)
+{
+    const wxRect screen(0, 0, 1600, 1200);
+    const wxSize tip(300, 1000);
+    const struct {
+        wxPoint wanted, placed;
+    } cases[] = {
+        { { 100, 150 }, { 100, 150 } },
+        { { 100, 400 }, { 100, 200 } }, // its bottom at 1400: up to 1200
+        { { 1500, 100 }, { 1300, 100 } },
+        { { -20, -5 }, { 0, 0 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlotTipWindow::OnScreen(c.wanted, tip, screen), c.placed) << c.wanted.x << "," << c.wanted.y;
+    // Taller than the screen: it starts at the screen's top.
+    EXPECT_EQ(PlotTipWindow::OnScreen({ 10, 500 }, wxSize(300, 1500), screen), wxPoint(10, 0));
 }
 
 TEST(PlotTipWindowText, LinesWiderThanTheRoomBreakAfterTheirValues)
@@ -259,4 +279,40 @@ TEST_F(PlotTipWindowTest, WrapsItsLinesToTheRoomItIsGiven)
     EXPECT_LE(tip->GetClientSize().x, room);
     EXPECT_GT(tip->GetClientSize().y, wide.y) << "more lines";
     EXPECT_EQ(tip->GetText(), text) << "the text itself is kept whole";
+}
+
+// A text of thousands of lines: the tip is no taller than the screen, shows the lines from
+// the first on as far as they fit, and last says how many more lines there are, those the
+// text itself leaves out included. A short text shows whole.
+TEST_F(PlotTipWindowTest, IsNeverTallerThanTheScreenAndCountsTheLinesLeftOut)
+{
+    const int screen = wxDisplay(0u).GetGeometry().height;
+    ASSERT_GT(screen, 100);
+    wxString text = "i|z: 10 mm, w: 500 um";
+    constexpr long Lines = 5000;
+    for (long i = 1; i <= Lines; ++i)
+        text += wxString::Format("\nb|%ld sag.: w:500 um", i);
+    // Placed where it would run off the bottom of the screen.
+    const PlotTipWindow::Placer low = [screen](const wxSize&) { return wxPoint(20, screen - 100); };
+    tip = new PlotTipWindow(owner, text, &tip, low, PlotTipWindow::Room(), 250);
+    EXPECT_LE(tip->GetSize().y, screen);
+    EXPECT_TRUE(PumpUntil([&] { return tip->GetScreenRect().GetBottom() < screen; }))
+        << "on the screen, its last line to be read: " << tip->GetScreenRect().GetBottom();
+    EXPECT_GT(tip->GetSize().y, screen / 2) << "the screen is used";
+    EXPECT_EQ(tip->GetText(), text);
+    const wxString shown = tip->GetShownText();
+    const long shownLines = static_cast<long>(shown.Freq('\n')) + 1;
+    // The header, the first lines in their order, then the count of the rest.
+    EXPECT_TRUE(shown.StartsWith("i|z: 10 mm, w: 500 um\nb|1 sag.: w:500 um\nb|2 sag.: w:500 um\n")) << shown;
+    const long listed = shownLines - 2;
+    EXPECT_TRUE(shown.Contains(wxString::Format("\nb|%ld sag.: w:500 um\n", listed)));
+    EXPECT_EQ(shown.AfterLast('\n'), wxString::Format("i|... %ld more lines", Lines - listed + 250));
+    EXPECT_LE(shownLines, PlotTipWindow::MostLines(owner)) << "no text need hold more lines";
+
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um", 3);
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um\ni|... 3 more lines");
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um", 1);
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um\ni|... 1 more line");
+    tip->SetText("i|z: 10 mm\nb|1 sag.: w:500 um");
+    EXPECT_EQ(tip->GetShownText(), "i|z: 10 mm\nb|1 sag.: w:500 um");
 }

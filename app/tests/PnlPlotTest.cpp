@@ -12,7 +12,9 @@
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/PnlABCDFile.h"
 #include "UI/PnlElements.h"
+#include "UI/plot/ABCDPlotCurve.h"
 #include "UI/plot/ABCDPlotWindow.h"
+#include "UI/plot/PlotTipWindow.h"
 #include "UI/plot/PlotWindow.h"
 #include "UI/plot/PnlRayTrace.h"
 #include "UI/rListCtrl.h"
@@ -23,8 +25,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <wx/button.h>
+#include <wx/cmdproc.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -33,6 +38,8 @@
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/EventManager.h>
+#include <wxgChart/wxgAxisLayer.h>
+#include <wxgChart/wxgChartWindow.h>
 #include <wxgChart/wxgTextLayer.h>
 
 namespace {
@@ -530,3 +537,140 @@ TEST_F(SweepPageInFrameTest, AZeroValueGetsARangeAroundZeroAndARunNeedsStepsAndA
 }
 
 } // namespace
+
+namespace {
+
+// A source at its waist and two spaces, S1 and S2.
+const char* const TwoSpaces
+    = "<elem typeid=\"Beam_Basic\" id=\"2\" name=\"Source\" wavelength=\"633\" power=\"1\" waist_s=\"0.5\" "
+      "R_s=\"INF\" M2_s=\"1\" waist_t=\"0.5\" R_t=\"INF\" M2_t=\"1\"/>\n"
+      "<elem typeid=\"Elem_Space\" id=\"3\" name=\"S1\" L=\"100\" index=\"1\" steps=\"10\"/>\n"
+      "<elem typeid=\"Elem_Space\" id=\"4\" name=\"S2\" L=\"100\" index=\"1\" steps=\"10\"/>\n";
+
+// A layer that runs out of memory while it is painted, when told to.
+class ExhaustedLayer : public wxgChart::wxgLayer {
+public:
+    void Paint(cairo_t*, wxgChart::wxgChartImage*) override
+    {
+        if (exhausted)
+            throw std::bad_alloc();
+    }
+    bool exhausted = false;
+};
+
+// The beam plot of the program's frame, with the pointer resting on it.
+class BeamPlotInFrameTest : public paneltest::MainFramePanelTest {
+protected:
+    wxgChart::wxgChartWindow* Chart() const
+    {
+        return dynamic_cast<wxgChart::wxgChartWindow*>(
+            main->GetPlotPanel()->GetPlotWindow()->FindWindow("wxgChartWindow"));
+    }
+    ABCDPlotCurve* Curve(long i) const { return dynamic_cast<ABCDPlotCurve*>(Chart()->GetData(i)); }
+    PlotTipWindow* Tip() const { return main->GetPlotPanel()->GetPlotWindow()->GetTip(); }
+    // The curves drawn: the plot area of their last paint is where they lie.
+    bool Drawn() const
+    {
+        return plottest::PumpUntil([this] {
+            double x = 0, y = 0, w = 0, h = 0;
+            if (Chart()->GetDataCount() < 2)
+                return false;
+            Chart()->GetData(1)->GetRect(x, y, w, h);
+            return w > 0 && h > 0;
+        });
+    }
+    // The pointer comes to rest over the first space, above the zero line.
+    void Rest()
+    {
+        wxgChart::wxgChartWindow* chart = Chart();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(chart);
+        motion.SetPosition(wxPoint(int(chart->GetXAxis(0)->ToCoord(50)), int(chart->GetYAxis(0)->ToCoord(250))));
+        chart->GetEventHandler()->ProcessEvent(motion);
+    }
+    // How many curves mark a point at the pointer.
+    long Marked() const
+    {
+        long marked = 0;
+        for (long i = 0; i < Chart()->GetDataCount(); ++i)
+            marked += Curve(i) && !std::isnan(Curve(i)->GetHighlight().z);
+        return marked;
+    }
+};
+
+} // namespace
+
+// The user rests the pointer on the plot, then changes the set-up without moving it: a
+// length typed and Return pressed, the change undone, another document opened by a second
+// start. The plot is drawn anew each time, and no tip stays with the beam it showed before.
+TEST_F(BeamPlotInFrameTest, NoTipOutlivesThePlotItRead)
+{
+    ABCDFile* file = Load("rest.abcd", TwoSpaces);
+    ABCD::Element* space = plottest::Find(*file, "S1");
+    WriteSetup("other.abcd", TwoSpaces);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        { "Return in S1's length",
+            [&] {
+                Select(file, space);
+                Type(Editor("L"), "300");
+            } },
+        { "the change undone", [&] { ASSERT_TRUE(History(file).Undo()); } },
+        { "another document opened",
+            [&] {
+                wxString other = wxString::FromUTF8(Path("other.abcd"));
+                ASSERT_TRUE(manager().Load(other, true));
+            } },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Drawn());
+        Rest();
+        ASSERT_NE(Tip(), nullptr);
+        ASSERT_TRUE(Tip()->GetText().Contains("1 sag.: w:"));
+        ASSERT_EQ(Marked(), 1);
+        c.change();
+        EXPECT_TRUE(plottest::PumpUntil([this] { return Tip() == nullptr; }));
+        EXPECT_EQ(Marked(), 0);
+    }
+    EXPECT_EQ(Parameter(space, "L"), "100") << "the length as it was before the change undone";
+}
+
+// Memory runs out while the beam plot is painted: the plot shows nothing and says why in
+// one line, the program goes on with the edited document as it was, and the plot shows the
+// beam again once a paint comes through.
+TEST_F(BeamPlotInFrameTest, APaintThatRunsOutOfMemoryLeavesThePlotEmptyAndTheDocumentAsItWas)
+{
+    ABCDFile* file = Load("painted.abcd", TwoSpaces);
+    Select(file, plottest::Find(*file, "S1"));
+    Type(Editor("L"), "150");
+    ASSERT_TRUE(file->IsModified());
+    ASSERT_TRUE(Drawn());
+    Rest();
+    ASSERT_NE(Tip(), nullptr);
+    auto* exhausted = new ExhaustedLayer;
+    Chart()->DoAddLayer(exhausted, 0);
+
+    filetest::ApplicationLog log;
+    exhausted->exhausted = true;
+    Chart()->Refresh();
+    const std::string told = "WARNING The beam plot of 'painted.abcd' shows nothing: there was not enough memory";
+    EXPECT_TRUE(plottest::PumpUntil([&] { return !log.lines.empty(); }));
+    EXPECT_TRUE(plottest::PumpUntil([this] { return Tip() == nullptr; }));
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(log.lines, std::vector<std::string>({ told })) << "told once, and not painted over and over";
+    EXPECT_EQ(Chart()->GetDataCount(), 0);
+    EXPECT_TRUE(main->IsShown());
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(Parameter(plottest::Find(*file, "S1"), "L"), "150");
+    EXPECT_TRUE(History(file).CanUndo());
+    EXPECT_EQ(manager().GetFile(""), file);
+
+    exhausted->exhausted = false;
+    Type(Editor("L"), "200");
+    EXPECT_TRUE(Drawn()) << "the beam again";
+    EXPECT_EQ(Parameter(plottest::Find(*file, "S1"), "L"), "200");
+    EXPECT_EQ(log.lines.size(), 1u);
+}

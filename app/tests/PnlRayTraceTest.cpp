@@ -16,7 +16,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <new>
+#include <string>
 #include <utility>
+#include <vector>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -241,6 +244,53 @@ TEST_F(PnlRayTraceTest, TheExportDialogOffersOnlyThePicturesTheDrawingWrites)
 // A document of one folded standing-wave cavity (a flat and a 1 m mirror 250 mm apart,
 // g1 = 1, g2 = 0.75: stable) has its eigenmode as its only beam: its ray runs the 250 mm
 // arm and back onto itself.
+namespace {
+
+// A set-up drawing that runs out of memory while it is painted, when told to.
+class ExhaustedDrawing : public PnlRayTrace {
+public:
+    using PnlRayTrace::PnlRayTrace;
+    void OnPaint(cairo_t* cr, double width, double height) override
+    {
+        if (exhausted)
+            throw std::bad_alloc();
+        PnlRayTrace::OnPaint(cr, width, height);
+    }
+    bool exhausted = false;
+};
+
+} // namespace
+
+// Memory runs out while the drawing is painted: it shows nothing and says why in one line,
+// the program goes on, and the next drawing of the set-up shows its rays.
+TEST_F(PnlRayTraceTest, APaintThatRunsOutOfMemoryLeavesTheDrawingEmptyAndSaysWhy)
+{
+    auto* window = new wxFrame(nullptr, wxID_ANY, "exhausted", wxPoint(60, 60), wxSize(400, 300));
+    auto* drawing = new ExhaustedDrawing(window);
+    window->Show();
+    drawing->SetFile(doc.get());
+    ASSERT_FALSE(drawing->GetRays().empty());
+    ASSERT_TRUE(PumpUntil([drawing] { return drawing->IsShownOnScreen(); }));
+
+    filetest::ApplicationLog log;
+    drawing->exhausted = true;
+    drawing->Refresh();
+    EXPECT_TRUE(PumpUntil([&log] { return !log.lines.empty(); }));
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(log.lines,
+        std::vector<std::string>(
+            { "WARNING The set-up drawing of 'folded.abcd' shows nothing: there was not enough memory" }))
+        << "told once, and not painted over and over";
+    EXPECT_TRUE(drawing->GetRays().empty());
+
+    drawing->exhausted = false;
+    drawing->SetFile(doc.get());
+    EXPECT_FALSE(drawing->GetRays().empty());
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(log.lines.size(), 1u) << "painted again";
+    window->Destroy();
+}
+
 TEST_F(PnlRayTraceTest, AStandingWaveCavityAloneIsDrawnAlongItsArm)
 {
     const auto cavity = plottest::Open("folded_only.abcd");

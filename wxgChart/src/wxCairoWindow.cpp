@@ -72,6 +72,11 @@ void wxCairoWindow::Refresh(bool eraseBackground, const wxRect* rect)
     wxWindow::Refresh(eraseBackground, rect);
 }
 
+void wxCairoWindow::RefreshOver()
+{
+    wxWindow::Refresh(false);
+}
+
 bool wxCairoWindow::SetBackgroundColour(const wxColour& colour)
 {
     m_rendered = false;
@@ -102,11 +107,12 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
         cairo_surface_t* surface = PaintSurface(width, height, scale);
         if (!surface)
             return;
-        cairo_t* cr = cairo_create(surface);
-        wxgChart::SetSourceColour(cr, GetBackgroundColour());
+        // An image whose painting fails (memory exhausted) leaves the context to go all the same.
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface), cairo_destroy);
+        wxgChart::SetSourceColour(cr.get(), GetBackgroundColour());
         if (m_image)
-            m_image->OnPaint(cr, size.x, size.y);
-        cairo_destroy(cr);
+            m_image->OnPaint(cr.get(), size.x, size.y);
+        cr.reset();
         cairo_surface_flush(surface);
         m_rendered = true;
         m_renderedScale = scale;
@@ -118,6 +124,11 @@ void wxCairoWindow::OnPaint(wxPaintEvent&)
     cairo_rectangle(target, 0, 0, size.x, size.y);
     cairo_fill(target);
     cairo_restore(target);
+    if (m_image) {
+        cairo_save(target);
+        m_image->OnPaintOver(target, size.x, size.y);
+        cairo_restore(target);
+    }
 }
 
 cairo_surface_t* wxCairoWindow::PaintSurface(int width, int height, double scale)

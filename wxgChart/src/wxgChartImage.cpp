@@ -425,11 +425,20 @@ void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
         Layout(cr, width, height);
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
+    // Smoothing the edges of a curve costs three times as much as drawing it: among
+    // thousands, where each hides the next, it shows nothing and keeps a paint busy for
+    // seconds.
+    const bool sharp = m_data.size() > SmoothCurves;
     for (wxgLayer* layer : m_layers) {
         cairo_set_matrix(cr, &matrix);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
+        const bool data = sharp && dynamic_cast<wxgDataLayer*>(layer);
+        if (data)
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         layer->Paint(cr, this);
+        if (data)
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     }
     cairo_set_matrix(cr, &matrix);
 }

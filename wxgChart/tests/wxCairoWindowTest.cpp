@@ -1,6 +1,7 @@
 #include "wxgChart/wxCairoWindow.h"
 
 #include "rtest/ClipboardLock.h"
+#include "rtest/ScreenGrab.h"
 #include "rtest/WxTest.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,19 @@ public:
         cairo_rectangle(cr, 0, 0, 10, 10);
         cairo_fill(cr);
     }
+    // A blue square at (20, 20) while `marked`.
+    void OnPaintOver(cairo_t* cr, double, double) override
+    {
+        ++overs;
+        if (!marked)
+            return;
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_rectangle(cr, 20, 20, 10, 10);
+        cairo_fill(cr);
+    }
     int paints = 0;
+    int overs = 0;
+    bool marked = false;
     std::pair<double, double> told;
 
 private:
@@ -127,6 +140,37 @@ TEST_F(CairoWindowTest, OnlyARefreshRendersTheImageAgain)
     window->Update();
     frame->Refresh();
     EXPECT_TRUE(rtest::PumpUntil([&] { return image.paints > refreshed; })) << "a new background renders anew";
+}
+
+// What the image draws over its content changes on the screen without the content being
+// rendered again, and never reaches a picture.
+TEST_F(CairoWindowTest, WhatIsDrawnOverTheImageShowsOnTheScreenOnly)
+{
+    frame->Show();
+    ASSERT_TRUE(rtest::PumpUntil([&] { return image.paints > 0 && image.overs > 0; }));
+    ASSERT_TRUE(rtest::PumpQueued());
+    const int rendered = image.paints;
+    const auto shows = [this](unsigned rgb) {
+        return rtest::PumpUntil([&] {
+            const wxImage screen = rtest::GrabClientArea(*window);
+            return rtest::PixelOf(screen, 25, 25) == rgb && rtest::PixelOf(screen, 5, 5) == 0xff0000;
+        });
+    };
+    EXPECT_TRUE(shows(0xffffff));
+
+    image.marked = true;
+    window->RefreshOver();
+    EXPECT_TRUE(shows(0x0000ff)) << "the mark over the last rendering";
+    wxImage picture(50, 40, false);
+    ASSERT_TRUE(window->PaintToImage(picture));
+    EXPECT_EQ(rtest::PixelOf(picture, 25, 25), 0xffffffu) << "no mark in a picture";
+    EXPECT_EQ(rtest::PixelOf(picture, 5, 5), 0xff0000u);
+
+    image.marked = false;
+    window->RefreshOver();
+    EXPECT_TRUE(shows(0xffffff)) << "the mark gone, the content kept";
+    // One rendering for the screen besides the picture's.
+    EXPECT_EQ(image.paints, rendered + 1);
 }
 
 TEST_F(CairoWindowTest, PaintToImageRendersAtTheTargetSize)

@@ -593,3 +593,46 @@ TEST(ChartImage, TheBottomCaptionsDescendersStayInsideTheImage)
     const wxgOverhang beyond = caption.overhang(canvas.cr());
     EXPECT_NEAR(beyond.bottom, descent, 1e-9);
 }
+
+// A slanting red line on white: with few curves its edges are smoothed, pixels between red
+// and white; past SmoothCurves data layers (here empty ones) every pixel of it is red or
+// white, and it covers about as many pixels.
+TEST(ChartImage, PastSmoothCurvesTheCurvesAreDrawnUnsmoothed)
+{
+    struct Drawn {
+        int red = 0;
+        int between = 0;
+    };
+    const auto draw = [](std::size_t empty) {
+        wxgChartImage image;
+        auto* x = new wxgXAxisLayer("x");
+        auto* y = new wxgYAxisLayer("y");
+        image.DoAddLayer(x);
+        image.DoAddLayer(y);
+        x->SetRange(0, 10);
+        y->SetRange(0, 10);
+        auto* line = new charttest::Curve({ { 0, 1 }, { 10, 8 } });
+        line->LineStyle().SetColor(wxColour(255, 0, 0));
+        image.DoAddLayer(line);
+        for (std::size_t i = 0; i < empty; ++i)
+            image.DoAddLayer(new charttest::Curve(std::vector<std::pair<double, double>>()));
+        charttest::Canvas canvas(300, 200);
+        canvas.PaintImage(image);
+        Drawn drawn;
+        for (int py = 0; py < 200; ++py)
+            for (int px = 0; px < 300; ++px) {
+                const unsigned p = canvas.Pixel(px, py);
+                const unsigned g = (p >> 8) & 0xFF, b = p & 0xFF;
+                // Red laid over white keeps red whole and takes as much off green as blue.
+                drawn.red += p == 0xFF0000u;
+                drawn.between += (p >> 16) == 0xFF && g == b && g > 0 && g < 0xFF;
+            }
+        return drawn;
+    };
+    const Drawn smooth = draw(0);
+    const Drawn sharp = draw(wxgChartImage::SmoothCurves);
+    EXPECT_GT(smooth.between, 100);
+    EXPECT_EQ(sharp.between, 0);
+    EXPECT_GT(sharp.red, 200);
+    EXPECT_NEAR(sharp.red, smooth.red + smooth.between / 2, (smooth.red + smooth.between) / 4);
+}

@@ -4,6 +4,7 @@
 #include "ResonaraMath/Export.h"
 #include "ResonaraModel/ABCDBeam.h"
 
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -34,6 +35,10 @@ public:
         // Metres, where the element was done with the beam: z for an element that acts at
         // one place, the far end for one with a length. NaN when it never said so.
         double end = std::numeric_limits<double>::quiet_NaN();
+        // How many entries follow that were announced while this element acted: the
+        // members of a group, and the elements of the documents they embed, which are
+        // no descendants of it. 0 when it never said it was done.
+        std::size_t inner = 0;
     };
 
     class Impl;

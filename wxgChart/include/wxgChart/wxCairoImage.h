@@ -14,4 +14,14 @@ public:
     // the top-left corner. On entry the source colour is the window's background colour and
     // nothing has been painted yet; an image that wants an opaque background paints with it.
     virtual void OnPaint(cairo_t* cr, double width, double height) = 0;
+    // Draws what stands over the content on the screen only and changes far more often
+    // than the content (the marks of the pointer): a window shows its last rendering of
+    // OnPaint with this drawn over it, and can draw it anew without rendering the content
+    // again. Pictures, the clipboard and files never get it. Same units as OnPaint; the
+    // default draws nothing.
+    virtual void OnPaintOver(cairo_t* cr, double width, double height);
 };
+
+inline void wxCairoImage::OnPaintOver(cairo_t*, double, double)
+{
+}

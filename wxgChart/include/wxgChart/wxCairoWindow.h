@@ -28,6 +28,9 @@ public:
     // A refresh renders the image anew at the next paint; a paint that no refresh asked for
     // (the window uncovered, its neighbours laid out again) shows the last rendering.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Shows the last rendering again with what the image draws over it (OnPaintOver)
+    // drawn anew, without rendering the image.
+    void RefreshOver();
     bool SetBackgroundColour(const wxColour& colour) override;
 
     // Renders at the target's pixel size into its RGB data.

@@ -5,6 +5,7 @@
 #include "wxgChart/wxgLayer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 #include <wx/string.h>
 
@@ -97,7 +98,10 @@ public:
     void GetXRange(AxisInfo& info, double& min, double& max);
     void GetYRange(AxisInfo& info, double& min, double& max);
 
+    // Paints the layers in their order; a chart of more than SmoothCurves data layers draws
+    // them without smoothing their edges.
     void OnPaint(cairo_t* cr, double width, double height) override;
+    static constexpr std::size_t SmoothCurves = 1000;
 
     void SetTitle(const wxString& text);
     wxString GetTitle() const;

@@ -9,8 +9,11 @@ class PlotTipWindow;
 // intensity) against z, the sagittal plane above the zero line and the tangential plane
 // below it, in the colour of its wavelength; above the plot the strip of element images
 // and cavity stabilities. While the pointer is over the plot a tip lists the beam at the
-// pointer's z. The axis ranges the user sets are kept per document and per mode in the
-// document's transient variables "x", "y:waist" and "y:int".
+// pointer's z, as far as the screen holds its lines, and marks it on the curves; whenever
+// the plot is built anew the tip and the marks go. The axis ranges the user sets are kept
+// per document and per mode in the document's transient variables "x", "y:waist" and
+// "y:int". A paint that fails leaves the plot empty and says why, as a failed evaluation
+// does.
 //
 // The chart is a child window named "wxgChartWindow".
 class ABCDPlotWindow : public wxWindow {

@@ -3,6 +3,7 @@
 #include "ResonaraModel/ABCDElementManager.h"
 #include "UI/plot/PlotPlacement.h"
 
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -63,12 +64,15 @@ public:
         double z = 0;
         // Where the element was done with the beam; NaN: where the next entry starts.
         double end = std::numeric_limits<double>::quiet_NaN();
+        // How many entries after it the beam met while it acted (see ABCD::FileEvaluator).
+        std::size_t inner = 0;
         ABCD::CairoElemImage img;
     };
 
     ComponentsLayer();
 
-    void Add(ABCD::Element* element, double z, double end = std::numeric_limits<double>::quiet_NaN());
+    void Add(ABCD::Element* element, double z, double end = std::numeric_limits<double>::quiet_NaN(),
+        std::size_t inner = 0);
     void Clear();
     const std::vector<Component>& GetComponents() const { return m_comps; }
 
@@ -83,16 +87,26 @@ private:
     // Where the element of entry `index` ends, in metres.
     double EndOf(size_t index) const;
     // The pixel span of the bracket of the visible group at entry `index`; false when
-    // no member reaches it.
+    // no member reaches it. Its members are its descendants and whatever the beam met
+    // while it acted: the elements of a set-up one of them embeds belong to it as well.
     bool BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const;
     // The horizontal centre of every entry's image (NaN for entries without one), moved
     // apart where images would overlap.
     std::vector<double> ImageCentres(const StripFrame& frame) const;
+    // A text drawn over the images on a ground of its own, from `left` to `right`.
+    struct GroundedText {
+        double left = 0;
+        double right = 0;
+        std::function<void()> draw;
+    };
     // `taken` holds the spans already covered in the strip, each widened by the room a
     // text keeps beside it; the texts add theirs. Texts that find no room beside the
     // images are left in `late`, to be drawn over them.
     void TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group, double left,
-        double right, TakenSpans& taken, std::vector<std::function<void()>>& late) const;
+        double right, TakenSpans& taken, std::vector<GroundedText>& late) const;
+    // Draws the texts over the images in their order, leaving out those whose grounds the
+    // later ones cover whole: the strip is drawn unsmoothed (see ShownGrounds).
+    static void TraceGroundedTexts(const std::vector<GroundedText>& texts);
 
     std::vector<Component> m_comps;
 };

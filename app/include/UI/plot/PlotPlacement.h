@@ -24,12 +24,19 @@ public:
     // The right edge for a text `width` wide within `lo` to `hi` that overlaps no span, as
     // near `preferredRight` as there is room; NaN when there is none.
     double FreeSpot(double width, double lo, double hi, double preferredRight) const;
+    // Whether one span covers `left` to `right` whole.
+    bool Covers(double left, double right) const;
     // How many separate spans there are.
     std::size_t Count() const { return m_spans.size(); }
 
 private:
     std::map<double, double> m_spans; // left to right, apart from each other
 };
+
+// Which of the grounds (left, right), filled unsmoothed in their order over one another,
+// still show: a ground covers the pixel columns whose middles lie in it, and one whose
+// columns the grounds after it cover, each of them, shows nothing.
+std::vector<bool> ShownGrounds(const std::vector<std::pair<double, double>>& grounds);
 
 struct PlotBox {
     double x = 0;

@@ -23,6 +23,9 @@ wxDECLARE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 //
 // Text: lines separated by "\n"; a line may start with font codes followed by "|":
 // "<" 7 points, ">" 9 points, "b" bold, "i" italic; other characters are ignored.
+//
+// A tip is never taller than the screen it is on and stays on it: of a longer text it shows
+// the lines that fit, and last a line that says how many more there are.
 class PlotTipWindow : public wxPopupWindow {
 public:
     // The top-left corner on the screen for a tip of the given size.
@@ -35,15 +38,21 @@ public:
     // Shows the tip at once unless the text is blank; the creator stores the tip in the
     // field `ownerTip` points to, which the tip clears when it goes. Every new text places
     // the tip anew through `placer`, or at the owner's bottom-left corner without one, and
-    // is wrapped to `room` where one is given.
+    // is wrapped to `room` where one is given. `more` as for SetText.
     PlotTipWindow(wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer = Placer(),
-        Room room = Room());
+        Room room = Room(), long more = 0);
     ~PlotTipWindow() override;
 
     // Replaces the text, sizes and places the tip; a blank text (or one that measures
-    // nothing) destroys it.
-    void SetText(const wxString& text);
+    // nothing) destroys it. `more` lines that the text leaves out are counted in its last
+    // line, with those that do not fit on the screen.
+    void SetText(const wxString& text, long more = 0);
     wxString GetText() const { return m_text; }
+    // The text as shown: wrapped to the room there is, cut to the screen.
+    wxString GetShownText() const { return m_shown; }
+    // The most lines of a tip of `owner` that can ever be seen on its screen, whatever
+    // their font: a text need never hold more.
+    static long MostLines(const wxWindow* owner);
     // Forgets the owner, then destroys the tip: no event, nothing of the owner touched.
     void Dismiss();
     // Hides the tip and deletes it when the toolkit is idle, as for every top-level
@@ -70,6 +79,10 @@ public:
     // Top-left corner of a tip of `tip` size at the bottom-left of the owner's screen
     // rectangle.
     static wxPoint Placement(const wxRect& ownerOnScreen, const wxSize& tip);
+    // The line that ends a tip which leaves `more` lines out.
+    static wxString MoreLine(long more);
+    // Where a tip of that size wanted at `at` stands so that it stays whole on the screen.
+    static wxPoint OnScreen(const wxPoint& at, const wxSize& tip, const wxRect& screen);
 
 private:
     // Ends the tip when a menu or another top-level window opens anywhere in the program.
@@ -90,9 +103,13 @@ private:
     void OnOwnerDestroyed(wxWindowDestroyEvent& event);
     // Stops listening to the owner and forgets it and its field.
     void ForgetOwner();
+    // The screen the tip shows on.
+    static wxRect ScreenArea(const wxWindow* owner);
+    // The height of a line in the font of its codes.
+    int LineHeight(const wxString& line, const wxString& codes) const;
 
     wxString m_text;
-    // The text as shown: wrapped to the room there is.
+    // The text as shown: wrapped to the room there is, cut to the screen.
     wxString m_shown;
     PlotTipWindow** m_ownerTip;
     wxWindow* m_owner;

@@ -11,7 +11,9 @@ class ABCDFile;
 // wavelength, with the icon of every element at its place, fitted to the window. A drag
 // with the left button pans, the wheel zooms, the right button opens the menu
 // "RayTraceContext" with the copy and export actions. Pan and zoom survive a change of
-// document. The view is its own picture, so screen, clipboard and files look alike.
+// document. The view is its own picture, so screen, clipboard and files look alike. A
+// paint that fails (memory exhausted while a large set-up is drawn) leaves the view empty
+// and says why, as a failed evaluation does.
 class PnlRayTrace : public wxCairoWindow, public wxCairoImage {
 public:
     explicit PnlRayTrace(wxWindow* parent);
@@ -20,6 +22,8 @@ public:
     // Evaluates the document (null empties the view) and repaints. A document whose
     // evaluation goes beyond a bound on its work is drawn empty, which the log tells.
     void SetFile(ABCDFile* file);
+    // The document drawn, or null; it must stay alive until it is replaced.
+    ABCDFile* GetFile() const { return m_file; }
     // Empties the drawing without repainting.
     void Clear();
     void SetContextMenu(const wxString& name) { m_menuName = name; }
@@ -36,12 +40,14 @@ public:
     bool Export(const wxString& name, double width, double height) override;
 
 private:
+    void OnPaintEvent(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void RegisterActions();
 
+    ABCDFile* m_file = nullptr;
     RayTraceExtent m_extent;
     wxPoint m_mousePos;
     double m_offsetX = 0;

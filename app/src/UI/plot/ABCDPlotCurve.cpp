@@ -1,8 +1,11 @@
 #include "UI/plot/ABCDPlotCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <resonara/Numbers.h>
+#include <string>
 #include <utility>
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartImage.h>
@@ -86,6 +89,47 @@ double ABCDPlotCurve::DataY(double drawnY) const
     return m_mirrored ? -drawnY : drawnY;
 }
 
+void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+{
+    if (!m_covered)
+        wxgDataLayer::Paint(cr, image);
+}
+
+bool ABCDPlotCurve::DrawsAlike(const ABCDPlotCurve& other) const
+{
+    const wxgChart::wxgLineStyle& a = m_lineStyle;
+    const wxgChart::wxgLineStyle& b = other.m_lineStyle;
+    if (m_radiusMode != other.m_radiusMode || m_mirrored != other.m_mirrored || m_trace.size() != other.m_trace.size()
+        || a.m_style != b.m_style || a.m_width != b.m_width || a.m_dash != b.m_dash
+        || m_symbol.m_symbol != other.m_symbol.m_symbol || m_symbol.m_size != other.m_symbol.m_size
+        || m_xaxis != other.m_xaxis || m_yaxis != other.m_yaxis)
+        return false;
+    // Compared as the numbers drawn: NaN, which breaks the line, alike with NaN.
+    const auto same = [](double p, double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
+    for (size_t i = 0; i < m_trace.size(); ++i) {
+        const ABCD::BeamInfo& p = m_trace[i];
+        const ABCD::BeamInfo& q = other.m_trace[i];
+        if (!same(p.z, q.z) || !same(Value(p.radius, p.intensity), Value(q.radius, q.intensity)))
+            return false;
+    }
+    return true;
+}
+
+std::size_t ABCDPlotCurve::DrawnHash() const
+{
+    std::size_t hash = m_trace.size();
+    const auto mix = [&hash](double v) {
+        // Every NaN alike, and 0 alike with -0, as the comparison has them.
+        const std::size_t bits = std::isnan(v) ? 1 : v == 0 ? 0 : std::hash<double>()(v);
+        hash ^= bits + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (const ABCD::BeamInfo& record : m_trace) {
+        mix(record.z);
+        mix(Value(record.radius, record.intensity));
+    }
+    return hash;
+}
+
 void ABCDPlotCurve::RewindData()
 {
     m_next = 0;
@@ -101,13 +145,12 @@ bool ABCDPlotCurve::GetNextData(double& x, double& y)
     return true;
 }
 
-wxString ABCDPlotCurve::GetTipText(
-    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
+template<class Line>
+void ABCDPlotCurve::ForEachTipLine(double z, double y, const ABCDPlotCurve* otherPlane, Line line)
 {
     ResetHighlight();
     if (m_trace.empty() || (!m_mirrored && y < 0) || (m_mirrored && y > 0))
-        return wxString();
-    wxString lines;
+        return;
     std::vector<std::pair<double, double>> listed;
     for (size_t i = 1; i < m_trace.size(); ++i) {
         const ABCD::BeamInfo& a = m_trace[i - 1];
@@ -134,9 +177,24 @@ wxString ABCDPlotCurve::GetTipText(
         if (seen)
             continue;
         listed.emplace_back(radius, focus);
-        lines += indent + TipLine(m_highlight);
+        line(m_highlight);
     }
+}
+
+wxString ABCDPlotCurve::GetTipText(
+    double z, double y, const wxString& indent, const ABCDPlotCurve* otherPlane)
+{
+    wxString lines;
+    ForEachTipLine(z, y, otherPlane, [&](const ABCD::BeamInfo& at) { lines += indent + TipLine(at); });
     return lines;
+}
+
+long ABCDPlotCurve::CountTipLines(double z, double y, const ABCDPlotCurve* otherPlane)
+{
+    long count = 0;
+    ForEachTipLine(z, y, otherPlane, [&count](const ABCD::BeamInfo&) { ++count; });
+    ResetHighlight();
+    return count;
 }
 
 void ABCDPlotCurve::TraceMarkers(wxgChart::wxgPathSink& sink) const
@@ -157,13 +215,12 @@ void ABCDPlotCurve::TraceMarkers(wxgChart::wxgPathSink& sink) const
     }
 }
 
-void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
+void ABCDPlotCurve::PaintMarkers(cairo_t* cr) const
 {
-    wxgDataLayer::Paint(cr, image);
     if (std::isnan(m_highlight.z))
         return;
-    // The curve's colour and width stay set; the markers keep to the plot area as well.
     cairo_save(cr);
+    m_lineStyle.apply(cr);
     cairo_rectangle(cr, m_x, m_y, m_width, m_height);
     cairo_clip(cr);
     cairo_new_path(cr);
@@ -208,24 +265,57 @@ bool ABCDDumyCurve::GetPreferedXRange(double& min, double& max, bool)
     return true;
 }
 
-wxString PlaneName(long trace, bool mirrored)
+void MarkCoveredCurves(wxgChart::wxgChartImage& chart)
 {
-    return wxString::Format("%ld %s", trace, mirrored ? "tan." : "sag.");
+    const long count = chart.GetDataCount();
+    const bool sharp = static_cast<std::size_t>(count) > wxgChart::wxgChartImage::SmoothCurves;
+    // The curves by what they draw, the later first among those alike.
+    std::vector<std::pair<std::size_t, long>> drawn;
+    for (long i = 0; i < count; ++i) {
+        auto* curve = dynamic_cast<ABCDPlotCurve*>(chart.GetData(i));
+        if (!curve)
+            continue;
+        curve->SetCovered(false);
+        if (sharp)
+            drawn.emplace_back(curve->DrawnHash(), -i);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    for (size_t from = 0; from < drawn.size();) {
+        size_t to = from + 1;
+        while (to < drawn.size() && drawn[to].first == drawn[from].first)
+            ++to;
+        // A curve alike with one drawn after it is covered by that one, which is itself
+        // drawn or covered by a later one still.
+        for (size_t k = from + 1; k < to; ++k) {
+            auto& curve = static_cast<ABCDPlotCurve&>(*chart.GetData(-drawn[k].second));
+            for (size_t later = from; later < k && !curve.IsCovered(); ++later) {
+                const auto& other = static_cast<const ABCDPlotCurve&>(*chart.GetData(-drawn[later].second));
+                curve.SetCovered(!other.IsCovered() && curve.DrawsAlike(other));
+            }
+        }
+        from = to;
+    }
 }
 
-wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode)
+wxString PlaneName(long trace, bool mirrored)
+{
+    // Made for every curve of a plot of a hundred thousand: without a format to read.
+    return wxString(std::to_string(trace)) + (mirrored ? " tan." : " sag.");
+}
+
+wxString ChartTipText(
+    wxgChart::wxgChartImage& chart, double z, double y, bool intensityMode, long maxLines, long* more)
 {
     using wxgChart::FormatNumber;
     wxString text = "i|z: " + FormatNumber("%.6g", z) + " mm, "
         + (intensityMode ? Utf8("I: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" W/cm²")
                          : Utf8("w: ") + FormatNumber("%.6g", std::fabs(y)) + Utf8(" µm"));
+    long made = 0;
+    long left = 0;
     for (long i = 0; i < chart.GetDataCount(); ++i) {
         auto* curve = dynamic_cast<ABCDPlotCurve*>(chart.GetData(i));
         if (!curve)
             continue;
-        // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
-        const long n = i + 1;
-        const wxString prefix = PlaneName(n / 2, curve->IsMirrored()) + ": ";
         // The tangential curve follows its trace's sagittal one.
         const long other = curve->IsMirrored() ? i - 1 : i + 1;
         auto* otherPlane = other >= 0 && other < chart.GetDataCount()
@@ -233,10 +323,28 @@ wxString ChartTipText(wxgChart::wxgChartImage& chart, double z, double y, bool i
             : nullptr;
         if (otherPlane && otherPlane->IsMirrored() == curve->IsMirrored())
             otherPlane = nullptr;
+        // Past the lines asked for, the curves are only counted: a hundred thousand beams
+        // side by side would make a tip of as many lines, a hundred times the screen.
+        if (left > 0 || made >= maxLines) {
+            left += curve->CountTipLines(z, y, otherPlane);
+            continue;
+        }
+        // Layer n (from 1, the dummy curve first) belongs to trace n / 2.
+        const long n = i + 1;
+        const wxString prefix = PlaneName(n / 2, curve->IsMirrored()) + ": ";
         wxString lines = curve->GetTipText(z, y, wxString(' ', prefix.length()), otherPlane);
+        const long count = static_cast<long>(lines.Freq('\n'));
+        if (count > maxLines - made) {
+            curve->ResetHighlight();
+            left += count;
+            continue;
+        }
+        made += count;
         lines.Trim(true).Trim(false);
         if (!lines.empty())
             text += "\nb|" + prefix + lines;
     }
+    if (more)
+        *more = left;
     return text;
 }

@@ -114,12 +114,13 @@ ComponentsLayer::ComponentsLayer()
     m_height = StripHeight;
 }
 
-void ComponentsLayer::Add(ABCD::Element* element, double z, double end)
+void ComponentsLayer::Add(ABCD::Element* element, double z, double end, std::size_t inner)
 {
     Component entry;
     entry.element = element;
     entry.z = z;
     entry.end = end;
+    entry.inner = inner;
     if (element)
         entry.img = ABCD::ElementManager::Get().GetCairoImage(element->GetConstructor());
     m_comps.push_back(entry);
@@ -176,7 +177,7 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
             taken.Add(centres[i] - m_comps[i].img.width / 2 - TextGap,
                 centres[i] + m_comps[i].img.width / 2 + TextGap);
     ColumnMarks lines, images;
-    std::vector<std::function<void()>> late;
+    std::vector<GroundedText> late;
     const auto image = [&sink, &images](const Component& c, double centre) {
         // An entry without picture keeps its lines; only the picture is missing.
         if (c.img.surface && !std::isnan(centre) && images.Take(centre))
@@ -217,8 +218,21 @@ void ComponentsLayer::Trace(StripSink& sink, const StripFrame& frame) const
                     std::min(right, frame.plotX + frame.plotWidth + BracketReach), taken, late);
         }
     }
-    for (const auto& draw : late)
-        draw();
+    TraceGroundedTexts(late);
+}
+
+void ComponentsLayer::TraceGroundedTexts(const std::vector<GroundedText>& texts)
+{
+    // Thousands of cavities crowded into a few hundred columns leave a few of their texts
+    // to be seen: drawing the others took most of a second.
+    std::vector<std::pair<double, double>> grounds;
+    grounds.reserve(texts.size());
+    for (const GroundedText& text : texts)
+        grounds.emplace_back(text.left, text.right);
+    const std::vector<bool> shown = ShownGrounds(grounds);
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (shown[k])
+            texts[k].draw();
 }
 
 double ComponentsLayer::EndOf(size_t index) const
@@ -283,10 +297,11 @@ std::vector<double> ComponentsLayer::ImageCentres(const StripFrame& frame) const
 bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double& left, double& right) const
 {
     ABCD::Element* group = m_comps[index - 1].element;
+    const size_t acted = index + m_comps[index - 1].inner;
     left = right = NaN;
     for (size_t k = index; k + 1 < m_comps.size(); ++k) {
         ABCD::Element* member = m_comps[k].element;
-        if (!member || !member->IsAncestor(group))
+        if (!member || !(k < acted || member->IsAncestor(group)))
             break;
         // The members of a visible inner group count on their own.
         if (IsVisibleGroup(member))
@@ -306,7 +321,7 @@ bool ComponentsLayer::BracketSpan(size_t index, const StripFrame& frame, double&
 }
 
 void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABCD::Element* group,
-    double left, double right, TakenSpans& taken, std::vector<std::function<void()>>& late) const
+    double left, double right, TakenSpans& taken, std::vector<GroundedText>& late) const
 {
     wxgChart::wxgLineStyle bracket(wxgChart::wxgLineStyle::Dashed, 2, 5);
     bracket.SetColor(*wxBLACK);
@@ -356,7 +371,7 @@ void ComponentsLayer::TraceBracket(StripSink& sink, const StripFrame& frame, ABC
         // Over the images the values are drawn after them, on a ground of their own, so
         // that they are read whole.
         if (crowded)
-            late.push_back(texts);
+            late.push_back({ x - width - TextGap, x + TextGap, texts });
         else
             texts();
         taken.Add(x - width - TextGap, x + TextGap);

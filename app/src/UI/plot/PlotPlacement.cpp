@@ -106,6 +106,15 @@ void TakenSpans::Add(double left, double right)
     m_spans.emplace(left, right);
 }
 
+bool TakenSpans::Covers(double left, double right) const
+{
+    auto at = m_spans.upper_bound(left);
+    if (at == m_spans.begin())
+        return false;
+    --at;
+    return at->first <= left && right <= at->second;
+}
+
 double TakenSpans::FreeSpot(double width, double lo, double hi, double preferredRight) const
 {
     double best = NaN;
@@ -129,6 +138,20 @@ double TakenSpans::FreeSpot(double width, double lo, double hi, double preferred
     }
     consider(start, hi);
     return best;
+}
+
+std::vector<bool> ShownGrounds(const std::vector<std::pair<double, double>>& grounds)
+{
+    std::vector<bool> shown(grounds.size());
+    // The columns from `first` up to `end`, apart: spans that touch join.
+    TakenSpans covered;
+    for (size_t k = grounds.size(); k-- > 0;) {
+        const double first = std::ceil(grounds[k].first - 0.5);
+        const double end = std::ceil(grounds[k].second - 0.5);
+        shown[k] = end > first && !covered.Covers(first, end);
+        covered.Add(first, end);
+    }
+    return shown;
 }
 
 void AppendDrawn(PlotPolyline& line, double x, double y)

@@ -5,12 +5,15 @@
 #include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/intl.h>
 #include <wx/toplevel.h>
 
 wxDEFINE_EVENT(wxEVT_PLOTTIP_DESTROYED, wxCommandEvent);
 
 PlotTipWindow::PlotTipWindow(
-    wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer, Room room)
+    wxWindow* owner, const wxString& text, PlotTipWindow** ownerTip, Placer placer, Room room, long more)
     : m_ownerTip(ownerTip)
     , m_owner(owner)
     , m_placer(std::move(placer))
@@ -26,7 +29,7 @@ PlotTipWindow::PlotTipWindow(
     if (m_owner)
         m_owner->Bind(wxEVT_DESTROY, &PlotTipWindow::OnOwnerDestroyed, this);
     SetFont(wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    SetText(text);
+    SetText(text, more);
     if (!m_destroying) {
         wxEvtHandler::AddFilter(&m_watch);
         m_watching = true;
@@ -209,7 +212,44 @@ wxPoint PlotTipWindow::Placement(const wxRect& ownerOnScreen, const wxSize& tip)
     return wxPoint(ownerOnScreen.x, ownerOnScreen.y + ownerOnScreen.height - tip.y - 1);
 }
 
-void PlotTipWindow::SetText(const wxString& text)
+wxString PlotTipWindow::MoreLine(long more)
+{
+    return "i|" + wxString::Format(wxPLURAL("... %ld more line", "... %ld more lines", more), more);
+}
+
+wxRect PlotTipWindow::ScreenArea(const wxWindow* owner)
+{
+    const int display = owner ? wxDisplay::GetFromWindow(owner) : wxNOT_FOUND;
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    return area.height > 0 ? area : wxRect(wxPoint(0, 0), wxGetDisplaySize());
+}
+
+wxPoint PlotTipWindow::OnScreen(const wxPoint& at, const wxSize& tip, const wxRect& screen)
+{
+    return wxPoint(std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - tip.x)),
+        std::clamp(at.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - tip.y)));
+}
+
+long PlotTipWindow::MostLines(const wxWindow* owner)
+{
+    // The smallest font of the codes has the lowest lines.
+    const wxFont smallest(7, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    wxScreenDC screen;
+    screen.SetFont(smallest);
+    wxCoord w = 0, h = 0, descent = 0;
+    screen.GetTextExtent("Xg", &w, &h, &descent);
+    return ScreenArea(owner).height / std::max(1, h + descent) + 1;
+}
+
+int PlotTipWindow::LineHeight(const wxString& line, const wxString& codes) const
+{
+    const wxFont font = LineFont(codes);
+    int w = 0, h = 0, descent = 0;
+    GetTextExtent(line, &w, &h, &descent, nullptr, &font);
+    return h + descent;
+}
+
+void PlotTipWindow::SetText(const wxString& text, long more)
 {
     m_text = text;
     m_text.Trim(true).Trim(false);
@@ -224,17 +264,45 @@ void PlotTipWindow::SetText(const wxString& text)
         return w;
     };
     const int room = m_room ? m_room() : std::numeric_limits<int>::max();
-    m_shown = m_room ? Wrap(m_text, room, measure) : m_text;
+    // Line by line as far as the screen goes: a text of a hundred thousand lines costs
+    // what is shown of it. Where the text goes on, room is kept for the line that says how
+    // much more there is.
+    const wxRect area = ScreenArea(m_owner ? m_owner : this);
+    const int screen = area.height;
+    const wxString moreCodes = "i";
+    const int moreHeight = LineHeight(MoreLine(more).AfterFirst('|'), moreCodes);
+    m_shown.clear();
     int widest = 0;
     int total = 0;
+    long left = more;
     size_t from = 0;
     wxString line, codes;
-    while (NextLine(m_shown, from, line, codes)) {
-        const wxFont font = LineFont(codes);
-        int w = 0, h = 0, descent = 0;
-        GetTextExtent(line, &w, &h, &descent, nullptr, &font);
-        total += h + descent;
-        widest = std::max(widest, w);
+    while (from < m_text.size()) {
+        const size_t start = from;
+        const size_t end = std::min(m_text.find('\n', start), m_text.size());
+        from = end + 1;
+        const wxString whole = m_text.substr(start, end - start);
+        const wxString shown = m_room ? Wrap(whole, room, measure) : whole;
+        int height = 0, width = 0;
+        size_t piece = 0;
+        while (NextLine(shown, piece, line, codes)) {
+            height += LineHeight(line, codes);
+            width = std::max(width, measure(line, codes));
+        }
+        const bool last = from >= m_text.size();
+        if (!m_shown.empty() && total + height + (last && more == 0 ? 0 : moreHeight) > screen) {
+            left += static_cast<long>(m_text.Mid(start).Freq('\n')) + 1;
+            break;
+        }
+        m_shown += (m_shown.empty() ? "" : "\n") + shown;
+        total += height;
+        widest = std::max(widest, width);
+    }
+    if (left > 0) {
+        const wxString moreLine = MoreLine(left);
+        m_shown += "\n" + moreLine;
+        total += moreHeight;
+        widest = std::max(widest, measure(moreLine.AfterFirst('|'), moreCodes));
     }
     if (widest == 0 || total == 0) {
         Destroy();
@@ -244,8 +312,10 @@ void PlotTipWindow::SetText(const wxString& text)
     const wxSize size(widest <= room ? std::min(RoundedWidth(widest), room) : RoundedWidth(widest), total);
     SetClientSize(size);
     Refresh();
+    // Wherever it is placed, the tip stays on the screen: its last line is the one that says
+    // how much more there is.
     if (m_owner)
-        Move(m_placer ? m_placer(GetSize()) : Placement(m_owner->GetScreenRect(), GetSize()));
+        Move(OnScreen(m_placer ? m_placer(GetSize()) : Placement(m_owner->GetScreenRect(), GetSize()), GetSize(), area));
 }
 
 void PlotTipWindow::OnPaint(wxPaintEvent&)

@@ -204,6 +204,8 @@ void PnlPlot::OnFileClosed(wxCommandEvent& event)
     // The views that are not shown still hold the document they last showed.
     if (m_plot->GetFile() == closing)
         m_plot->ForgetFile();
+    if (m_rayTrace->GetFile() == closing)
+        m_rayTrace->SetFile(nullptr);
     if (m_document == closing) {
         m_document = nullptr;
         m_elementId = 0;

@@ -65,6 +65,7 @@ PnlRayTrace::PnlRayTrace(wxWindow* parent)
     : wxCairoWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxCairoWindow")
 {
     SetImage(this, false);
+    Bind(wxEVT_PAINT, &PnlRayTrace::OnPaintEvent, this);
     Bind(wxEVT_RIGHT_DOWN, &PnlRayTrace::OnRightDown, this);
     Bind(wxEVT_LEFT_DOWN, &PnlRayTrace::OnLeftDown, this);
     Bind(wxEVT_MOTION, &PnlRayTrace::OnMotion, this);
@@ -111,6 +112,7 @@ void PnlRayTrace::Clear()
 void PnlRayTrace::SetFile(ABCDFile* file)
 {
     Clear();
+    m_file = file;
     if (file) {
         ABCD::Beam::Bound bound = ABCD::Beam::Bound::None;
         const wxString abandoned = RunOrAbandon(
@@ -134,6 +136,21 @@ void PnlRayTrace::SetFile(ABCDFile* file)
             wxString::Format(_("The set-up drawing of '%s'"), BoundReport::NameOf(*file)));
     }
     Refresh(true, nullptr);
+}
+
+void PnlRayTrace::OnPaintEvent(wxPaintEvent& event)
+{
+    const wxString why = RunOrAbandon([&] { wxCairoWindow::OnPaint(event); });
+    if (why.empty())
+        return;
+    // A drawing that shows nothing and cannot be painted either is left as it is:
+    // painting it again would only fail again.
+    const bool empty = m_rays.empty() && m_components.empty();
+    Clear();
+    if (m_file)
+        m_bounds.Tell(m_file, why, wxString::Format(_("The set-up drawing of '%s'"), BoundReport::NameOf(*m_file)));
+    if (!empty)
+        Refresh(true, nullptr);
 }
 
 RayTraceTransform PnlRayTrace::Transform(double width, double height) const
