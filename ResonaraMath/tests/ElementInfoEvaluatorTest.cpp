@@ -31,19 +31,6 @@ std::unique_ptr<ABCD::Element> Lens(
     return lens;
 }
 
-// The element of that name, searched depth-first through the groups.
-ABCD::Element* Find(const ABCD::Group& group, const std::string& name)
-{
-    for (ABCD::Element* e : group.elements()) {
-        if (e->GetName() == name)
-            return e;
-        if (auto* inner = dynamic_cast<const ABCD::Group*>(e))
-            if (ABCD::Element* found = Find(*inner, name))
-                return found;
-    }
-    return nullptr;
-}
-
 TEST(ElementInfoEvaluator, StartsWithIdentityAndNoWavelength)
 {
     IdealLensConstructor type("TestLens", "", "", "", "");

@@ -84,19 +84,6 @@ private:
     std::vector<std::unique_ptr<ABCDFile>> m_files;
 };
 
-// The element of that name, searched depth-first through the groups.
-ABCD::Element* Find(const ABCD::Group& group, const std::string& name)
-{
-    for (ABCD::Element* e : group.elements()) {
-        if (e->GetName() == name)
-            return e;
-        if (auto* inner = dynamic_cast<const ABCD::Group*>(e))
-            if (ABCD::Element* found = Find(*inner, name))
-                return found;
-    }
-    return nullptr;
-}
-
 // Names and positions (mm) of the components, as the beam plot draws them.
 std::vector<std::pair<std::string, double>> Components(const ABCD::FileEvaluator& evaluator)
 {

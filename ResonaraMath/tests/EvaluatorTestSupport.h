@@ -4,6 +4,7 @@
 #include "ResonaraModel/ABCDBeamCondition.h"
 #include "ResonaraModel/ABCDElement.h"
 #include "ResonaraModel/ABCDElementConstructor.h"
+#include "ResonaraModel/ABCDGroup.h"
 
 #include <complex>
 #include <limits>
@@ -13,6 +14,19 @@
 #include <vector>
 
 namespace evaltest {
+
+// The element of that name, searched depth-first through the groups.
+inline ABCD::Element* Find(const ABCD::Group& group, const std::string& name)
+{
+    for (ABCD::Element* e : group.elements()) {
+        if (e->GetName() == name)
+            return e;
+        if (auto* inner = dynamic_cast<const ABCD::Group*>(e))
+            if (ABCD::Element* found = Find(*inner, name))
+                return found;
+    }
+    return nullptr;
+}
 
 using Numbers::Pi;
 const double Inf = std::numeric_limits<double>::infinity();

@@ -167,20 +167,7 @@ public:
             Fail(SaveResult::WriteFailed, end < 0 ? errno : EINVAL);
             return false;
         }
-        const char* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::pwrite(m_fd, p, size, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                Fail(SaveResult::WriteFailed, n < 0 ? errno : ENOSPC);
-                return false;
-            }
-            p += n;
-            offset += static_cast<std::size_t>(n);
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return WriteOut(m_fd, static_cast<const char*>(data), size, static_cast<off_t>(offset));
     }
 
     // Writes what is buffered, flushes it to disk and puts the new content in place.
@@ -364,12 +351,12 @@ private:
             Fail(SaveResult::OpenFailed, errno);
     }
 
-    // Writes the bytes at the file's current position; false (and the failure noted) when
-    // not all of them could be written.
-    bool WriteOut(int fd, const char* p, std::size_t size)
+    // Writes the bytes at the file's current position, or `at` bytes from its start when
+    // given; false (and the failure noted) when not all of them could be written.
+    bool WriteOut(int fd, const char* p, std::size_t size, off_t at = -1)
     {
         while (size > 0) {
-            const ssize_t n = ::write(fd, p, size);
+            const ssize_t n = at < 0 ? ::write(fd, p, size) : ::pwrite(fd, p, size, at);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -377,6 +364,8 @@ private:
                 return false;
             }
             p += n;
+            if (at >= 0)
+                at += n;
             size -= static_cast<std::size_t>(n);
         }
         return true;
