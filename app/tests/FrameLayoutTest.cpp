@@ -412,8 +412,9 @@ TEST_F(FrameLayoutTest, HelpAndF1BringTheHelpToTheFrontWithAPageToReadWhateverSt
                 // window raised over the help, as a click into it does under a window
                 // manager and as opening a set-up from a link of the help does.
                 wxSplitterWindow* split = help.GetHelpWindow()->GetSplitterWindow();
-                if (!split->IsSplit())
+                if (!split->IsSplit()) {
                     ASSERT_NO_FATAL_FAILURE(PressContentsButton(help));
+                }
                 ASSERT_TRUE(rtest::PumpUntil([&] { return split->IsSplit(); }));
                 split->SetSashPosition(split->GetClientSize().x - 100);
                 frame->Raise();

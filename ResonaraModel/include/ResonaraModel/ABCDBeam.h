@@ -61,6 +61,12 @@ public:
         std::vector<double> indexStack;
 
         Params();
+        Params(const Params&) = default;
+        Params& operator=(const Params&) = default;
+        // The colour only shares its data, so a move cannot fail: the sub-beam list moves
+        // its records when it grows instead of copying each with its stacks.
+        Params(Params&&) noexcept = default;
+        Params& operator=(Params&&) noexcept = default;
         // A sub-beam at its waist of radius `waist` in both planes.
         Params(double wavelength, double power, double waist, double M2);
         Params(double wavelength, double power, std::complex<double> q_s, std::complex<double> q_t,
