@@ -3,6 +3,7 @@
 #include "EndSignals.h"
 #include "MainFrame.h"
 #include "UI/Abandon.h"
+#include "UI/BoxPlacement.h"
 #include "file/ABCDFileManager.h"
 #include "file/OpenProgress.h"
 #include "file/RecoveryCopies.h"
@@ -336,6 +337,7 @@ bool wxABCDApp::OnInit()
     if (m_commandLine.ddeOnly)
         return EndEarly(ExecuteOnly());
     EndSignals::Catch(&wxABCDApp::EndAsAsked);
+    CentreMessageBoxesOnTheirWindow();
     TellOfUnreadableArguments();
 
     wxQZ::Manager<wxQZ::ActionManager>::Get().RegisterEventHandler(this);

@@ -4,6 +4,7 @@
 // small screen under a window manager; RESONARA_WINDOW_MANAGER=1 says that one must run.
 #include "MainFrame.h"
 #include "TestSettings.h"
+#include "UI/BoxPlacement.h"
 #include "UI/ComboBoxABCDFile.h"
 #include "UI/plot/ABCDPlotWindow.h"
 #include "UI/plot/PlotWindow.h"
@@ -17,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <functional>
+#include <gtk/gtk.h>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -34,14 +36,37 @@
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wxQZ/Action.h>
 #include <wxQZ/ActionManager.h>
 #include <wxQZ/Config.h>
 #include <wxQZ/Log/Log.h>
+#include <wxQZ/Prompt.h>
 
 namespace {
+
+// The frame of a window as the user sees it, decorations included, in screen coordinates.
+GdkRectangle ShownFrame(GtkWidget* window)
+{
+    GdkRectangle frame {};
+    if (GdkWindow* shown = gtk_widget_get_window(window))
+        gdk_window_get_frame_extents(shown, &frame);
+    return frame;
+}
+
+// The message box on the screen, where there is one.
+GtkWidget* ShownBox()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* box = nullptr;
+    for (GList* item = windows; item && !box; item = item->next)
+        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            box = GTK_WIDGET(item->data);
+    g_list_free(windows);
+    return box;
+}
 
 // The one 32-bit item of a window's property of type `type`, where it has one.
 std::optional<unsigned long> PropertyItem(Display* display, Window window, const char* name, Atom type)
@@ -433,4 +458,50 @@ TEST_F(FrameLayoutTest, HelpAndF1BringTheHelpToTheFrontWithAPageToReadWhateverSt
                 help.GetFrame()->Close();
             ASSERT_TRUE(rtest::PumpUntil([&] { return help.GetFrame() == nullptr; }));
         }
+}
+
+// A window manager that places new windows by its own rule put the program's message
+// boxes (the next start's word on the copies it kept among them) in the screen's top-left
+// corner, far from the window they belong to. They come up over its middle.
+TEST_F(FrameLayoutTest, AMessageBoxComesUpCentredOnTheMainWindow)
+{
+    CentreMessageBoxesOnTheirWindow();
+    // Shown for real, as the program shows it; the timer below closes it once placed.
+    rtest::DialogScript::Get().Push([](wxDialog&) { return static_cast<int>(wxID_NONE); });
+    // At a start the box comes as soon as the main window is on the screen, before the
+    // window manager has told where it put it.
+    frame->Destroy();
+    frame = new wxABCDFrame(nullptr);
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    GtkWidget* main = static_cast<GtkWidget*>(frame->GetHandle());
+    ASSERT_TRUE(rtest::PumpUntil([&] { return gtk_widget_get_mapped(main); }));
+    GdkRectangle box {};
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GtkWidget* shown = ShownBox();
+        if (!shown)
+            return;
+        look.Stop();
+        // Where the window manager leaves it, once it has placed and decorated it.
+        rtest::PumpUntil([] { return false; }, 300);
+        box = ShownFrame(shown);
+        gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_DELETE_EVENT);
+    });
+    look.Start(50);
+    const wxQZ::PromptFunction scripted = wxQZ::SetPromptFunction({});
+    wxQZ::Prompt("The last run ended before it could ask to save its documents.", "Resonara", wxOK | wxICON_WARNING);
+    look.Stop();
+    wxQZ::SetPromptFunction(scripted);
+
+    ASSERT_GT(box.width, 0) << "no box was shown";
+    ASSERT_TRUE(Settled());
+    const GdkRectangle owner = ShownFrame(main);
+    const auto where = [&] {
+        return testing::Message() << "box " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                  << ", main window " << owner.x << "," << owner.y << " " << owner.width << "x"
+                                  << owner.height;
+    };
+    EXPECT_NEAR(box.x + box.width / 2, owner.x + owner.width / 2, 40) << where();
+    EXPECT_NEAR(box.y + box.height / 2, owner.y + owner.height / 2, 60) << where();
 }
