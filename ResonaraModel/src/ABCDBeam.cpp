@@ -285,25 +285,25 @@ void Beam::Propagate(double length, int steps)
 
     const int count = merged ? 1 : steps;
     const double step = count > 0 ? length / count : 0.0;
-    if (moving.empty()) {
-        if (!merged && count > 0)
-            m_z = z0 + m_direction * count * step;
-        return;
-    }
-    for (int k = 1; k <= count; ++k) {
-        if (!merged)
-            m_z = z0 + m_direction * k * step;
-        for (std::size_t w = moving.size(); w-- > 0;) {
-            const unsigned i = moving[w];
-            Params& p = m_beams[i];
-            if (!p.selected)
-                continue;
+    // Sub-beam by sub-beam, each taking all its steps: its records are written one after
+    // another, where step by step the walk went through every sub-beam's records at each
+    // step, which many sub-beams make a walk through memory.
+    for (std::size_t w = moving.size(); w-- > 0;) {
+        const unsigned i = moving[w];
+        Params& p = m_beams[i];
+        if (!p.selected)
+            continue;
+        for (int k = 1; k <= count; ++k) {
+            if (!merged)
+                m_z = z0 + m_direction * k * step;
             const double advance = k * step / p.index;
             p.q_s = start[w].first + advance;
             p.q_t = start[w].second + advance;
             DoApply(i);
         }
     }
+    if (!merged && count > 0)
+        m_z = z0 + m_direction * count * step;
 }
 
 void Beam::Reflect(double angle, double radiusS, double radiusT, bool transmit)

@@ -106,16 +106,21 @@ TEST(BeamPropagation, StepsStartFromTheSameParameterAndRunFromTheLastSubBeam)
     beam.SetIndices(1.5);
     beam.Propagate(1.0, 4);
 
+    // Each sub-beam takes all its steps before the next one starts, so that its records
+    // are written one after another.
     ASSERT_EQ(beam.calls.size(), 8u);
     for (int k = 1; k <= 4; ++k) {
-        const auto& last = beam.calls[2 * (k - 1)];
-        const auto& first = beam.calls[2 * (k - 1) + 1];
+        const auto& last = beam.calls[k - 1];
+        const auto& first = beam.calls[4 + k - 1];
         EXPECT_EQ(last.index, 1u);
         EXPECT_EQ(first.index, 0u);
-        EXPECT_DOUBLE_EQ(first.z, 0.25 * k);
-        EXPECT_NEAR(first.q_s.real(), 0.25 * k / 1.5, 1e-15);
-        EXPECT_EQ(first.q_s.imag(), -zR);
+        for (const auto* call : { &last, &first }) {
+            EXPECT_DOUBLE_EQ(call->z, 0.25 * k);
+            EXPECT_NEAR(call->q_s.real(), 0.25 * k / 1.5, 1e-15);
+            EXPECT_EQ(call->q_s.imag(), -zR);
+        }
     }
+    EXPECT_DOUBLE_EQ(beam.GetZ(), 1.0) << "the beam ends where the space ends";
     EXPECT_NEAR(beam.Get(0).q_t.real(), 0.6666666667, 1e-10);
     for (const ABCD::Matrix* m : { &beam.Get(0).abcd_s, &beam.Get(0).abcd_t }) {
         EXPECT_NEAR(m->B.real(), 0.6666666667, 1e-10);
