@@ -468,11 +468,12 @@ TEST_F(FrameLayoutTest, AMessageBoxComesUpCentredOnTheMainWindow)
     CentreMessageBoxesOnTheirWindow();
     // Shown for real, as the program shows it; the timer below closes it once placed.
     rtest::DialogScript::Get().Push([](wxDialog&) { return static_cast<int>(wxID_NONE); });
-    // At a start the box comes as soon as the main window is on the screen, before the
-    // window manager has told where it put it.
+    // As at a start: the main window where the settings put it, and the box as soon as
+    // the window is on the screen.
     frame->Destroy();
     frame = new wxABCDFrame(nullptr);
     wxTheApp->SetTopWindow(frame);
+    frame->SetSize(wxRect(workArea.GetPosition() + wxPoint(60, 40), workArea.GetSize() * 3 / 4));
     frame->Show();
     GtkWidget* main = static_cast<GtkWidget*>(frame->GetHandle());
     ASSERT_TRUE(rtest::PumpUntil([&] { return gtk_widget_get_mapped(main); }));
