@@ -9,6 +9,8 @@
 // - "intensity", "waist": the plot's other page shown, and back, each painted;
 // - "tip": a pointer motion over the beam plot; "tip lines" and "tip px", the lines of the
 //   tip and its height;
+// - "click": a press and release of the left button on the beam plot, the start of a zoom
+//   that goes no further, and the plot painted again;
 // - "setup": the set-up drawing evaluated and painted;
 // - "loop": the sweep's page shown, its lists filled for the document;
 // - "info": the information rows of the document's last element (a file element holds the
@@ -471,6 +473,24 @@ Cost Tip(Costs& costs)
     return cost;
 }
 
+Cost Click()
+{
+    Program& program = TheProgram();
+    return Measure(
+        [&] {
+            const wxPoint at(program.chart->GetClientSize().x / 2, program.chart->GetClientSize().y / 3);
+            for (const wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP }) {
+                wxMouseEvent press(type);
+                press.SetEventObject(program.chart);
+                press.SetPosition(at);
+                press.SetLeftDown(type == wxEVT_LEFT_DOWN);
+                program.chart->GetEventHandler()->ProcessEvent(press);
+            }
+            return true;
+        },
+        &program.chartPaints);
+}
+
 // Opens the file, shows every view and closes it again; the figures by view. A set-up
 // whose plot shows no curve is refused, and only its open and one switch are shown.
 Costs ShowEveryView(const std::string& path)
@@ -489,6 +509,7 @@ Costs ShowEveryView(const std::string& path)
     if (curves > 0) {
         costs["waist"] = Measure(Page(PnlPlot::WAIST), &program.chartPaints);
         costs["tip"] = Tip(costs);
+        costs["click"] = Click();
         costs["setup"] = Measure(Page(PnlPlot::SETUP), &program.drawingPaints);
         costs["loop"] = Measure(Page(PnlPlot::LOOP), nullptr);
         costs["info"] = Measure(

@@ -170,6 +170,15 @@ void wxgChartWindow::OnMouseButton(wxMouseEvent& event)
         if (!GetLayersAt(x, y, m_picked)) {
             m_mouseState = 0;
         } else {
+            // Only the axes and the plot area take a gesture. The curves under the pointer,
+            // a hundred thousand on a large set-up, would each be looked up among all the
+            // layers at every motion of the drag and at its end.
+            m_picked.erase(std::remove_if(m_picked.begin(), m_picked.end(),
+                               [](wxgLayer* layer) {
+                                   return layer && !dynamic_cast<wxgAxisLayer*>(layer)
+                                       && !dynamic_cast<wxgSelectionLayer*>(layer);
+                               }),
+                m_picked.end());
             for (auto it = m_picked.rbegin(); it != m_picked.rend(); ++it) {
                 if (!*it) {
                     auto* selection = new wxgSelectionLayer(x, y);
