@@ -192,7 +192,9 @@ void wxgChartWindow::OnMouseButton(wxMouseEvent& event)
     } else if (!(now & Buttons) && (prev & Buttons)) {
         if (HasCapture())
             ReleaseMouse();
-        if (EndSelection(true, prev))
+        // A press and release in one place drew no selection: the chart stays as shown,
+        // where drawing it anew takes a second for a plot of a hundred thousand curves.
+        if (EndSelection(true, prev) && (prev & Moved))
             Replot();
         if (!(prev & Moved) && event.GetEventType() == wxEVT_RIGHT_UP && x == m_lastX && y == m_lastY) {
             OnRightClick(event);

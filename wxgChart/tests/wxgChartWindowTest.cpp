@@ -70,7 +70,7 @@ protected:
         window->DoAddLayer(new charttest::Curve({ { 0, 0 }, { 10, 5 } }, "beam"));
         x->SetRange(0, 10);
         y->SetRange(0, 5);
-        auto* probe = new charttest::PaintProbe;
+        probe = new charttest::PaintProbe;
         window->DoAddLayer(probe);
         frame->Show();
         ASSERT_TRUE(rtest::PumpUntil([&] { return probe->paints > 0; }));
@@ -101,6 +101,7 @@ protected:
     TestWindow* window = nullptr;
     wxgXAxisLayer* x = nullptr;
     wxgYAxisLayer* y = nullptr;
+    charttest::PaintProbe* probe = nullptr;
     double px = 0, py = 0, pw = 0, ph = 0;
 };
 
@@ -119,7 +120,10 @@ TEST_F(ChartWindowTest, RectangleZoomSetsTheFirstAxes)
     EXPECT_TRUE(window->HasCapture());
     Mouse(wxEVT_MOTION, (x1 + x2) / 2, (y1 + y2) / 2, 1);
     Mouse(wxEVT_MOTION, x2, y2, 1);
+    ASSERT_TRUE(rtest::PumpQueued());
+    const int painted = probe->paints;
     Mouse(wxEVT_LEFT_UP, x2, y2, 0);
+    EXPECT_TRUE(rtest::PumpUntil([&] { return probe->paints > painted; })) << "the zoomed chart drawn";
 
     double min = NaN, max = NaN;
     x->GetRange(min, max);
@@ -138,8 +142,14 @@ TEST_F(ChartWindowTest, ClickWithoutMotionChangesNoRange)
 {
     const long layers = window->GetLayerCount();
     const int cx = std::lround(px + pw / 2), cy = std::lround(py + ph / 2);
+    ASSERT_TRUE(rtest::PumpQueued());
+    const int painted = probe->paints;
     Mouse(wxEVT_LEFT_DOWN, cx, cy, 1);
     Mouse(wxEVT_LEFT_UP, cx, cy, 0);
+    // Nothing was drawn over the chart, so nothing is drawn anew: for a plot of many
+    // curves that took as long as a switch to it.
+    ASSERT_TRUE(rtest::PumpQueued());
+    EXPECT_EQ(probe->paints, painted);
     double min = NaN, max = NaN;
     x->GetRange(min, max);
     EXPECT_EQ(min, 0);
