@@ -859,6 +859,83 @@ TEST_F(StandingWave, ARingInGlassActsInItsMediumWhateverComesFirst)
     }
 }
 
+// Astigmatic and tilted elements next to the end mirrors, each acting on both passes:
+// a toroidal fold of Rs = 800 mm, Rt = 600 mm under 15° and a thin lens of f = 500 mm right
+// at the flat far end mirror; a surface of R = −200 mm from glass (n = 1.5) into air under
+// 20° right at M1, which stands in the glass; a thin lens of f = 1000 mm right at an end
+// mirror of Rs = 400 mm, Rt = 600 mm. Worked in data/standing_wave_values.py.
+TEST_F(StandingWave, TiltedAndAstigmaticElementsTouchingAnEndMirror)
+{
+    const Placed cases[] = {
+        { "a toroidal fold and a lens at the flat far end",
+            { FlatEnd, Arm, R"(typeid="Elem_Toroid" name="Fold" R_s="800" R_t="600" alpha="15")",
+                R"(typeid="Elem_Space" name="Short arm" L="100" index="1" steps="10")",
+                R"(typeid="Elem_ThinLens" name="Lens" R1="500" R2="-500" material="Glass15")",
+                R"(typeid="Elem_Toroid" name="M3" R_s="INF" R_t="INF" alpha="0")" },
+            { 0.681085047, 0.887500533 }, { 203.899123, 158.2024 } },
+        { "a tilted surface at M1 in glass",
+            { FlatEnd,
+                R"(typeid="Elem_SphericalInterface" name="Surface" R_s="-200" R_t="-200" alpha="20" index1="1.5" index2="1")",
+                Arm, CurvedEnd },
+            { 0.178726802, 0.38545983 }, { 268.862556, 303.934836 } },
+        { "a lens at an astigmatic end mirror",
+            { FlatEnd, Arm, R"(typeid="Elem_ThinLens" name="Lens" R1="1000" R2="-1000" material="Glass15")",
+                R"(typeid="Elem_Toroid" name="M2" R_s="400" R_t="600" alpha="0")" },
+            { 0.05, 0.2 }, { 219.823989, 249.43898 } },
+    };
+    for (const Placed& c : cases) {
+        for (const char* type : Types) {
+            SCOPED_TRACE(c.what + ", " + type);
+            ExpectMode(c, type);
+        }
+    }
+}
+
+// A ring that starts on a curved surface into a glass arm, or on a mirror inside that arm:
+// a surface of R = 200 mm from air into n = 1.5, 50 mm of glass, a mirror of R = 1000 mm
+// under 10° in the glass, 50 mm of glass, a flat surface back into air, 200 mm of air, a
+// flat mirror under 10° and 100 mm of air. The first record is the beam before the first
+// element, in the medium the round trip closes in: in air before the surface, in the glass
+// before the mirror, with the focus, wavefront radius and far-field angle of that medium.
+// Worked in data/standing_wave_values.py.
+TEST_F(StandingWave, ARingStartsInTheMediumBeforeItsFirstElement)
+{
+    const std::string entry
+        = R"(typeid="Elem_SphericalInterface" name="Entry" R_s="200" R_t="200" alpha="0" index1="1" index2="1.5")";
+    const std::string exit
+        = R"(typeid="Elem_SphericalInterface" name="Exit" R_s="INF" R_t="INF" alpha="0" index1="1.5" index2="1")";
+    const std::string glass = R"(typeid="Elem_Space" name="Glass" L="50" index="1.5" steps="10")";
+    const std::string inside = R"(typeid="Elem_Toroid" name="Inside" R_s="1000" R_t="1000" alpha="10")";
+    const std::string air = R"(typeid="Elem_Space" name="Air" L="200" index="1" steps="10")";
+    const std::string flat = R"(typeid="Elem_Toroid" name="Flat" R_s="INF" R_t="INF" alpha="10")";
+    const std::string back = R"(typeid="Elem_Space" name="Back" L="100" index="1" steps="10")";
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        double radius[2], focus[2], curvature[2], divergence[2]; // µm, mm, m, mrad: s, t
+    } cases[] = {
+        { "from the surface, in air", { entry, glass, inside, glass, exit, air, flat, back },
+            { 336.393861, 335.792184 }, { -165.212481, -164.946346 }, { 0.387976795, 0.381251004 },
+            { 1.3286895, 1.33903977 } },
+        { "from the mirror, in the glass", { inside, glass, exit, air, flat, back, entry, glass },
+            { 338.928203, 338.840347 }, { -62.9647332, -70.4065747 }, { 4.04689813, 3.60072699 },
+            { 0.671425488, 0.672966347 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto traces = ExpectMode(
+            { c.what, c.elements, { 0.0410560589, 0.0254914723 }, { c.radius[0], c.radius[1] } }, "ring cavity");
+        ASSERT_EQ(traces.size(), 1u);
+        for (const bool tangential : { false, true }) {
+            const BeamInfo& first = (tangential ? traces[0].tangential : traces[0].sagittal).front();
+            EXPECT_NEAR(first.z, 0.0, 1e-12);
+            EXPECT_NEAR(first.focusDistance, c.focus[tangential], 1e-6);
+            EXPECT_NEAR(first.curvature, c.curvature[tangential], 1e-8);
+            EXPECT_NEAR(first.divergence, c.divergence[tangential], 1e-8);
+        }
+    }
+}
+
 // The way back of a folded resonator runs in other media than the way forth ended in: the
 // beam goes on after it in the medium of the far mirror. Flat mirror, 100 mm of n = 1.5, a
 // surface of R = −100 mm into air, 100 mm of air and a mirror of R = 300 mm: the forward
@@ -959,6 +1036,66 @@ TEST_F(StandingWave, EachWavelengthTurnsAtItsOwnEndMirror)
         for (const auto& component : drawing.getComponents()) {
             if (component.element->GetName() == "M3") {
                 EXPECT_NEAR(component.point.x, 0.2, 1e-12);
+            }
+        }
+    }
+}
+
+// Two wavelengths, each with its own first mirror: for the green (condition wavelength < 800)
+// a mirror of R 300 mm and 50 mm of air, then for the infrared (wavelength > 800) the flat
+// M1, then for both 150 mm of air to M2 of R 500 mm. The infrared makes the flat-concave
+// resonator of 150 mm, stability 0.4 and 278.571 um on M1; the green a concave-concave one of
+// 200 mm, g = (1/3, 0.6), stability |2·g1·g2 − 1| = 0.6 and 225.394 um on its mirror of
+// R 300 mm. Each leaves its first mirror with that mirror's wavefront turned back and
+// reaches M2, 200 mm along the set-up, with M2's. The resonator's information at either
+// wavelength gives the same stability as the cavity. Worked in data/standing_wave_values.py.
+TEST_F(StandingWave, EachWavelengthStartsOnItsOwnFirstMirror)
+{
+    const std::vector<std::string> elements = {
+        R"(typeid="Elem_Toroid" name="Green M1" condition="wavelength &lt; 800" R_s="300" R_t="300" alpha="0")",
+        R"(typeid="Elem_Space" name="Green arm" condition="wavelength &lt; 800" L="50" index="1" steps="10")",
+        R"(typeid="Elem_Toroid" name="M1" condition="wavelength &gt; 800" R_s="INF" R_t="INF" alpha="0")", Arm,
+        CurvedEnd };
+    const struct {
+        double lambda, stability, radius, startWavefront, endRadius; // m, -, um, m, um
+    } modes[] = {
+        { 1064e-9, 0.4, 278.570872, Inf, 332.955876 },
+        { 532e-9, 0.6, 225.393562, -0.3, 167.998442 },
+    };
+    for (const char* type : Types) {
+        SCOPED_TRACE(type);
+        ABCDFile& file = Resonator(type, elements, { "1064", "532" });
+        for (const bool tangential : { false, true }) {
+            const std::vector<double> stability = Stability(file, tangential);
+            ASSERT_EQ(stability.size(), 2u);
+            for (size_t k = 0; k < 2; ++k)
+                EXPECT_NEAR(stability[k], modes[k].stability, 1e-8) << k;
+        }
+        for (const auto& mode : modes) {
+            ABCD::ElementInfoEvaluator info(*Find(file, "Resonator"));
+            info.computeVariables(mode.lambda);
+            EXPECT_NEAR(info.evaluateFormula("abs(As + Ds)/2"), mode.stability, 1e-8) << mode.lambda;
+            EXPECT_NEAR(info.evaluateFormula("abs(At + Dt)/2"), mode.stability, 1e-8) << mode.lambda;
+        }
+        ABCD::FileEvaluator evaluator(file);
+        evaluator.evaluate();
+        const auto& traces = evaluator.getBeamTraces();
+        ASSERT_EQ(traces.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(modes[k].lambda);
+            EXPECT_DOUBLE_EQ(traces[k].wavelength, modes[k].lambda);
+            for (const auto* plane : { &traces[k].sagittal, &traces[k].tangential }) {
+                ASSERT_FALSE(plane->empty());
+                EXPECT_NEAR(plane->front().radius, modes[k].radius, 1e-5);
+                if (std::isinf(modes[k].startWavefront))
+                    EXPECT_GT(std::fabs(plane->front().curvature), 1e6);
+                else
+                    EXPECT_NEAR(plane->front().curvature, modes[k].startWavefront, 1e-9);
+                const auto arriving = std::find_if(plane->begin(), plane->end(),
+                    [](const BeamInfo& b) { return std::fabs(b.z - 200.0) < 1e-9 && !std::isnan(b.radius); });
+                ASSERT_NE(arriving, plane->end());
+                EXPECT_NEAR(arriving->curvature, 0.5, 1e-9);
+                EXPECT_NEAR(arriving->radius, modes[k].endRadius, 1e-5);
             }
         }
     }

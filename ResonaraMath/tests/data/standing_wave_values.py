@@ -265,3 +265,55 @@ for name, lam, elements in (("dichroic ends, infrared", LAM, [FLAT, ARM, END]),
 # mirror of R 250 mm, g = (1, 0.4), stability 0.2.
 stability, q = eigen(round_trip([FLAT, ARM, chain(END, END)], "s"))
 print("infrared, its end mirror twice: stability %.9g, radius on M1 %.9g um" % (stability, radius_um(q)))
+
+
+# A toroidal mirror of radii Rs and Rt under theta in index n: the sagittal plane sees Rs,
+# the tangential one Rt, each with the cosine of the mirror above.
+def toroid(rs, rt, degrees=0.0, n=1.0):
+    c = math.cos(math.radians(degrees))
+    return {"s": ((1.0, 0.0), (power(-2 * n * c, rs), 1.0)),
+            "t": ((1.0, 0.0), (power(-2 * n / c, rt), 1.0)), "back": None}
+
+
+# What touches an end mirror, with astigmatism: a fold of Rs 800, Rt 600 mm under 15 deg
+# 150 mm from M1 and 100 mm before a flat M3 with a thin lens of f 500 mm right at it; a
+# surface of R -200 mm out of glass (n 1.5) under 20 deg right at M1, which stands in the
+# glass; a thin lens of f 1000 mm right at an end mirror of Rs 400, Rt 600 mm.
+report("fold and a lens at the flat end", [FLAT, ARM, toroid(0.8, 0.6, 15.0), space(0.1), lens(0.5), FLAT])
+report("tilted surface at M1 in glass", [FLAT, surface(1.5, 1.0, -0.2, -0.2, 20.0), ARM, END])
+report("lens at an astigmatic M2", [FLAT, ARM, lens(1.0), toroid(0.4, 0.6)])
+
+# A ring that starts on a curved surface into a glass arm, or on a mirror inside that arm: a
+# surface of R 200 mm from air into n 1.5, 50 mm of glass, a mirror of R 1000 mm under 10 deg
+# in the glass, 50 mm of glass, a flat surface back into air, 200 mm of air, a flat mirror
+# under 10 deg, 100 mm of air. The first record is the beam before the first element, in the
+# medium the round trip closes in: air before the surface, glass before the mirror. There
+# the focus lies -n Re(q) ahead, the wavefront radius is n / Re(1/q) and the divergence is
+# atan(lambda / (pi n w0)), w0 = sqrt(lambda |Im q| / pi).
+entry, exit_ = surface(1.0, 1.5, 0.2, 0.2), surface(1.5, 1.0, INF, INF)
+inside, arm = toroid(1.0, 1.0, 10.0, 1.5), space(0.05, 1.5)
+for name, elements, n in (("ring from the surface", [entry, arm, inside, arm, exit_, space(0.2), mirror(INF, 10.0),
+                                                     space(0.1)], 1.0),
+                          ("ring from the mirror in glass", [inside, arm, exit_, space(0.2), mirror(INF, 10.0),
+                                                             space(0.1), entry, arm], 1.5)):
+    for plane in ("s", "t"):
+        stability, q = eigen(ring(elements, plane))
+        w0 = math.sqrt(LAM * abs(q.imag) / math.pi)
+        print("%s, %s: stability %.9g, radius %.9g um, focus %.9g mm ahead, wavefront %.9g m, "
+              "divergence %.9g mrad" % (name, plane, stability, radius_um(q), -n * q.real * 1e3, n / (1 / q).real,
+                                        math.atan(LAM / (math.pi * n * w0)) * 1e3))
+
+# Two wavelengths, each with its own first mirror: for the green (condition wavelength < 800)
+# a mirror of R 300 mm and 50 mm of air, then for the infrared (wavelength > 800) the flat
+# M1, then both 150 mm of air to M2 of R 500 mm. The infrared makes the flat-concave
+# resonator of L 150 mm; the green a concave-concave one of L 200 mm, g = (1/3, 0.6),
+# stability |2 g1 g2 - 1| = 0.6. Each leaves its first mirror with that mirror's wavefront
+# turned back and reaches M2 with M2's.
+for name, lam, elements in (("own first mirror, infrared", LAM, [FLAT, ARM, END]),
+                            ("own first mirror, green", GREEN, [mirror(0.3), space(0.05), ARM, END])):
+    stability, q = eigen(round_trip(elements, "s"))
+    q_end = propagate(q, *elements[1:-1])
+    start = (1 / q).real
+    print("%s: stability %.9g, radius on its first mirror %.9g um, wavefront there %s m; at M2 %.9g m, %.9g um"
+          % (name, stability, radius_um(q, lam), "%.9g" % (1 / start) if abs(start) > 1e-12 else "inf",
+             1 / (1 / q_end).real, radius_um(q_end, lam)))
