@@ -15,6 +15,7 @@
 #include <resonara/AtomicFileWriter.h>
 #include <vector>
 #include <wx/arrstr.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stream.h>
 
