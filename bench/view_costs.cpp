@@ -6,7 +6,8 @@
 // - "open": the file read, its tree built, the beam plot ("waist") evaluated and painted;
 //   "open held MB": what the process still holds once the open is through, the empty plot
 //   of a refused set-up included;
-// - "intensity", "waist": the plot's other page shown, and back, each painted;
+// - "intensity", "waist": the plot's other page shown, and back, each painted, three times: the
+//   least time is kept;
 // - "tip": a pointer motion over the beam plot; "tip lines" and "tip px", the lines of the
 //   tip and its height;
 // - "click": a press and release of the left button on the beam plot, the start of a zoom
@@ -508,6 +509,17 @@ Costs ShowEveryView(const std::string& path)
     costs["intensity"] = Measure(Page(PnlPlot::INTENSITY), &program.chartPaints);
     if (curves > 0) {
         costs["waist"] = Measure(Page(PnlPlot::WAIST), &program.chartPaints);
+        // The machine's speed drifts by half between one minute and the next: each switch is
+        // made three times and its least time kept, as the chain's is, so that the table sets
+        // what the views cost side by side and not the moments they were measured at.
+        for (int again = 0; again < 2; ++again)
+            for (const auto& [view, page] : { std::pair("intensity", PnlPlot::INTENSITY), std::pair("waist", PnlPlot::WAIST) }) {
+                const Cost cost = Measure(Page(page), &program.chartPaints);
+                Cost& kept = costs[view];
+                if (cost.seconds >= 0 && cost.seconds < kept.seconds)
+                    kept.seconds = cost.seconds;
+                kept.megabytes = std::max(kept.megabytes, cost.megabytes);
+            }
         costs["tip"] = Tip(costs);
         costs["click"] = Click();
         costs["setup"] = Measure(Page(PnlPlot::SETUP), &program.drawingPaints);

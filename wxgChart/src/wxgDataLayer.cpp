@@ -5,9 +5,11 @@
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgChartImage.h"
 #include "wxgChart/wxgPathSink.h"
+#include "wxgChart/wxgPixelLineSink.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <wx/debug.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -415,8 +417,12 @@ void wxgDataLayer::Paint(cairo_t* cr, wxgChartImage* image)
     cairo_rectangle(cr, m_x, m_y, m_width, m_height);
     cairo_clip(cr);
     wxgCairoPathSink sink(cr);
-    if (m_lineStyle.m_style != wxgLineStyle::NoLine && m_lineStyle.m_width > 0)
-        TracePolyline(sink);
+    if (m_lineStyle.m_style != wxgLineStyle::NoLine && m_lineStyle.m_width > 0) {
+        if (const std::unique_ptr<wxgPixelLineSink> pixels = wxgPixelLineSink::Make(cr, m_lineStyle))
+            TracePolyline(*pixels);
+        else
+            TracePolyline(sink);
+    }
     if (m_symbol.m_symbol >= -1 && m_symbol.m_size > 0) {
         cairo_set_dash(cr, nullptr, 0, 0);
         TraceSymbols(sink);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <resonara/Numbers.h>
 #include <string>
@@ -119,9 +120,16 @@ std::size_t ABCDPlotCurve::DrawnHash() const
 {
     std::size_t hash = m_trace.size();
     const auto mix = [&hash](double v) {
-        // Every NaN alike, and 0 alike with -0, as the comparison has them.
-        const std::size_t bits = std::isnan(v) ? 1 : v == 0 ? 0 : std::hash<double>()(v);
-        hash ^= bits + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        // Every NaN alike, and 0 alike with -0, as the comparison has them. The bits are
+        // mixed by a multiplication: a plot of a hundred thousand curves hashes millions of
+        // numbers at each painting.
+        std::uint64_t bits = 0;
+        if (std::isnan(v))
+            bits = 1;
+        else if (v != 0)
+            std::memcpy(&bits, &v, sizeof bits);
+        bits *= 0x9e3779b97f4a7c15ULL;
+        hash ^= static_cast<std::size_t>(bits ^ (bits >> 29)) + (hash << 6) + (hash >> 2);
     };
     for (const ABCD::BeamInfo& record : m_trace) {
         mix(record.z);
@@ -300,7 +308,7 @@ void MarkCoveredCurves(wxgChart::wxgChartImage& chart)
 wxString PlaneName(long trace, bool mirrored)
 {
     // Made for every curve of a plot of a hundred thousand: without a format to read.
-    return wxString(std::to_string(trace)) + (mirrored ? " tan." : " sag.");
+    return wxString::FromAscii(std::to_string(trace).c_str()) + (mirrored ? " tan." : " sag.");
 }
 
 wxString ChartTipText(
