@@ -202,6 +202,14 @@ const Kind Kinds[] = {
             return Write("long.abcd", Source(id) + Repeat(n, [&] { return SpaceXml(id, 10, 100000); }));
         },
         10 },
+    // Elements more than points: a chain of 10^6 spaces of 10 steps once took twice the
+    // chain's open.
+    { "short spaces",
+        [](long n) {
+            std::uint32_t id = 1;
+            return Write("short.abcd", Source(id) + Repeat(n, [&] { return SpaceXml(id, 1, 10); }));
+        },
+        100000 },
     { "1e4 sources behind a block",
         [](long n) {
             std::uint32_t id = 1;

@@ -451,9 +451,10 @@ TEST_F(FileElementTest, AChainWithinTheBoundIsAppliedWhole)
     EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 
-// Thirty levels would unfold to 2^30 elements: the run stops at the bound on the elements
-// a run applies, unfolds nothing more, and comes to its end. The element says nothing of
-// it itself: whoever shows the run says what is not shown.
+// Thirty levels would unfold to 2^30 elements: the run stops where the points its elements
+// count go beyond the bound, some 940 000 elements in, unfolds nothing more, and comes to
+// its end. The element says nothing of it itself: whoever shows the run says what is not
+// shown.
 TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedThere)
 {
     class PlotCountingBeam : public ABCD::Beam {
@@ -466,9 +467,11 @@ TEST_F(FileElementTest, AChainBeyondTheBoundIsStoppedThere)
     PlotCountingBeam beam;
     EXPECT_FALSE(chain.Top().Apply(beam));
     EXPECT_TRUE(beam.IsStopped());
-    EXPECT_EQ(beam.GetBound(), ABCD::Beam::Bound::Elements);
-    EXPECT_LE(beam.plots, static_cast<long>(ABCD::Beam::MaxElements) + 3 * 30)
+    EXPECT_EQ(beam.GetBound(), ABCD::Beam::Bound::Points);
+    EXPECT_LE(beam.plots, static_cast<long>(ABCD::Beam::MaxPoints / ABCD::Beam::PointsPerElement) + 3 * 30)
         << "a few elements per level, at most, after the stop";
+    EXPECT_GE(beam.plots, static_cast<long>(ABCD::Beam::MaxPoints / ABCD::Beam::PointsPerElement) / 2)
+        << "every element applied counts, hidden or not";
     EXPECT_TRUE(log.Find(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::ERROR, "").empty());
 }
 

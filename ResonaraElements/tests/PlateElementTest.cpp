@@ -276,7 +276,7 @@ TEST_F(PlateElementTest, TheBeamBlockStopsWhatItsConditionSelects)
 // thousand four times (the selection stored, the condition evaluated for each, the block's
 // own walk, the selection restored) and evaluates its one character a thousand times; in
 // the bound's units 100 · (4 · 1000 · TicksPerVisit + 1000 · TicksPerConditionCharacter)
-// ticks, beside the points of the sources started. Uncounted, 78000 sources behind 10^4
+// ticks, beside the points of the sources started and of the blocks acting. Uncounted, 78000 sources behind 10^4
 // such blocks froze a view for 38 s; counted, the run stops at the block that would go
 // beyond the bound.
 TEST_F(PlateElementTest, ABeamBlockThatSelectsNoneCountsItsWalkOverEverySubBeam)
@@ -287,7 +287,8 @@ TEST_F(PlateElementTest, ABeamBlockThatSelectsNoneCountsItsWalkOverEverySubBeam)
     const auto block = Make("Elem_BeamBlock", { { "condition", "0" } });
     const std::size_t ticksPerBlock
         = 4 * Sources * Beam::TicksPerVisit + Sources * Beam::TicksPerConditionCharacter;
-    const std::size_t points = Sources * Beam::PointsPerSubBeam + Blocks * ticksPerBlock / Beam::TicksPerPoint;
+    const std::size_t points = Sources * Beam::PointsPerSubBeam + Blocks * Beam::PointsPerElement
+        + Blocks * ticksPerBlock / Beam::TicksPerPoint;
     const auto addSources = [](Beam& beam) {
         for (std::size_t i = 0; i < Sources; ++i)
             beam.Create(Waist(1064e-9, 1e-3));

@@ -553,10 +553,10 @@ wxString Beam::BoundText(Bound bound)
         return wxString::Format(
             _("the set-up would compute more than %lu points of the beam in one evaluation "
               "(one per step of a space and one per element, for each sub-beam that is not "
-              "blocked, %lu for each sub-beam started and %lu for each group drawn with its "
-              "members)"),
-            static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerSubBeam),
-            static_cast<unsigned long>(PointsPerGroup));
+              "blocked, %lu for each element acting, %lu for each sub-beam started and %lu for "
+              "each group drawn with its members)"),
+            static_cast<unsigned long>(MaxPoints), static_cast<unsigned long>(PointsPerElement),
+            static_cast<unsigned long>(PointsPerSubBeam), static_cast<unsigned long>(PointsPerGroup));
     case Bound::None:
         break;
     }

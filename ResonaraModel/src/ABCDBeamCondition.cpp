@@ -15,10 +15,10 @@ namespace ABCD {
 
 BeamCondition::BeamCondition(Beam& beam, Element* element, const std::string& condition)
 {
-    // Every element sets its condition up as it starts to act: the run counts it here,
-    // and a group with what the plot draws for it.
+    // Every element sets its condition up as it starts to act: the run counts it here with
+    // what the views keep of it, and a group with what the plot draws for it.
     const auto* group = dynamic_cast<const Group*>(element);
-    beam.Spend(1, group && !group->IsHidden() ? Beam::PointsPerGroup : 0);
+    beam.Spend(1, Beam::PointsPerElement + (group && !group->IsHidden() ? Beam::PointsPerGroup : 0));
     if (condition.empty())
         return;
     m_beam = &beam;

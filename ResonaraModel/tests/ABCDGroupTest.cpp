@@ -513,7 +513,8 @@ TEST(Group, RunsEveryChildForthAndBackBetweenItsHooks)
 }
 
 // A visible group counts, each time it acts, the points its bracket in the plot's strip
-// costs; a hidden one is drawn as one image, and counts as the one element it is.
+// costs beside those of any element acting; a hidden one is drawn as one image, and counts
+// as the one element it is.
 TEST(Group, AVisibleGroupCountsWhatThePlotDrawsForIt)
 {
     for (bool hidden : { false, true }) {
@@ -522,7 +523,8 @@ TEST(Group, AVisibleGroupCountsWhatThePlotDrawsForIt)
         group.Load(nullptr);
         group.SetHidden(hidden);
         ABCD::Beam beam;
-        ASSERT_TRUE(beam.Spend(0, ABCD::Beam::MaxPoints - ABCD::Beam::PointsPerGroup));
+        ASSERT_TRUE(
+            beam.Spend(0, ABCD::Beam::MaxPoints - ABCD::Beam::PointsPerGroup - ABCD::Beam::PointsPerElement));
         group.Apply(beam);
         EXPECT_FALSE(beam.IsStopped()) << "room for one group";
         group.Apply(beam);

@@ -641,8 +641,8 @@ int CountsRuns::recording = 0;
 
 } // namespace
 
-// A set-up beyond the bound on points (110 beams through a space of 10^5 steps, a point
-// per beam and step, 1.1·10^7 against 1.01·10^7 allowed) is refused
+// A set-up beyond the bound on points (120 beams through a space of 10^5 steps, a point
+// per beam and step, 1.2·10^7 against 1.12·10^7 allowed) is refused
 // each time the plot shows it, and nothing of it is recorded once it has been refused: a
 // switch to its empty plot counts its work without recording it. Made to fit, it is shown
 // again and recorded once per switch.
@@ -652,7 +652,7 @@ TEST_F(ABCDPlotWindowTest, ASetUpRefusedBeforeIsRefusedWithoutRecordingAnything)
     types.Register(std::make_unique<ABCD::EzElementConstructor<CountsRuns>>("TestCountsRuns", "", "", "", ""));
     const std::string path = rtest::MakeTempDir("beyond") + "/beyond.abcd";
     std::string body;
-    for (int i = 0; i < 110; ++i)
+    for (int i = 0; i < 120; ++i)
         body += "<elem typeid=\"Beam_Basic\" id=\"" + std::to_string(i + 2)
             + "\" wavelength=\"1064\" waist_s=\"0.5\" R_s=\"INF\" waist_t=\"0.5\" R_t=\"INF\"/>\n";
     body += "<elem typeid=\"TestCountsRuns\" id=\"200\"/>\n"

@@ -38,6 +38,10 @@ using Lines = std::vector<std::string>;
 const std::string BeyondElements
     = "the set-up would apply more than 1000000 elements in one evaluation (the elements of an embedded "
       "document count each time it is applied, those of a standing-wave cavity twice)";
+const std::string BeyondPoints
+    = "the set-up would compute more than 11200200 points of the beam in one evaluation (one per step of a "
+      "space and one per element, for each sub-beam that is not blocked, 12 for each element acting, 128 for "
+      "each sub-beam started and 200 for each group drawn with its members)";
 
 // An element that counts as more elements than a run may apply, as an embedded chain that
 // unfolds beyond the bound does, without the million elements it takes that chain to get
@@ -317,8 +321,9 @@ TEST_F(EvaluationBoundTest, ACavityArmLinkedToADocumentComputesAsTheArmWrittenOu
 }
 
 // A link to a chain that unfolds to 2^29 elements, after a space the plot could draw: the
-// beam plot shows no curve at all, the set-up drawing no ray, each says why once, and
-// evaluating again says nothing more. A cavity whose arm goes beyond the bound has no
+// points its elements count go beyond the bound before their number does; the beam plot
+// shows no curve at all, the set-up drawing no ray, each says why once, and evaluating
+// again says nothing more. A cavity whose arm goes beyond the bound has no
 // eigenmode, says nothing of its own, and its plot shows nothing either.
 TEST_F(BeyondTheBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyOnce)
 {
@@ -329,14 +334,14 @@ TEST_F(BeyondTheBoundTest, ASetUpBeyondTheBoundShowsNothingInAnyViewAndSaysWhyOn
             + "<elem typeid=\"File\" id=\"4\" file=\"" + chain + "\"/>\n");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Chart()->GetDataCount(), 0) << "not even the space before the link";
-    const std::string plotTold = "WARNING The beam plot of 'beyond.abcd' shows nothing: " + BeyondElements;
+    const std::string plotTold = "WARNING The beam plot of 'beyond.abcd' shows nothing: " + BeyondPoints;
     EXPECT_EQ(log.lines, Lines({ plotTold }));
 
     PnlPlot* plot = main->GetPlotPanel();
     plot->UpdateView(2);
     EXPECT_TRUE(plot->GetRayTrace()->GetRays().empty());
     const std::string drawingTold
-        = "WARNING The set-up drawing of 'beyond.abcd' shows nothing: " + BeyondElements;
+        = "WARNING The set-up drawing of 'beyond.abcd' shows nothing: " + BeyondPoints;
     EXPECT_EQ(log.lines, Lines({ plotTold, drawingTold }));
     plot->UpdateView(0);
     plot->UpdateView(-1);

@@ -994,7 +994,7 @@ TEST_F(PnlLoopParamTest, StepsWithoutEigenmodeAreToldInOneLinePerRun)
 }
 
 // 300 spaces of "n" steps each: n = 100 is 30 000 points of the beam, n = 50 050 is 15
-// million and n = 100 000 30 million, beyond the 10.1 million one evaluation may compute.
+// million and n = 100 000 30 million, beyond the 11.2 million one evaluation may compute.
 // Each step is computed on its own: a step beyond the bound computes nothing and is a
 // gap, the steps within it are drawn, before the gap and after it; a sweep of which no
 // step comes through shows nothing at all. Each run names its gaps in one line, by the
@@ -1015,9 +1015,10 @@ TEST_F(PnlLoopParamTest, EachStepIsComputedOnItsOwnAndAStepBeyondTheBoundIsAGap)
     panel->SetTarget(group, "n");
     Choose(5);
     const std::string why
-        = " shows nothing: the set-up would compute more than 10100000 points of the beam in one "
+        = " shows nothing: the set-up would compute more than 11200200 points of the beam in one "
           "evaluation (one per step of a space and one per element, for each sub-beam that is not "
-          "blocked, 128 for each sub-beam started and 200 for each group drawn with its members)";
+          "blocked, 12 for each element acting, 128 for each sub-beam started and 200 for each group drawn "
+          "with its members)";
     // 1 W in a round beam of w(L) at L = 300 mm: I = 2P/(pi w^2), in W/cm^2.
     const double w = RadiusAfter(0.3);
     const double intensity = 2 / (Pi * w * w) * 1e-4;
@@ -1129,7 +1130,7 @@ TEST_F(PnlLoopParamTest, ListsThatRunOutOfMemoryStayEmptyAndSayWhy)
 
 // A sweep's curves count against the bound on what a view keeps before any is made: 100
 // sources swept in 60 000 steps would make 200 curves (a sagittal and a tangential one
-// each) of 1.2·10^7 values, beyond the 10 100 000 the beam plot may keep. The sweep is
+// each) of 1.2·10^7 values, beyond the 11 200 200 the beam plot may keep. The sweep is
 // refused whole, in one line, and draws nothing; so is one of 20 000 000 steps, where
 // even one curve per plane is too long.
 TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLine)
@@ -1161,7 +1162,7 @@ TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLin
         EXPECT_TRUE(Curves().empty());
         EXPECT_EQ(log.lines,
             std::vector<std::string> { std::string("WARNING The sweep of 'L' of 'Drift' shows nothing: its curves "
-                                                   "would hold more than 10100000 values (")
+                                                   "would hold more than 11200200 values (")
                 + c.told
                 + ", one for each sub-beam and plane), more than the beam plot of any set-up within the "
                   "bounds keeps" });

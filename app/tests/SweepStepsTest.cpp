@@ -27,8 +27,8 @@ TEST(SweepSteps, AStepIsNamedAsTheParameterTakesIt)
         EXPECT_EQ(StepName(c.value, c.integer), c.name) << c.value << (c.integer ? " integer" : "");
 }
 
-// A sweep's curves hold at most as many values as the beam plot's points, 10 100 000:
-// 10 100 000 steps of one curve fit, one more step does not; 1 000 sources swept in
+// A sweep's curves hold at most as many values as the beam plot's points, 11 200 200:
+// 11 200 200 steps of one curve fit, one more step does not; 1 000 sources swept in
 // 150 000 steps make 2 000 curves (sagittal and tangential) of 3·10^8 values.
 TEST(SweepSteps, CurvesFitInTheBoundOfTheBeamPlot)
 {
@@ -37,12 +37,12 @@ TEST(SweepSteps, CurvesFitInTheBoundOfTheBeamPlot)
         std::size_t curves;
         bool fit;
     } cases[] = {
-        { 10100000, 1, true },
-        { 10100001, 1, false },
-        { 5050000, 2, true },
-        { 5050001, 2, false },
-        { 50500, 200, true },
-        { 50501, 200, false },
+        { 11200200, 1, true },
+        { 11200201, 1, false },
+        { 5600100, 2, true },
+        { 5600101, 2, false },
+        { 56001, 200, true },
+        { 56002, 200, false },
         { 150000, 2000, false },
         { 0, 1000000, true },
         { 9223372036854775807L, 4000000000UL, false },
