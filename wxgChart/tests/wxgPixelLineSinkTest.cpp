@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -65,8 +64,8 @@ Difference Compare(const std::vector<char>& a, const std::vector<char>& b, int w
     return d;
 }
 
-// A chart of the given curves, in red, each `width` wide, on axes from 0 to 10; `curves`
-// copies of each, so that more than a thousand make the chart draw them sharp.
+// A chart of the given curves, in red, each `width` wide, on axes from 0 to 10, each curve
+// `copies` times, so that more than a thousand make the chart draw them sharp.
 std::unique_ptr<wxgChartImage> Chart(const std::vector<Points>& lines, double width, int copies)
 {
     auto image = std::make_unique<wxgChartImage>();
