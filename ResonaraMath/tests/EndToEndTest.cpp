@@ -631,6 +631,16 @@ protected:
         dynamic_cast<ABCD::Cavity&>(*Find(file, "Resonator")).GetStability(sagittal, other);
         return tangential ? other : sagittal;
     }
+    // The resonator's stability for each of its cavity beams, alike in both planes.
+    static void ExpectStabilities(ABCDFile& file, const std::vector<double>& wanted)
+    {
+        for (const bool tangential : { false, true }) {
+            const std::vector<double> stability = Stability(file, tangential);
+            ASSERT_EQ(stability.size(), wanted.size()) << (tangential ? "tangential" : "sagittal");
+            for (size_t k = 0; k < wanted.size(); ++k)
+                EXPECT_NEAR(stability[k], wanted[k], 1e-8) << k << (tangential ? " tangential" : " sagittal");
+        }
+    }
     // The resonator of `c` as a document of `type`: the stabilities it shows and the radius
     // of its mode on its first mirror. The mode's trace, or none where it keeps no beam.
     std::vector<ABCD::FileEvaluator::BeamTrace> ExpectMode(const Placed& c, const char* type);
@@ -993,12 +1003,7 @@ TEST_F(StandingWave, EachWavelengthTurnsAtItsOwnEndMirror)
     for (const char* type : Types) {
         SCOPED_TRACE(type);
         ABCDFile& file = Resonator(type, elements, { "1064", "532" });
-        for (const bool tangential : { false, true }) {
-            const std::vector<double> stability = Stability(file, tangential);
-            ASSERT_EQ(stability.size(), 2u);
-            for (size_t k = 0; k < 2; ++k)
-                EXPECT_NEAR(stability[k], modes[k].stability, 1e-8) << k;
-        }
+        ExpectStabilities(file, { modes[0].stability, modes[1].stability });
         ABCD::FileEvaluator evaluator(file);
         evaluator.evaluate();
         const auto& traces = evaluator.getBeamTraces();
@@ -1065,12 +1070,7 @@ TEST_F(StandingWave, EachWavelengthStartsOnItsOwnFirstMirror)
     for (const char* type : Types) {
         SCOPED_TRACE(type);
         ABCDFile& file = Resonator(type, elements, { "1064", "532" });
-        for (const bool tangential : { false, true }) {
-            const std::vector<double> stability = Stability(file, tangential);
-            ASSERT_EQ(stability.size(), 2u);
-            for (size_t k = 0; k < 2; ++k)
-                EXPECT_NEAR(stability[k], modes[k].stability, 1e-8) << k;
-        }
+        ExpectStabilities(file, { modes[0].stability, modes[1].stability });
         for (const auto& mode : modes) {
             ABCD::ElementInfoEvaluator info(*Find(file, "Resonator"));
             info.computeVariables(mode.lambda);
