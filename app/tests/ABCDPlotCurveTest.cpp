@@ -72,17 +72,31 @@ TEST(ABCDPlotCurve, HandsOutRadiiOrIntensitiesNegatedBelowTheZeroLine)
         for (bool radiusMode : { true, false }) {
             std::unique_ptr<ABCDPlotCurve> curve(Curve(mirrored, trace, radiusMode));
             const double sign = mirrored ? -1 : 1;
-            std::vector<std::pair<double, double>> points;
             double x = 0, y = 0;
-            curve->RewindData();
-            while (curve->GetNextData(x, y))
-                points.emplace_back(x, y);
-            ASSERT_EQ(points.size(), 3u);
-            EXPECT_EQ(points[2].first, 100);
-            EXPECT_NEAR(points[2].second, sign * (radiusMode ? 504.567 : 250.059), 1e-3);
-            // The gap goes out as it is: the chart breaks the line there.
-            EXPECT_EQ(points[1].first, 50);
-            EXPECT_EQ(std::isnan(points[1].second), radiusMode);
+            // Point by point, and in blocks of two, as the chart paints them.
+            for (bool blocks : { false, true }) {
+                SCOPED_TRACE(blocks ? "in blocks" : "point by point");
+                std::vector<std::pair<double, double>> points;
+                curve->RewindData();
+                if (blocks) {
+                    double xs[2] = {}, ys[2] = {};
+                    while (const int n = curve->GetNextDataBlock(xs, ys, 2)) {
+                        ASSERT_GT(n, 0);
+                        for (int i = 0; i < n; ++i)
+                            points.emplace_back(xs[i], ys[i]);
+                    }
+                    EXPECT_EQ(curve->GetNextDataBlock(xs, ys, 2), 0);
+                } else {
+                    while (curve->GetNextData(x, y))
+                        points.emplace_back(x, y);
+                }
+                ASSERT_EQ(points.size(), 3u);
+                EXPECT_EQ(points[2].first, 100);
+                EXPECT_NEAR(points[2].second, sign * (radiusMode ? 504.567 : 250.059), 1e-3);
+                // The gap goes out as it is: the chart breaks the line there.
+                EXPECT_EQ(points[1].first, 50);
+                EXPECT_EQ(std::isnan(points[1].second), radiusMode);
+            }
             curve->RewindData();
             ASSERT_TRUE(curve->GetNextData(x, y));
             EXPECT_EQ(x, 0);

@@ -42,6 +42,16 @@ public:
             return NextLent();
         // The layer gets local values to write, so that no pointer into this object escapes
         // and its block pointers can stay in registers in the caller's loop.
+        if (!m_done && !m_oneByOne) {
+            const int n = m_layer.GetNextDataBlock(m_blockX, m_blockY, Size);
+            if (n >= 0) {
+                m_done = n == 0;
+                x = m_blockX;
+                y = m_blockY;
+                return n;
+            }
+            m_oneByOne = true;
+        }
         double px = m_x, py = m_y;
         int n = 0;
         while (!m_done && n < Size) {
@@ -82,6 +92,7 @@ private:
     wxgPointSpan m_span;
     long m_read = 0;
     bool m_done = false;
+    bool m_oneByOne = false;
     double m_x = 0;
     double m_y = 0;
     double m_blockX[Size];

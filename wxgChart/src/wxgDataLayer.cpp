@@ -146,6 +146,11 @@ bool wxgDataLayer::GetDataSpan(wxgPointSpan&) const
     return false;
 }
 
+int wxgDataLayer::GetNextDataBlock(double*, double*, int)
+{
+    return -1;
+}
+
 bool wxgDataLayer::HasIndexedDataAccess() const
 {
     return false;

@@ -160,6 +160,22 @@ void wxgPixelLineSink::Fill()
     m_at = false;
 }
 
+inline void wxgPixelLineSink::Run(int j, int from, int to)
+{
+    if (from > to)
+        return;
+    std::uint32_t* pixel = Pixel(from, j);
+    const int count = to - from + 1;
+    if (count <= 8) {
+        for (int k = 0; k < count; ++k)
+            pixel[k] = m_pixel;
+        return;
+    }
+    // wchar_t is 32 bits here, and the library's wide fill is the fastest one at hand: a plot
+    // of many long flat curves is mostly runs like these.
+    std::wmemset(reinterpret_cast<wchar_t*>(pixel), static_cast<wchar_t>(m_pixel), count);
+}
+
 void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
 {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || (x0 == x1 && y0 == y1))
@@ -181,6 +197,25 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
     // (p - p1)·t <= 0. Both in x along a row, the second as x0 + (y0 - y) ty / tx.
     const double acrossX = ty != 0 ? r / ty : 0, slopeX = ty != 0 ? tx / ty : 0;
     const double endX = tx != 0 ? ty / tx : 0;
+    // A slanted segment near the image, the plot's common case, takes the row loop without
+    // the branches for flat or upright lines and far ends: a steep line is mostly rows of
+    // one or two pixels, where the loop's own work is what costs.
+    constexpr double Slanted = 1e-9;
+    if (!far && std::fabs(tx) >= Slanted && std::fabs(ty) >= Slanted) {
+        const double across = std::fabs(acrossX);
+        const double left = m_clipX0, right = m_clipX1 + 1.0;
+        for (int j = from; j <= to; ++j) {
+            const double y = j + 0.5;
+            const double centre = x0 + (y - y0) * slopeX;
+            const double start = x0 + (y0 - y) * endX, end = x1 + (y1 - y) * endX;
+            const double lo = std::max(std::max(centre - across, std::min(start, end)), left);
+            const double hi = std::min(std::min(centre + across, std::max(start, end)), right);
+            // Both within the clip from here, so that they convert to int safely.
+            if (lo < hi)
+                Run(j, CeilInt(lo - 0.5), CeilInt(hi - 0.5) - 1);
+        }
+        return;
+    }
     const double yLo = std::min(y0, y1), yHi = std::max(y0, y1);
     for (int j = from; j <= to; ++j) {
         const double y = j + 0.5;
@@ -211,18 +246,8 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
 void wxgPixelLineSink::Row(int j, double lo, double hi)
 {
     int from = 0, to = -1;
-    if (!Centres(lo, hi, m_clipX0, m_clipX1, from, to))
-        return;
-    std::uint32_t* pixel = Pixel(from, j);
-    const int count = to - from + 1;
-    if (count <= 8) {
-        for (int k = 0; k < count; ++k)
-            pixel[k] = m_pixel;
-        return;
-    }
-    // wchar_t is 32 bits here, and the library's wide fill is the fastest one at hand: a plot
-    // of many long flat curves is mostly runs like these.
-    std::wmemset(reinterpret_cast<wchar_t*>(pixel), static_cast<wchar_t>(m_pixel), count);
+    if (Centres(lo, hi, m_clipX0, m_clipX1, from, to))
+        Run(j, from, to);
 }
 
 void wxgPixelLineSink::FillDevice(double x0, double y0, double x1, double y1)

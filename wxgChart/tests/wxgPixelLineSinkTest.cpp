@@ -229,10 +229,12 @@ TEST(PixelLineSink, ASegmentToAPointFarOffCrossesTheImageWhereItsNumbersSay)
                 ++red;
                 EXPECT_LT(std::fabs(x + 0.5 - (30 - (20 - (y + 0.5)) / 3)), 1.0) << x << "," << y;
             }
-        if (y < 19)
+        if (y < 19) {
             EXPECT_GE(red, 1) << "row " << y;
-        if (y > 20)
+        }
+        if (y > 20) {
             EXPECT_EQ(red, 0) << "row " << y;
+        }
     }
 }
 

@@ -118,6 +118,10 @@ public:
     // points. The arrays hold the same points GetNextData hands out and stay valid until the
     // data change. The default returns false: the points are read one by one.
     virtual bool GetDataSpan(wxgPointSpan& span) const;
+    // Stores up to `most` next points, each with both x and y set, and returns how many (0 at
+    // the end): one call for a block where GetNextData makes one per point. The default
+    // returns -1, and the points are read one by one.
+    virtual int GetNextDataBlock(double* x, double* y, int most);
 
     virtual bool HasIndexedDataAccess() const;
     // Random access; the defaults throw wxgNoIndexedAccess ("No directly accessible!").

@@ -53,6 +53,8 @@ private:
     void Segment(double x0, double y0, double x1, double y1);
     // Sets the pixels of row j whose centres lie in [lo, hi).
     void Row(int j, double lo, double hi);
+    // Sets the pixels from..to (inclusive, within the clip) of row j.
+    void Run(int j, int from, int to);
     void FillDevice(double x0, double y0, double x1, double y1);
     std::uint32_t* Pixel(int i, int j) const
     {

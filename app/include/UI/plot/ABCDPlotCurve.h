@@ -63,6 +63,7 @@ public:
 
     void RewindData() override;
     bool GetNextData(double& x, double& y) override;
+    int GetNextDataBlock(double* x, double* y, int most) override;
     // The radius or intensity itself, also of the plane drawn below the zero line.
     double DataY(double drawnY) const override;
 

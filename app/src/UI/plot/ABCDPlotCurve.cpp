@@ -153,6 +153,26 @@ bool ABCDPlotCurve::GetNextData(double& x, double& y)
     return true;
 }
 
+int ABCDPlotCurve::GetNextDataBlock(double* x, double* y, int most)
+{
+    const std::size_t left = m_trace.size() - std::min(m_next, m_trace.size());
+    const int n = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(std::max(most, 0))));
+    const ABCD::BeamInfo* point = m_trace.data() + m_next;
+    const double sign = m_mirrored ? -1.0 : 1.0;
+    if (m_radiusMode)
+        for (int i = 0; i < n; ++i) {
+            x[i] = point[i].z;
+            y[i] = sign * point[i].radius;
+        }
+    else
+        for (int i = 0; i < n; ++i) {
+            x[i] = point[i].z;
+            y[i] = sign * point[i].intensity;
+        }
+    m_next += n;
+    return n;
+}
+
 template<class Line>
 void ABCDPlotCurve::ForEachTipLine(double z, double y, const ABCDPlotCurve* otherPlane, Line line)
 {
