@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <resonara/Numbers.h>
+#include <wx/intl.h>
 #include <utility>
 
 namespace ABCD {
@@ -171,8 +173,30 @@ void FileEvaluator::Impl::DoApply(unsigned index)
     m_calculator.tryComputeProperties(sagittal, p.q_s, p.wavelength * p.M2_s, p.index);
     m_calculator.tryComputeProperties(tangential, p.q_t, p.wavelength * p.M2_t, p.index);
     m_calculator.computeIntensity(sagittal, tangential, p.power);
+    if (!std::isfinite(sagittal.radius) || !std::isfinite(tangential.radius) || !std::isfinite(sagittal.z)) {
+        if (BeyondNumbers(index, sagittal, tangential))
+            return;
+    }
     AddToBeamTrace(m_traces[index].sagittal, sagittal);
     AddToBeamTrace(m_traces[index].tangential, tangential);
+}
+
+bool FileEvaluator::Impl::BeyondNumbers(unsigned index, BeamInfo const& sagittal, BeamInfo const& tangential)
+{
+    Params const& p = m_beams[index];
+    // A confined beam (negative imaginary part of q) has a radius everywhere; where it has
+    // none here, or no place on the plot, the beam's numbers have left what doubles hold (a
+    // space of 1e200 m, say), and the plot would end the curve without a word. An unconfined
+    // beam only leaves a gap, and may come back.
+    const auto lost = [](std::complex<double> q, BeamInfo const& info) {
+        return std::isfinite(q.real()) && std::isfinite(q.imag()) && q.imag() < 0 && !std::isfinite(info.radius);
+    };
+    if (std::isfinite(sagittal.z) && !lost(p.q_s, sagittal) && !lost(p.q_t, tangential))
+        return false;
+    BlockFor(index,
+        wxString::Format(_("at z = %s m the beam is beyond the range of the numbers it is computed in"),
+            wxString::FromUTF8(Numbers::Format(m_z))));
+    return true;
 }
 
 FileEvaluator::FileEvaluator(ABCDFile& file)

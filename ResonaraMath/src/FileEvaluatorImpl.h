@@ -22,6 +22,9 @@ public:
     // Appends under the gap rule: a gap (NaN radius) only after a record that is none, so
     // a trace never starts with a gap and never holds two in a row.
     static void AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo const& info);
+    // Blocks, with the reason, the sub-beam of a record whose numbers have overflowed; false
+    // when the record is of a beam that is merely unconfined.
+    bool BeyondNumbers(unsigned index, BeamInfo const& sagittal, BeamInfo const& tangential);
 
     ABCDFile& m_file;
     std::vector<BeamTrace> m_traces;

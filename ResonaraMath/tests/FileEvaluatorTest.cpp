@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <rtest/LogCatcher.h>
 
 namespace {
 
@@ -263,6 +264,37 @@ TEST_F(RecordingBeam, TotalInternalReflectionEndsTheTrace)
     beam.SetHidden(ABCD::Beam::Merged);
     beam.SetHidden(0);
     EXPECT_EQ(beam.m_traces[0].sagittal.size(), before);
+}
+
+// Far from its waist the radius is w0·z/zR (the textbook beam's asymptote): 6.77e143 m at
+// 10^150 m. A space of 10^200 m takes the beam past what doubles hold (|q|² overflows):
+// its curve would end without a word, so the sub-beam is stopped there with the reason.
+TEST_F(RecordingBeam, ABeamBeyondTheNumbersStopsWithTheReason)
+{
+    const double zr = RayleighRange(W0, Lambda);
+    struct Case {
+        double length;
+        std::size_t records;
+        const char* told;
+    };
+    for (const Case& c : { Case { 1e150, 3, nullptr },
+             Case { 1e200, 1, "Sub-beam 0 (1064 nm) blocked: at z = 5e+199 m the beam is beyond the range of "
+                              "the numbers it is computed in" } }) {
+        SCOPED_TRACE(c.length);
+        ABCDFile file;
+        Impl beam { file };
+        rtest::LogCatcher log;
+        beam.Create(ABCD::Beam::Params(Lambda, 1.0, W0, 1.0));
+        beam.Propagate(c.length, 2);
+        const auto& trace = beam.m_traces[0].sagittal;
+        ASSERT_EQ(trace.size(), c.records);
+        EXPECT_NEAR(trace.back().radius, W0 * 1e6 * std::max(1.0, trace.back().z * 1e-3 / zr), 1e-9 * trace.back().radius);
+        EXPECT_EQ(beam.Get(0).blocked, c.told != nullptr);
+        ASSERT_EQ(log.entries.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(log.entries[0].text, c.told);
+        }
+    }
 }
 
 TEST_F(RecordingBeam, UnconfinedBeamRecordsAGap)

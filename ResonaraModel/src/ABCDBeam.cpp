@@ -300,6 +300,9 @@ void Beam::Propagate(double length, int steps)
             p.q_s = start[w].first + advance;
             p.q_t = start[w].second + advance;
             DoApply(i);
+            // Its record may find it beyond what can be computed.
+            if (p.blocked)
+                break;
         }
     }
     if (!merged && count > 0)

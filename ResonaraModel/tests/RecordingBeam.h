@@ -3,6 +3,8 @@
 #include "ResonaraModel/ABCDBeam.h"
 #include "wxQZ/Log/Log.h"
 
+#include <rtest/LogCatcher.h>
+
 #include <complex>
 #include <string>
 #include <vector>
@@ -106,28 +108,4 @@ private:
     wxAssertHandler_t m_previous;
 };
 
-// Takes the log's messages while it lives, as a log view would.
-class LogCatcher : public wxEvtHandler {
-public:
-    struct Entry {
-        long context;
-        int severity;
-        std::string text;
-    };
-
-    LogCatcher()
-    {
-        Bind(wxQZ::wxEVT_LOG_MESSAGE, &LogCatcher::OnMessage, this);
-        wxQZ::Log::RegisterHandler(this);
-        entries.clear(); // what was waiting from before is not ours
-    }
-    ~LogCatcher() override { wxQZ::Log::UnregisterHandler(this); }
-
-    std::vector<Entry> entries;
-
-private:
-    void OnMessage(wxQZ::LogEvent& event)
-    {
-        entries.push_back({ event.GetContext(), event.GetType(), event.GetString().utf8_string() });
-    }
-};
+using rtest::LogCatcher;

@@ -257,13 +257,14 @@ protected:
     std::size_t PropagationPoints(std::size_t moving, std::size_t leftOut, double length, int steps) const;
     // Whether the run may still compute `points` points.
     bool Affords(std::size_t points) const;
+    // Blocks the sub-beam and tells the user why, once.
+    void BlockFor(unsigned index, wxString const& reason);
 
 private:
     // The list of the sub-beams not blocked, shed of those blocked meanwhile, uncounted:
     // for the stop of a run, which ends every walk.
     std::vector<unsigned> const& Shed();
     bool CheckIndex(unsigned index, const char* operation) const;
-    void BlockFor(unsigned index, wxString const& reason);
     void StoreIndex(unsigned index, double n, Material const* material = nullptr);
 };
 
