@@ -51,6 +51,14 @@ void FileEvaluator::Impl::Create(Params const& params)
     DoApply(GetCount() - 1);
 }
 
+void FileEvaluator::Impl::ExpectSubBeams(std::size_t count)
+{
+    // The sub-beams of the run before, most often as many as this one makes: tens of
+    // thousands of them, grown one at a time, were moved again and again.
+    m_beams.reserve(count);
+    m_traces.reserve(count);
+}
+
 std::vector<BeamInfo> FileEvaluator::Impl::TakeSpare()
 {
     if (m_spare.empty())
@@ -214,6 +222,7 @@ void FileEvaluator::recycle(std::vector<std::vector<BeamInfo>>&& storage)
     // Taken from the back: the first plane handed in serves the first trace's first plane.
     m_impl->m_spare.assign(std::make_move_iterator(storage.rbegin()), std::make_move_iterator(storage.rend()));
     storage.clear();
+    m_impl->ExpectSubBeams(m_impl->m_spare.size() / 2);
 }
 
 bool FileEvaluator::evaluate(const std::function<bool()>& goOn)
