@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 #include <resonara/Numbers.h>
-#include <wx/intl.h>
 #include <utility>
+#include <wx/intl.h>
 
 namespace ABCD {
 

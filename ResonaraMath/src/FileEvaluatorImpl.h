@@ -19,10 +19,10 @@ public:
     void DoneWith(Element* element) override;
     void DoApply(unsigned index) override;
 
-    // Appends under the gap rule: a gap (NaN radius) only after a record that is none, so
-    // a trace never starts with a gap and never holds two in a row.
     // Makes room for the sub-beams a run is expected to make, one trace each.
     void ExpectSubBeams(std::size_t count);
+    // Appends under the gap rule: a gap (NaN radius) only after a record that is none, so
+    // a trace never starts with a gap and never holds two in a row.
     static void AddToBeamTrace(std::vector<BeamInfo>& trace, BeamInfo const& info);
     // Blocks, with the reason, the sub-beam of a record whose numbers have overflowed; false
     // when the record is of a beam that is merely unconfined.

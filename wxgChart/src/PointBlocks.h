@@ -40,8 +40,6 @@ public:
     {
         if (m_lent)
             return NextLent();
-        // The layer gets local values to write, so that no pointer into this object escapes
-        // and its block pointers can stay in registers in the caller's loop.
         if (!m_done && !m_oneByOne) {
             const int n = m_layer.GetNextDataBlock(m_blockX, m_blockY, Size);
             if (n >= 0) {
@@ -52,6 +50,8 @@ public:
             }
             m_oneByOne = true;
         }
+        // The layer gets local values to write, so that no pointer into this object escapes
+        // and its block pointers can stay in registers in the caller's loop.
         double px = m_x, py = m_y;
         int n = 0;
         while (!m_done && n < Size) {
