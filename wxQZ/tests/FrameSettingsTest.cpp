@@ -79,6 +79,30 @@ TEST(FrameGeometryKeepInSight, AFrameOutOfSightMovesToTheEdgeOfTheArea)
     }
 }
 
+// A frame kept at 1440 × 1110 on a 1600 × 1200 screen, opened on a 1024 × 700 one: it
+// shrinks to the area, every pane in sight; a direction it fits in keeps its size.
+TEST(FrameGeometryKeepInSight, AFrameLargerThanTheAreaShrinksToIt)
+{
+    const wxRect area(0, 25, 1024, 675);
+    const struct {
+        wxPoint stored;
+        wxSize storedSize;
+        wxPoint shown;
+        wxSize shownSize;
+    } cases[] = {
+        { { 64, 48 }, { 1440, 1110 }, { 0, 25 }, { 1024, 675 } },
+        { { 64, 48 }, { 1440, 500 }, { 0, 48 }, { 1024, 500 } },
+        { { 64, 48 }, { 900, 1110 }, { 64, 25 }, { 900, 675 } },
+        { { 64, 48 }, { 1024, 675 }, { 64, 48 }, { 1024, 675 } },
+    };
+    for (const auto& c : cases) {
+        FrameGeometry g { c.stored, c.storedSize };
+        g.KeepInSight(area);
+        EXPECT_EQ(g.position, c.shown) << c.storedSize.x << "x" << c.storedSize.y;
+        EXPECT_EQ(g.size, c.shownSize) << c.storedSize.x << "x" << c.storedSize.y;
+    }
+}
+
 TEST(FillCaptionTest, PutsTheCaptionInAsPlainText)
 {
     EXPECT_EQ(wxQZ::FillCaption("%s", "Log"), "Log");

@@ -48,6 +48,16 @@ void FrameGeometry::KeepInSight(const wxRect& area)
         position.x = area.x;
     if (position.y > area.GetBottom() - SeenHeight || position.y < area.y)
         position.y = area.y;
+    // A size kept on a larger screen would leave panes (the log among them) beyond the edge
+    // of this one: the frame takes the whole area in that direction instead.
+    if (size.x > area.width) {
+        size.x = area.width;
+        position.x = area.x;
+    }
+    if (size.y > area.height) {
+        size.y = area.height;
+        position.y = area.y;
+    }
 }
 
 wxString FillCaption(const wxString& format, const wxString& caption)

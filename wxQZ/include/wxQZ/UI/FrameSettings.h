@@ -22,7 +22,8 @@ struct WXQZ_API FrameGeometry {
 
     // A frame stored on a larger screen, or on one that is gone, would open out of
     // sight: a corner of its title bar must lie on `area` (a display's work area), else
-    // it moves to the area's left or top edge.
+    // it moves to the area's left or top edge. A frame wider or taller than the area
+    // shrinks to it and starts at its edge.
     void KeepInSight(const wxRect& area);
 };
 
