@@ -429,6 +429,8 @@ void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
     // thousands, where each hides the next, it shows nothing and keeps a paint busy for
     // seconds.
     const bool sharp = m_data.size() > SmoothCurves;
+    m_tiles.Forget();
+    m_sharpPaint = sharp;
     for (wxgLayer* layer : m_layers) {
         cairo_set_matrix(cr, &matrix);
         cairo_new_path(cr);
@@ -436,10 +438,13 @@ void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
         const bool data = sharp && dynamic_cast<wxgDataLayer*>(layer);
         if (data)
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        m_tiles.Open();
         layer->Paint(cr, this);
+        m_tiles.Close();
         if (data)
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     }
+    m_sharpPaint = false;
     cairo_set_matrix(cr, &matrix);
 }
 

@@ -422,17 +422,24 @@ void wxgDataLayer::Paint(cairo_t* cr, wxgChartImage* image)
     cairo_rectangle(cr, m_x, m_y, m_width, m_height);
     cairo_clip(cr);
     wxgCairoPathSink sink(cr);
+    wxgPixelTiles* tiles = image->GetPixelTiles();
+    bool pixelsOnly = true;
     if (m_lineStyle.m_style != wxgLineStyle::NoLine && m_lineStyle.m_width > 0) {
-        if (const std::unique_ptr<wxgPixelLineSink> pixels = wxgPixelLineSink::Make(cr, m_lineStyle))
+        if (const std::unique_ptr<wxgPixelLineSink> pixels = wxgPixelLineSink::Make(cr, m_lineStyle, tiles))
             TracePolyline(*pixels);
-        else
+        else {
             TracePolyline(sink);
+            pixelsOnly = false;
+        }
     }
     if (m_symbol.m_symbol >= -1 && m_symbol.m_size > 0) {
         cairo_set_dash(cr, nullptr, 0, 0);
         TraceSymbols(sink);
+        pixelsOnly = false;
     }
     cairo_restore(cr);
+    if (tiles && pixelsOnly)
+        tiles->Kept();
 }
 
 } // namespace wxgChart

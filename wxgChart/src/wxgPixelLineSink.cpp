@@ -45,7 +45,7 @@ bool Near(double v, double wanted)
 
 } // namespace
 
-std::unique_ptr<wxgPixelLineSink> wxgPixelLineSink::Make(cairo_t* cr, const wxgLineStyle& style)
+std::unique_ptr<wxgPixelLineSink> wxgPixelLineSink::Make(cairo_t* cr, const wxgLineStyle& style, wxgPixelTiles* tiles)
 {
     if (style.m_style != wxgLineStyle::Solid || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE
         || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_dash_count(cr) != 0)
@@ -99,6 +99,12 @@ std::unique_ptr<wxgPixelLineSink> wxgPixelLineSink::Make(cairo_t* cr, const wxgL
         sink->m_clipX1 = sink->m_clipY1 = -1;
     }
     sink->m_pixel = 0xFF000000u | Channel(red) << 16 | Channel(green) << 8 | Channel(blue);
+    if (tiles && sink->m_clipX0 <= sink->m_clipX1) {
+        tiles->Use(sink->m_data, sink->m_stride, cairo_image_surface_get_width(target),
+            cairo_image_surface_get_height(target), sink->m_clipX0, sink->m_clipY0, sink->m_clipX1, sink->m_clipY1,
+            sink->m_pixel);
+        sink->m_tiles = tiles;
+    }
     return sink;
 }
 
@@ -180,6 +186,12 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
 {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || (x0 == x1 && y0 == y1))
         return;
+    // Most segments of many curves of one colour fall where it is all there already.
+    const double r = 0.5 * m_width;
+    if (m_tiles
+        && m_tiles->Full(std::min(x0, x1) - r - 1, std::min(y0, y1) - r - 1, std::max(x0, x1) + r + 1,
+            std::max(y0, y1) + r + 1))
+        return;
     // The stroke is the rectangle of width w around the segment, its ends cut square. Row by
     // row, the centres inside it make one run: a long flat line is a few long runs.
     const double dx = x1 - x0, dy = y1 - y0;
@@ -187,7 +199,6 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
     const bool far = std::fabs(x0) > Far || std::fabs(y0) > Far || std::fabs(x1) > Far || std::fabs(y1) > Far;
     const double length = far ? std::hypot(dx, dy) : std::sqrt(dx * dx + dy * dy);
     const double tx = dx / length, ty = dy / length;
-    const double r = 0.5 * m_width;
     const double spread = r * std::fabs(tx);
     int from = 0, to = -1;
     if (!Centres(std::min(y0, y1) - spread, std::max(y0, y1) + spread, m_clipY0, m_clipY1, from, to))
@@ -204,15 +215,40 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
     if (!far && std::fabs(tx) >= Slanted && std::fabs(ty) >= Slanted) {
         const double across = std::fabs(acrossX);
         const double left = m_clipX0, right = m_clipX1 + 1.0;
-        for (int j = from; j <= to; ++j) {
-            const double y = j + 0.5;
-            const double centre = x0 + (y - y0) * slopeX;
-            const double start = x0 + (y0 - y) * endX, end = x1 + (y1 - y) * endX;
-            const double lo = std::max(std::max(centre - across, std::min(start, end)), left);
-            const double hi = std::min(std::min(centre + across, std::max(start, end)), right);
-            // Both within the clip from here, so that they convert to int safely.
-            if (lo < hi)
-                Run(j, CeilInt(lo - 0.5), CeilInt(hi - 0.5) - 1);
+        const auto rows = [&](int first, int last) {
+            for (int j = first; j <= last; ++j) {
+                const double y = j + 0.5;
+                const double centre = x0 + (y - y0) * slopeX;
+                const double start = x0 + (y0 - y) * endX, end = x1 + (y1 - y) * endX;
+                const double lo = std::max(std::max(centre - across, std::min(start, end)), left);
+                const double hi = std::min(std::min(centre + across, std::max(start, end)), right);
+                // Both within the clip from here, so that they convert to int safely.
+                if (lo < hi)
+                    Run(j, CeilInt(lo - 0.5), CeilInt(hi - 0.5) - 1);
+            }
+        };
+        if (!m_tiles) {
+            rows(from, to);
+            return;
+        }
+        // A tile row at a time: what the rows there may set lies within the stroke's reach of
+        // the centre line at the band's first and last row, and of the segment's ends.
+        constexpr int Size = wxgPixelTiles::Size;
+        const double reachLo = std::max(std::min(x0, x1) - r, left), reachHi = std::min(std::max(x0, x1) + r, right);
+        for (int first = from; first <= to;) {
+            const int last = std::min(to, first - first % Size + Size - 1);
+            const double a = x0 + (first + 0.5 - y0) * slopeX, b = x0 + (last + 0.5 - y0) * slopeX;
+            const double lo = std::max(std::min(a, b) - across, reachLo);
+            const double hi = std::min(std::max(a, b) + across, reachHi);
+            if (lo < hi) {
+                const int tileX0 = static_cast<int>(lo) / Size;
+                const int tileX1 = std::min(static_cast<int>(hi), m_clipX1) / Size;
+                if (!m_tiles->Full(first / Size, tileX0, tileX1)) {
+                    rows(first, last);
+                    m_tiles->Wrote(first / Size, tileX0, tileX1, last - first + 1);
+                }
+            }
+            first = last + 1;
         }
         return;
     }
@@ -240,6 +276,22 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
             hi = std::min(hi, std::max(start, end));
         }
         Row(j, lo, hi);
+    }
+    // A flat or upright line is one run a row or one pixel a row: only the tiles it went
+    // through are told, which lets many flat lines of one colour fill them too.
+    if (m_tiles && !far) {
+        constexpr int Size = wxgPixelTiles::Size;
+        const double reachLo = std::max(std::min(x0, x1) - r, static_cast<double>(m_clipX0));
+        const double reachHi = std::min(std::max(x0, x1) + r, m_clipX1 + 1.0);
+        if (!(reachLo < reachHi))
+            return;
+        const int tileX0 = static_cast<int>(reachLo) / Size;
+        const int tileX1 = std::min(static_cast<int>(reachHi), m_clipX1) / Size;
+        for (int first = from; first <= to;) {
+            const int last = std::min(to, first - first % Size + Size - 1);
+            m_tiles->Wrote(first / Size, tileX0, tileX1, last - first + 1);
+            first = last + 1;
+        }
     }
 }
 

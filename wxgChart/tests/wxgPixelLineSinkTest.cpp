@@ -285,3 +285,142 @@ TEST(PixelLineSink, IsMadeOnlyWhereItSetsWhatTheStrokeWould)
     cairo_destroy(cr);
     cairo_surface_destroy(recording);
 }
+
+namespace {
+
+// Zig-zags across a band of the canvas, so that the curves cover its middle many times over.
+Points ZigZag(int curve)
+{
+    Points points;
+    for (int k = 0; k <= 24; ++k) {
+        const double x = 4 + k * 7.6 + (curve % 17) * 0.45;
+        const double y = 75 + (k % 2 ? 1 : -1) * (20 + (curve * 7919 % 23)) + (curve % 3) * 0.29;
+        points.push_back({ x, y });
+    }
+    return points;
+}
+
+// Draws the curves one sink each, blue ones among the red, as a chart would; with `tiles`
+// the sinks share them, opened and kept for every curve.
+void DrawCurves(cairo_t* cr, const std::vector<Points>& curves, wxgPixelTiles* tiles)
+{
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const bool blue = i >= 270 && i < 280;
+        cairo_set_source_rgb(cr, blue ? 0 : 1, 0, blue ? 1 : 0);
+        if (tiles)
+            tiles->Open();
+        const std::unique_ptr<wxgPixelLineSink> sink
+            = wxgPixelLineSink::Make(cr, wxgLineStyle(wxgLineStyle::Solid, 1, 3), tiles);
+        ASSERT_TRUE(sink);
+        sink->MoveTo(curves[i].front().first, curves[i].front().second);
+        for (const auto& [x, y] : curves[i])
+            sink->LineTo(x, y);
+        sink->Stroke();
+        if (tiles) {
+            tiles->Kept();
+            tiles->Close();
+        }
+    }
+}
+
+} // namespace
+
+// Three hundred curves over one band, ten blue ones among them: the rows a sink leaves out
+// where the tiles hold its colour already change no pixel, also where a blue curve went over
+// red tiles and a red one goes over it again.
+TEST(PixelLineSink, RowsLeftOutWhereTheirColourIsAlreadyChangeNoPixel)
+{
+    std::vector<Points> curves;
+    for (int i = 0; i < 300; ++i)
+        curves.push_back(ZigZag(i));
+    constexpr int W = 200, H = 150;
+    charttest::Canvas plain(W, H), tiled(W, H);
+    for (cairo_t* cr : { plain.cr(), tiled.cr() }) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, 2, 3, W - 5, H - 7);
+        cairo_clip(cr);
+    }
+    wxgPixelTiles tiles;
+    DrawCurves(plain.cr(), curves, nullptr);
+    DrawCurves(tiled.cr(), curves, &tiles);
+
+    int red = 0, blue = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            ASSERT_EQ(tiled.Pixel(x, y), plain.Pixel(x, y)) << "pixel " << x << "," << y;
+            red += plain.Pixel(x, y) == 0xFF0000;
+            blue += plain.Pixel(x, y) == 0x0000FF;
+        }
+    EXPECT_GT(red, 5000);
+    EXPECT_GT(blue, 50);
+    // The middle of the band is all red by the end, and the tiles know it.
+    EXPECT_TRUE(tiles.Full(72.0, 72.0, 128.0, 78.0));
+}
+
+namespace {
+
+// Paints a blue rectangle through cairo.
+class BlueBox : public wxgLayer {
+public:
+    BlueBox(double x, double y, double w, double h)
+        : m_box { x, y, w, h }
+    {
+    }
+    void Paint(cairo_t* cr, wxgChartImage*) override
+    {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_rectangle(cr, m_box.x, m_box.y, m_box.w, m_box.h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+private:
+    wxgRect m_box;
+};
+
+} // namespace
+
+// A chart of more than a thousand red lines that fill one band, a layer that paints a blue
+// box over the band through cairo, and one red line more across the box: that line shows
+// inside the box, drawn over what the layer painted, though the tiles knew the band as red.
+TEST(PixelLineSink, ACurveAfterALayerPaintedOtherwiseIsDrawnWhole)
+{
+    // Lines a little slanted, and flat ones, packed closer than a pixel.
+    std::vector<Points> band;
+    for (int i = 0; i < 1100; ++i) {
+        const double y = 4 + i * 2.0 / 1100;
+        band.push_back(Points { { 0, y }, { 10, y + (i % 2 ? 0.03 : 0) } });
+    }
+    auto image = Chart(band, 1, 1);
+    ASSERT_GT(image->GetDataCount(), static_cast<long>(wxgChartImage::SmoothCurves));
+    constexpr int W = 320, H = 220;
+    charttest::Canvas first(W, H);
+    first.PaintImage(*image);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    image->GetPlotArea(&px, &py, &pw, &ph);
+    const double midY = py + ph / 2;
+    image->DoAddLayer(new BlueBox(px + pw * 0.3, midY - 15, pw * 0.4, 30));
+    auto* last = new Curve(Points { { 0, 5 }, { 10, 5 } });
+    image->DoAddLayer(last);
+    last->LineStyle().SetColor(*wxRED).SetWidth(1);
+    last->GetXAxis()->SetRange(0, 10);
+    last->GetYAxis()->SetRange(0, 10);
+
+    charttest::Canvas canvas(W, H);
+    canvas.PaintImage(*image);
+    image->GetPlotArea(&px, &py, &pw, &ph);
+    int redInBox = 0, blueInBox = 0;
+    for (int x = static_cast<int>(px + pw * 0.35); x < px + pw * 0.65; ++x) {
+        int redInColumn = 0;
+        for (int y = static_cast<int>(midY - 10); y < midY + 10; ++y) {
+            redInColumn += canvas.Pixel(x, y) == 0xFF0000;
+            blueInBox += canvas.Pixel(x, y) == 0x0000FF;
+        }
+        EXPECT_EQ(redInColumn, 1) << "column " << x;
+        redInBox += redInColumn;
+    }
+    EXPECT_GT(redInBox, 50);
+    EXPECT_GT(blueInBox, 1000);
+}

@@ -3,6 +3,7 @@
 #include "wxgChart/Export.h"
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgLayer.h"
+#include "wxgChart/wxgPixelTiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -102,6 +103,9 @@ public:
     // them without smoothing their edges.
     void OnPaint(cairo_t* cr, double width, double height) override;
     static constexpr std::size_t SmoothCurves = 1000;
+    // While the layers of such a chart are painted, what their pixel sinks know of the image;
+    // null otherwise.
+    wxgPixelTiles* GetPixelTiles() { return m_sharpPaint ? &m_tiles : nullptr; }
 
     void SetTitle(const wxString& text);
     wxString GetTitle() const;
@@ -147,6 +151,8 @@ protected:
     double m_plotY;
     double m_plotW;
     double m_plotH;
+    wxgPixelTiles m_tiles;
+    bool m_sharpPaint = false;
 };
 
 } // namespace wxgChart

@@ -3,6 +3,7 @@
 #include "wxgChart/Export.h"
 #include "wxgChart/wxgLineStyle.h"
 #include "wxgChart/wxgPathSink.h"
+#include "wxgChart/wxgPixelTiles.h"
 
 #include <cairo.h>
 #include <cstddef>
@@ -32,7 +33,8 @@ class WXGCHART_API wxgPixelLineSink : public wxgPathSink {
 public:
     static constexpr double MostWidth = 4;
 
-    static std::unique_ptr<wxgPixelLineSink> Make(cairo_t* cr, const wxgLineStyle& style);
+    // With `tiles`, rows whose pixels hold the line's colour already are not set again.
+    static std::unique_ptr<wxgPixelLineSink> Make(cairo_t* cr, const wxgLineStyle& style, wxgPixelTiles* tiles = nullptr);
     // Tells cairo that the pixels changed.
     ~wxgPixelLineSink() override;
 
@@ -79,6 +81,7 @@ private:
         double x0, y0, x1, y1;
     };
     std::vector<Box> m_boxes;
+    wxgPixelTiles* m_tiles = nullptr;
 };
 
 } // namespace wxgChart

@@ -94,6 +94,8 @@ void ABCDPlotCurve::Paint(cairo_t* cr, wxgChart::wxgChartImage* image)
 {
     if (!m_covered)
         wxgDataLayer::Paint(cr, image);
+    else if (wxgChart::wxgPixelTiles* tiles = image->GetPixelTiles())
+        tiles->Kept();
 }
 
 bool ABCDPlotCurve::DrawsAlike(const ABCDPlotCurve& other) const
