@@ -30,8 +30,9 @@
 //   plain chain, a picture export of a shipped example, a sweep of many sub-beams;
 // - "per ...": the unit costs, two sizes of a set-up that grows in one unit only, the
 //   difference per unit.
-// At the end a table sets every row against the chain: its open against the chain's open,
-// its slowest switch against the chain's slowest switch, its other views against the
+// At the end a table sets every row against the chain, opened and switched again just after
+// the row (the machine's speed drifts by half over a run): its open against the chain's
+// open, its slowest switch against the chain's slowest switch, its other views against the
 // chain's open, and a refusal by the messages it gave.
 //
 // Needs a display of its own: xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/view_costs
@@ -68,6 +69,8 @@
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -500,6 +503,23 @@ Cost Click()
         &program.chartPaints);
 }
 
+// The machine's speed drifts by half between one minute and the next: each switch is made
+// three times and its least time kept, as the chain's is, so that the table sets what the
+// views cost side by side and not the moments they were measured at. `costs` holds the
+// first switch each way; two more are made.
+void SwitchAgain(Costs& costs)
+{
+    Program& program = TheProgram();
+    for (int again = 0; again < 2; ++again)
+        for (const auto& [view, page] : { std::pair("intensity", PnlPlot::INTENSITY), std::pair("waist", PnlPlot::WAIST) }) {
+            const Cost cost = Measure(Page(page), &program.chartPaints);
+            Cost& kept = costs[view];
+            if (cost.seconds >= 0 && cost.seconds < kept.seconds)
+                kept.seconds = cost.seconds;
+            kept.megabytes = std::max(kept.megabytes, cost.megabytes);
+        }
+}
+
 // Opens the file, shows every view and closes it again; the figures by view. A set-up
 // whose plot shows no curve is refused, and only its open and one switch are shown.
 Costs ShowEveryView(const std::string& path)
@@ -517,17 +537,7 @@ Costs ShowEveryView(const std::string& path)
     costs["intensity"] = Measure(Page(PnlPlot::INTENSITY), &program.chartPaints);
     if (curves > 0) {
         costs["waist"] = Measure(Page(PnlPlot::WAIST), &program.chartPaints);
-        // The machine's speed drifts by half between one minute and the next: each switch is
-        // made three times and its least time kept, as the chain's is, so that the table sets
-        // what the views cost side by side and not the moments they were measured at.
-        for (int again = 0; again < 2; ++again)
-            for (const auto& [view, page] : { std::pair("intensity", PnlPlot::INTENSITY), std::pair("waist", PnlPlot::WAIST) }) {
-                const Cost cost = Measure(Page(page), &program.chartPaints);
-                Cost& kept = costs[view];
-                if (cost.seconds >= 0 && cost.seconds < kept.seconds)
-                    kept.seconds = cost.seconds;
-                kept.megabytes = std::max(kept.megabytes, cost.megabytes);
-            }
+        SwitchAgain(costs);
         costs["tip"] = Tip(costs);
         costs["click"] = Click();
         costs["setup"] = Measure(Page(PnlPlot::SETUP), &program.drawingPaints);
@@ -557,6 +567,10 @@ Costs ShowEveryView(const std::string& path)
 struct Row {
     std::string name;
     Costs costs;
+    // The chain's open and slowest switch measured just after the row, the measure of it:
+    // over a run of half an hour the chain's own open took from 10 to 15 s.
+    double chainOpen = 0;
+    double chainSwitch = 0;
 };
 
 std::vector<Row>& Rows()
@@ -572,6 +586,20 @@ bool IsCount(const std::string& view)
         || view == "tip px" || view == "size" || view == "pixels" || view == "steps" || view == "elements";
 }
 
+// The chain opened and switched as a row's are.
+std::pair<double, double> ChainNow()
+{
+    const std::string path = PlainChain();
+    Program& program = TheProgram();
+    Costs costs;
+    costs["open"] = Open(path);
+    costs["intensity"] = Measure(Page(PnlPlot::INTENSITY), &program.chartPaints);
+    costs["waist"] = Measure(Page(PnlPlot::WAIST), &program.chartPaints);
+    SwitchAgain(costs);
+    Close(path);
+    return { costs["open"].seconds, std::max(costs["intensity"].seconds, costs["waist"].seconds) };
+}
+
 void Report(benchmark::State& state, const std::string& row, const Costs& costs)
 {
     for (const auto& [view, cost] : costs) {
@@ -585,7 +613,10 @@ void Report(benchmark::State& state, const std::string& row, const Costs& costs)
         if (view == "open" || view == "sweep" || view == "export" || view == "paste")
             state.counters[view + " held MB"] = cost.held;
     }
-    Rows().push_back({ row, costs });
+    Row kept { row, costs };
+    if (row != Kinds[0].name)
+        std::tie(kept.chainOpen, kept.chainSwitch) = ChainNow();
+    Rows().push_back(kept);
 }
 
 void LargestOfAKind(benchmark::State& state, const Kind& kind, bool beyond)
@@ -850,14 +881,17 @@ void PrintAgainstTheChain()
         = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.name == Kinds[0].name; });
     if (rows.empty())
         return;
-    const double chainOpen = chain == rows.end() ? 0 : Seconds(chain->costs, "open");
-    const double chainSwitch = chain == rows.end()
+    const double firstOpen = chain == rows.end() ? 0 : Seconds(chain->costs, "open");
+    const double firstSwitch = chain == rows.end()
         ? 0
         : std::max(Seconds(chain->costs, "intensity"), Seconds(chain->costs, "waist"));
-    std::printf("\nAgainst the plain chain (open %.2f s, switch %.2f s):\n", chainOpen, chainSwitch);
-    std::printf("%-66s %8s %8s %8s %8s %9s %9s %5s  %s\n", "row", "open s", "switch s", "other s", "peak MB",
-        "held MB", "curves", "told", "verdict");
+    std::printf("\nAgainst the plain chain measured just after each row (first: open %.2f s, switch %.2f s):\n",
+        firstOpen, firstSwitch);
+    std::printf("%-66s %8s %8s %8s %8s %9s %9s %5s %8s %8s  %s\n", "row", "open s", "switch s", "other s",
+        "peak MB", "held MB", "curves", "told", "chain o", "chain s", "verdict");
     for (const Row& row : rows) {
+        const double chainOpen = row.chainOpen > 0 ? row.chainOpen : firstOpen;
+        const double chainSwitch = row.chainSwitch > 0 ? row.chainSwitch : firstSwitch;
         const Costs& c = row.costs;
         const double open = Seconds(c, "open");
         const double switched = std::max(Seconds(c, "intensity"), Seconds(c, "waist"));
@@ -899,9 +933,9 @@ void PrintAgainstTheChain()
                     within ? "within" : "BEYOND", slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
             verdict = text;
         }
-        std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f  %s\n", row.name.c_str(), open, switched,
-            other, count("peak"), c.count("open") ? c.at("open").held : 0.0, count("curves"),
-            count("messages"), verdict.c_str());
+        std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f %8.2f %8.2f  %s\n", row.name.c_str(), open,
+            switched, other, count("peak"), c.count("open") ? c.at("open").held : 0.0, count("curves"),
+            count("messages"), chainOpen, chainSwitch, verdict.c_str());
     }
     std::fflush(stdout);
 }

@@ -2,6 +2,7 @@
 
 #include "wxgChart/wxgAxisLayer.h"
 #include "wxgChart/wxgDataLayer.h"
+#include "wxgChart/wxgPixelTiles.h"
 #include "wxgChart/wxgTextLayer.h"
 
 #include <algorithm>
@@ -429,8 +430,14 @@ void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
     // thousands, where each hides the next, it shows nothing and keeps a paint busy for
     // seconds.
     const bool sharp = m_data.size() > SmoothCurves;
-    m_tiles.Forget();
-    m_sharpPaint = sharp;
+    // Made for this paint only: a picture of 20000 x 15000 pixels has millions of tiles.
+    wxgPixelTiles tiles;
+    m_tiles = sharp ? &tiles : nullptr;
+    // A layer whose paint fails leaves no pointer to them behind.
+    struct Done {
+        wxgPixelTiles*& tiles;
+        ~Done() { tiles = nullptr; }
+    } done { m_tiles };
     for (wxgLayer* layer : m_layers) {
         cairo_set_matrix(cr, &matrix);
         cairo_new_path(cr);
@@ -438,13 +445,12 @@ void wxgChartImage::OnPaint(cairo_t* cr, double width, double height)
         const bool data = sharp && dynamic_cast<wxgDataLayer*>(layer);
         if (data)
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        m_tiles.Open();
+        tiles.Open();
         layer->Paint(cr, this);
-        m_tiles.Close();
+        tiles.Close();
         if (data)
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     }
-    m_sharpPaint = false;
     cairo_set_matrix(cr, &matrix);
 }
 

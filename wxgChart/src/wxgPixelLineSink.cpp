@@ -43,6 +43,20 @@ bool Near(double v, double wanted)
     return std::fabs(v - wanted) <= 1e-9 * std::fabs(wanted);
 }
 
+// The last of the rows from `first` to `to` that lie in the tile row of `first`.
+inline int LastInTileRow(int first, int to)
+{
+    return std::min(to, first - first % wxgPixelTiles::Size + wxgPixelTiles::Size - 1);
+}
+
+// The tiles of the pixels whose centres may lie in [lo, hi), for lo < hi within the clip
+// [clipX0, clipX1 + 1].
+inline void TileColumns(double lo, double hi, int clipX1, int& tileX0, int& tileX1)
+{
+    tileX0 = static_cast<int>(lo) / wxgPixelTiles::Size;
+    tileX1 = std::min(static_cast<int>(hi), clipX1) / wxgPixelTiles::Size;
+}
+
 } // namespace
 
 std::unique_ptr<wxgPixelLineSink> wxgPixelLineSink::Make(cairo_t* cr, const wxgLineStyle& style, wxgPixelTiles* tiles)
@@ -233,19 +247,18 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
         }
         // A tile row at a time: what the rows there may set lies within the stroke's reach of
         // the centre line at the band's first and last row, and of the segment's ends.
-        constexpr int Size = wxgPixelTiles::Size;
         const double reachLo = std::max(std::min(x0, x1) - r, left), reachHi = std::min(std::max(x0, x1) + r, right);
         for (int first = from; first <= to;) {
-            const int last = std::min(to, first - first % Size + Size - 1);
+            const int last = LastInTileRow(first, to);
             const double a = x0 + (first + 0.5 - y0) * slopeX, b = x0 + (last + 0.5 - y0) * slopeX;
             const double lo = std::max(std::min(a, b) - across, reachLo);
             const double hi = std::min(std::max(a, b) + across, reachHi);
+            int tileX0 = 0, tileX1 = -1;
             if (lo < hi) {
-                const int tileX0 = static_cast<int>(lo) / Size;
-                const int tileX1 = std::min(static_cast<int>(hi), m_clipX1) / Size;
-                if (!m_tiles->Full(first / Size, tileX0, tileX1)) {
+                TileColumns(lo, hi, m_clipX1, tileX0, tileX1);
+                if (!m_tiles->Full(first / wxgPixelTiles::Size, tileX0, tileX1)) {
                     rows(first, last);
-                    m_tiles->Wrote(first / Size, tileX0, tileX1, last - first + 1);
+                    m_tiles->Wrote(first / wxgPixelTiles::Size, tileX0, tileX1, last - first + 1);
                 }
             }
             first = last + 1;
@@ -280,16 +293,15 @@ void wxgPixelLineSink::Segment(double x0, double y0, double x1, double y1)
     // A flat or upright line is one run a row or one pixel a row: only the tiles it went
     // through are told, which lets many flat lines of one colour fill them too.
     if (m_tiles && !far) {
-        constexpr int Size = wxgPixelTiles::Size;
         const double reachLo = std::max(std::min(x0, x1) - r, static_cast<double>(m_clipX0));
         const double reachHi = std::min(std::max(x0, x1) + r, m_clipX1 + 1.0);
         if (!(reachLo < reachHi))
             return;
-        const int tileX0 = static_cast<int>(reachLo) / Size;
-        const int tileX1 = std::min(static_cast<int>(reachHi), m_clipX1) / Size;
+        int tileX0 = 0, tileX1 = -1;
+        TileColumns(reachLo, reachHi, m_clipX1, tileX0, tileX1);
         for (int first = from; first <= to;) {
-            const int last = std::min(to, first - first % Size + Size - 1);
-            m_tiles->Wrote(first / Size, tileX0, tileX1, last - first + 1);
+            const int last = LastInTileRow(first, to);
+            m_tiles->Wrote(first / wxgPixelTiles::Size, tileX0, tileX1, last - first + 1);
             first = last + 1;
         }
     }

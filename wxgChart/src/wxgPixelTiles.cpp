@@ -65,15 +65,13 @@ void wxgPixelTiles::Use(unsigned char* data, int stride, int width, int height, 
 
 bool wxgPixelTiles::Full(double x0, double y0, double x1, double y1) const
 {
-    // NaN fails here too.
-    if (!(x0 <= x1 && y0 <= y1))
+    // Within the clip from here, so that the bounds convert to int safely; NaN fails here too.
+    if (!(x0 <= m_clipX1 && x1 >= m_clipX0 && y0 <= m_clipY1 && y1 >= m_clipY0 && x0 <= x1 && y0 <= y1))
         return false;
     const int left = static_cast<int>(std::max(x0, static_cast<double>(m_clipX0)));
     const int right = static_cast<int>(std::min(x1, static_cast<double>(m_clipX1)));
     const int top = static_cast<int>(std::max(y0, static_cast<double>(m_clipY0)));
     const int bottom = static_cast<int>(std::min(y1, static_cast<double>(m_clipY1)));
-    if (left > right || top > bottom)
-        return false;
     for (int row = top / Size; row <= bottom / Size; ++row)
         if (!Full(row, left / Size, right / Size))
             return false;

@@ -325,14 +325,18 @@ void DrawCurves(cairo_t* cr, const std::vector<Points>& curves, wxgPixelTiles* t
 
 } // namespace
 
-// Three hundred curves over one band, ten blue ones among them: the rows a sink leaves out
-// where the tiles hold its colour already change no pixel, also where a blue curve went over
-// red tiles and a red one goes over it again.
+// Three hundred curves over one band, ten blue ones among them, a few leaving for points far
+// off: the rows a sink leaves out where the tiles hold its colour already change no pixel,
+// also where a blue curve went over red tiles and a red one goes over it again.
 TEST(PixelLineSink, RowsLeftOutWhereTheirColourIsAlreadyChangeNoPixel)
 {
     std::vector<Points> curves;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         curves.push_back(ZigZag(i));
+        // Some leave for a point far off, beyond what a pixel's index holds.
+        if (i % 50 == 49)
+            curves.back().push_back({ i % 100 ? 1e300 : -1e300, -1e300 });
+    }
     constexpr int W = 200, H = 150;
     charttest::Canvas plain(W, H), tiled(W, H);
     for (cairo_t* cr : { plain.cr(), tiled.cr() }) {

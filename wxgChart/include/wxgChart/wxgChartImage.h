@@ -3,7 +3,6 @@
 #include "wxgChart/Export.h"
 #include "wxgChart/wxCairoImage.h"
 #include "wxgChart/wxgLayer.h"
-#include "wxgChart/wxgPixelTiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +13,7 @@ namespace wxgChart {
 
 class wxgAxisLayer;
 class wxgDataLayer;
+class wxgPixelTiles;
 class wxgTitleLayer;
 
 struct WXGCHART_API wxgRect {
@@ -105,7 +105,7 @@ public:
     static constexpr std::size_t SmoothCurves = 1000;
     // While the layers of such a chart are painted, what their pixel sinks know of the image;
     // null otherwise.
-    wxgPixelTiles* GetPixelTiles() { return m_sharpPaint ? &m_tiles : nullptr; }
+    wxgPixelTiles* GetPixelTiles() { return m_tiles; }
 
     void SetTitle(const wxString& text);
     wxString GetTitle() const;
@@ -151,8 +151,7 @@ protected:
     double m_plotY;
     double m_plotW;
     double m_plotH;
-    wxgPixelTiles m_tiles;
-    bool m_sharpPaint = false;
+    wxgPixelTiles* m_tiles = nullptr;
 };
 
 } // namespace wxgChart

@@ -11,6 +11,7 @@
 #include <wxgChart/wxgAxisLayer.h>
 #include <wxgChart/wxgChartImage.h>
 #include <wxgChart/wxgPathSink.h>
+#include <wxgChart/wxgPixelTiles.h>
 #include <wxgChart/wxgText.h>
 
 namespace {
