@@ -34,10 +34,8 @@ void wxgPixelTiles::Close()
 
 void wxgPixelTiles::Forget()
 {
-    if (++m_generation == 0) {
-        std::fill(m_tiles.begin(), m_tiles.end(), Tile());
-        m_generation = 1;
-    }
+    // They live for one paint: its layers are far fewer than the generations that count.
+    ++m_generation;
 }
 
 void wxgPixelTiles::Use(unsigned char* data, int stride, int width, int height, int clipX0, int clipY0,

@@ -25,7 +25,6 @@ public:
     void Open();
     void Kept();
     void Close();
-    void Forget();
 
     // Used by a pixel sink as it starts: what was known of another image, clip or colour is
     // forgotten. The clip, inclusive, is the part of the image the sink may set.
@@ -55,6 +54,8 @@ private:
         // Rows set in it since it was last looked at.
         std::uint32_t rows = 0;
     };
+    // What is known goes: the tiles marked in an earlier generation count as not full.
+    void Forget();
     bool Holds(int tileX, int tileRow) const;
 
     std::vector<Tile> m_tiles;
