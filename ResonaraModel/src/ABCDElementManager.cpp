@@ -134,7 +134,9 @@ Element* ElementManager::Construct(const TiXmlElement* node) const
     const ElementConstructor* constructor = typeId ? FindConstructor(*typeId) : nullptr;
     if (!constructor)
         return nullptr;
-    std::unique_ptr<Element> element(constructor->Create(nullptr));
+    // Made unread: the node's parameters are read once, not the defaults before them (a
+    // paste of 10^5 elements builds each one here).
+    std::unique_ptr<Element> element(constructor->CreateUnread());
     if (!element)
         return nullptr;
     element->Load(node);

@@ -296,22 +296,10 @@ std::string Element::GetErrors(const std::string& name) const
 
 namespace {
 
-// Every element of a document writes this line as it is read, so it is put together
-// directly: the general printf-like formatter cost more than reading the element.
+// Every element of a document writes this line as it is read.
 void TraceCondition(const std::string& condition) noexcept
 {
-    try {
-        const wxDateTime when = wxDateTime::UNow();
-        auto text = [when, condition] {
-            return "[" + wxQZ::TraceTime(when) + "] [UpdateParameter]: condition='" + ToWx(condition) + "'";
-        };
-        if (wxQZ::TraceHeard())
-            wxQZ::TraceLine(text());
-        else
-            wxQZ::TraceLater(std::move(text));
-    } catch (...) {
-        // A diagnostic line is never worth failing the element that writes it.
-    }
+    wxQZ::TraceDirect("UpdateParameter", [condition] { return "condition='" + ToWx(condition) + "'"; });
 }
 
 } // namespace

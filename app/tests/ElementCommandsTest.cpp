@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 #include <tinyxml.h>
+#include <vector>
 #include <wx/cmdproc.h>
+#include <wxQZ/Log/Log.h>
 
 using filetest::FileManagerTest;
 using Lines = std::vector<std::string>;
@@ -76,6 +78,47 @@ TEST_F(ElementCommandsTest, PastedSiblingsGoInFrontOfTheFocusedElementAndComeBac
     ASSERT_TRUE(history->Redo());
     EXPECT_EQ(Structure(*file), pasted);
     EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
+}
+
+// The debug lines of insertions while it lives, each from its function's name on.
+class InsertLines : public wxEvtHandler {
+public:
+    InsertLines()
+    {
+        Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
+            const std::string text = event.GetString().utf8_string();
+            if (event.GetContext() == wxQZ::Log::CONTEXT_DEBUG && text.find("INSERT") != std::string::npos)
+                lines.push_back(text.substr(text.find("] [") + 2));
+        });
+        wxQZ::Log::RegisterHandler(this);
+        // Lines left pending by earlier work arrive on registration; they are not ours.
+        lines.clear();
+    }
+    ~InsertLines() override { wxQZ::Log::UnregisterHandler(this); }
+
+    std::vector<std::string> lines;
+};
+
+// The copies a redo puts back are of the group as it went in: its elements keep the ids
+// they took then, and a second paste takes new ones.
+TEST_F(ElementCommandsTest, APastedGroupComesBackWithTheIdsItsElementsTook)
+{
+    InsertLines traced;
+    auto* insert = new CMD_InsertElements(Record({ 4 }), file, nullptr, true);
+    ASSERT_TRUE(Push(insert));
+    const std::string pasted = std::string(SampleTree) + " G:9(G1:10 E:11() G2:12)";
+    EXPECT_EQ(Structure(*file), pasted);
+    EXPECT_EQ(insert->GetInsertedIds(), (std::vector<std::uint32_t> { 9 }));
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Structure(*file), SampleTree);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Structure(*file), pasted);
+    EXPECT_EQ(insert->GetInsertedIds(), (std::vector<std::uint32_t> { 9 }));
+    ASSERT_TRUE(Push(new CMD_InsertElements(Record({ 4 }), file, nullptr, true)));
+    EXPECT_EQ(Structure(*file), pasted + " G:13(G1:14 E:15() G2:16)");
+    EXPECT_EQ(traced.lines,
+        (std::vector<std::string> { "[Do]: INSERT[0.0] <- 4", "[Undo]: INSERT:UNDO[0.0] <- 9",
+            "[Do]: INSERT[0.0] <- 9", "[Do]: INSERT[0.0] <- 4" }));
 }
 
 TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)

@@ -27,6 +27,12 @@ void LoadPlugins(int count, const wxString& folder)
     WXQZ_TRACE("load %d plugins from %s", count, folder);
 }
 
+// A line put together by its writer, as one written per element is.
+void Insert(const wxString& id)
+{
+    wxQZ::TraceDirect("Insert", [id] { return "INSERT[1.2] <- " + id; });
+}
+
 TEST_F(Trace, TimeHasMilliseconds)
 {
     EXPECT_EQ(wxQZ::TraceTime(wxDateTime(9, wxDateTime::Mar, 2015, 14, 5, 9, 7)), "14:05:09.007");
@@ -39,7 +45,8 @@ TEST_F(Trace, LineGoesToTheDebugContextWithTimeAndFunction)
     recorder.Register();
     Reload();
     LoadPlugins(3, wxString::FromUTF8("/opt/r\xc3\xa9sonara"));
-    ASSERT_EQ(recorder.messages.size(), 2u);
+    Insert(wxString::FromUTF8("r\xc3\xa9"));
+    ASSERT_EQ(recorder.messages.size(), 3u);
     for (const LogRecorder::Entry& e : recorder.messages) {
         EXPECT_EQ(e.context, Log::CONTEXT_DEBUG);
         EXPECT_EQ(e.type, Log::LOG);
@@ -52,21 +59,28 @@ TEST_F(Trace, LineGoesToTheDebugContextWithTimeAndFunction)
     EXPECT_TRUE(std::regex_match(recorder.messages[1].text,
         std::regex(time + "\\[LoadPlugins\\]: load 3 plugins from /opt/r\xc3\xa9sonara")))
         << recorder.messages[1].text;
+    EXPECT_TRUE(std::regex_match(
+        recorder.messages[2].text, std::regex(time + "\\[Insert\\]: INSERT\\[1\\.2\\] <- r\xc3\xa9")))
+        << recorder.messages[2].text;
 }
 
 TEST_F(Trace, LineWrittenBeforeAnyViewWaitsForTheFirst)
 {
     const wxString before = wxQZ::TraceTime();
     Reload();
+    Insert("7");
     LogRecorder recorder;
     recorder.Register();
-    ASSERT_EQ(recorder.messages.size(), 1u);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_NE(recorder.messages[1].text.find("] [Insert]: INSERT[1.2] <- 7"), std::string::npos);
     // Stamped when written, not when shown.
-    const std::string stamp = recorder.messages[0].text.substr(1, 12);
     const wxString after = wxQZ::TraceTime();
-    if (before <= after) { // not across midnight
-        EXPECT_GE(stamp, before.utf8_string());
-        EXPECT_LE(stamp, after.utf8_string());
+    for (const LogRecorder::Entry& e : recorder.messages) {
+        const std::string stamp = e.text.substr(1, 12);
+        if (before <= after) { // not across midnight
+            EXPECT_GE(stamp, before.utf8_string());
+            EXPECT_LE(stamp, after.utf8_string());
+        }
     }
 }
 

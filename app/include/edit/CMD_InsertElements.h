@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include <wx/cmdproc.h>
+#include <wx/string.h>
 
 class ABCDFile;
 class OpenProgress;
@@ -47,6 +48,8 @@ private:
     // asking `progress` before each; false when the user stopped or memory could not
     // hold them (told), with those put in so far in `inserted`.
     bool InsertAll(std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted);
+    // The trace line of an element put in or taken out: "INSERT[parent.place] <- id".
+    void TraceInsert(const char* function, const char* what, const wxString& id) const;
     // Takes the elements a run put in out again, the last first.
     void RemoveAll(const std::vector<ABCD::Element*>& inserted);
 
@@ -54,6 +57,9 @@ private:
     ABCDFile* file;
     std::uint32_t destid;
     std::uint32_t destparentid;
-    // One child per element: an "elem" copy or a placeholder of its type.
+    // One child per element: an "elem" copy or a placeholder of its type; after an
+    // undo, copies of the elements it took out.
     std::unique_ptr<TiXmlElement> src;
+    // The ids of the elements the last run put in, in order.
+    std::vector<std::uint32_t> insertedIds;
 };

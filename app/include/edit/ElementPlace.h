@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ABCDFile;
@@ -49,3 +50,7 @@ std::size_t FileLevels(const ABCD::Element& element);
 // when null), leave the document a file that is read back. Otherwise the user is told,
 // after `what` ("the elements are not moved"), and the answer is false.
 bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t levels, const wxString& what);
+// The same, with `what` made only when the user is told: a paste asks it for each of
+// 10^5 elements.
+bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t levels,
+    const std::function<wxString()>& what);

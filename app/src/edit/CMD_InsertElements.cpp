@@ -143,11 +143,10 @@ bool CMD_InsertElements::InsertAll(
         for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
             if (!progress.GoOn(false))
                 return false;
-            WXQZ_TRACE("INSERT[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
-                static_cast<unsigned long>(destid), ElementIdText(*node, "<new>"));
+            TraceInsert("Do", "INSERT", ElementIdText(*node, "<new>"));
             // Only the elements put in are kept for a redo: what is left out is told once.
             if (!FitsIntoFile(*file, destparent, FileLevels(*node),
-                    wxString::Format(_("%s is left out"), ElementLabel(*node)))) {
+                    [node] { return wxString::Format(_("%s is left out"), ElementLabel(*node)); })) {
                 leftOut = true;
                 continue;
             }
@@ -168,11 +167,12 @@ bool CMD_InsertElements::InsertAll(
             // around its place.
             element->UpdateParameter();
         }
-        // The copies of what went in, with the ids it took, replace the copies given.
-        auto copies = std::make_unique<TiXmlElement>("");
-        for (ABCD::Element* element : inserted)
-            element->Save(copies.get());
-        src = std::move(copies);
+        // A redo puts in what went in, with the ids it took: the copies are made when the
+        // elements are taken out again, not at every paste.
+        insertedIds.clear();
+        insertedIds.reserve(inserted.size());
+        for (const ABCD::Element* element : inserted)
+            insertedIds.push_back(element->GetId());
         return true;
     } catch (const std::bad_alloc&) {
         // Elements too many for memory go in none at all, and the user learns why.
@@ -180,6 +180,15 @@ bool CMD_InsertElements::InsertAll(
             wxString::Format(_("the elements are not put in: %s"), WhyAbandoned()));
         return false;
     }
+}
+
+void CMD_InsertElements::TraceInsert(const char* function, const char* what, const wxString& id) const
+{
+    // One line per element of a paste of 10^5: put together directly.
+    wxQZ::TraceDirect(function, [what, parent = destparentid, place = destid, id] {
+        return wxString::FromAscii(what) + "[" + std::to_string(parent) + "." + std::to_string(place)
+            + "] <- " + id;
+    });
 }
 
 void CMD_InsertElements::RemoveAll(const std::vector<ABCD::Element*>& inserted)
@@ -192,27 +201,22 @@ bool CMD_InsertElements::Undo()
 {
     WXQZ_ASSERT(file, "file");
     const ABCDFile::ScopedLock lock(*file);
-    for (const TiXmlElement* node = src->FirstChildElement(ABCD::ABCD_ELEMENT); node;
-         node = node->NextSiblingElement(ABCD::ABCD_ELEMENT)) {
-        WXQZ_TRACE("INSERT:UNDO[%lu.%lu] <- %s", static_cast<unsigned long>(destparentid),
-            static_cast<unsigned long>(destid), ElementIdText(*node, "<unknown>"));
-        std::uint32_t id = 0;
-        if (!ReadElementId(*node, id))
+    // The document is as the run left it (later steps are undone first): what is taken
+    // out now is what went in, and the redo's copies are made of it.
+    auto copies = std::make_unique<TiXmlElement>("");
+    for (ABCD::Element* element : FindChildren(*file, insertedIds)) {
+        if (!element)
             continue;
-        if (ABCD::Element* element = FindChild(*file, id))
-            file->RemoveElement(element);
+        element->Save(copies.get());
+        TraceInsert(
+            "Undo", "INSERT:UNDO", wxString::Format("%lu", static_cast<unsigned long>(element->GetId())));
+        file->RemoveElement(element);
     }
+    src = std::move(copies);
     return true;
 }
 
 std::vector<std::uint32_t> CMD_InsertElements::GetInsertedIds() const
 {
-    std::vector<std::uint32_t> ids;
-    for (const TiXmlElement* node = src->FirstChildElement(ABCD::ABCD_ELEMENT); node;
-         node = node->NextSiblingElement(ABCD::ABCD_ELEMENT)) {
-        std::uint32_t id = 0;
-        if (ReadElementId(*node, id))
-            ids.push_back(id);
-    }
-    return ids;
+    return insertedIds;
 }

@@ -130,6 +130,12 @@ std::size_t FileLevels(const ABCD::Element& element)
 
 bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t levels, const wxString& what)
 {
+    return FitsIntoFile(file, group, levels, [&what] { return what; });
+}
+
+bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t levels,
+    const std::function<wxString()>& what)
+{
     std::size_t level = TopLevel;
     for (const ABCD::Element* holder = group; holder && holder != &file; holder = holder->GetParent())
         ++level;
@@ -141,6 +147,6 @@ bool FitsIntoFile(const ABCDFile& file, const ABCD::Element* group, std::size_t 
     wxQZ::Log::Get().Message(wxQZ::Log::CONTEXT_APPLICATION, wxQZ::Log::WARNING,
         wxString::Format(_("%s: there the document's file would nest more than %zu levels deep, and such "
                            "a file is not read back"),
-            what, wxQZ::MaxXmlNesting));
+            what(), wxQZ::MaxXmlNesting));
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/string.h>
@@ -23,6 +24,26 @@ WXQZ_API bool TraceHeard() noexcept;
 // Sends a trace line whose text is made only if it is ever delivered. Never fails
 // towards its caller.
 WXQZ_API void TraceLater(std::function<wxString()> makeText) noexcept;
+
+// Writes "[time] [function]: " and the text `makeText` gives, as WXQZ_TRACE does, with
+// the text put together by the caller: lines written for every element of a long
+// document cost less so than through the printf-like formatter, which costs more than
+// the work they trace. The text is made only if the line is ever delivered.
+template<class MakeText>
+void TraceDirect(const char* function, MakeText makeText) noexcept
+{
+    try {
+        auto line = [when = wxDateTime::UNow(), function, makeText = std::move(makeText)] {
+            return "[" + TraceTime(when) + "] [" + wxString::FromAscii(function) + "]: " + makeText();
+        };
+        if (TraceHeard())
+            TraceLine(line());
+        else
+            TraceLater(std::move(line));
+    } catch (...) {
+        // A diagnostic line is never worth failing the code that writes it.
+    }
+}
 
 namespace TraceDetail {
 
