@@ -299,7 +299,7 @@ namespace {
 // Every element of a document writes this line as it is read.
 void TraceCondition(const std::string& condition) noexcept
 {
-    wxQZ::TraceDirect("UpdateParameter", [condition] { return "condition='" + ToWx(condition) + "'"; });
+    wxQZ::TraceDirect("UpdateParameter", [condition] { return "condition='" + condition + "'"; });
 }
 
 } // namespace

@@ -270,7 +270,8 @@ void wxABCDFrame::PasteElements()
     ElementDataObject data;
     // Any program may put bytes under the element format: the user learns why they paste
     // nothing. The toolkit may report a read that the data object refused.
-    if (!wxTheClipboard->GetData(data) || !data.WasHandedData() || !data.GetRefusal().empty()) {
+    if (!data.ReadOwnClipboard()
+        && (!wxTheClipboard->GetData(data) || !data.WasHandedData() || !data.GetRefusal().empty())) {
         std::string why = data.GetRefusal();
         if (why.empty())
             why = ElementDataObject::WhyNotHandedOver().empty()

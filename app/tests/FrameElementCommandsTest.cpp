@@ -783,18 +783,24 @@ private:
     wxAssertHandler_t m_assertions = nullptr;
 };
 
-// The copy is handed over from inside the toolkit's read of the clipboard: memory that
-// cannot hold it fails the paste there, with one message, and the program goes on with
-// every document as it was.
+// A paste in this run copies the elements itself; another program gets them from
+// inside the toolkit's read of the clipboard. Memory that cannot hold the copy fails
+// either, with one message, and the program goes on with every document as it was.
 TEST_F(FramePasteMemoryTest, ACopyThatMemoryCannotHoldPastesNothingAndSaysWhy)
 {
     Hungry::copying = true;
     filetest::ApplicationLog log;
     Call("PasteElements");
     EXPECT_EQ(log.lines,
-        std::vector<std::string> {
-            "WARNING the clipboard's elements are not pasted: they could not be handed "
-            "over: there was not enough memory" });
+        std::vector<std::string> { "WARNING the clipboard's elements are not pasted: there was not enough memory" });
+    // The bytes as another program reads them.
+    {
+        wxCustomDataObject bytes(ElementDataFormat());
+        ASSERT_TRUE(wxTheClipboard->Open());
+        EXPECT_FALSE(wxTheClipboard->GetData(bytes) && bytes.GetSize() > 0);
+        wxTheClipboard->Close();
+        EXPECT_EQ(ElementDataObject::WhyNotHandedOver(), "there was not enough memory");
+    }
     EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
     EXPECT_EQ(Structure(*Document("hungry.abcd")), "S:2 H:3");
     EXPECT_FALSE(History("a.abcd")->CanUndo());

@@ -28,7 +28,7 @@ void LoadPlugins(int count, const wxString& folder)
 }
 
 // A line put together by its writer, as one written per element is.
-void Insert(const wxString& id)
+void Insert(const std::string& id)
 {
     wxQZ::TraceDirect("Insert", [id] { return "INSERT[1.2] <- " + id; });
 }
@@ -45,7 +45,7 @@ TEST_F(Trace, LineGoesToTheDebugContextWithTimeAndFunction)
     recorder.Register();
     Reload();
     LoadPlugins(3, wxString::FromUTF8("/opt/r\xc3\xa9sonara"));
-    Insert(wxString::FromUTF8("r\xc3\xa9"));
+    Insert("r\xc3\xa9");
     ASSERT_EQ(recorder.messages.size(), 3u);
     for (const LogRecorder::Entry& e : recorder.messages) {
         EXPECT_EQ(e.context, Log::CONTEXT_DEBUG);

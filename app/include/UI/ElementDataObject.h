@@ -47,6 +47,11 @@ public:
     ElementPayload MakePayload() const;
     // Takes a payload in: false, and nothing changed, when its XML does not read.
     bool ReadPayload(const ElementPayload& payload);
+    // Takes in the live record of the object this run has on the open clipboard, as a
+    // payload of this run would bring it, without the payload's bytes: those copy every
+    // element as XML for another program, and a paste of 10^5 elements would make and
+    // read them back for nothing. False when the clipboard holds no such object.
+    bool ReadOwnClipboard();
     // Why the last data handed in was refused; empty after one that was taken.
     const std::string& GetRefusal() const { return m_refusal; }
     // Whether data was handed in at all.

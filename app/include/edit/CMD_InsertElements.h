@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/cmdproc.h>
-#include <wx/string.h>
 
 class ABCDFile;
 class OpenProgress;
@@ -49,7 +49,7 @@ private:
     // hold them (told), with those put in so far in `inserted`.
     bool InsertAll(std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted);
     // The trace line of an element put in or taken out: "INSERT[parent.place] <- id".
-    void TraceInsert(const char* function, const char* what, const wxString& id) const;
+    void TraceInsert(const char* function, const char* what, const std::string& id) const;
     // Takes the elements a run put in out again, the last first.
     void RemoveAll(const std::vector<ABCD::Element*>& inserted);
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <wx/clipbrd.h>
 #include <wx/intl.h>
 
 namespace {
@@ -114,6 +115,25 @@ bool ElementDataObject::ReadPayload(const ElementPayload& payload)
     m_received.copies = std::move(copies);
     m_pInfo = &m_received;
     return true;
+}
+
+bool ElementDataObject::ReadOwnClipboard()
+{
+#ifdef __WXGTK__
+    // The toolkit keeps what this run put on the clipboard until another program takes
+    // the clipboard over, and learns of that before it tells whether a format is there.
+    const auto* own = dynamic_cast<ElementDataObject*>(
+        wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom()));
+    if (!own || own == this)
+        return false;
+    m_handed = true;
+    m_refusal.clear();
+    m_pInfo = own->m_pInfo;
+    m_pInfo->ResolveElements();
+    return true;
+#else
+    return false;
+#endif
 }
 
 // The toolkit asks for the bytes and hands them in from its own code, through which no

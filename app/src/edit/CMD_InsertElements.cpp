@@ -143,7 +143,8 @@ bool CMD_InsertElements::InsertAll(
         for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
             if (!progress.GoOn(false))
                 return false;
-            TraceInsert("Do", "INSERT", ElementIdText(*node, "<new>"));
+            const std::string* id = node->Attribute(ABCD::ABCD_EID);
+            TraceInsert("Do", "INSERT", id ? *id : "<new>");
             // Only the elements put in are kept for a redo: what is left out is told once.
             if (!FitsIntoFile(*file, destparent, FileLevels(*node),
                     [node] { return wxString::Format(_("%s is left out"), ElementLabel(*node)); })) {
@@ -182,12 +183,11 @@ bool CMD_InsertElements::InsertAll(
     }
 }
 
-void CMD_InsertElements::TraceInsert(const char* function, const char* what, const wxString& id) const
+void CMD_InsertElements::TraceInsert(const char* function, const char* what, const std::string& id) const
 {
     // One line per element of a paste of 10^5: put together directly.
     wxQZ::TraceDirect(function, [what, parent = destparentid, place = destid, id] {
-        return wxString::FromAscii(what) + "[" + std::to_string(parent) + "." + std::to_string(place)
-            + "] <- " + id;
+        return what + ("[" + std::to_string(parent)) + "." + std::to_string(place) + "] <- " + id;
     });
 }
 
@@ -208,8 +208,7 @@ bool CMD_InsertElements::Undo()
         if (!element)
             continue;
         element->Save(copies.get());
-        TraceInsert(
-            "Undo", "INSERT:UNDO", wxString::Format("%lu", static_cast<unsigned long>(element->GetId())));
+        TraceInsert("Undo", "INSERT:UNDO", std::to_string(element->GetId()));
         file->RemoveElement(element);
     }
     src = std::move(copies);

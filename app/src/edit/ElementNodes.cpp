@@ -23,12 +23,6 @@ bool ReadElementId(const TiXmlElement& node, std::uint32_t& id)
     return true;
 }
 
-wxString ElementIdText(const TiXmlElement& node, const char* missing)
-{
-    const std::string* text = node.Attribute(ABCD::ABCD_EID);
-    return wxString::FromUTF8(text ? *text : std::string(missing));
-}
-
 ABCD::Element* BuildElement(const TiXmlElement& node)
 {
     const ABCD::ElementManager& registry = ABCD::ElementManager::Get();

@@ -12,8 +12,6 @@ class Group;
 
 // The id an element node carries; false when it has none that reads as one.
 bool ReadElementId(const TiXmlElement& node, std::uint32_t& id);
-// The node's id as it stands, or `missing`, for trace lines.
-wxString ElementIdText(const TiXmlElement& node, const char* missing);
 // The element an "elem" copy or a type placeholder stands for; null for a node without
 // type or of a type that is not registered.
 ABCD::Element* BuildElement(const TiXmlElement& node);

@@ -2,21 +2,43 @@
 
 #include "wxQZ/Log/Log.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace wxQZ {
 
-wxString TraceTime(const wxDateTime& when)
+namespace {
+
+// The time's part of a line: "HH:MM:SS.mmm", with its terminating zero.
+std::array<char, 32> Stamp(const wxDateTime& when)
 {
     // Every element of a document being loaded writes a line: the stamp is put together
     // directly rather than through the general date formatter, which costs more than the
     // rest of the line.
     const wxDateTime::Tm tm = when.GetTm();
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", unsigned(tm.hour), unsigned(tm.min),
+    std::array<char, 32> text {};
+    std::snprintf(text.data(), text.size(), "%02u:%02u:%02u.%03u", unsigned(tm.hour), unsigned(tm.min),
         unsigned(tm.sec), unsigned(tm.msec));
-    return wxString::FromAscii(text);
+    return text;
+}
+
+} // namespace
+
+wxString TraceTime(const wxDateTime& when)
+{
+    return wxString::FromAscii(Stamp(when).data());
+}
+
+std::string TraceHead(const wxDateTime& when, const char* function)
+{
+    std::string head = "[";
+    head += Stamp(when).data();
+    head += "] [";
+    head += function;
+    head += "]: ";
+    return head;
 }
 
 namespace {

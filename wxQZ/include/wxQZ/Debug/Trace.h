@@ -3,6 +3,7 @@
 #include "wxQZ/Export.h"
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <wx/datetime.h>
@@ -25,16 +26,20 @@ WXQZ_API bool TraceHeard() noexcept;
 // towards its caller.
 WXQZ_API void TraceLater(std::function<wxString()> makeText) noexcept;
 
-// Writes "[time] [function]: " and the text `makeText` gives, as WXQZ_TRACE does, with
-// the text put together by the caller: lines written for every element of a long
-// document cost less so than through the printf-like formatter, which costs more than
-// the work they trace. The text is made only if the line is ever delivered.
+// "[HH:MM:SS.mmm] [function]: ", the head of a trace line written at `when`.
+WXQZ_API std::string TraceHead(const wxDateTime& when, const char* function);
+
+// Writes the line WXQZ_TRACE would, with its text after the head put together by the
+// caller (`makeText` gives it as UTF-8): lines written for every element of a long
+// document cost less so than through the printf-like formatter and the conversions of
+// the toolkit's strings, which cost more than the work they trace. The text is made only
+// if the line is ever delivered.
 template<class MakeText>
 void TraceDirect(const char* function, MakeText makeText) noexcept
 {
     try {
         auto line = [when = wxDateTime::UNow(), function, makeText = std::move(makeText)] {
-            return "[" + TraceTime(when) + "] [" + wxString::FromAscii(function) + "]: " + makeText();
+            return wxString::FromUTF8(TraceHead(when, function) + makeText());
         };
         if (TraceHeard())
             TraceLine(line());
