@@ -33,7 +33,10 @@
 // At the end a table sets every row against the chain, opened and switched again just after
 // the row (the machine's speed drifts by half over a run): its open against the chain's
 // open, its slowest switch against the chain's slowest switch, its other views against the
-// chain's open, and a refusal by the messages it gave.
+// chain's open, and a refusal by the messages it gave. A row within a fifth of the line
+// (its open or other views above 0.8 of the chain's open, or its switch above 1.6 of the
+// chain's) is measured twice more, each time with the chain after it, and the least time
+// of each view is set against the least of the chain's ("tries").
 //
 // Needs a display of its own: xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/view_costs
 // (--benchmark_filter picks rows, e.g. 'plain|recipe'; the first row of a run also pays
@@ -511,7 +514,8 @@ void SwitchAgain(Costs& costs)
 {
     Program& program = TheProgram();
     for (int again = 0; again < 2; ++again)
-        for (const auto& [view, page] : { std::pair("intensity", PnlPlot::INTENSITY), std::pair("waist", PnlPlot::WAIST) }) {
+        for (const auto& [view, page] :
+            { std::pair("intensity", PnlPlot::INTENSITY), std::pair("waist", PnlPlot::WAIST) }) {
             const Cost cost = Measure(Page(page), &program.chartPaints);
             Cost& kept = costs[view];
             if (cost.seconds >= 0 && cost.seconds < kept.seconds)
@@ -567,6 +571,9 @@ Costs ShowEveryView(const std::string& path)
 struct Row {
     std::string name;
     Costs costs;
+    // How often the row and the chain after it were measured: a row near the line is
+    // measured again, and judged by the least of each.
+    int tries = 1;
     // The chain's open and slowest switch measured just after the row, the measure of it:
     // over a run of half an hour the chain's own open took from 10 to 15 s.
     double chainOpen = 0;
@@ -600,8 +607,76 @@ std::pair<double, double> ChainNow()
     return { costs["open"].seconds, std::max(costs["intensity"].seconds, costs["waist"].seconds) };
 }
 
-void Report(benchmark::State& state, const std::string& row, const Costs& costs)
+// The seconds of a row's slowest switch, its open and its slowest other work.
+struct Verdict {
+    double open = 0;
+    double switched = 0;
+    double other = 0;
+    std::string slowest;
+};
+
+Verdict Judged(const Costs& c)
 {
+    Verdict v;
+    const auto seconds = [&c](const char* view) {
+        const auto found = c.find(view);
+        return found == c.end() ? 0.0 : found->second.seconds;
+    };
+    v.open = seconds("open");
+    v.switched = std::max(seconds("intensity"), seconds("waist"));
+    for (const auto& [view, cost] : c)
+        if (!IsCount(view) && view != "peak" && view != "open" && view != "intensity" && view != "waist"
+            && cost.seconds > v.other) {
+            v.other = cost.seconds;
+            v.slowest = view;
+        }
+    return v;
+}
+
+// Whether a row measured once lies near enough to the line that one run cannot tell it
+// from the chain: within a fifth of the chain's open, or of twice its switch.
+bool NearTheLine(const Costs& c, double chainOpen, double chainSwitch)
+{
+    if (chainOpen <= 0 || chainSwitch <= 0)
+        return false;
+    const auto refused = c.find("refused");
+    if (refused != c.end() && refused->second.megabytes > 0)
+        return false;
+    const Verdict v = Judged(c);
+    return v.open > 0.8 * chainOpen || v.other > 0.8 * chainOpen || v.switched > 1.6 * chainSwitch;
+}
+
+// The least seconds of each view over two measurements; the rest of the first.
+void KeepLeast(Costs& kept, const Costs& again)
+{
+    for (auto& [view, cost] : kept) {
+        const auto other = again.find(view);
+        if (IsCount(view) || view == "peak" || other == again.end() || other->second.seconds < 0)
+            continue;
+        if (cost.seconds < 0 || other->second.seconds < cost.seconds)
+            cost.seconds = other->second.seconds;
+    }
+}
+
+void Report(
+    benchmark::State& state, const std::string& row, Costs costs, const std::function<Costs()>& again = {})
+{
+    Row kept { row, costs };
+    if (row != Kinds[0].name) {
+        std::tie(kept.chainOpen, kept.chainSwitch) = ChainNow();
+        // Over a run of half an hour the machine's speed drifts by a fifth and more: a row
+        // near the line is measured twice more, each time followed by the chain, and the
+        // least of each is set side by side.
+        if (again && NearTheLine(costs, kept.chainOpen, kept.chainSwitch))
+            for (; kept.tries < 3; ++kept.tries) {
+                KeepLeast(costs, again());
+                const auto [open, switched] = ChainNow();
+                kept.chainOpen = std::min(kept.chainOpen, open);
+                kept.chainSwitch = std::min(kept.chainSwitch, switched);
+            }
+        kept.costs = costs;
+    }
+    state.counters["tries"] = kept.tries;
     for (const auto& [view, cost] : costs) {
         if (IsCount(view)) {
             state.counters[view] = cost.megabytes;
@@ -613,9 +688,6 @@ void Report(benchmark::State& state, const std::string& row, const Costs& costs)
         if (view == "open" || view == "sweep" || view == "export" || view == "paste")
             state.counters[view + " held MB"] = cost.held;
     }
-    Row kept { row, costs };
-    if (row != Kinds[0].name)
-        std::tie(kept.chainOpen, kept.chainSwitch) = ChainNow();
     Rows().push_back(kept);
 }
 
@@ -628,7 +700,8 @@ void LargestOfAKind(benchmark::State& state, const Kind& kind, bool beyond)
     for (auto _ : state)
         costs = ShowEveryView(path);
     costs["size"] = Cost { 0, static_cast<double>(n), 0 };
-    Report(state, std::string(kind.name) + (beyond ? " beyond" : ""), costs);
+    Report(state, std::string(kind.name) + (beyond ? " beyond" : ""), costs,
+        [&path] { return ShowEveryView(path); });
 }
 
 void OfARecipe(benchmark::State& state, const Recipe& recipe)
@@ -638,7 +711,7 @@ void OfARecipe(benchmark::State& state, const Recipe& recipe)
     Costs costs;
     for (auto _ : state)
         costs = ShowEveryView(path);
-    Report(state, recipe.name, costs);
+    Report(state, recipe.name, costs, [&path] { return ShowEveryView(path); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -770,7 +843,7 @@ void OfATask(benchmark::State& state, const Task& task)
     Costs costs;
     for (auto _ : state)
         costs = task.run();
-    Report(state, task.name, costs);
+    Report(state, task.name, costs, task.run);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -868,12 +941,6 @@ void PerUnit(benchmark::State& state, const Unit& unit)
 // ---------------------------------------------------------------------------------------
 // The table against the chain.
 
-double Seconds(const Costs& costs, const std::string& view)
-{
-    const auto found = costs.find(view);
-    return found == costs.end() ? 0 : found->second.seconds;
-}
-
 void PrintAgainstTheChain()
 {
     const std::vector<Row>& rows = Rows();
@@ -881,29 +948,19 @@ void PrintAgainstTheChain()
         = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.name == Kinds[0].name; });
     if (rows.empty())
         return;
-    const double firstOpen = chain == rows.end() ? 0 : Seconds(chain->costs, "open");
-    const double firstSwitch = chain == rows.end()
-        ? 0
-        : std::max(Seconds(chain->costs, "intensity"), Seconds(chain->costs, "waist"));
-    std::printf("\nAgainst the plain chain measured just after each row (first: open %.2f s, switch %.2f s):\n",
+    const double firstOpen = chain == rows.end() ? 0 : Judged(chain->costs).open;
+    const double firstSwitch = chain == rows.end() ? 0 : Judged(chain->costs).switched;
+    std::printf(
+        "\nAgainst the plain chain measured just after each row (first: open %.2f s, switch %.2f s):\n",
         firstOpen, firstSwitch);
-    std::printf("%-66s %8s %8s %8s %8s %9s %9s %5s %8s %8s  %s\n", "row", "open s", "switch s", "other s",
-        "peak MB", "held MB", "curves", "told", "chain o", "chain s", "verdict");
+    std::printf("%-66s %8s %8s %8s %8s %9s %9s %5s %8s %8s %5s  %s\n", "row", "open s", "switch s", "other s",
+        "peak MB", "held MB", "curves", "told", "chain o", "chain s", "tries", "verdict");
     for (const Row& row : rows) {
         const double chainOpen = row.chainOpen > 0 ? row.chainOpen : firstOpen;
         const double chainSwitch = row.chainSwitch > 0 ? row.chainSwitch : firstSwitch;
         const Costs& c = row.costs;
-        const double open = Seconds(c, "open");
-        const double switched = std::max(Seconds(c, "intensity"), Seconds(c, "waist"));
         // The slowest view other than the open and the switches, and which it is.
-        std::string slowest;
-        double other = 0;
-        for (const auto& [view, cost] : c)
-            if (!IsCount(view) && view != "peak" && view != "open" && view != "intensity" && view != "waist"
-                && cost.seconds > other) {
-                other = cost.seconds;
-                slowest = view;
-            }
+        const auto [open, switched, other, slowest] = Judged(c);
         const auto count = [&c](const char* view) {
             const auto found = c.find(view);
             return found == c.end() ? 0.0 : found->second.megabytes;
@@ -933,9 +990,9 @@ void PrintAgainstTheChain()
                     within ? "within" : "BEYOND", slowest.empty() ? "-" : slowest.c_str(), other / chainOpen);
             verdict = text;
         }
-        std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f %8.2f %8.2f  %s\n", row.name.c_str(), open,
-            switched, other, count("peak"), c.count("open") ? c.at("open").held : 0.0, count("curves"),
-            count("messages"), chainOpen, chainSwitch, verdict.c_str());
+        std::printf("%-66s %8.2f %8.2f %8.2f %8.0f %9.0f %9.0f %5.0f %8.2f %8.2f %5d  %s\n", row.name.c_str(),
+            open, switched, other, count("peak"), c.count("open") ? c.at("open").held : 0.0, count("curves"),
+            count("messages"), chainOpen, chainSwitch, row.tries, verdict.c_str());
     }
     std::fflush(stdout);
 }
