@@ -30,10 +30,10 @@ WXQZ_API void TraceLater(std::function<wxString()> makeText) noexcept;
 WXQZ_API std::string TraceHead(const wxDateTime& when, const char* function);
 
 // Writes the line WXQZ_TRACE would, with its text after the head put together by the
-// caller (`makeText` gives it as UTF-8): lines written for every element of a long
-// document cost less so than through the printf-like formatter and the conversions of
-// the toolkit's strings, which cost more than the work they trace. The text is made only
-// if the line is ever delivered.
+// caller (`makeText` gives it as UTF-8). Lines written for every element of a long
+// document are cheaper so: the printf-like formatter and the conversions of the toolkit's
+// strings cost more than the work they trace. `function` is a string literal; the text is
+// made only if the line is ever delivered.
 template<class MakeText>
 void TraceDirect(const char* function, MakeText makeText) noexcept
 {
