@@ -306,8 +306,8 @@ TEST_F(SpaceElementTest, PlotComesBeforeTheWorkAndDoneWithAfterIt)
 }
 
 
-// An element acting costs the views about what a dozen points cost, however few points it
-// computes itself: one beam through spaces of 10 steps counts 10 + 12 points per space
+// An element acting costs the views about what fourteen points cost, however few points it
+// computes itself: one beam through spaces of 10 steps counts 10 + 14 points per space
 // beside the 128 of the beam, and the run stops at the space that has no room left. A chain
 // of 10^6 such spaces counted as 10^7 points was accepted and took twice the time and memory
 // of the largest plain chain.
@@ -319,10 +319,10 @@ TEST_F(SpaceElementTest, EachSpaceCountsItsStepsAndWhatTheViewsKeepOfIt)
     beam.Create(Waist(1064e-9, 1e-3));
     for (int k = 0; k < 1000; ++k)
         ASSERT_TRUE(space->Apply(beam));
-    EXPECT_EQ(beam.GetPoints(), 128u + 1000u * (10u + 12u));
+    EXPECT_EQ(beam.GetPoints(), 128u + 1000u * (10u + 14u));
 
     Beam bounded;
-    ASSERT_TRUE(bounded.Spend(0, Beam::MaxPoints - 128 - 5 * (10 + 12)));
+    ASSERT_TRUE(bounded.Spend(0, Beam::MaxPoints - 128 - 5 * (10 + 14)));
     bounded.Create(Waist(1064e-9, 1e-3));
     for (int k = 0; k < 5; ++k)
         space->Apply(bounded);

@@ -642,7 +642,7 @@ int CountsRuns::recording = 0;
 } // namespace
 
 // A set-up beyond the bound on points (120 beams through a space of 10^5 steps, a point
-// per beam and step, 1.2·10^7 against 1.12·10^7 allowed) is refused
+// per beam and step, 1.2·10^7 against 1.14·10^7 allowed) is refused
 // each time the plot shows it, and nothing of it is recorded once it has been refused: a
 // switch to its empty plot counts its work without recording it. Made to fit, it is shown
 // again and recorded once per switch.

@@ -39,8 +39,8 @@ const std::string BeyondElements
     = "the set-up would apply more than 1000000 elements in one evaluation (the elements of an embedded "
       "document count each time it is applied, those of a standing-wave cavity twice)";
 const std::string BeyondPoints
-    = "the set-up would compute more than 11200200 points of the beam in one evaluation (one per step of a "
-      "space and one per element, for each sub-beam that is not blocked, 12 for each element acting, 128 for "
+    = "the set-up would compute more than 11400200 points of the beam in one evaluation (one per step of a "
+      "space and one per element, for each sub-beam that is not blocked, 14 for each element acting, 128 for "
       "each sub-beam started and 200 for each group drawn with its members)";
 
 // An element that counts as more elements than a run may apply, as an embedded chain that

@@ -476,8 +476,8 @@ TEST_F(OpenProgressFrameTest, AChainUnfoldingBeyondTheBoundOpensWithoutBeamAndSa
     EXPECT_EQ(Chart()->GetDataCount(), 0) << "no beam of a set-up that was not evaluated whole";
     EXPECT_EQ(log.lines,
         Lines({ "WARNING The beam plot of 'g0.abcd' shows nothing: the set-up would compute more than "
-                "11200200 points of the beam in one evaluation (one per step of a space and one per element, "
-                "for each sub-beam that is not blocked, 12 for each element acting, 128 for each sub-beam started "
+                "11400200 points of the beam in one evaluation (one per step of a space and one per element, "
+                "for each sub-beam that is not blocked, 14 for each element acting, 128 for each sub-beam started "
                 "and 200 for each group drawn with its members)" }));
     EXPECT_TRUE(LogShown()) << "a warning brings the log forward";
 }

@@ -1015,9 +1015,9 @@ TEST_F(PnlLoopParamTest, EachStepIsComputedOnItsOwnAndAStepBeyondTheBoundIsAGap)
     panel->SetTarget(group, "n");
     Choose(5);
     const std::string why
-        = " shows nothing: the set-up would compute more than 11200200 points of the beam in one "
+        = " shows nothing: the set-up would compute more than 11400200 points of the beam in one "
           "evaluation (one per step of a space and one per element, for each sub-beam that is not "
-          "blocked, 12 for each element acting, 128 for each sub-beam started and 200 for each group drawn "
+          "blocked, 14 for each element acting, 128 for each sub-beam started and 200 for each group drawn "
           "with its members)";
     // 1 W in a round beam of w(L) at L = 300 mm: I = 2P/(pi w^2), in W/cm^2.
     const double w = RadiusAfter(0.3);
@@ -1130,7 +1130,7 @@ TEST_F(PnlLoopParamTest, ListsThatRunOutOfMemoryStayEmptyAndSayWhy)
 
 // A sweep's curves count against the bound on what a view keeps before any is made: 100
 // sources swept in 60 000 steps would make 200 curves (a sagittal and a tangential one
-// each) of 1.2·10^7 values, beyond the 11 200 200 the beam plot may keep. The sweep is
+// each) of 1.2·10^7 values, beyond the 11 400 200 the beam plot may keep. The sweep is
 // refused whole, in one line, and draws nothing; so is one of 20 000 000 steps, where
 // even one curve per plane is too long.
 TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLine)
@@ -1162,7 +1162,7 @@ TEST_F(PnlLoopParamTest, ASweepWhoseCurvesGoBeyondTheBoundIsRefusedWholeInOneLin
         EXPECT_TRUE(Curves().empty());
         EXPECT_EQ(log.lines,
             std::vector<std::string> { std::string("WARNING The sweep of 'L' of 'Drift' shows nothing: its curves "
-                                                   "would hold more than 11200200 values (")
+                                                   "would hold more than 11400200 values (")
                 + c.told
                 + ", one for each sub-beam and plane), more than the beam plot of any set-up within the "
                   "bounds keeps" });

@@ -27,8 +27,8 @@ TEST(SweepSteps, AStepIsNamedAsTheParameterTakesIt)
         EXPECT_EQ(StepName(c.value, c.integer), c.name) << c.value << (c.integer ? " integer" : "");
 }
 
-// A sweep's curves hold at most as many values as the beam plot's points, 11 200 200:
-// 11 200 200 steps of one curve fit, one more step does not; 1 000 sources swept in
+// A sweep's curves hold at most as many values as the beam plot's points, 11 400 200:
+// 11 400 200 steps of one curve fit, one more step does not; 1 000 sources swept in
 // 150 000 steps make 2 000 curves (sagittal and tangential) of 3·10^8 values.
 TEST(SweepSteps, CurvesFitInTheBoundOfTheBeamPlot)
 {
@@ -37,12 +37,12 @@ TEST(SweepSteps, CurvesFitInTheBoundOfTheBeamPlot)
         std::size_t curves;
         bool fit;
     } cases[] = {
-        { 11200200, 1, true },
-        { 11200201, 1, false },
-        { 5600100, 2, true },
-        { 5600101, 2, false },
-        { 56001, 200, true },
-        { 56002, 200, false },
+        { 11400200, 1, true },
+        { 11400201, 1, false },
+        { 5700100, 2, true },
+        { 5700101, 2, false },
+        { 57001, 200, true },
+        { 57002, 200, false },
         { 150000, 2000, false },
         { 0, 1000000, true },
         { 9223372036854775807L, 4000000000UL, false },

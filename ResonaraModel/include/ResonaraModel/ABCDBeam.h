@@ -167,15 +167,16 @@ public:
     //
     // What the views keep and draw beside the points counts in points that cost as much:
     // an element acting counts PointsPerElement, for its place in the plot's strip, its
-    // mark in the set-up drawing and the condition it sets up, which cost as much as a dozen
-    // points whether it acts on one sub-beam or thousands (a chain of 10^6 spaces of 10
-    // steps took twice the memory and time of the chain below); a sub-beam started counts
-    // PointsPerSubBeam, for its record, its ray in the set-up drawing, its two curves in the
+    // mark in the set-up drawing and the condition it sets up, which cost as much as 13 to
+    // 15 points whether it acts on one sub-beam or thousands (a chain of 10^6 spaces of 10
+    // steps took twice the memory and time of the chain below; counted at 12, half a
+    // million spaces of 10 steps took 3 % longer to open than the chain); a sub-beam
+    // started counts PointsPerSubBeam, for its record, its ray in the set-up drawing, its two curves in the
     // beam plot, which take time to draw across the plot whatever their points, and their
     // lines in the plot's tip; a visible group acting (a cavity is one) counts
     // PointsPerGroup, for its bracket and a cavity's stabilities in the plot's strip. The
     // largest plain chain, 10^5 spaces of 100 steps, computes 10^7 points and counts
-    // 1.2 10^6 more for its elements, 11 200 140 in all; MaxPoints is that and a few more,
+    // 1.4 10^6 more for its elements, 11 400 142 in all; MaxPoints is that and a few more,
     // and no set-up within the bounds keeps a view busier or larger than that chain's open,
     // some 1.5 GB (bench/view_costs: the largest set-up of each kind beside it; "per
     // element" and "per point" there weigh an element against a point).
@@ -194,8 +195,8 @@ public:
     // creates start stopped, and it comes to its end at once.
     enum class Bound { None, Elements, Points };
     static constexpr std::size_t MaxElements = 1000000;
-    static constexpr std::size_t MaxPoints = 11200200;
-    static constexpr std::size_t PointsPerElement = 12;
+    static constexpr std::size_t MaxPoints = 11400200;
+    static constexpr std::size_t PointsPerElement = 14;
     static constexpr std::size_t PointsPerSubBeam = 128;
     static constexpr std::size_t PointsPerGroup = 200;
     static constexpr std::size_t TicksPerPoint = 64;
