@@ -93,6 +93,19 @@ bool Element::Load(const TiXmlElement* node)
     return m_ok;
 }
 
+bool Element::Build(const TiXmlElement& node)
+{
+    ReadNode(&node);
+    m_ok = true;
+    return true;
+}
+
+bool Element::FirstRead()
+{
+    m_ok = UpdateParameter() && m_ok;
+    return m_ok;
+}
+
 void Element::ReadNode(const TiXmlElement* node)
 {
     std::unique_ptr<TiXmlElement> copy;

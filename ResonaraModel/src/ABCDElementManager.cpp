@@ -130,7 +130,15 @@ Element* ElementManager::Construct(const std::string& id) const
 
 Element* ElementManager::Construct(const TiXmlElement* node) const
 {
-    const std::string* typeId = node ? node->Attribute(ABCD_TYPEID) : nullptr;
+    std::unique_ptr<Element> element(node ? ConstructUnread(*node) : nullptr);
+    if (element)
+        element->FirstRead();
+    return element.release();
+}
+
+Element* ElementManager::ConstructUnread(const TiXmlElement& node) const
+{
+    const std::string* typeId = node.Attribute(ABCD_TYPEID);
     const ElementConstructor* constructor = typeId ? FindConstructor(*typeId) : nullptr;
     if (!constructor)
         return nullptr;
@@ -139,7 +147,7 @@ Element* ElementManager::Construct(const TiXmlElement* node) const
     std::unique_ptr<Element> element(constructor->CreateUnread());
     if (!element)
         return nullptr;
-    element->Load(node);
+    element->Build(node);
     return element.release();
 }
 

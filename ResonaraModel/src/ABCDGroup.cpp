@@ -538,9 +538,17 @@ bool Group::Load(const TiXmlElement* node)
         ForgetVariables();
         return Element::Load(nullptr);
     }
+    Build(*node);
+    return FirstRead();
+}
+
+bool Group::Build(const TiXmlElement& node)
+{
     // Nothing is released: the node only is read.
     Unbuilt unbuilt;
-    return LoadTree(const_cast<TiXmlElement&>(*node), false, unbuilt);
+    const bool built = ReadTree(const_cast<TiXmlElement&>(node), false, GetOwner(), unbuilt);
+    SetOk(built);
+    return built;
 }
 
 bool Group::LoadReleasing(TiXmlElement& node, std::string& unbuilt)

@@ -80,21 +80,21 @@ TEST_F(ElementCommandsTest, PastedSiblingsGoInFrontOfTheFocusedElementAndComeBac
     EXPECT_EQ(events->Take(), (Lines { "SELECT 10", "MODIFIED 2 a.abcd" }));
 }
 
-// The debug lines of insertions while it lives, each from its function's name on.
-class InsertLines : public wxEvtHandler {
+// The debug lines holding `text` while it lives, each from its function's name on.
+class DebugLines : public wxEvtHandler {
 public:
-    InsertLines()
+    explicit DebugLines(std::string text)
     {
-        Bind(wxQZ::wxEVT_LOG_MESSAGE, [this](wxQZ::LogEvent& event) {
-            const std::string text = event.GetString().utf8_string();
-            if (event.GetContext() == wxQZ::Log::CONTEXT_DEBUG && text.find("INSERT") != std::string::npos)
-                lines.push_back(text.substr(text.find("] [") + 2));
+        Bind(wxQZ::wxEVT_LOG_MESSAGE, [this, text](wxQZ::LogEvent& event) {
+            const std::string line = event.GetString().utf8_string();
+            if (event.GetContext() == wxQZ::Log::CONTEXT_DEBUG && line.find(text) != std::string::npos)
+                lines.push_back(line.substr(line.find("] [") + 2));
         });
         wxQZ::Log::RegisterHandler(this);
         // Lines left pending by earlier work arrive on registration; they are not ours.
         lines.clear();
     }
-    ~InsertLines() override { wxQZ::Log::UnregisterHandler(this); }
+    ~DebugLines() override { wxQZ::Log::UnregisterHandler(this); }
 
     std::vector<std::string> lines;
 };
@@ -103,7 +103,7 @@ public:
 // they took then, and a second paste takes new ones.
 TEST_F(ElementCommandsTest, APastedGroupComesBackWithTheIdsItsElementsTook)
 {
-    InsertLines traced;
+    DebugLines traced("INSERT");
     auto* insert = new CMD_InsertElements(Record({ 4 }), file, nullptr, true);
     ASSERT_TRUE(Push(insert));
     const std::string pasted = std::string(SampleTree) + " G:9(G1:10 E:11() G2:12)";
@@ -119,6 +119,21 @@ TEST_F(ElementCommandsTest, APastedGroupComesBackWithTheIdsItsElementsTook)
     EXPECT_EQ(traced.lines,
         (std::vector<std::string> { "[Do]: INSERT[0.0] <- 4", "[Undo]: INSERT:UNDO[0.0] <- 9",
             "[Do]: INSERT[0.0] <- 9", "[Do]: INSERT[0.0] <- 4" }));
+}
+
+// A group pasted into itself holds what it held when it was copied, not the elements
+// pasted in front of it. Each element pasted reads its parameters once, in its place
+// (every read writes a "condition" line): five elements, five reads.
+TEST_F(ElementCommandsTest, AGroupPastedIntoItselfIsCopiedAsItWasAndEachElementIsReadOnce)
+{
+    DebugLines reads("condition=");
+    ASSERT_TRUE(Push(new CMD_InsertElements(Record({ 2, 4 }), file, At(5), true)));
+    EXPECT_EQ(Structure(*file), "S1:2 S2:3 G:4(S1:9 G:10(G1:11 E:12() G2:13) G1:5 E:6() G2:7) S3:8");
+    EXPECT_EQ(reads.lines.size(), 5u);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Structure(*file), SampleTree);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(Structure(*file), "S1:2 S2:3 G:4(S1:9 G:10(G1:11 E:12() G2:13) G1:5 E:6() G2:7) S3:8");
 }
 
 TEST_F(ElementCommandsTest, NewElementsGoWhereThePlaceSays)

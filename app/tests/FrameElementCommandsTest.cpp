@@ -1,10 +1,10 @@
 #include "FilePanelTestSupport.h"
 #include "MainFrame.h"
 #include "PlotTestSupport.h"
+#include "ScriptedProgress.h"
 #include "TestSettings.h"
 #include "UI/ElementDataObject.h"
 #include "UI/ElementPayload.h"
-#include "ScriptedProgress.h"
 #include "UI/PnlElemProperties.h"
 #include "edit/CMD_InsertElements.h"
 #include "file/OpenProgress.h"
@@ -31,8 +31,8 @@
 #include <wxQZ/UI/TextCtrl.h>
 
 using filetest::FileManagerTest;
-using filetest::Items;
 using filetest::ItemOf;
+using filetest::Items;
 using filetest::Named;
 using filetest::RepeatedIds;
 using filetest::SampleElements;
@@ -100,7 +100,8 @@ protected:
     }
     // Selects the named elements of the document's tree; the first one, or `focus`, is
     // focused.
-    void Select(const std::string& file, std::initializer_list<const char*> names, const char* focus = nullptr)
+    void Select(
+        const std::string& file, std::initializer_list<const char*> names, const char* focus = nullptr)
     {
         ABCDTreeCtrl* tree = Tree(file);
         tree->UnselectAll();
@@ -323,7 +324,8 @@ TEST_F(FrameElementCommandsTest, APasteShowsItsProgressAndItsCancelLeavesTheDocu
         EXPECT_FALSE(History("b.abcd")->CanUndo());
         EXPECT_FALSE(Document("b.abcd")->IsModified());
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-        ASSERT_TRUE(rtest::PumpUntil([&] { return Items(*Tree("b.abcd")) == shown; })) << Items(*Tree("b.abcd"));
+        ASSERT_TRUE(rtest::PumpUntil([&] { return Items(*Tree("b.abcd")) == shown; }))
+            << Items(*Tree("b.abcd"));
         ASSERT_EQ(requests.size(), 1U);
         EXPECT_EQ(requests[0].title, "Inserting elements ...");
         EXPECT_EQ(requests[0].message, "4 elements");
@@ -390,8 +392,8 @@ TEST_F(FrameElementCommandsTest, CopyOfAClosedDocumentOrOfRemovedElementsPastesN
     Call("CopyElements");
     Call("RemoveElements");
     ABCDFile* a = Document("a.abcd");
-    ASSERT_TRUE(manager().PushCommand(
-        new CMD_InsertElements({ ABCD::ElementManager::Get().FindConstructor("Elem_Space") }, a, nullptr, true)));
+    ASSERT_TRUE(manager().PushCommand(new CMD_InsertElements(
+        { ABCD::ElementManager::Get().FindConstructor("Elem_Space") }, a, nullptr, true)));
     const std::string before = Structure(*a);
     Select("a.abcd", { "S1" });
     Call("PasteElements");
@@ -783,17 +785,13 @@ private:
     wxAssertHandler_t m_assertions = nullptr;
 };
 
-// A paste in this run copies the elements itself; another program gets them from
-// inside the toolkit's read of the clipboard. Memory that cannot hold the copy fails
-// either, with one message, and the program goes on with every document as it was.
-TEST_F(FramePasteMemoryTest, ACopyThatMemoryCannotHoldPastesNothingAndSaysWhy)
+// Another program gets the elements as bytes, made inside the toolkit's read of the
+// clipboard: memory that cannot hold them fails that read, with the reason kept, and
+// every document stays as it was. A paste in this run copies each element as it puts it
+// in (memory failing there is the next test's) and needs no bytes.
+TEST_F(FramePasteMemoryTest, BytesThatMemoryCannotHoldAreNotHandedOverAndSayWhy)
 {
     Hungry::copying = true;
-    filetest::ApplicationLog log;
-    Call("PasteElements");
-    EXPECT_EQ(log.lines,
-        std::vector<std::string> { "WARNING the clipboard's elements are not pasted: there was not enough memory" });
-    // The bytes as another program reads them.
     {
         wxCustomDataObject bytes(ElementDataFormat());
         ASSERT_TRUE(wxTheClipboard->Open());
@@ -805,9 +803,9 @@ TEST_F(FramePasteMemoryTest, ACopyThatMemoryCannotHoldPastesNothingAndSaysWhy)
     EXPECT_EQ(Structure(*Document("hungry.abcd")), "S:2 H:3");
     EXPECT_FALSE(History("a.abcd")->CanUndo());
 
-    // With memory enough, the same copy pastes.
-    Hungry::copying = false;
+    filetest::ApplicationLog log;
     Call("PasteElements");
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(Structure(*Document("a.abcd")), "S1:2 S:9 H:10 S2:3 G:4(G1:5 E:6() G2:7) S3:8");
 }
 

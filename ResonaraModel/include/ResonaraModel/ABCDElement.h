@@ -47,6 +47,13 @@ public:
     // A node that is no "elem" node of this element's type is a failed check; the element
     // then keeps the node it had.
     virtual bool Load(const TiXmlElement* node);
+    // Load in two steps, for an element that is built alone and then put into a document:
+    // Build takes a copy of `node` (an "elem" node of this type) and its id, and a group
+    // builds its subtree from it, without reading a parameter; FirstRead then reads them
+    // once, within the scopes of the element's place. IsOk is kept as both say. Build is
+    // false when an element of the subtree cannot be built.
+    virtual bool Build(const TiXmlElement& node);
+    bool FirstRead();
     // Reads "name" and "condition"; element types call it first and then read theirs.
     virtual bool UpdateParameter();
     virtual TiXmlElement* GetParameter();
@@ -154,7 +161,8 @@ private:
     NumericResult Evaluate(const std::string& name, const std::string& text);
     // Both number readers in one: the default is `*defaultText`, or `defaultNumber` when
     // that is null.
-    double ConfigDouble(const std::string& name, const std::string* defaultText, double defaultNumber, bool create);
+    double ConfigDouble(
+        const std::string& name, const std::string* defaultText, double defaultNumber, bool create);
     // Whether a numeric read of the parameter is under way (a "$" cycle closes there).
     bool IsBeingRead(const std::string& name) const;
     // Enters or leaves the owner's count of the ids in its tree; groups call it as

@@ -54,6 +54,9 @@ public:
     // names no registered type; an element whose parameters are in error is returned
     // all the same (see its IsOk and GetErrors). The node is copied.
     Element* Construct(const TiXmlElement* node) const;
+    // The same element built but not read (Element::Build): it reads its parameters once
+    // it stands where it belongs (Element::FirstRead), as a load reads a tree once.
+    Element* ConstructUnread(const TiXmlElement& node) const;
 
     // Reads the layout file (root "ABCDLayouts") and replaces all layouts; false, with the
     // layouts unchanged, for an empty name, an unreadable file or a wrong root.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct ElementDataInfo {
     // still part of its document (a type placeholder for an element without parameter
     // node), or the copies a record from elsewhere brought along.
     void SaveElements(TiXmlElement& parent) const;
+    // What SaveElements writes, one call per element in order: with the element itself
+    // for one still part of its document (`node` null), or with a node of the copies a
+    // record from elsewhere brought along (`element` null).
+    void VisitElements(
+        const std::function<void(ABCD::Element* element, const TiXmlElement* node)>& visit) const;
 
     std::uint64_t fileSerial = 0;
     // The top-most transferred elements in selection order; not owned.

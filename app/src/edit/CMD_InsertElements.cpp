@@ -10,6 +10,7 @@
 #include <ResonaraModel/ABCDElementConstructor.h>
 #include <ResonaraModel/ABCDElementManager.h>
 #include <ResonaraModel/ABCDFile.h>
+#include <ResonaraModel/ABCDGroup.h>
 #include <new>
 #include <optional>
 #include <tinyxml.h>
@@ -66,7 +67,22 @@ CMD_InsertElements::CMD_InsertElements(
     const ElementPlace place = PlaceOf(dest, before);
     destid = place.beforeId;
     destparentid = place.parentId;
-    info.SaveElements(*src);
+    // Each element is copied once, when it goes in: a paste of 10^5 elements copied
+    // ahead as well took a tenth longer than the open of them. A group is copied now, as
+    // the paste may go into it; an element without a node of its own is a placeholder.
+    copies = info.copies;
+    info.VisitElements([this](ABCD::Element* element, const TiXmlElement* node) {
+        if (!node && element->GetParameter() && !dynamic_cast<ABCD::Group*>(element)) {
+            node = element->GetParameter();
+        } else if (!node) {
+            if (element->GetParameter())
+                element->Save(src.get());
+            else
+                AddPlaceholder(*src, element->GetConstructor()->GetId());
+            node = src->LastChild()->ToElement();
+        }
+        firstRun.push_back(node);
+    });
 }
 
 CMD_InsertElements::CMD_InsertElements(
@@ -87,9 +103,13 @@ CMD_InsertElements::~CMD_InsertElements() = default;
 bool CMD_InsertElements::Do()
 {
     WXQZ_ASSERT(file, "file");
-    std::size_t count = 0;
-    for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
-        ++count;
+    std::vector<const TiXmlElement*> nodes;
+    const bool first = !firstRun.empty();
+    nodes.swap(firstRun);
+    if (!first)
+        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement())
+            nodes.push_back(node);
+    const std::size_t count = nodes.size();
     // Many elements take as long to put in, and the document with them to show (its tree
     // filled, its beam evaluated for the plot), as to open: the user sees the progress an
     // open shows, and a Cancel leaves the document as it was.
@@ -100,7 +120,13 @@ bool CMD_InsertElements::Do()
     {
         const ABCDFile::ScopedLock lock(*file);
         const int collected = file->GetCollectedFlags();
-        if (!InsertAll(count, *progress, inserted)) {
+        const bool all = InsertAll(nodes, *progress, inserted);
+        // The first run's copies are done with: the undo makes those of a redo.
+        if (first) {
+            src->Clear();
+            copies.reset();
+        }
+        if (!all) {
             // Nothing is reported of elements that came and went unseen.
             RemoveAll(inserted);
             file->RestoreCollectedFlags(collected);
@@ -130,8 +156,8 @@ bool CMD_InsertElements::Do()
     return !inserted.empty() || !leftOut;
 }
 
-bool CMD_InsertElements::InsertAll(
-    std::size_t count, OpenProgress& progress, std::vector<ABCD::Element*>& inserted)
+bool CMD_InsertElements::InsertAll(const std::vector<const TiXmlElement*>& nodes, OpenProgress& progress,
+    std::vector<ABCD::Element*>& inserted)
 {
     // A place that no longer resolves becomes the end of the top level (or of the
     // group): the elements are never lost for want of their neighbour.
@@ -139,8 +165,8 @@ bool CMD_InsertElements::InsertAll(
     ABCD::Element* dest = FindChild(*file, destid);
     try {
         // Room for every element first: one put in is always found again.
-        inserted.reserve(count);
-        for (const TiXmlElement* node = src->FirstChildElement(); node; node = node->NextSiblingElement()) {
+        inserted.reserve(nodes.size());
+        for (const TiXmlElement* node : nodes) {
             if (!progress.GoOn(false))
                 return false;
             const std::string* id = node->Attribute(ABCD::ABCD_EID);
@@ -164,9 +190,9 @@ bool CMD_InsertElements::InsertAll(
                 continue;
             }
             inserted.push_back(element);
-            // Built alone, it read its formulas without the variables of the groups
-            // around its place.
-            element->UpdateParameter();
+            // Read once it stands in its place: its formulas may use the variables of the
+            // groups around it.
+            element->FirstRead();
         }
         // A redo puts in what went in, with the ids it took: the copies are made when the
         // elements are taken out again, not at every paste.

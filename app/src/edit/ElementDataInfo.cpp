@@ -42,24 +42,32 @@ void ElementDataInfo::ResolveElements()
 
 void ElementDataInfo::SaveElements(TiXmlElement& parent) const
 {
-    if (copies) {
-        for (const TiXmlElement* node = copies->FirstChildElement(); node; node = node->NextSiblingElement())
+    VisitElements([&parent](ABCD::Element* element, const TiXmlElement* node) {
+        if (node) {
             parent.InsertEndChild(*node);
-        return;
-    }
-    ABCDFile* origin = GetFile();
-    // Elements of a document that is gone are copied from nowhere.
-    if (HasFile() && !origin)
-        return;
-    for (ABCD::Element* element : elements) {
-        if (origin && !origin->IsValidChild(element))
-            continue;
-        if (element->GetParameter()) {
+        } else if (element->GetParameter()) {
             element->Save(&parent);
         } else {
             TiXmlElement placeholder(ElementConstructorTag);
             placeholder.SetAttribute(ABCD::ABCD_TYPEID, element->GetConstructor()->GetId());
             parent.InsertEndChild(placeholder);
         }
+    });
+}
+
+void ElementDataInfo::VisitElements(
+    const std::function<void(ABCD::Element* element, const TiXmlElement* node)>& visit) const
+{
+    if (copies) {
+        for (const TiXmlElement* node = copies->FirstChildElement(); node; node = node->NextSiblingElement())
+            visit(nullptr, node);
+        return;
     }
+    ABCDFile* origin = GetFile();
+    // Elements of a document that is gone are copied from nowhere.
+    if (HasFile() && !origin)
+        return;
+    for (ABCD::Element* element : elements)
+        if (!origin || origin->IsValidChild(element))
+            visit(element, nullptr);
 }

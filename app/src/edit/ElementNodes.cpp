@@ -27,7 +27,7 @@ ABCD::Element* BuildElement(const TiXmlElement& node)
 {
     const ABCD::ElementManager& registry = ABCD::ElementManager::Get();
     if (node.ValueStr() == ABCD::ABCD_ELEMENT)
-        return registry.Construct(&node);
+        return registry.ConstructUnread(node);
     const std::string* type = node.Attribute(ABCD::ABCD_TYPEID);
     return type ? registry.Construct(*type) : nullptr;
 }
@@ -35,5 +35,5 @@ ABCD::Element* BuildElement(const TiXmlElement& node)
 void InsertBuilt(ABCDFile& file, ABCD::Element& element, ABCD::Group* group, ABCD::Element* before)
 {
     file.InsertElement(&element, group, before);
-    element.UpdateParameter();
+    element.FirstRead();
 }
