@@ -100,7 +100,10 @@ void LogTextCtrl::Append(const LogEvent& event)
     // scrolled to one at a time, they would hold the program up longer than the load.
     if (m_waiting.empty())
         CallAfter(&LogTextCtrl::Flush);
-    m_waiting.push_back({ event.GetStyle(), event.GetType(), event.GetFlags(), event.GetString() });
+    // One copy of the text: the toolkit's strings are copied, never moved.
+    wxString text = event.GetString();
+    m_waiting.push_back({ event.GetStyle(), event.GetType(), event.GetFlags(), wxString() });
+    m_waiting.back().text.swap(text);
     // A burst holds no more than about twice the lines the view keeps.
     if (m_waiting.size() > 2 * static_cast<std::size_t>(std::max(m_lineLimit, 0L)) + 2)
         m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(TrimmedHead()));

@@ -3,6 +3,7 @@
 #include "wxQZ/Export.h"
 
 #include <cstddef>
+#include <deque>
 #include <utility>
 #include <vector>
 #include <wx/textctrl.h>
@@ -60,14 +61,15 @@ private:
     std::vector<Style> m_styles;
     long m_lineLimit = DEFAULT_LINE_LIMIT;
     // A message given but not yet written. It is made into its line only when written:
-    // of a long burst, most are trimmed unseen.
+    // of a long burst, most are trimmed unseen, from the front (so a deque: the toolkit's
+    // strings are copied, never moved).
     struct Waiting {
         int style;
         int type;
         int flags;
         wxString text;
     };
-    std::vector<Waiting> m_waiting;
+    std::deque<Waiting> m_waiting;
 };
 
 } // namespace wxQZ
