@@ -27,7 +27,9 @@
 // - "recipe: ...", set-ups of a fixed size that weigh on what the bound did not count:
 //   conditions, sub-beams left out by them, many curves in one switch or one tip;
 // - "paste: ...", "export: ...", "sweep: ...": the select-all, copy, new and paste of the
-//   plain chain, a picture export of a shipped example, a sweep of many sub-beams;
+//   plain chain, a picture export of a shipped example, a sweep of many sub-beams; the
+//   paste is set against "open beside", the open of the same elements while the copied
+//   ones stay open, as the paste finds the memory;
 // - "per ...": the unit costs, two sizes of a set-up that grows in one unit only, the
 //   difference per unit.
 // At the end a table sets every row against the chain, opened and switched again just after
@@ -67,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -748,6 +751,18 @@ Costs PasteIntoANewDocument(const std::string& path)
     costs["refused"] = Cost { 0, elements > 0 ? 0.0 : 1.0, 0 };
     costs["peak"] = Cost { 0, bench::StatusKilobytes("VmHWM:") / 1024, 0 };
     costs["messages"] = Cost { 0, static_cast<double>(program.told - toldBefore), 0 };
+    // The same elements opened beside the copied ones, once the pasted document is gone:
+    // the open the paste is set against, in the memory the paste found (the copied
+    // document holding its own).
+    if (elements > 0) {
+        ABCDFileManager::Get().Close(ABCDFileManager::Get().GetName(pasted), ABCDFileManager::CLOSE_FORCE);
+        rtest::PumpQueued(Patience);
+        const std::string beside = path + "-beside.abcd";
+        std::filesystem::copy_file(path, beside, std::filesystem::copy_options::overwrite_existing);
+        costs["open beside"] = Open(beside);
+        Close(beside);
+        std::filesystem::remove(beside);
+    }
     ABCDFileManager::Get().CloseAll(true);
     Close(path);
     return costs;
@@ -976,6 +991,18 @@ void PrintAgainstTheChain()
             char text[160];
             std::snprintf(text, sizeof text, "refused, %.0f message(s), open %.2f x the chain's",
                 count("messages"), open / chainOpen);
+            verdict = text;
+        } else if (c.count("open beside") > 0 && c.count("paste") > 0) {
+            // A paste of the chain is the open of the chain without the file's parse and
+            // with a trace line per element: it is set against the open of the same
+            // elements in the memory it found, within what two measurements a minute
+            // apart differ by.
+            const double paste = c.at("paste").seconds;
+            const double beside = c.at("open beside").seconds;
+            char text[160];
+            std::snprintf(text, sizeof text,
+                "%s: paste %.2f x the same elements' open beside them, %.2f x the chain's open",
+                paste <= 1.05 * beside ? "within" : "BEYOND", paste / beside, paste / chainOpen);
             verdict = text;
         } else {
             const bool within
