@@ -467,8 +467,9 @@ TEST_F(DlgSetupGroupTest, ACaptionLongerThanTheFieldHoldsIsKeptWhole)
         tree->SelectItem(Item("d"));
         EXPECT_EQ(editor->m_caption->IsEditable(), c.editable);
         EXPECT_EQ(editor->m_caption->GetValue().utf8_string().size() == caption.size(), c.editable);
-        if (!c.editable)
+        if (!c.editable) {
             EXPECT_EQ(editor->m_caption->GetToolTipText(), TooLongToEdit());
+        }
         tree->SelectItem(Item("e"));
         EXPECT_TRUE(editor->m_caption->IsEditable()) << "the next variable's caption is typed into";
 
