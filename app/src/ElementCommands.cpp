@@ -128,7 +128,9 @@ void wxABCDFrame::UndoOrRedo(bool undo)
         else
             history->Redo();
     }
-    if (m_pnlProperties)
+    // A run that puts elements in selects the last of them, which the tree highlights:
+    // the panel shows that one. Otherwise it shows again what it showed, if still there.
+    if (m_pnlProperties && !m_pnlProperties->GetElement())
         m_pnlProperties->SetElement(file, element, false);
 }
 

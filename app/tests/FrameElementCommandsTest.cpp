@@ -286,6 +286,27 @@ TEST_F(FrameElementCommandsTest, CopyPastesCopiesInFrontOfTheFocusedElementAgain
     EXPECT_EQ(Structure(*Document("a.abcd")), SampleTree);
 }
 
+// Every run of a paste selects the element it put in last: the tree highlights it and
+// the properties show it, after a redo as after the paste.
+TEST_F(FrameElementCommandsTest, APasteAndItsRedoSelectTheLastElementPutIn)
+{
+    Select("a.abcd", { "S1", "S2" }, "S1");
+    Call("CopyElements");
+    Select("a.abcd", { "S3" });
+    for (const char* run : { "PasteElements", "EditRedo" }) {
+        if (std::string(run) == "EditRedo")
+            Call("EditUndo");
+        Call(run);
+        rtest::PumpQueued(1000);
+        ABCD::Element* last = Document("a.abcd")->FindElementById(10);
+        ASSERT_NE(last, nullptr) << run;
+        wxArrayTreeItemIds selected;
+        ASSERT_EQ(Tree("a.abcd")->GetSelections(selected), 1u) << run;
+        EXPECT_EQ(selected[0], ItemOf(*Tree("a.abcd"), last)) << run;
+        EXPECT_EQ(frame->GetPropertiesPanel()->GetElement(), last) << run;
+    }
+}
+
 // A paste shows the progress an open shows, once it takes longer than the open's delay
 // (none here), with its Cancel: one while the elements go in, or while the document is
 // shown with them, leaves the document as it was, shown as it was, with no undo step;
