@@ -66,10 +66,12 @@ private:
     wxString m_name;
 };
 
-// A group holding copies of the document's top-level elements, in order, that declares
-// the document's own variables with their texts: the copies read them as they did there.
-// Null when no group can be built.
-std::unique_ptr<ABCD::Element> GroupOfCopies(const ABCDFile& document)
+// The document as a group: an "elem" node, under a holder of its own, holding copies of
+// the document's top-level elements in order and declaring the document's own variables
+// with their texts, so that the copies read them as they did there. The insertion builds
+// the group from it and reads each element once, where it stands. Null when no group can
+// be made.
+std::shared_ptr<const TiXmlElement> GroupOfCopies(const ABCDFile& document)
 {
     std::unique_ptr<ABCD::Element> element(ABCD::ElementManager::Get().Construct("Group"));
     auto* group = dynamic_cast<ABCD::Group*>(element.get());
@@ -85,9 +87,13 @@ std::unique_ptr<ABCD::Element> GroupOfCopies(const ABCDFile& document)
                 node->SetAttribute(a->NameTStr(), a->ValueStr());
         node->InsertEndChild(*vars);
     }
-    for (const ABCD::Element* child : document.elements())
-        group->insert(child->Clone(), nullptr);
-    return element;
+    auto holder = std::make_shared<TiXmlElement>("");
+    if (!group->Save(holder.get()))
+        return nullptr;
+    TiXmlElement* copy = holder->FirstChildElement();
+    for (ABCD::Element* child : document.elements())
+        child->Save(copy);
+    return holder;
 }
 
 // A "File" element that embeds the document at path; null when none can be built.
@@ -99,11 +105,10 @@ std::unique_ptr<ABCD::Element> LinkTo(const wxString& path)
     return std::unique_ptr<ABCD::Element>(ABCD::ElementManager::Get().Construct(&node));
 }
 
-// Appends a copy of the element at the end of the active document, as one undo step.
-void AppendToActive(ABCD::Element& element)
+// Appends copies of the record's elements at the end of the active document, as one undo
+// step.
+void AppendToActive(const ElementDataInfo& record)
 {
-    ElementDataInfo record;
-    record.elements.push_back(&element);
     Files().PushCommand(new CMD_InsertElements(record, Files().GetFile(wxString()), nullptr, true));
 }
 
@@ -183,12 +188,13 @@ void wxABCDFrame::OnFileImport(wxCommandEvent&)
         return;
     ABCDFile::ScopedLock lock(*target);
     if (import) {
-        const std::unique_ptr<ABCD::Element> group = GroupOfCopies(*source);
-        if (!group) {
+        ElementDataInfo record;
+        record.copies = GroupOfCopies(*source);
+        if (!record.copies) {
             LogError(_("unable to create group!"));
             return;
         }
-        AppendToActive(*group);
+        AppendToActive(record);
         return;
     }
     const std::unique_ptr<ABCD::Element> link = LinkTo(name);
@@ -197,7 +203,9 @@ void wxABCDFrame::OnFileImport(wxCommandEvent&)
     } else if (!link->IsOk()) {
         LogError(_("unable to create file element: file unknown"));
     } else {
-        AppendToActive(*link);
+        ElementDataInfo record;
+        record.elements.push_back(link.get());
+        AppendToActive(record);
     }
 }
 

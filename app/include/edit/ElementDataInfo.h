@@ -47,7 +47,8 @@ struct ElementDataInfo {
     std::vector<ABCD::Element*> elements;
     // The ids of the elements as SetElements found them.
     std::vector<std::uint32_t> ids;
-    // Set only on a record read from another run: the elements as XML, one node each.
+    // Set only on a record read from another run, or made of an imported document: the
+    // elements as XML, one node each.
     std::shared_ptr<const TiXmlElement> copies;
     // 1 palette prototypes, 2 elements of a document.
     int sourceKind = 0;
