@@ -40,6 +40,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/cmdproc.h>
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
