@@ -93,11 +93,10 @@ bool Element::Load(const TiXmlElement* node)
     return m_ok;
 }
 
-bool Element::Build(const TiXmlElement& node)
+void Element::Build(const TiXmlElement& node)
 {
     ReadNode(&node);
     m_ok = true;
-    return true;
 }
 
 bool Element::FirstRead()

@@ -542,13 +542,11 @@ bool Group::Load(const TiXmlElement* node)
     return FirstRead();
 }
 
-bool Group::Build(const TiXmlElement& node)
+void Group::Build(const TiXmlElement& node)
 {
     // Nothing is released: the node only is read.
     Unbuilt unbuilt;
-    const bool built = ReadTree(const_cast<TiXmlElement&>(node), false, GetOwner(), unbuilt);
-    SetOk(built);
-    return built;
+    SetOk(ReadTree(const_cast<TiXmlElement&>(node), false, GetOwner(), unbuilt));
 }
 
 bool Group::LoadReleasing(TiXmlElement& node, std::string& unbuilt)

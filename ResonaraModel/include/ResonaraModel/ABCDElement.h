@@ -50,9 +50,9 @@ public:
     // Load in two steps, for an element that is built alone and then put into a document:
     // Build takes a copy of `node` (an "elem" node of this type) and its id, and a group
     // builds its subtree from it, without reading a parameter; FirstRead then reads them
-    // once, within the scopes of the element's place. IsOk is kept as both say. Build is
-    // false when an element of the subtree cannot be built.
-    virtual bool Build(const TiXmlElement& node);
+    // once, within the scopes of the element's place. IsOk is kept as both say: a group
+    // one of whose elements cannot be built is not.
+    virtual void Build(const TiXmlElement& node);
     bool FirstRead();
     // Reads "name" and "condition"; element types call it first and then read theirs.
     virtual bool UpdateParameter();

@@ -84,7 +84,7 @@ public:
     // of unknown type, at any depth, is skipped and makes the result false.
     bool Load(const TiXmlElement* node) override;
     // Builds the subtree of `node` unread: the whole tree is read by FirstRead.
-    bool Build(const TiXmlElement& node) override;
+    void Build(const TiXmlElement& node) override;
     // Appends a copy of the node (attributes and "vars") to `parent` and saves every child
     // inside it; false without node or when a child fails, all children being saved.
     bool Save(TiXmlElement* parent) override;
